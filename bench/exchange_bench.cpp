@@ -1,8 +1,9 @@
 // Contact import and export: a 50,000-record Shift_JIS CSV of about 10 MB
-// read into new contacts beside a plain split and decode of the same file;
-// 10,000 contacts written as CSV, tab text, vCard 2.1 and 3.0 and the XML
-// address format; the XML format read back; 5,000 records of an old binary
-// book of two layouts; and the length check over 20,000 contacts.
+// read into new contacts (with and without an undo manager) beside a plain
+// split and decode of the same file; 10,000 contacts written as CSV, tab
+// text, vCard 2.1 and 3.0 and the XML address format; the XML format read
+// back; 5,000 records of an old binary book of two layouts; and the length
+// check over 20,000 contacts.
 #include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
@@ -18,6 +19,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <benchmark/benchmark.h>
@@ -174,6 +176,23 @@ void BM_XMLImport10000(benchmark::State &state)
 }
 BENCHMARK(BM_XMLImport10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Reads the old book into a new context per iteration; it must give n contacts.
+void readOldBook(benchmark::State &state, const QByteArray &bytes, qsizetype n)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = newContext();
+        state.ResumeTiming();
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(context.get());
+        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != n)
+            state.SkipWithError("the old book does not read");
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+    }
+}
+
 // 5,000 records of an old binary book, in the layout of version A (the last
 // classic one) or C (the newest).
 void BM_OldBinaryImport5000(benchmark::State &state)
@@ -200,21 +219,65 @@ void BM_OldBinaryImport5000(benchmark::State &state)
         file.records << r;
     }
     file.sets = {{QStringLiteral("年賀"), {1, 2, 3, 4, 5}}};
-    const QByteArray bytes = OldBinaryFixture::write(file);
+    readOldBook(state, OldBinaryFixture::write(file), 5000);
+}
+BENCHMARK(BM_OldBinaryImport5000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An old book of n records and n sets of 100 members each: n tags placed in
+// the sidebar in one pass.
+void BM_OldBinaryGroups(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < n; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("山田%1").arg(i), r.firstName = QStringLiteral("太郎");
+        file.records << r;
+    }
+    for (int g = 0; g < n; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("グループ%1").arg(g), {}};
+        for (int m = 0; m < 100; ++m)
+            set.members << quint32((g + m) % n + 1);
+        file.sets << set;
+    }
+    readOldBook(state, OldBinaryFixture::write(file), n);
+}
+BENCHMARK(BM_OldBinaryGroups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The 50,000-record CSV file read piece by piece into new contacts.
+// Argument 1: into a context with an undo manager and an open group, as the
+// window imports (the new contacts' values keep no undo steps of their own).
+void BM_CSVFileImportStreamed(benchmark::State &state)
+{
+    const QString path = csvPath();
+    KTCSV::Assignment assignment;
     for (auto _ : state) {
         state.PauseTiming();
         auto context = newContext();
+        vp::UndoManager undo;
+        if (state.range(0) == 1) {
+            context->setUndoManager(&undo);
+            undo.beginUndoGrouping();
+        }
         state.ResumeTiming();
-        KTFileConverter converter;
-        converter.SetManagedObjectContext(context.get());
-        if (!converter.VarnoToContactInfWithData(bytes) || converter.contacts().size() != 5000)
-            state.SkipWithError("the old book does not read");
+        KTCSV csv;
+        csv.setManagedObjectContext(context.get());
+        csv.setDelimiterStr(QStringLiteral(","));
+        csv.setEnableItemNames(true);
+        if (assignment.isEmpty())
+            assignment = KTCSV::assignmentFromTitles(QStringList{QStringLiteral("姓"), QStringLiteral("名")});
+        const KTCSVImportResult result = csv.importFromCSVFile(path, vp::Encoding::ShiftJIS, assignment);
+        if (result.contacts.size() != 50000)
+            state.SkipWithError("the file does not import");
         state.PauseTiming();
+        if (state.range(0) == 1)
+            undo.endUndoGrouping();
         context.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OldBinaryImport5000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CSVFileImportStreamed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_CheckLength20000(benchmark::State &state)
 {

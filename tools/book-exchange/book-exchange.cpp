@@ -11,6 +11,7 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
@@ -127,6 +128,10 @@ int importVCard(const QString &file, const QString &bookPath, vp::Encoding encod
         }
         vp::ManagedObjectContext *context = book.managedObjectContext();
         const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
+        if (cards->size() > KTCMContactLimit::room(n0)) {
+            *message = KTCMContactLimit::refusal(QFileInfo(file).fileName(), n0);
+            return false;
+        }
         int count = 0;
         *made = KTVCardConverter::contactsFromCards(
             *cards, [&] { return KTCMContactDefaults::newRecord(context, n0 + count++); });
@@ -169,6 +174,26 @@ int importOld(const QString &file, const QString &bookPath)
     });
 }
 
+// The title record of a delimited file, read no further than its end.
+bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QStringList *titles, vp::Encoding *used,
+                 QString *message)
+{
+    KTCSVSplitter::Incremental splitter(delimiter, [titles](QStringList &record) {
+        *titles = record;
+        return false;
+    });
+    if (!KTCMCSVFiles::readTextPieces(file, encoding, [&](QStringView piece) { return splitter.feed(piece); }, used,
+                                      message))
+        return false;
+    if (!splitter.stopped())
+        splitter.finish();
+    if (!splitter.error().isEmpty()) {
+        *message = splitter.error();
+        return false;
+    }
+    return true;
+}
+
 int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encoding encoding)
 {
     KTCMAddressBook book;
@@ -176,21 +201,21 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     const bool exists = QFileInfo::exists(bookPath);
     if (!openBook(book, bookPath, &error))
         return fail(error.localizedDescription());
-    QString text, message;
-    if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, &message))
-        return fail(message);
     const QChar delimiter = tab ? u'\t' : u',';
-    const KTCSVSplitResult split = KTCSVSplitter::split(text, delimiter);
-    if (!split.error.isEmpty())
-        return fail(split.error);
-    const KTCSV::Assignment assignment = KTCSV::assignmentFromTitles(split.records.value(0));
+    QStringList titles;
+    QString message;
+    vp::Encoding used = encoding;
+    if (!titleRecord(file, delimiter, encoding, &titles, &used, &message))
+        return fail(message);
+    const KTCSV::Assignment assignment = KTCSV::assignmentFromTitles(titles);
     if (assignment.isEmpty())
         return fail(QStringLiteral("1 行目に項目名（姓、名、自宅住所1 など）がありません。"));
     KTCSV csv;
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(QString(delimiter));
     csv.setEnableItemNames(true);
-    const KTCSVImportResult result = csv.importFromCSV2(text, assignment);
+    // The file is read as it is imported, never held whole.
+    const KTCSVImportResult result = csv.importFromCSVFile(file, used, assignment);
     if (!result.error.isEmpty())
         return fail(result.error);
     if (result.unterminatedRecord > 0)

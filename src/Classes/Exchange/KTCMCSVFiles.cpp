@@ -8,28 +8,100 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
+namespace {
+
+QString tooLarge(const QString &name)
+{
+    return QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
+}
+
+bool openForImport(QFile &file, const QString &name, QString *message)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        *message = QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+        return false;
+    }
+    if (file.size() > KTCMCSVFiles::MaxImportBytes) {
+        *message = tooLarge(name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used,
                             QString *message)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+    if (!openForImport(file, name, message))
         return false;
-    }
-    if (file.size() > MaxImportBytes) {
-        *message = QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
-        return false;
-    }
     const QByteArray bytes = file.read(MaxImportBytes + 1);
     if (bytes.size() > MaxImportBytes) {
-        *message = QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
+        *message = tooLarge(name);
         return false;
     }
     const vp::Encoding chosen = KTCMImportEncoding::resolve(encoding, bytes);
     if (used)
         *used = chosen;
     return KTCMImportEncoding::decode(bytes, chosen, text, message);
+}
+
+bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, const TextPieceReceiver &receiver,
+                                  vp::Encoding *used, QString *message, qint64 pieceBytes)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!openForImport(file, name, message))
+        return false;
+    vp::Encoding chosen = encoding;
+    if (encoding == vp::Encoding::Automatic) {
+        const QByteArray whole = file.read(MaxImportBytes + 1);
+        if (whole.size() > MaxImportBytes) {
+            *message = tooLarge(name);
+            return false;
+        }
+        chosen = KTCMImportEncoding::resolve(encoding, whole);
+        file.seek(0);
+    }
+    if (used)
+        *used = chosen;
+    const bool byLines = KTCMImportEncoding::decodesByLines(chosen);
+    const qint64 block = byLines ? std::max<qint64>(pieceBytes, 1) : MaxImportBytes + 1;
+    QByteArray carry; // the bytes after the last line end of the block before
+    qint64 total = 0;
+    bool first = true;
+    QString text;
+    for (;;) {
+        const QByteArray bytes = file.read(block);
+        total += bytes.size();
+        if (total > MaxImportBytes) {
+            *message = tooLarge(name);
+            return false;
+        }
+        const bool atEnd = bytes.size() < block || file.atEnd();
+        carry += bytes;
+        qsizetype cut = carry.size();
+        if (!atEnd) {
+            cut = carry.lastIndexOf('\n') + 1;
+            if (cut == 0)
+                continue; // no line end yet: the next block completes the line
+        }
+        const QByteArray piece = carry.left(cut);
+        carry.remove(0, cut);
+        if (!piece.isEmpty() || first) {
+            if (!KTCMImportEncoding::decodePiece(piece, chosen, first, &text, message))
+                return false;
+            first = false;
+            if (!receiver(text))
+                return true;
+        }
+        if (atEnd)
+            return true;
+    }
 }
 
 bool KTCMCSVFiles::writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message)

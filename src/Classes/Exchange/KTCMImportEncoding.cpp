@@ -91,6 +91,12 @@ vp::Encoding KTCMImportEncoding::resolve(vp::Encoding chosen, const QByteArray &
 
 bool KTCMImportEncoding::decode(const QByteArray &bytes, vp::Encoding encoding, QString *text, QString *message)
 {
+    return decodePiece(bytes, encoding, true, text, message);
+}
+
+bool KTCMImportEncoding::decodePiece(const QByteArray &bytes, vp::Encoding encoding, bool first, QString *text,
+                                     QString *message)
+{
     QString decoded = KTExchangeEncodings::decode(bytes, encoding);
     if (decoded.isNull() && !bytes.isEmpty()) {
         if (message)
@@ -98,9 +104,35 @@ bool KTCMImportEncoding::decode(const QByteArray &bytes, vp::Encoding encoding, 
                            .arg(KTExchangeEncodings::localizedName(encoding));
         return false;
     }
-    if (decoded.startsWith(QChar(0xFEFF)))
+    if (first && decoded.startsWith(QChar(0xFEFF)))
         decoded.remove(0, 1);
     if (text)
         *text = decoded;
     return true;
+}
+
+bool KTCMImportEncoding::decodesByLines(vp::Encoding encoding)
+{
+    switch (encoding) {
+    case vp::Encoding::ASCII:
+    case vp::Encoding::NEXTSTEP:
+    case vp::Encoding::JapaneseEUC:
+    case vp::Encoding::UTF8:
+    case vp::Encoding::ISOLatin1:
+    case vp::Encoding::NonLossyASCII:
+    case vp::Encoding::ShiftJIS:
+    case vp::Encoding::ISOLatin2:
+    case vp::Encoding::WindowsCP1251:
+    case vp::Encoding::WindowsCP1252:
+    case vp::Encoding::WindowsCP1253:
+    case vp::Encoding::WindowsCP1254:
+    case vp::Encoding::WindowsCP1250:
+    case vp::Encoding::MacOSRoman:
+    case vp::Encoding::DOSJapanese:
+    case vp::Encoding::ShiftJIS_IANA:
+        return true;
+    default:
+        // Shift_JIS X0213 and Mac Japanese keep their trail bytes above 0x3F too.
+        return encoding == KTExchangeEncodings::MacJapanese || encoding == KTExchangeEncodings::ShiftJISX0213;
+    }
 }

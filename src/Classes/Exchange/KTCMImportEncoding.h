@@ -20,5 +20,12 @@ vp::Encoding resolve(vp::Encoding chosen, const QByteArray &bytes);
 // Decodes the bytes (a leading byte-order mark is dropped); false with a
 // clear message when they are not valid in the encoding.
 bool decode(const QByteArray &bytes, vp::Encoding encoding, QString *text, QString *message);
+// The same for one piece of a file read piece by piece: only the first piece
+// may start with a byte-order mark.
+bool decodePiece(const QByteArray &bytes, vp::Encoding encoding, bool first, QString *text, QString *message);
+// True when a line feed byte (0x0A) in the encoding's bytes is always a
+// line feed, never part of another character, and the encoding keeps no
+// state from line to line: such files can be decoded line by line.
+bool decodesByLines(vp::Encoding encoding);
 
 } // namespace KTCMImportEncoding

@@ -9,6 +9,8 @@
 #include "KTCMModelSupport.h"
 #include "KTCSVItemKeys.h"
 #include "KTCSVSplitter.h"
+#include "KTCMCSVFiles.h"
+#include "KTCMContactLimit.h"
 #include "PhoneItem.h"
 #include "SocialItem.h"
 #include "URLItem.h"
@@ -16,6 +18,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -413,24 +416,66 @@ QString KTCSV::appendingAddressLineStr(const QString &text)
 
 KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment &assignment) const
 {
+    return importRecords(
+        [&csvText](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *) {
+            receiver(csvText);
+            return true;
+        },
+        assignment, u"CSV"_qs);
+}
+
+KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding encoding,
+                                           const Assignment &assignment) const
+{
+    return importRecords(
+        [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
+            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, m_pieceBytes);
+        },
+        assignment, QFileInfo(path).fileName());
+}
+
+KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignment &assignment,
+                                       const QString &fileName) const
+{
     KTCSVImportResult result;
     if (!m_context || m_delimiter.size() != 1) {
         result.error = u"読み込み先の住所録がありません。"_qs;
         return result;
     }
-    const KTCSVSplitResult split = KTCSVSplitter::split(csvText, m_delimiter.at(0));
-    if (!split.error.isEmpty()) {
-        result.error = split.error;
+    const QChar delimiter = m_delimiter.at(0);
+    const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
+    const int n0 = existing.ok() ? int(*existing) : 0;
+    const qint64 titleRecords = m_enableItemNames ? 1 : 0;
+
+    // First pass: the records are only counted, so that a file that cannot
+    // be read, or holds more contacts than the book may take, adds nothing.
+    const qint64 room = KTCMContactLimit::room(n0);
+    bool overLimit = false;
+    qint64 counted = 0;
+    KTCSVSplitter::Incremental counter(delimiter, [&](QStringList &) {
+        overLimit = ++counted - titleRecords > room;
+        return !overLimit;
+    });
+    QString message;
+    if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
+        result.error = message;
         return result;
     }
-    result.unterminatedRecord = split.unterminatedRecord;
+    if (!counter.stopped())
+        counter.finish();
+    if (overLimit) {
+        result.error = KTCMContactLimit::refusal(fileName, n0);
+        return result;
+    }
+    if (!counter.error().isEmpty()) {
+        result.error = counter.error();
+        return result;
+    }
+    result.unterminatedRecord = counter.unterminatedRecord();
+    const qint64 total = std::max<qint64>(0, counter.recordCount() - titleRecords);
+
     // The assigned items in key order, with their columns and the separator
     // that joins several columns of one item.
-    struct Item {
-        QString key;
-        QList<int> columns;
-        QChar separator;
-    };
     QList<Item> items;
     QStringList keys = assignment.keys();
     std::sort(keys.begin(), keys.end());
@@ -442,46 +487,68 @@ KTCSVImportResult KTCSV::importFromCSV2(const QString &csvText, const Assignment
         const bool joint = title == u"連名"_qs || title == u"連名ふりがな"_qs || title == u"連名敬称"_qs;
         items.append({key, columns, joint ? u'/' : u';'});
     }
-    const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
-    const int n0 = existing.ok() ? int(*existing) : 0;
+
+    // Second pass: each record becomes a contact as soon as it is read; only
+    // the piece of text being split is held.
     int made = 0;
+    bool stop = false;
     // A new contact's last update is the moment it was made, not each field
     // set after it.
     KTCMModel::StampingSuspender stamping;
-    result.contacts.reserve(split.records.size());
-    for (qsizetype p = 0; p < split.records.size(); ++p) {
-        if (p == 0 && m_enableItemNames)
-            continue;
-        const QStringList &record = split.records.at(p);
+    result.contacts.reserve(total);
+    qint64 position = 0; // of the record in the file, from 1, a title record counted
+    KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
+        if (++position == 1 && m_enableItemNames)
+            return true;
         ContactXMLItem *c = KTCMContactDefaults::newRecord(m_context, n0 + made);
-        if (!c)
-            break;
+        if (!c) {
+            stop = true;
+            return false;
+        }
         ++made;
-        for (const Item &item : std::as_const(items)) {
-            QString value;
-            bool any = false;
-            for (int i = 0; i < item.columns.size(); ++i) {
-                const int n = item.columns.at(i);
-                if (n < 1 || n > record.size())
-                    continue;
-                if (i > 0)
-                    value += item.separator;
-                value += KTCSVFormulaGuard::unprotectedCell(record.at(n - 1));
-                any = true;
-            }
-            if (any)
-                applyTitleRule(c, item.key, value);
-        }
-        if (text(c, u"defaultPrintTargetLocation"_qs).isEmpty()) {
-            QString location = u"自宅"_qs;
-            if (!text(c, u"organizationName"_qs).isEmpty() && !text(c, u"officeAddressLine1"_qs).isEmpty())
-                location = u"会社"_qs;
-            else if (text(c, u"homeAddressLine1"_qs).isEmpty() && !text(c, u"etcAddressLine1"_qs).isEmpty())
-                location = u"その他"_qs;
-            c->setValueForKey(location, u"defaultPrintTargetLocation"_qs);
-        }
-        // Over-long values stay: the length check after the import cuts and reports them.
+        fillContact(c, record, items);
         result.contacts << c;
-    }
+        if (made % KTImportBatchSize == 0 && m_progress && !m_progress(made, total)) {
+            result.cancelled = true;
+            stop = true;
+            return false;
+        }
+        return true;
+    });
+    const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
+    if (!stop && read)
+        splitter.finish();
+    if (!read && !stop)
+        result.error = message; // the file changed between the passes
+    else if (!result.cancelled && m_progress && made % KTImportBatchSize != 0 && !m_progress(made, total))
+        result.cancelled = true;
     return result;
+}
+
+void KTCSV::fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const
+{
+    for (const Item &item : items) {
+        QString value;
+        bool any = false;
+        for (int i = 0; i < item.columns.size(); ++i) {
+            const int n = item.columns.at(i);
+            if (n < 1 || n > record.size())
+                continue;
+            if (i > 0)
+                value += item.separator;
+            value += KTCSVFormulaGuard::unprotectedCell(record.at(n - 1));
+            any = true;
+        }
+        if (any)
+            applyTitleRule(c, item.key, value);
+    }
+    if (text(c, u"defaultPrintTargetLocation"_qs).isEmpty()) {
+        QString location = u"自宅"_qs;
+        if (!text(c, u"organizationName"_qs).isEmpty() && !text(c, u"officeAddressLine1"_qs).isEmpty())
+            location = u"会社"_qs;
+        else if (text(c, u"homeAddressLine1"_qs).isEmpty() && !text(c, u"etcAddressLine1"_qs).isEmpty())
+            location = u"その他"_qs;
+        c->setValueForKey(location, u"defaultPrintTargetLocation"_qs);
+    }
+    // Over-long values stay: the length check after the import cuts and reports them.
 }

@@ -7,10 +7,16 @@
 // start like spreadsheet formulas are written as text (KTCSVFormulaGuard.h).
 #pragma once
 
+#include "KTImportProgress.h"
+#include "Platform/Foundation/TextEncoding.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 class ContactXMLItem;
 
@@ -22,6 +28,9 @@ struct KTCSVImportResult {
     QList<ContactXMLItem *> contacts;
     qsizetype unterminatedRecord = 0; // see KTCSVSplitResult
     QString error;                    // set when nothing was imported
+    // The progress handler stopped the import: contacts holds what was made
+    // before, for the caller to take back.
+    bool cancelled = false;
 };
 
 class KTCSV {
@@ -42,7 +51,20 @@ public:
     // The field of one contact for one key, unquoted.
     static QString fieldValue(const ContactXMLItem *contact, const QString &key, bool quoting);
 
+    // Imports go in two passes over the records: the first only counts them
+    // (a file that cannot be read or that holds more contacts than the book
+    // may take, KTCMContactLimit, adds nothing and sets the error); the
+    // second makes each record a contact as soon as it is split, so only a
+    // piece of the text and one record are held at a time.
     KTCSVImportResult importFromCSV2(const QString &text, const Assignment &assignment) const;
+    // The same, reading the file piece by piece (KTCMCSVFiles::readTextPieces).
+    KTCSVImportResult importFromCSVFile(const QString &path, vp::Encoding encoding,
+                                        const Assignment &assignment) const;
+    // Told after every batch of new contacts (KTImportProgress.h); answering
+    // false stops the import with the result's cancelled set.
+    void setProgressHandler(KTImportProgressHandler handler) { m_progress = std::move(handler); }
+    // The size of the blocks a file is read in (tests use small ones).
+    void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
     // The assignment that matches the titles of a title record to item keys.
     static Assignment assignmentFromTitles(const QStringList &titles);
 
@@ -51,6 +73,19 @@ public:
 
 private:
     QString quoted(const QString &value, bool alwaysQuote) const;
+    struct Item {
+        QString key;
+        QList<int> columns;
+        QChar separator;
+    };
+    using TextSource = std::function<bool(const std::function<bool(QStringView)> &receiver, QString *message)>;
+    // fileName names the file in the messages.
+    KTCSVImportResult importRecords(const TextSource &source, const Assignment &assignment,
+                                    const QString &fileName) const;
+    void fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const;
+
+    KTImportProgressHandler m_progress;
+    qint64 m_pieceBytes = 1024 * 1024;
 
     vp::ManagedObjectContext *m_context = nullptr;
     const QList<const ContactXMLItem *> *m_filter = nullptr;

@@ -1,74 +1,117 @@
 #include "KTCSVSplitter.h"
 
-KTCSVSplitResult KTCSVSplitter::split(const QString &text, QChar delimiter, qsizetype maxColumns)
+namespace KTCSVSplitter {
+
+KTCSVSplitResult split(const QString &text, QChar delimiter, qsizetype maxColumns)
 {
     KTCSVSplitResult result;
-    QStringList record;
-    QString field;
-    bool inQuotes = false;
-    bool fieldStarted = false; // the record has content, so a line end closes it
-    qsizetype quoteOpenedInRecord = 0;
-    const qsizetype n = text.size();
-
-    auto endField = [&]() -> bool {
-        record << field;
-        field.clear();
-        if (record.size() > maxColumns) {
-            result.error = QStringLiteral("%1 行目の列が多すぎます（%2 列まで読み込めます）。")
-                               .arg(result.records.size() + 1)
-                               .arg(maxColumns);
-            return false;
-        }
-        return true;
-    };
-    auto endRecord = [&]() -> bool {
-        if (!endField())
-            return false;
-        result.records << record;
-        record.clear();
-        fieldStarted = false;
-        return true;
-    };
-
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'"' && field.isEmpty()) {
-            inQuotes = true;
-            fieldStarted = true;
-            quoteOpenedInRecord = result.records.size() + 1;
-        } else if (c == delimiter) {
-            fieldStarted = true;
-            if (!endField())
-                return result;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            if (!fieldStarted && record.isEmpty())
-                continue; // a blank line is no record
-            if (!endRecord())
-                return result;
-        } else {
-            // A quote inside an unenclosed field is kept as it stands.
-            field += c;
-            fieldStarted = true;
-        }
-    }
-    if (inQuotes)
-        result.unterminatedRecord = quoteOpenedInRecord;
-    if (fieldStarted || !field.isEmpty() || !record.isEmpty())
-        endRecord();
+    Incremental splitter(
+        delimiter,
+        [&result](QStringList &record) {
+            result.records << std::move(record);
+            return true;
+        },
+        maxColumns);
+    if (splitter.feed(text))
+        splitter.finish();
+    result.unterminatedRecord = splitter.unterminatedRecord();
+    result.error = splitter.error();
     return result;
 }
+
+Incremental::Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns)
+    : m_delimiter(delimiter), m_receiver(std::move(receiver)), m_maxColumns(maxColumns)
+{
+}
+
+bool Incremental::endField()
+{
+    m_record << m_field;
+    m_field.clear();
+    if (m_record.size() > m_maxColumns) {
+        m_error = QStringLiteral("%1 行目の列が多すぎます（%2 列まで読み込めます）。").arg(m_records + 1).arg(m_maxColumns);
+        m_stopped = true;
+        return false;
+    }
+    return true;
+}
+
+bool Incremental::endRecord()
+{
+    if (!endField())
+        return false;
+    ++m_records;
+    m_fieldStarted = false;
+    const bool go = m_receiver(m_record);
+    m_record.clear();
+    if (!go)
+        m_stopped = true;
+    return go;
+}
+
+bool Incremental::feed(QStringView text)
+{
+    if (m_stopped)
+        return false;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (m_afterCR) {
+            m_afterCR = false;
+            if (c == u'\n')
+                continue;
+        }
+        if (m_quoteInQuotes) {
+            m_quoteInQuotes = false;
+            if (c == u'"') {
+                m_field += u'"';
+                continue;
+            }
+            m_inQuotes = false; // the quote closed the field; c is read outside it
+        }
+        if (m_inQuotes) {
+            if (c == u'"')
+                m_quoteInQuotes = true;
+            else
+                m_field += c;
+            continue;
+        }
+        if (c == u'"' && m_field.isEmpty()) {
+            m_inQuotes = true;
+            m_fieldStarted = true;
+            m_quoteOpenedInRecord = m_records + 1;
+        } else if (c == m_delimiter) {
+            m_fieldStarted = true;
+            if (!endField())
+                return false;
+        } else if (c == u'\r' || c == u'\n') {
+            m_afterCR = c == u'\r';
+            if (!m_fieldStarted && m_record.isEmpty())
+                continue; // a blank line is no record
+            if (!endRecord())
+                return false;
+        } else {
+            // A quote inside an unenclosed field is kept as it stands.
+            m_field += c;
+            m_fieldStarted = true;
+        }
+    }
+    return true;
+}
+
+bool Incremental::finish()
+{
+    if (m_stopped)
+        return false;
+    if (m_quoteInQuotes) {
+        m_quoteInQuotes = false;
+        m_inQuotes = false;
+    }
+    if (m_inQuotes)
+        m_unterminated = m_quoteOpenedInRecord;
+    if (m_fieldStarted || !m_field.isEmpty() || !m_record.isEmpty())
+        return endRecord();
+    return true;
+}
+
+} // namespace KTCSVSplitter

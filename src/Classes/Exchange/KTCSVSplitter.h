@@ -2,12 +2,16 @@
 // common form of spreadsheets: fields may be enclosed in double quotes, a
 // doubled quote inside such a field stands for one quote, and an enclosed
 // field may hold delimiters and line breaks. Records end at LF, CR LF or a
-// lone CR.
+// lone CR. The text may come whole or in pieces cut anywhere: a large file
+// is split as it is read, one record at a time.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 struct KTCSVSplitResult {
     QList<QStringList> records;
@@ -25,5 +29,43 @@ namespace KTCSVSplitter {
 inline constexpr qsizetype MaxColumns = 64;
 
 KTCSVSplitResult split(const QString &text, QChar delimiter, qsizetype maxColumns = MaxColumns);
+
+// The same split over text given piece by piece. Each record is handed to
+// the receiver as soon as it ends; a receiver answering false stops the
+// split (stopped() is then true).
+class Incremental {
+public:
+    using Receiver = std::function<bool(QStringList &record)>;
+    Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns = MaxColumns);
+
+    // False once the split stopped, by the receiver or by a fault (error()).
+    bool feed(QStringView text);
+    // The end of the text: the last record, when it has no line end.
+    bool finish();
+
+    qsizetype recordCount() const { return m_records; }
+    qsizetype unterminatedRecord() const { return m_unterminated; }
+    const QString &error() const { return m_error; }
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool endField();
+    bool endRecord();
+
+    QChar m_delimiter;
+    Receiver m_receiver;
+    qsizetype m_maxColumns;
+    QStringList m_record;
+    QString m_field;
+    bool m_inQuotes = false;
+    bool m_quoteInQuotes = false; // a quote inside quotes: the next character says which
+    bool m_afterCR = false;       // a line feed right after a CR belongs to it
+    bool m_fieldStarted = false;  // the record has content, so a line end closes it
+    bool m_stopped = false;
+    qsizetype m_quoteOpenedInRecord = 0;
+    qsizetype m_unterminated = 0;
+    qsizetype m_records = 0;
+    QString m_error;
+};
 
 } // namespace KTCSVSplitter

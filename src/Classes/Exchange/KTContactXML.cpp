@@ -1,4 +1,5 @@
 #include "KTContactXML.h"
+#include "KTCMContactLimit.h"
 
 #include "KTContactXMLHistory.h"
 
@@ -532,6 +533,10 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
     }
     vp::ManagedObjectContext *context = m_context;
     const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
+    if (items.size() > KTCMContactLimit::room(n0)) {
+        *message = KTCMContactLimit::refusal(QStringLiteral("XML"), n0);
+        return false;
+    }
     // The greeting history goes into the book's categories; its years relate
     // to the file's base year, else the book's.
     ContactXML *book = KTCMHistoryDataManager::rootOf(context);

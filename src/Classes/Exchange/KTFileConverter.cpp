@@ -4,6 +4,7 @@
 #include "KTFileConverter.h"
 
 #include "ContactXML.h"
+#include "KTCMContactLimit.h"
 #include "KTMacJapanese.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -492,6 +494,7 @@ bool KTFileConverter::VarnoToContactInf(const QString &path)
         return fail(QStringLiteral("ファイルを開けませんでした（%1）。").arg(f.errorString()));
     if (f.size() > MaxFileBytes)
         return fail(QStringLiteral("ファイルが大きすぎます。"));
+    m_fileName = QFileInfo(path).fileName();
     return VarnoToContactInfWithData(f.readAll());
 }
 
@@ -500,6 +503,8 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
     m_errorMessage.clear();
     m_contacts.clear();
     m_damagedRecords = 0;
+    m_cancelled = false;
+    m_pendingRecordGroups.clear();
     if (file.size() < 8 || !file.startsWith(Signature) || !versionForCharacter(file[7])) {
         static const char *message = "VarnoPellik形式ファイルバージョンが読み取れませんでした。";
         std::fprintf(stderr, "%s\n", message);
@@ -547,6 +552,11 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
     }
     if (n == 0)
         return true;
+    // A file with more records than the book may take is refused before
+    // any record is read.
+    const int existing = std::max(0, GetContactXMLItemCount());
+    if (qint64(n) > KTCMContactLimit::room(existing))
+        return fail(KTCMContactLimit::refusal(m_fileName, existing));
 
     // The document's history year; the file's history is moved to it when the
     // file is added to a book, else the book takes the file's year. A file
@@ -589,9 +599,22 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
         m_contacts << contact;
         for (int i : setsOfRecord.value(v))
             sets[i].ContactXMLList << contact;
+        if (m_contacts.size() % KTImportBatchSize == 0 && m_progress && !m_progress(m_contacts.size(), n)) {
+            m_cancelled = true;
+            break;
+        }
     }
     m_contactCount = -1;
+    if (m_cancelled) {
+        m_pendingRecordGroups.clear();
+        return false;
+    }
+    assignRecordGroups();
     if (!sets.isEmpty())
         importGroupsFromSetInfo(sets);
+    if (m_progress && !m_progress(m_contacts.size(), m_contacts.size())) {
+        m_cancelled = true;
+        return false;
+    }
     return true;
 }

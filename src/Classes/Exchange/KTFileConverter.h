@@ -8,14 +8,18 @@
 // is not known here: they are refused with a message.
 #pragma once
 
+#include "KTImportProgress.h"
 #include "TblVarnoCnv.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 class ContactXMLItem;
+class GroupInfItem;
 namespace vp {
 class ManagedObjectContext;
 }
@@ -75,6 +79,11 @@ public:
     const QList<ContactXMLItem *> &contacts() const { return m_contacts; }
     // Records of the index that could not be read and made no contact.
     int damagedRecordCount() const { return m_damagedRecords; }
+    // Told after every batch of new contacts (KTImportProgress.h); answering
+    // false stops the read: it answers false with cancelled() set and no
+    // message, contacts() holding what was made, for the caller to take back.
+    void setProgressHandler(KTImportProgressHandler handler) { m_progress = std::move(handler); }
+    bool cancelled() const { return m_cancelled; }
     qint16 historyBaseYearInFile() const { return m_historyBaseYearInFile; }
 
     // Reads one record at the cursor's offset (see the .cpp) into rec.
@@ -98,6 +107,11 @@ public:
 
 private:
     bool fail(const QString &message);
+    // The tag named by a record: an existing tag of that name, else a new
+    // one. During a read the contacts are noted and given their tags once the
+    // records are read, all new tags in one pass.
+    void assignRecordGroup(ContactXMLItem *contact, const QString &name);
+    void assignRecordGroups();
 
     vp::ManagedObjectContext *m_context = nullptr;
     bool m_isAppend = false;
@@ -110,4 +124,9 @@ private:
     QList<ContactXMLItem *> m_contacts;
     int m_damagedRecords = 0;
     int m_contactCount = -1; // contacts in the context while a read runs
+    KTImportProgressHandler m_progress;
+    bool m_cancelled = false;
+    QString m_fileName = QStringLiteral("住所録"); // the file read, for messages
+    // During a read: the contacts waiting for the tag their record names.
+    QList<QPair<ContactXMLItem *, QString>> m_pendingRecordGroups;
 };

@@ -340,34 +340,70 @@ ContactXMLItem *KTFileConverter::VarnoDataToContactInf(const TblVarnoCnv &rec, i
         set("picture", rec.picture);
 
     // The record's group name: a tag of that name, made on first use.
-    if (rec.groupName[0]) {
-        const QString name = decoded(rec.groupName);
-        const qint64 id = FindGroupByName(name);
-        GroupInfItem *group = id >= 0 ? KTCMGroupListUtil::findGroupInfItemByID(id, m_context) : nullptr;
-        if (!group || group->groupType() != QLatin1String("user")) {
-            group = KTCMGroupListUtil::newUserGroup(m_context);
-            if (group)
-                group->setGroupName(name);
-        }
-        if (group)
-            KTCMGroupListUtil::assignContactToGroup(c, group);
-    }
+    if (rec.groupName[0])
+        assignRecordGroup(c, decoded(rec.groupName));
     c->setRecordNumber(count + 1);
     return c;
+}
+
+void KTFileConverter::assignRecordGroup(ContactXMLItem *contact, const QString &name)
+{
+    if (m_contactCount >= 0) {
+        m_pendingRecordGroups.append({contact, name});
+        return;
+    }
+    const qint64 id = FindGroupByName(name);
+    GroupInfItem *group = id >= 0 ? KTCMGroupListUtil::findGroupInfItemByID(id, m_context) : nullptr;
+    if (!group || group->groupType() != QLatin1String("user")) {
+        group = KTCMGroupListUtil::newUserGroup(m_context);
+        if (group)
+            group->setGroupName(name);
+    }
+    if (group)
+        KTCMGroupListUtil::assignContactToGroup(contact, group);
+}
+
+void KTFileConverter::assignRecordGroups()
+{
+    if (m_pendingRecordGroups.isEmpty() || !m_context)
+        return;
+    // The book's tags by name, the first of each name as FindGroupByName finds it.
+    QHash<QString, GroupInfItem *> byName;
+    for (vp::ManagedObject *o : m_context->fetch(GroupInfItem::entityName())) {
+        auto *g = static_cast<GroupInfItem *>(o);
+        if (g->groupType() == QLatin1String("user") && !byName.contains(g->groupName()))
+            byName.insert(g->groupName(), g);
+    }
+    QStringList newNames;
+    for (const auto &[contact, name] : std::as_const(m_pendingRecordGroups))
+        if (!byName.contains(name)) {
+            byName.insert(name, nullptr);
+            newNames << name;
+        }
+    const QList<GroupInfItem *> made = KTCMGroupListUtil::newUserGroups(newNames, m_context);
+    for (qsizetype i = 0; i < made.size() && i < newNames.size(); ++i)
+        byName[newNames.at(i)] = made.at(i);
+    for (const auto &[contact, name] : std::as_const(m_pendingRecordGroups))
+        if (GroupInfItem *group = byName.value(name))
+            KTCMGroupListUtil::assignContactToGroup(contact, group);
+    m_pendingRecordGroups.clear();
 }
 
 void KTFileConverter::importGroupsFromSetInfo(QList<SetInfo> &sets)
 {
     if (!m_context)
         return;
-    for (const SetInfo &set : std::as_const(sets)) {
-        if (set.ContactXMLList.isEmpty())
-            continue;
-        GroupInfItem *group = KTCMGroupListUtil::newUserGroup(m_context);
-        if (!group)
-            continue;
-        group->setGroupName(set.SetName);
-        for (ContactXMLItem *c : set.ContactXMLList)
-            KTCMGroupListUtil::assignContactToGroup(c, group);
-    }
+    QStringList names;
+    QList<const SetInfo *> used;
+    for (const SetInfo &set : std::as_const(sets))
+        if (!set.ContactXMLList.isEmpty()) {
+            names << set.SetName;
+            used << &set;
+        }
+    // All tags in one pass: one by one, each would renumber the sidebar and
+    // every membership of the book.
+    const QList<GroupInfItem *> groups = KTCMGroupListUtil::newUserGroups(names, m_context);
+    for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i)
+        for (ContactXMLItem *c : used.at(i)->ContactXMLList)
+            KTCMGroupListUtil::assignContactToGroup(c, groups.at(i));
 }

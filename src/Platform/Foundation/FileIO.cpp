@@ -78,7 +78,15 @@ ReadResult readWhole(const QString &path, qint64 maxBytes)
         r.status = ReadStatus::TooLarge;
         return r;
     }
-    r.bytes = f.read(cap + 1);
+    // Read to the file's size first, then on in small steps while more comes:
+    // a buffer of the whole cap is never reserved for a small file.
+    r.bytes = f.read(std::min(cap + 1, f.size() + 1));
+    while (r.bytes.size() <= cap && f.error() == QFileDevice::NoError) {
+        const QByteArray more = f.read(std::min<qint64>(cap + 1 - r.bytes.size(), 64 * 1024));
+        if (more.isEmpty())
+            break;
+        r.bytes += more;
+    }
     if (f.error() != QFileDevice::NoError) {
         r.bytes.clear();
         r.status = ReadStatus::ReadFailed;

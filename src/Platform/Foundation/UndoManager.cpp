@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Group {
     std::vector<Step> steps;
     QString actionName;
     bool named = false;
+    quint64 serial = 0; // unique per group opened
 };
 
 } // namespace
@@ -131,6 +133,8 @@ void UndoManager::beginUndoGrouping()
     if (!d->undoing && !d->redoing)
         d->post(UndoManagerCheckpointNotification);
     d->open.emplace_back();
+    static std::atomic<quint64> lastSerial{0};
+    d->open.back().serial = ++lastSerial;
     d->post(UndoManagerDidOpenUndoGroupNotification);
 }
 
@@ -169,6 +173,11 @@ void UndoManager::endUndoGrouping()
 int UndoManager::groupingLevel() const
 {
     return int(d->open.size());
+}
+
+quint64 UndoManager::openGroupSerial() const
+{
+    return d->open.empty() ? 0 : d->open.back().serial;
 }
 
 bool UndoManager::groupsByEvent() const

@@ -54,6 +54,10 @@ public:
     virtual void beginUndoGrouping();
     virtual void endUndoGrouping();
     int groupingLevel() const;
+    // A number for the innermost open group, never given to another group (of
+    // any manager); 0 when no group is open. Steps registered while it is the
+    // innermost group are undone together.
+    quint64 openGroupSerial() const;
 
     bool groupsByEvent() const;
     void setGroupsByEvent(bool on);

@@ -446,6 +446,8 @@ private:
     bool m_updated = false;
     bool m_registered = false; // inside the context's fetchable objects
     bool m_pendingInsert = false, m_pendingUpdate = false, m_pendingDelete = false;
+    // The undo group whose undo deletes this new object (0: none known).
+    quint64 m_insertUndoGroup = 0;
 };
 
 // The mutable set of a to-many relationship: every change goes through the

@@ -167,7 +167,13 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     o->m_pendingInsert = true;
     d->scheduleNotification();
     o->awakeFromInsert();
-    d->registerUndo([this, o] { deleteObject(o); });
+    if (d->recordsUndo() && m_undoManager->isUndoRegistrationEnabled() && !m_undoManager->isUndoing()
+        && !m_undoManager->isRedoing()) {
+        d->registerUndo([this, o] { deleteObject(o); });
+        o->m_insertUndoGroup = m_undoManager->openGroupSerial();
+    } else {
+        d->registerUndo([this, o] { deleteObject(o); });
+    }
     return o;
 }
 

@@ -4,10 +4,12 @@
 #include "BookTestSupport.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
+#include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -31,6 +33,7 @@
 #include <QListWidget>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -179,7 +182,10 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
             QStringLiteral("姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n"),
             vp::Encoding::ShiftJIS));
     }
+    // The list shows every contact of the book (group 0), so that it shows the import and its undo.
+    c->groupList()->selectGroupID(0);
     const qsizetype before = book->contacts().size();
+    ASSERT_EQ(shownContactCount(c), before);
     bool panelSeen = false;
     onModals({chooseFile(source),
               [&](QWidget *w) {
@@ -199,11 +205,13 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     const QStringList names = fullNames();
     EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
     EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
-    EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
+    EXPECT_EQ(shownContactCount(c), before + 2);
     EXPECT_TRUE(book->isDocumentEdited());
-    // One undo takes the whole import back.
+    // One undo takes the whole import back, in the list too.
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownContactCount(c), before);
 }
 
 // An address book of the earlier binary releases, without an extension, is
@@ -326,6 +334,138 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+}
+
+// A step that runs the import panel as the file's titles assigned it.
+std::function<bool(QWidget *)> runImportPanel()
+{
+    return [](QWidget *w) {
+        auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+        if (!panel)
+            return false;
+        panel->run();
+        return true;
+    };
+}
+
+// A CSV file of a title record and n records of names.
+QString writeManyRecords(const QString &path, int n)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray bytes = "姓,名\r\n";
+    for (int i = 0; i < n; ++i)
+        bytes += "新井" + QByteArray::number(i) + ",一郎\r\n";
+    f.write(bytes);
+    return path;
+}
+
+// A file of thousands of records shows the progress panel; its cancel button
+// stops the import and the book is exactly as before: the same contacts, not
+// edited, nothing to undo or redo of the import.
+TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
+{
+    const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 3500);
+    const QStringList namesBefore = fullNames();
+    const bool editedBefore = book->isDocumentEdited();
+    const QString undoBefore = book->undoManager()->undoActionName();
+    const bool canUndoBefore = book->undoManager()->canUndo();
+    CancelWhenProgressShows cancel;
+    onModals({chooseFile(source), runImportPanel()});
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    importAction->trigger();
+    ASSERT_TRUE(cancel.clicked);
+    QCoreApplication::processEvents();
+    QStringList names = fullNames();
+    names.sort();
+    QStringList sortedBefore = namesBefore;
+    sortedBefore.sort();
+    EXPECT_EQ(names.join(u' ').toStdString(), sortedBefore.join(u' ').toStdString());
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->undoManager()->canUndo(), canUndoBefore);
+    EXPECT_EQ(book->undoManager()->undoActionName(), undoBefore);
+    EXPECT_FALSE(book->undoManager()->canRedo());
+    QWidget *panel = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+            panel = w;
+    EXPECT_FALSE(panel) << "the progress panel stays open";
+}
+
+// Without a cancel the panel runs to the end and says how far it got; the
+// whole file is one undo step.
+TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
+{
+    const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 2100);
+    const qsizetype before = book->contacts().size();
+    QStringList captions;
+    struct Watch : QObject {
+        QStringList *captions;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("ProgressPanelController"))
+                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(QStringLiteral("ProgressCaption")))
+                    *captions << label->text();
+            return false;
+        }
+    } watch;
+    watch.captions = &captions;
+    qApp->installEventFilter(&watch);
+    onModals({chooseFile(source), runImportPanel()});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    qApp->removeEventFilter(&watch);
+    ASSERT_EQ(book->contacts().size(), before + 2100);
+    EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
+// A file that would take the book past its contact limit is refused with
+// the limit's message before a contact is added; the import panel itself
+// refuses a file beyond the limit without reading the rest of it.
+TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
+{
+    const qsizetype before = book->contacts().size();
+    vp::UserDefaults::standard().setInteger(before + 3, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    const QString source = env.path(QStringLiteral("four.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n新井,一郎\r\n木村,二郎\r\n佐藤,三郎\r\n鈴木,四郎\r\n");
+    }
+    const bool editedBefore = book->isDocumentEdited();
+    QString warning;
+    onModals({chooseFile(source),
+              [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  EXPECT_TRUE(panel->problem().isEmpty()) << panel->problem().toStdString();
+                  panel->run();
+                  return true;
+              },
+              [&](QWidget *w) {
+                  auto *box = qobject_cast<QMessageBox *>(w);
+                  if (!box)
+                      return false;
+                  warning = box->text();
+                  box->accept();
+                  return true;
+              }});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+
+    // Beyond the limit counted from an empty book, the panel refuses alone.
+    vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    KTCMReadCSVPanel panel(c->window());
+    panel.setReadCSVFilePath(source);
+    EXPECT_EQ(panel.problem(), KTCMContactLimit::refusal(QStringLiteral("four.csv"), 0));
+    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
+    vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
 }
 
 } // namespace
@@ -507,6 +647,23 @@ TEST_F(ImportedFiles, ACSVFileOpensThroughTheImportPanel)
     for (ContactXMLItem *c : contacts)
         found = found || c->lastName() == QStringLiteral("田中");
     EXPECT_TRUE(found);
+}
+
+// Opened as a new book, a CSV file reads under the progress panel; its
+// cancel opens no book and writes nothing beside the file, as the cancel of
+// the column panel.
+TEST_F(ImportedFiles, ACSVFileCancelledAtTheProgressPanelOpensNothing)
+{
+    const QString path = writeManyRecords(env.path(QStringLiteral("many.csv")), 1200);
+    const qsizetype before = vp::DocumentController::shared().documents().size();
+    const QStringList filesBefore = QDir(env.path(QString())).entryList(QDir::Files);
+    CancelWhenProgressShows cancel;
+    onModals({runImportPanel()});
+    vp::Error error;
+    EXPECT_FALSE(vp::DocumentController::shared().openDocument(path, true, &error));
+    EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
+    EXPECT_EQ(vp::DocumentController::shared().documents().size(), before);
+    EXPECT_EQ(QDir(env.path(QString())).entryList(QDir::Files), filesBefore);
 }
 
 TEST_F(ImportedFiles, ABrokenVCardFileIsRefusedWithAClearError)

@@ -5,6 +5,7 @@
 #include "BookTestSupport.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
+#include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/Common/KTDocumentController.h"
@@ -125,6 +126,22 @@ TEST_F(OldBookWindow, AnOldBookOpensAsANewUnsavedBookWithItsContactsAndTags)
 // The old books had no extension: the open panel's filters of address books
 // and of every document list them by their signature, beside the files
 // known by their extensions, and leave out other files without one.
+
+// The old book reads under the progress panel; its cancel opens no book.
+TEST_F(OldBookWindow, AnOldBookCancelledAtTheProgressPanelOpensNothing)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    file.historyYear = 2020;
+    file.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("友人"))};
+    const QString path = write(QStringLiteral("住所録"), file);
+    const qsizetype before = controller->documents().size();
+    CancelWhenProgressShows cancel;
+    vp::Error error;
+    EXPECT_FALSE(controller->openDocument(path, true, &error));
+    EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
+    EXPECT_EQ(controller->documents().size(), before);
+}
 TEST_F(OldBookWindow, TheOpenPanelListsOldBooksByTheirSignature)
 {
     OldBinaryFixture::File file;

@@ -34,6 +34,24 @@ TEST(FileIO, ReadsUpToTheCapAndRefusesMore)
     EXPECT_EQ(FileIO::readWhole(dir.filePath("missing")).status, FileIO::ReadStatus::CannotOpen);
 }
 
+// A small file under the default cap of hundreds of megabytes keeps a buffer
+// of its own size; a file that reports no size (/proc) is still read whole.
+TEST(FileIO, ReadsAFileIntoABufferOfItsSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small");
+    ASSERT_TRUE(FileIO::writeAtomically(path, QByteArray(1000, 'b')));
+    const FileIO::ReadResult small = FileIO::readWhole(path);
+    ASSERT_TRUE(small.ok());
+    EXPECT_EQ(small.bytes, QByteArray(1000, 'b'));
+    EXPECT_LT(small.bytes.capacity(), 64 * 1024);
+
+    const FileIO::ReadResult proc = FileIO::readWhole(QStringLiteral("/proc/self/status"));
+    ASSERT_TRUE(proc.ok());
+    EXPECT_TRUE(proc.bytes.startsWith("Name:"));
+    EXPECT_EQ(FileIO::readWhole(QStringLiteral("/proc/self/status"), 10).status, FileIO::ReadStatus::TooLarge);
+}
+
 TEST(FileIO, FileReadersHonourTheProcessWideCap)
 {
     CapGuard guard;

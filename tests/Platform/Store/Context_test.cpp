@@ -364,6 +364,58 @@ TEST(Context, ChangesArePostedOnceWhenTheEventLoopTurnEnds)
     EXPECT_EQ(posts, 1);
 }
 
+// An object inserted in the open group keeps no undo step per change: the
+// group's undo deletes it and redo brings it back as it was at the group's
+// end. Objects older than the group, and one inserted while registration was
+// off, still undo each change.
+TEST(Context, ChangesOfAnObjectNewInTheOpenGroupUndoWithItsInsertion)
+{
+    UndoManager undo;
+    auto ctx = newContext();
+    ctx->setUndoManager(&undo);
+    Person *a = person(*ctx, "a");
+    undo.processEndOfEvent();
+
+    undo.beginUndoGrouping();
+    Person *p = person(*ctx, "p", 3);
+    p->setName("q");
+    PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
+    phone->setOwner(a);
+    undo.beginUndoGrouping();
+    p->setAgeValue(9);
+    undo.endUndoGrouping();
+    a->setName("a2");
+    undo.disableUndoRegistration();
+    Person *x = person(*ctx, "x");
+    undo.enableUndoRegistration();
+    x->setName("y");
+    undo.endUndoGrouping();
+
+    undo.undo();
+    EXPECT_TRUE(p->isDeleted());
+    EXPECT_TRUE(phone->isDeleted());
+    EXPECT_TRUE(a->phones().isEmpty());
+    EXPECT_EQ(a->name(), QStringLiteral("a"));
+    EXPECT_FALSE(x->isDeleted());
+    EXPECT_EQ(x->name(), QStringLiteral("x"));
+    undo.redo();
+    EXPECT_FALSE(p->isDeleted());
+    EXPECT_EQ(p->name(), QStringLiteral("q"));
+    EXPECT_EQ(p->ageValue(), 9);
+    EXPECT_EQ(phone->owner(), a);
+    EXPECT_EQ(a->phones(), QList<PhoneBase *>{phone});
+    EXPECT_EQ(a->name(), QStringLiteral("a2"));
+    EXPECT_EQ(x->name(), QStringLiteral("y"));
+    EXPECT_EQ(ctx->fetch("Person").size(), 3);
+
+    // A later group records the changes of the object made before it.
+    p->setName("r");
+    undo.processEndOfEvent();
+    undo.undo();
+    EXPECT_EQ(p->name(), QStringLiteral("q"));
+    EXPECT_FALSE(p->isDeleted());
+}
+
 TEST(Context, UndoAndRedoThroughTheUndoManager)
 {
     UndoManager undo;

@@ -224,6 +224,25 @@ GroupInfItem *KTCMGroupListUtil::newUserGroup(vp::ManagedObjectContext *moc)
     return g ? addAtSidebarPlace(moc, g) : nullptr;
 }
 
+QList<GroupInfItem *> KTCMGroupListUtil::newUserGroups(const QStringList &names, vp::ManagedObjectContext *moc)
+{
+    QList<GroupInfItem *> made;
+    if (names.isEmpty())
+        return made;
+    QList<GroupInfItem *> list = groups(moc);
+    // Each new tag would go after the last tag: all of them go there in order.
+    const qsizetype at = insertionIndex(list, GroupInfItem::Tag);
+    made.reserve(names.size());
+    for (const QString &name : names)
+        if (GroupInfItem *g = insertGroup(moc, name, QStringLiteral("user"), GroupInfItem::Tag, 10))
+            made << g;
+    list.insert(at, made.size(), nullptr);
+    std::copy(made.cbegin(), made.cend(), list.begin() + at);
+    renumber(list);
+    updateGroupAndListItems(moc);
+    return made;
+}
+
 GroupInfItem *KTCMGroupListUtil::newSmartGroup(vp::ManagedObjectContext *moc, const KTCMPredicate &ruleSet)
 {
     GroupInfItem *g = insertGroup(moc, uniqueNewGroupName(GroupInfItem::Smart, moc), QStringLiteral("smart"),

@@ -54,6 +54,10 @@ public:
     // New groups (numbers as the sidebar order needs; later groups and their
     // memberships are renumbered).
     static GroupInfItem *newUserGroup(vp::ManagedObjectContext *moc);
+    // New tags of these names, in this order, where newUserGroup one after
+    // the other would put them; the sidebar is renumbered once for them all,
+    // so that thousands of tags are added in one pass.
+    static QList<GroupInfItem *> newUserGroups(const QStringList &names, vp::ManagedObjectContext *moc);
     static GroupInfItem *newSmartGroup(vp::ManagedObjectContext *moc, const KTCMPredicate &ruleSet);
     static GroupInfItem *newFolderGroup(vp::ManagedObjectContext *moc);
     static QString uniqueNewGroupName(int typeID, vp::ManagedObjectContext *moc);

@@ -2,12 +2,18 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "ContactXMLItem.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
+#include "KTCMImportProgress.h"
 #include "KTCMMainWindow.h"
+#include "KTCMProgressPanelController.h"
+#include "KTCMSharedPanels.h"
 
 #include <QMainWindow>
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
+
+#include <memory>
 
 void KTCMMainWindowController::exportDocument()
 {
@@ -26,6 +32,32 @@ void KTCMMainWindowController::exportDocument()
     KTCMCSVCommands::runExport(window(), book->managedObjectContext(), shown, customNames, m_document->displayName());
 }
 
+namespace {
+
+// Takes back the contacts of an import stopped at the progress panel,
+// leaving the book as it was before.
+void takeBackImport(KTCMAddressBook *book, const QList<ContactXMLItem *> &made, bool editedBefore)
+{
+    KTCMUndoManager *undo = book->undoManager();
+    vp::ManagedObjectContext *context = book->managedObjectContext();
+    if (made.isEmpty())
+        return;
+    if (undo && undo->canUndo()) {
+        // Undone with registration off: the step leaves nothing to redo.
+        undo->disableUndoRegistration();
+        undo->undo();
+        undo->enableUndoRegistration();
+    } else {
+        for (ContactXMLItem *c : made)
+            context->deleteObject(c);
+    }
+    context->processPendingChanges();
+    if (!editedBefore && book->isDocumentEdited())
+        book->updateChangeCount(KTCMUndoManager::ChangeUndone);
+}
+
+} // namespace
+
 void KTCMMainWindowController::importDocument()
 {
     KTCMAddressBook *book = addressBook();
@@ -39,13 +71,29 @@ void KTCMMainWindowController::importDocument()
     KTCMUndoManager *undo = book->undoManager();
     if (undo)
         undo->beginUndoGrouping();
-    const KTCSVImportResult result = KTCMCSVCommands::runImport(window(), book->managedObjectContext(), *request);
+    // The application's progress panel shows the import and can stop it.
+    std::unique_ptr<KTCMProgressPanelController> ownPanel;
+    KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
+    if (!panel) {
+        ownPanel = std::make_unique<KTCMProgressPanelController>(window());
+        panel = ownPanel.get();
+    }
+    KTCSVImportResult result;
+    {
+        KTCMImportProgress progress(panel);
+        result = KTCMCSVCommands::runImport(window(), book->managedObjectContext(), *request,
+                                            [&progress](qint64 done, qint64 total) { return progress(done, total); });
+    }
     // The list and the undo step see the new contacts now, not at the next
     // turn of the event loop.
     book->managedObjectContext()->processPendingChanges();
     if (undo) {
         undo->setActionName(QStringLiteral("KTCM Import Item"));
         undo->endUndoGrouping();
+    }
+    if (result.cancelled) {
+        takeBackImport(book, result.contacts, editedBefore);
+        return;
     }
     if (!result.contacts.isEmpty())
         book->setSelectedContacts(result.contacts);

@@ -5,7 +5,6 @@
 
 #include "KTCMProgressPanelController.h"
 
-#include <QCoreApplication>
 
 KTCMOldAddressProgress::KTCMOldAddressProgress(KTCMOldAddressChooser *chooser, KTCMProgressPanelController *panel)
     : m_chooser(chooser), m_panel(panel)
@@ -14,10 +13,8 @@ KTCMOldAddressProgress::KTCMOldAddressProgress(KTCMOldAddressChooser *chooser, K
 
 KTCMOldAddressProgress::~KTCMOldAddressProgress()
 {
-    if (m_panel && m_started) {
-        m_panel->hide();
-        m_panel->setModalRunning(false);
-    }
+    if (m_panel && m_started)
+        m_panel->endRun();
 }
 
 int KTCMOldAddressProgress::chooseCandidate(ContactXMLItem *contact, int location, const QString &searched,
@@ -32,22 +29,11 @@ bool KTCMOldAddressProgress::progress(int index, int count)
         return false;
     if (!m_panel)
         return true;
-    if (!m_started) {
-        // The run is modal to the panel: only its cancel button takes input.
-        m_started = true;
-        m_panel->initProgress(count);
-        m_panel->setWindowModality(Qt::ApplicationModal);
-        m_panel->setModalRunning(true);
-        m_panel->show();
-    }
-    // One pass of the panel's modal session: a click on cancel arrives here.
-    QCoreApplication::processEvents();
-    if (m_panel->state() == 0) {
+    m_started = true;
+    if (!m_panel->runStep(QStringLiteral("%1[%2/%3]").arg(QStringLiteral("住所録の更新を実行中です...")).arg(index).arg(count),
+                          index, count)) {
         m_cancelled = true;
         return false;
     }
-    m_panel->setCaption(QStringLiteral("%1[%2/%3]").arg(QStringLiteral("住所録の更新を実行中です..."))
-                            .arg(index).arg(count));
-    m_panel->setProgress(index);
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "KTCMProgressPanelController.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -58,4 +59,30 @@ void KTCMProgressPanelController::ClickCancel()
 {
     m_state = 0;
     hide();
+}
+
+bool KTCMProgressPanelController::runStep(const QString &caption, int value, int count)
+{
+    if (!m_modalRunning) {
+        // The run is modal to the panel: only its cancel button takes input.
+        initProgress(count);
+        setWindowModality(Qt::ApplicationModal);
+        setModalRunning(true);
+        show();
+    }
+    // One pass of the panel's modal session: a click on cancel arrives here.
+    QCoreApplication::processEvents();
+    if (m_state == 0)
+        return false;
+    setCaption(caption);
+    setProgress(value);
+    return true;
+}
+
+void KTCMProgressPanelController::endRun()
+{
+    if (!m_modalRunning)
+        return;
+    hide();
+    setModalRunning(false);
 }

@@ -24,6 +24,13 @@ public:
     // The cancel button's action: state becomes 0 and the window closes.
     void ClickCancel();
     bool modalRunning() const { return m_modalRunning; }
+    // One step of a long run in the panel's modal session: the first step
+    // shows the panel (modal, the bar from 0 to count); each step lets a
+    // click on cancel arrive, then shows the caption and the value. False
+    // once the user cancelled.
+    bool runStep(const QString &caption, int value, int count);
+    // Ends the run that runStep began: the panel closes.
+    void endRun();
     void setModalRunning(bool running) { m_modalRunning = running; }
 
     QLabel *progressCaption() const { return m_caption; }

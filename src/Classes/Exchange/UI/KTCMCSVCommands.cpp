@@ -42,14 +42,18 @@ QString chooseImportFile(QWidget *parent)
 
 // Adds an old binary book to the context: its greeting history moves to the
 // book's year. The context is unchanged when the file is refused.
-KTCSVImportResult importOldBook(vp::ManagedObjectContext *context, const QString &path)
+KTCSVImportResult importOldBook(vp::ManagedObjectContext *context, const QString &path,
+                                const KTImportProgressHandler &progress)
 {
     KTCSVImportResult result;
     KTFileConverter converter;
     converter.SetManagedObjectContext(context);
     converter.setIsAppend(true);
+    converter.setProgressHandler(progress);
     if (!converter.VarnoToContactInf(path)) {
         result.error = converter.errorMessage();
+        result.cancelled = converter.cancelled();
+        result.contacts = converter.contacts();
         return result;
     }
     result.contacts = converter.contacts();
@@ -161,23 +165,26 @@ std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget
     panel.exec();
     if (panel.state() != KTCMReadCSVPanel::Run)
         return std::nullopt;
-    return ImportRequest{panel.readCSVFilePath(), false, panel.text(), panel.isCSV(), panel.isSkipFirstRec(),
+    return ImportRequest{panel.readCSVFilePath(), false, panel.usedEncoding(), panel.isCSV(), panel.isSkipFirstRec(),
                          panel.assignDic()};
 }
 
 KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectContext *context,
-                                             const ImportRequest &request)
+                                             const ImportRequest &request, const KTImportProgressHandler &progress)
 {
     KTCSVImportResult result;
     if (request.isOldBook) {
-        result = importOldBook(context, request.path);
+        result = importOldBook(context, request.path, progress);
     } else {
         KTCSV csv;
         csv.setManagedObjectContext(context);
         csv.setDelimiterStr(request.isCSV ? QStringLiteral(",") : QStringLiteral("\t"));
         csv.setEnableItemNames(request.skipFirstRecord);
-        result = csv.importFromCSV2(request.text, request.assignment);
+        csv.setProgressHandler(progress);
+        result = csv.importFromCSVFile(request.path, request.encoding, request.assignment);
     }
+    if (result.cancelled)
+        return result;
     if (!result.error.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else

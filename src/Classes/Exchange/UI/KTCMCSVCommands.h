@@ -38,12 +38,12 @@ QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXM
 QString contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                        vp::Encoding encoding);
 
-// What the import panel settled: the decoded text and how to read it; for
-// an old binary book only its path.
+// What the import panel settled: the file's encoding and how to read it;
+// for an old binary book only its path.
 struct ImportRequest {
     QString path;
     bool isOldBook = false;
-    QString text;
+    vp::Encoding encoding = vp::Encoding::Automatic;
     bool isCSV = true;
     bool skipFirstRecord = false;
     KTCSV::Assignment assignment;
@@ -52,9 +52,12 @@ struct ImportRequest {
 // Runs the file dialog (delimited text and old books) and, for delimited
 // text, the import panel; nothing when cancelled.
 std::optional<ImportRequest> askImport(QWidget *parent);
-// Adds the contacts of the request to the context; the result's error is set
-// (and has been shown) when nothing was imported, the import-error window
-// lists what was cut.
-KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, const ImportRequest &request);
+// Adds the contacts of the request to the context, reading the file as it
+// goes; the result's error is set (and has been shown) when nothing was
+// imported, the import-error window lists what was cut. The progress handler
+// is told after each batch; when it stops the import the result is
+// cancelled, nothing is shown and the caller takes back what was made.
+KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, const ImportRequest &request,
+                            const KTImportProgressHandler &progress = {});
 
 } // namespace KTCMCSVCommands

@@ -5,6 +5,7 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/KTCSV.h"
@@ -74,6 +75,21 @@ std::unique_ptr<KTCMImportDocumentReader> KTCMImportDocumentReader::readerForTyp
     return nullptr;
 }
 
+namespace {
+
+std::function<KTImportProgressHandler()> &progressFactory()
+{
+    static std::function<KTImportProgressHandler()> factory;
+    return factory;
+}
+
+} // namespace
+
+void KTCMImportDocumentReader::setProgressFactory(std::function<KTImportProgressHandler()> factory)
+{
+    progressFactory() = std::move(factory);
+}
+
 void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
 {
     openPanelEncoding() = std::move(chosenEncoding);
@@ -84,6 +100,9 @@ void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding(
                 return std::nullopt;
             if (openPanelEncoding())
                 reader->setEncoding(openPanelEncoding()());
+            // The handler (and the panel it drives) ends with the reader.
+            if (progressFactory())
+                reader->setProgressHandler(progressFactory()());
             return reader->readFromFile(book, path, error);
         });
 }
@@ -152,8 +171,12 @@ bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path,
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(panel.isCSV() ? QStringLiteral(",") : QStringLiteral("\t"));
     csv.setEnableItemNames(panel.isSkipFirstRec());
+    csv.setProgressHandler(m_progress);
     m_isCSV = panel.isCSV();
-    const KTCSVImportResult result = csv.importFromCSV2(panel.text(), panel.assignDic());
+    const KTCSVImportResult result = csv.importFromCSVFile(path, panel.usedEncoding(), panel.assignDic());
+    // Stopped at the progress panel: nothing opens, as when the panel is cancelled.
+    if (result.cancelled)
+        return false;
     if (!result.error.isEmpty()) {
         KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), result);
         return false;
@@ -174,6 +197,11 @@ bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &pat
         return false;
     }
     m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
+    if (cards->size() > KTCMContactLimit::room(0)) {
+        if (error)
+            *error = readError(path, KTCMContactLimit::refusal(QFileInfo(path).fileName(), 0));
+        return false;
+    }
     vp::ManagedObjectContext *context = book.managedObjectContext();
     int made = 0;
     KTVCardConverter::contactsFromCards(
@@ -229,10 +257,14 @@ bool KTCMVarnoOldDocumentReader::readMain(KTCMAddressBook &book, const QString &
     KTFileConverter converter;
     converter.SetManagedObjectContext(context);
     converter.setIsAppend(false);
+    converter.setProgressHandler(m_progress);
     const bool read = converter.VarnoToContactInf(path);
     if (read)
         KTCMContactListMigrationManager::migrateHistoryV20toV21(*context);
     context->processPendingChanges();
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (!read && converter.cancelled())
+        return false;
     if (!read) {
         if (error)
             *error = readError(path, converter.errorMessage());

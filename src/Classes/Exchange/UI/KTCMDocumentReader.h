@@ -6,6 +6,7 @@
 // undo history, under the file's name).
 #pragma once
 
+#include "Classes/Exchange/KTImportProgress.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -27,11 +28,16 @@ public:
     // chosenEncoding gives the encoding picked in the open panel (automatic
     // when none was picked).
     static void registerImportReaders(std::function<vp::Encoding()> chosenEncoding = {});
+    // Gives each read through the registered readers a progress handler
+    // (the window layer's progress panel); none by default.
+    static void setProgressFactory(std::function<KTImportProgressHandler()> factory);
 
     vp::Encoding encoding() const { return m_encoding; }
     void setEncoding(vp::Encoding encoding) { m_encoding = encoding; }
     // Where the panels and reports of the read are shown.
     void setWindow(QWidget *window) { m_window = window; }
+    // Told how far the main read got; answering false stops it and opens nothing.
+    void setProgressHandler(KTImportProgressHandler handler) { m_progress = std::move(handler); }
 
     // The three steps in order; a step that fails stops the chain.
     bool readFromFile(KTCMAddressBook &book, const QString &path, vp::Error *error);
@@ -44,6 +50,7 @@ protected:
     // The file's text in the reader's encoding; false with the error.
     bool readText(const QString &path, QString *text, vp::Error *error);
     QWidget *m_window = nullptr;
+    KTImportProgressHandler m_progress;
 
 private:
     vp::Encoding m_encoding = vp::Encoding::Automatic;

@@ -3,6 +3,7 @@
 #include "Classes/Exchange/KTCMAssignLists.h"
 #include "Classes/Exchange/KTCMAutoAssignCSV.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
@@ -158,34 +159,51 @@ vp::Encoding KTCMReadCSVPanel::encoding() const
 
 void KTCMReadCSVPanel::reload()
 {
-    m_text.clear();
     m_problem.clear();
+    m_records.clear();
+    m_usedEncoding = vp::Encoding::Invalid;
     m_columns->clear();
     m_columns->setRowCount(0);
-    vp::Encoding used = vp::Encoding::Invalid;
-    KTCSVSplitResult split;
-    if (!m_path.isEmpty() && KTCMCSVFiles::readText(m_path, encoding(), &m_text, &used, &m_problem)) {
-        split = KTCSVSplitter::split(m_text, isCSV() ? u',' : u'\t');
-        m_problem = split.error;
-        if (m_problem.isEmpty() && split.records.isEmpty())
+    // The file is split as it is read: the leading records are kept for the
+    // samples and the automatic assignment (which looks at no more), the
+    // others only counted; a file with more contacts than a book may hold
+    // is refused once the count passes the limit, unread beyond it.
+    const qsizetype kept = std::max<qsizetype>(KTCMAutoAssignCSV::SampledRecords, kSampleRecords);
+    const qint64 limit = KTCMContactLimit::maxContactCount();
+    qsizetype columns = 0;
+    qint64 count = 0;
+    bool overLimit = false;
+    KTCSVSplitter::Incremental splitter(isCSV() ? u',' : u'\t', [&](QStringList &record) {
+        columns = std::max(columns, record.size());
+        if (m_records.size() < kept)
+            m_records << record;
+        // A title record does not count; whether there is one is not known yet.
+        overLimit = ++count > limit + 1;
+        return !overLimit;
+    });
+    if (!m_path.isEmpty() &&
+        KTCMCSVFiles::readTextPieces(
+            m_path, encoding(), [&](QStringView piece) { return splitter.feed(piece); }, &m_usedEncoding, &m_problem)) {
+        if (!splitter.stopped())
+            splitter.finish();
+        m_problem = overLimit ? KTCMContactLimit::refusal(QFileInfo(m_path).fileName(), 0) : splitter.error();
+        if (m_problem.isEmpty() && count == 0)
             m_problem = QStringLiteral("ファイルに読み込める連絡先がありません。");
     }
     if (m_problem.isEmpty() && encoding() == vp::Encoding::Automatic)
-        m_message->setText(QStringLiteral("テキストエンコーディング: %1").arg(vp::TextEncoding::localizedName(used)));
+        m_message->setText(QStringLiteral("テキストエンコーディング: %1").arg(vp::TextEncoding::localizedName(m_usedEncoding)));
     else
         m_message->setText(m_problem);
     m_run->setEnabled(m_problem.isEmpty() && !m_path.isEmpty());
-    if (!m_problem.isEmpty())
+    if (!m_problem.isEmpty()) {
+        m_records.clear();
         return;
+    }
 
-    qsizetype columns = 0;
-    for (const QStringList &r : std::as_const(split.records))
-        columns = std::max(columns, r.size());
-    m_records = split.records;
-    const KTCSV::Assignment automatic = KTCMAutoAssignCSV::assign(split.records);
+    const KTCSV::Assignment automatic = KTCMAutoAssignCSV::assign(m_records);
     const QSignalBlocker block(m_skipFirst);
-    m_skipFirst->setChecked(!KTCSV::assignmentFromTitles(split.records.value(0)).isEmpty());
-    const int samples = std::min<int>(kSampleRecords, int(split.records.size()));
+    m_skipFirst->setChecked(!KTCSV::assignmentFromTitles(m_records.value(0)).isEmpty());
+    const int samples = std::min<int>(kSampleRecords, int(m_records.size()));
     m_columns->setColumnCount(samples + 1);
     QStringList header{QStringLiteral("項目")};
     for (int s = 0; s < samples; ++s)
@@ -203,7 +221,7 @@ void KTCMReadCSVPanel::reload()
         connect(combo, &QComboBox::currentIndexChanged, this, &KTCMReadCSVPanel::markDirty);
         m_columns->setCellWidget(c, 0, combo);
         for (int s = 0; s < samples; ++s)
-            m_columns->setItem(c, s + 1, new QTableWidgetItem(split.records.at(s).value(c)));
+            m_columns->setItem(c, s + 1, new QTableWidgetItem(m_records.at(s).value(c)));
     }
     // A chosen saved list wins over the automatic assignment.
     if (!chosenList().isEmpty())

@@ -36,7 +36,9 @@ public:
     void setIsCSV(bool csv);
     bool isSkipFirstRec() const;
     vp::Encoding encoding() const;
-    const QString &text() const { return m_text; }
+    // The encoding the file was read in (the one settled for it when the
+    // choice was left to the program).
+    vp::Encoding usedEncoding() const { return m_usedEncoding; }
     // Item key -> 1-based columns, from the column table.
     KTCSV::Assignment assignDic() const;
     // The decoding or splitting fault of the file; empty when it reads.
@@ -69,7 +71,8 @@ private:
     QPushButton *m_deleteList;
 
     QString m_path;
-    QString m_text;
+    vp::Encoding m_usedEncoding = vp::Encoding::Invalid;
+    // The leading records of the file (samples and automatic assignment).
     QList<QStringList> m_records;
     QString m_problem;
     int m_state = Open;

@@ -224,6 +224,19 @@ struct ManagedObjectContext::Impl {
         q->m_undoManager->registerUndo(q, std::function<void()>(std::forward<Action>(action)));
     }
 
+    // Changes of an object inserted in the innermost open undo group need no
+    // undo step of their own: undoing that group deletes the object, and redo
+    // brings it back with the values and links it had. An import that fills
+    // many new contacts would otherwise keep a step for every value.
+    template <typename Action>
+    void registerUndoFor(ManagedObject *o, Action &&action)
+    {
+        if (o->m_insertUndoGroup != 0 && q->m_undoManager && !q->m_undoManager->isUndoing()
+            && !q->m_undoManager->isRedoing() && o->m_insertUndoGroup == q->m_undoManager->openGroupSerial())
+            return;
+        registerUndo(std::forward<Action>(action));
+    }
+
     void notifyKey(ManagedObject *o, const QString &key)
     {
         if (keyObservers.isEmpty())
@@ -252,7 +265,7 @@ struct ManagedObjectContext::Impl {
             o->m_committed->attributes.emplace_back(index, old);
         o->m_attributes.set(index, value);
         if (notify) {
-            registerUndo([o, key, old] { o->setValueForKey(old, key); });
+            registerUndoFor(o, [o, key, old] { o->setValueForKey(old, key); });
             o->didChangeValueForKey(key);
         }
     }
@@ -368,7 +381,7 @@ struct ManagedObjectContext::Impl {
             linkInverse(o, index, target);
         }
         rawSetOne(o, index, target);
-        registerUndo([o, key, old] { o->setToOne(key, old); });
+        registerUndoFor(o, [o, key, old] { o->setToOne(key, old); });
     }
 
     void addMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)

@@ -1,0 +1,22 @@
+// The most contacts one address book may hold, so that an import never
+// makes a book the window cannot open and edit: the user default
+// "KTCMMaxContactCount" (100,000 when unset). Imports count the contacts of
+// a file as they read it and refuse it, before anything is added, as soon as
+// the count would pass the limit.
+#pragma once
+
+#include <QString>
+
+namespace KTCMContactLimit {
+
+inline constexpr const char *MaxContactCountKey = "KTCMMaxContactCount";
+inline constexpr qint64 DefaultMaxContactCount = 100000;
+
+// The limit in force (the default when the setting is missing or not positive).
+qint64 maxContactCount();
+// How many more contacts a book holding `existing` may take (never negative).
+qint64 room(qint64 existing);
+// The message of a refused file.
+QString refusal(const QString &fileName, qint64 existing);
+
+} // namespace KTCMContactLimit

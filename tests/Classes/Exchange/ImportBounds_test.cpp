@@ -1,0 +1,384 @@
+// Imports without a bound on the file: delimited text split piece by piece
+// as the file is read (the same records wherever the pieces are cut), the
+// contact limit of a book refusing a file before anything is added, the
+// progress handler that sees each batch and can stop the import, a file of a
+// million records refused with little memory, and the tags of an old book
+// placed in one pass exactly where one-by-one placement put them.
+#include "OldBinaryFixture.h"
+
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTCSVSplitter.h"
+#include "Classes/Exchange/KTFileConverter.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXMLItem.h"
+#include "GroupAndListItem.h"
+#include "GroupInfItem.h"
+#include "KTCMContactDefaults.h"
+#include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+// Sets the book's contact limit for one test and puts it back after.
+class LimitSetting {
+public:
+    explicit LimitSetting(qint64 limit)
+    {
+        vp::UserDefaults::standard().setInteger(limit, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    }
+    ~LimitSetting()
+    {
+        vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    }
+};
+
+// The peak resident memory of this process in kB (VmHWM), or -1.
+qint64 peakResidentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// Starts the peak over from the memory in use now; false where the kernel
+// does not allow it.
+bool resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+struct Split {
+    QList<QStringList> records;
+    qsizetype unterminated = 0;
+    QString error;
+};
+
+// The text fed in two pieces cut at `cut`.
+Split splitInTwo(const QString &text, qsizetype cut)
+{
+    Split out;
+    KTCSVSplitter::Incremental splitter(
+        u',',
+        [&](QStringList &record) {
+            out.records << record;
+            return true;
+        },
+        4);
+    if (splitter.feed(QStringView(text).left(cut)) && splitter.feed(QStringView(text).mid(cut)))
+        splitter.finish();
+    out.unterminated = splitter.unterminatedRecord();
+    out.error = splitter.error();
+    return out;
+}
+
+class ImportBounds : public ::testing::Test {
+protected:
+    ImportBounds() : context(KTCMContactListMigrationManager::latestManagedObjectModel()) {}
+    KTCSV converter()
+    {
+        KTCSV csv;
+        csv.setManagedObjectContext(&context);
+        csv.setDelimiterStr(QStringLiteral(","));
+        csv.setEnableItemNames(true);
+        return csv;
+    }
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    qsizetype contactCount() const { return context.fetch(ContactXMLItem::entityName()).size(); }
+    static KTCSV::Assignment names() { return {{QStringLiteral("lastName"), {1}}, {QStringLiteral("firstName"), {2}}}; }
+
+    QTemporaryDir dir;
+    vp::ManagedObjectContext context;
+};
+
+} // namespace
+
+// Every cut of every text gives the records, the unclosed quote and the
+// column fault of the whole text: doubled quotes, CR LF, lone CR, blank lines
+// and quoted line breaks cut in their middle included.
+TEST(IncrementalSplit, EveryCutGivesTheRecordsOfTheWholeText)
+{
+    const QStringList texts = {
+        u"a,b\r\nc,d\r\n"_qs,
+        u"\"x\"\"y\",z\r\n\"multi\r\nline\",e\n"_qs,
+        u"one\rtwo\r\rthree"_qs,
+        u"\n\r\n,\n\"\"\n"_qs,
+        u"p,\"never closed\r\nq,r"_qs,
+        u"a,\"\"\"\"\r\nb\"c,d\"\r\n"_qs,
+        u"1,2\r\n1,2,3,4,5\r\n6\r\n"_qs, // too many columns in the second record
+        u"end with quote,\"q\""_qs,
+    };
+    for (const QString &text : texts) {
+        const KTCSVSplitResult whole = KTCSVSplitter::split(text, u',', 4);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            const Split pieces = splitInTwo(text, cut);
+            EXPECT_EQ(pieces.records, whole.records) << text.toStdString() << " cut at " << cut;
+            EXPECT_EQ(pieces.unterminated, whole.unterminatedRecord) << text.toStdString() << " cut at " << cut;
+            EXPECT_EQ(pieces.error, whole.error) << text.toStdString() << " cut at " << cut;
+        }
+    }
+}
+
+// A file read in pieces of a few bytes (cut after line ends, inside quoted
+// fields too) gives the contacts of the whole decoded text, in Shift_JIS and
+// in UTF-8 with a byte-order mark.
+TEST_F(ImportBounds, AFileReadInSmallPiecesImportsAsTheWholeText)
+{
+    const QString text = u"姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n\r\n佐藤,花子,大阪府\r\n"_qs;
+    KTCSV::Assignment assignment = names();
+    assignment.insert(QStringLiteral("homeAddressLine1"), {3});
+    auto values = [](const QList<ContactXMLItem *> &contacts) {
+        QStringList out;
+        for (const ContactXMLItem *c : contacts)
+            for (const char *key : {"lastName", "firstName", "homeAddressLine1", "recordNumber"})
+                out << c->valueForKey(QString::fromLatin1(key)).toString();
+        return out;
+    };
+    const KTCSVImportResult whole = converter().importFromCSV2(text, assignment);
+    ASSERT_EQ(whole.contacts.size(), 3);
+    const QStringList expected = values(whole.contacts);
+    context.rollback();
+    const struct {
+        vp::Encoding encoding;
+        QByteArray bytes;
+    } files[] = {
+        {vp::Encoding::ShiftJIS, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS)},
+        {vp::Encoding::Automatic, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+    };
+    for (const auto &file : files) {
+        const QString path = writeFile(QStringLiteral("in.csv"), file.bytes);
+        for (qint64 piece : {1, 5, 64, 1 << 20}) {
+            KTCSV csv = converter();
+            csv.setPieceBytes(piece);
+            const KTCSVImportResult result = csv.importFromCSVFile(path, file.encoding, assignment);
+            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+            EXPECT_EQ(values(result.contacts), expected) << "pieces of " << piece;
+            context.rollback();
+        }
+    }
+}
+
+// A byte sequence invalid in the encoding anywhere in the file, or a record
+// with too many columns after thousands of good ones, adds nothing.
+TEST_F(ImportBounds, AFaultLateInTheFileAddsNothing)
+{
+    QByteArray good;
+    for (int i = 0; i < 3000; ++i)
+        good += "山田,太郎\r\n";
+    const struct {
+        const char *name;
+        QByteArray tail;
+    } cases[] = {{"invalid UTF-8", QByteArray("\xFF\xFE\xFD,x\r\n")},
+                 {"too many columns", QByteArray(70, ',') + "\r\n"}};
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("bad.csv"), "姓,名\r\n" + good + c.tail);
+        KTCSV csv = converter();
+        csv.setPieceBytes(4096);
+        const KTCSVImportResult result = csv.importFromCSVFile(path, vp::Encoding::UTF8, names());
+        EXPECT_FALSE(result.error.isEmpty()) << c.name;
+        EXPECT_TRUE(result.contacts.isEmpty()) << c.name;
+        EXPECT_EQ(contactCount(), 0) << c.name;
+    }
+}
+
+// The limit counts the book's contacts and the file's records (not its title
+// record): up to the limit the file imports, one more and it is refused with
+// the message before any contact is made.
+TEST_F(ImportBounds, TheContactLimitRefusesAFileBeforeAddingAnything)
+{
+    const LimitSetting limit(5);
+    KTCMContactDefaults::newRecord(&context, 0);
+    KTCMContactDefaults::newRecord(&context, 1);
+    const struct {
+        int records;
+        bool refused;
+    } cases[] = {{3, false}, {4, true}};
+    for (const auto &c : cases) {
+        QByteArray bytes = "姓,名\r\n";
+        for (int i = 0; i < c.records; ++i)
+            bytes += "山田,太郎\r\n";
+        const QString path = writeFile(QStringLiteral("limit.csv"), bytes);
+        const KTCSVImportResult result = converter().importFromCSVFile(path, vp::Encoding::UTF8, names());
+        if (c.refused) {
+            EXPECT_EQ(result.error, KTCMContactLimit::refusal(QStringLiteral("limit.csv"), 2));
+            EXPECT_TRUE(result.error.contains(QStringLiteral("5 件まで")));
+            EXPECT_EQ(contactCount(), 2);
+        } else {
+            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+            EXPECT_EQ(contactCount(), 5);
+            for (ContactXMLItem *made : result.contacts)
+                context.deleteObject(made);
+            context.processPendingChanges();
+        }
+    }
+}
+
+// The handler hears every batch with the file's record count and the last
+// part batch; answering false stops the import after that batch.
+TEST_F(ImportBounds, ProgressComesPerBatchAndCanStopTheImport)
+{
+    QByteArray bytes = "姓,名\r\n";
+    for (int i = 0; i < 2500; ++i)
+        bytes += "山田,太郎\r\n";
+    const QString path = writeFile(QStringLiteral("many.csv"), bytes);
+    QList<QPair<qint64, qint64>> heard;
+    KTCSV csv = converter();
+    csv.setProgressHandler([&](qint64 done, qint64 total) {
+        heard.append({done, total});
+        return true;
+    });
+    KTCSVImportResult result = csv.importFromCSVFile(path, vp::Encoding::UTF8, names());
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(heard, (QList<QPair<qint64, qint64>>{{1000, 2500}, {2000, 2500}, {2500, 2500}}));
+    context.rollback();
+
+    csv.setProgressHandler([](qint64 done, qint64) { return done < 2000; });
+    result = csv.importFromCSVFile(path, vp::Encoding::UTF8, names());
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_EQ(result.contacts.size(), 2000);
+}
+
+// A million records: the file is never held whole and the count stops at
+// the limit, so the refusal costs a few megabytes, not gigabytes.
+TEST_F(ImportBounds, AMillionRecordsAreRefusedWithBoundedMemory)
+{
+    const QString path = dir.filePath(QStringLiteral("million.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名,自宅電話\r\n");
+        QByteArray block;
+        for (int i = 0; i < 1000000; ++i) {
+            block += "山田" + QByteArray::number(i) + ",太郎,03-1234-5678\r\n";
+            if (block.size() > (1 << 20)) {
+                f.write(block);
+                block.clear();
+            }
+        }
+        f.write(block);
+    }
+    const bool reset = resetPeakResident();
+    const qint64 before = peakResidentKB();
+    const KTCSVImportResult result = converter().importFromCSVFile(path, vp::Encoding::UTF8, names());
+    EXPECT_EQ(result.error, KTCMContactLimit::refusal(QStringLiteral("million.csv"), 0));
+    EXPECT_EQ(contactCount(), 0);
+    if (!reset || before < 0)
+        GTEST_SKIP() << "the peak memory of the process cannot be read here";
+    EXPECT_LT(peakResidentKB() - before, 64 * 1024) << "kB more at the peak";
+}
+
+// The sets of an old book become tags placed in one pass: the same sidebar
+// order, numbers and memberships as adding the tags one by one, and the
+// book's own tags and the record's group name keep their places.
+TEST_F(ImportBounds, OldBookSetsBecomeTagsWhereOneByOneWouldPutThem)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 30; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("山田%1").arg(i);
+        r.groupName = i % 3 ? QString() : QStringLiteral("友人");
+        file.records << r;
+    }
+    for (int g = 0; g < 12; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("セット%1").arg(g), {}};
+        for (int m = 0; m < 10; ++m)
+            set.members << quint32((g * 7 + m) % 30 + 1);
+        file.sets << set;
+    }
+    const QByteArray bytes = OldBinaryFixture::write(file);
+
+    // The book: default groups and a tag of its own.
+    auto prepare = [](vp::ManagedObjectContext &ctx) {
+        KTCMGroupListUtil::makeDefaultSysGroup(&ctx);
+        KTCMGroupListUtil::makeDefaultSmartGroup(&ctx);
+        KTCMGroupListUtil::newUserGroup(&ctx)->setGroupName(QStringLiteral("自分のタグ"));
+    };
+    // Sidebar order with each group's number and its members' surnames.
+    auto sidebar = [](vp::ManagedObjectContext &ctx) {
+        QStringList out;
+        for (GroupInfItem *g : KTCMGroupListUtil::groups(&ctx)) {
+            QStringList members;
+            for (GroupAndListItem *m : g->groupAndListItems())
+                members << QString::number(m->groupIDValue()) + m->contactXMLItem()->valueForKey(u"lastName"_qs).toString();
+            out << QStringLiteral("%1 %2 %3: %4").arg(g->groupIDValue()).arg(g->groupTypeIDValue()).arg(g->groupName(),
+                                                                                                     members.join(u' '));
+        }
+        return out;
+    };
+
+    prepare(context);
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    ASSERT_TRUE(converter.VarnoToContactInfWithData(bytes)) << converter.errorMessage().toStdString();
+    ASSERT_EQ(converter.contacts().size(), 30);
+
+    // The same book with the tags added one by one, as the file names them.
+    vp::ManagedObjectContext oneByOne(KTCMContactListMigrationManager::latestManagedObjectModel());
+    prepare(oneByOne);
+    QList<ContactXMLItem *> contacts;
+    for (int i = 0; i < 30; ++i) {
+        contacts << KTCMContactDefaults::newRecord(&oneByOne, i);
+        contacts.last()->setValueForKey(QStringLiteral("山田%1").arg(i), u"lastName"_qs);
+    }
+    GroupInfItem *friends = KTCMGroupListUtil::newUserGroup(&oneByOne);
+    friends->setGroupName(QStringLiteral("友人"));
+    for (int i = 0; i < 30; i += 3)
+        KTCMGroupListUtil::assignContactToGroup(contacts[i], friends);
+    for (const OldBinaryFixture::Set &set : std::as_const(file.sets)) {
+        GroupInfItem *tag = KTCMGroupListUtil::newUserGroup(&oneByOne);
+        tag->setGroupName(set.name);
+        // A set's contacts in the order the records are read.
+        QList<quint32> members = set.members;
+        std::sort(members.begin(), members.end());
+        for (quint32 m : std::as_const(members))
+            KTCMGroupListUtil::assignContactToGroup(contacts[int(m) - 1], tag);
+    }
+    EXPECT_EQ(sidebar(context).join(u'\n').toStdString(), sidebar(oneByOne).join(u'\n').toStdString());
+}
+
+// An old book with more records than the book may take is refused before
+// its records are read.
+TEST_F(ImportBounds, AnOldBookOverTheLimitIsRefused)
+{
+    const LimitSetting limit(3);
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 4; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("古川%1").arg(i);
+        file.records << r;
+    }
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    const QString path = writeFile(QStringLiteral("古い住所録"), OldBinaryFixture::write(file));
+    EXPECT_FALSE(converter.VarnoToContactInf(path));
+    EXPECT_EQ(converter.errorMessage(), KTCMContactLimit::refusal(QStringLiteral("古い住所録"), 0));
+    EXPECT_EQ(contactCount(), 0);
+    file.records.removeLast();
+    EXPECT_TRUE(converter.VarnoToContactInfWithData(OldBinaryFixture::write(file)));
+    EXPECT_EQ(contactCount(), 3);
+}
