@@ -495,6 +495,7 @@ TEST_F(CollageWindowTest, TheAddButtonTakesAFolderOfPhotos)
             panel->reject();
     });
     QTest::mouseClick(controller->imageViewController()->addImageButton(), Qt::LeftButton);
+    settle(); // the photos are read in the background
     EXPECT_EQ(panelKind, QStringLiteral("FilesAndFoldersPanel"));
     EXPECT_EQ(controller->imageViewController()->imageCountLabel()->text(), QStringLiteral("2枚"));
 }

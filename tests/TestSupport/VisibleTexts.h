@@ -141,10 +141,16 @@ inline QString fault(const QString &text)
         return QStringLiteral("raw key");
     if (!latin.match(t).hasMatch() || japanese.match(t).hasMatch())
         return {};
-    // Latin only: every word must be a genuine one (or a font's name).
+    // Latin only: every word must be a genuine one (or a font's name or one
+    // of its faces: "Regular", "Bold", as the font files name them).
     static const QSet<QString> families = [] {
-        const QStringList f = QFontDatabase::families();
-        return QSet<QString>(f.begin(), f.end());
+        QSet<QString> names;
+        for (const QString &family : QFontDatabase::families()) {
+            names.insert(family);
+            for (const QString &style : QFontDatabase::styles(family))
+                names.insert(style);
+        }
+        return names;
     }();
     if (genuine.contains(t) || families.contains(t))
         return {};

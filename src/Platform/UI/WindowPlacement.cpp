@@ -8,18 +8,28 @@
 namespace vp {
 
 namespace {
-// The frame moved to lie within the area as far as its size allows: the
-// top-left corner wins when it is larger.
+// The frame moved to lie within the area as far as its size allows. Along an
+// axis where it is larger than the area it keeps its start while that lies
+// within the area (a window placed on purpose, say at its stored place, stays
+// there), else its start goes to the area's: the top-left corner shows.
 QRect movedInside(QRect r, const QRect &available)
 {
-    if (r.right() > available.right())
-        r.moveRight(available.right());
-    if (r.bottom() > available.bottom())
-        r.moveBottom(available.bottom());
-    if (r.left() < available.left())
+    if (r.width() <= available.width()) {
+        if (r.right() > available.right())
+            r.moveRight(available.right());
+        if (r.left() < available.left())
+            r.moveLeft(available.left());
+    } else if (r.left() < available.left() || r.left() > available.right()) {
         r.moveLeft(available.left());
-    if (r.top() < available.top())
+    }
+    if (r.height() <= available.height()) {
+        if (r.bottom() > available.bottom())
+            r.moveBottom(available.bottom());
+        if (r.top() < available.top())
+            r.moveTop(available.top());
+    } else if (r.top() < available.top() || r.top() > available.bottom()) {
         r.moveTop(available.top());
+    }
     return r;
 }
 } // namespace

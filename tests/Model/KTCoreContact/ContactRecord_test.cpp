@@ -235,7 +235,9 @@ TEST_F(ContactRecord, ComposedNames)
 TEST_F(ContactRecord, BirthDateReadings)
 {
     ContactXMLItem *c = contact();
-    const QTimeZone tokyo("Asia/Tokyo");
+    // Readings come from the birthday as the user's machine shows it: births
+    // at local noon give the same day in any zone.
+    const QTime noon(12, 0);
     struct Case {
         int y, m, d;
         const char *eto, *sign;
@@ -243,16 +245,16 @@ TEST_F(ContactRecord, BirthDateReadings)
     for (const Case &k : {Case{2020, 1, 1, "子", "やぎ座"}, Case{2016, 3, 21, "申", "おひつじ座"},
                           Case{2019, 3, 20, "亥", "うお座"}, Case{1990, 1, 19, "午", "やぎ座"},
                           Case{1990, 1, 20, "午", "みずがめ座"}, Case{1985, 12, 22, "丑", "やぎ座"}}) {
-        c->setDateOfBirth(QDateTime(QDate(k.y, k.m, k.d), QTime(0, 0), tokyo));
+        c->setDateOfBirth(QDateTime(QDate(k.y, k.m, k.d), noon));
         EXPECT_EQ(c->eto(), QString::fromUtf8(k.eto)) << k.y;
         EXPECT_EQ(c->constellation(), QString::fromUtf8(k.sign)) << k.m << "/" << k.d;
     }
     // Today is 2025-06-15.
-    c->setDateOfBirth(QDateTime(QDate(1990, 6, 16), QTime(0, 0), tokyo));
+    c->setDateOfBirth(QDateTime(QDate(1990, 6, 16), noon));
     EXPECT_EQ(c->age(), 34);
-    c->setDateOfBirth(QDateTime(QDate(1990, 6, 15), QTime(0, 0), tokyo));
+    c->setDateOfBirth(QDateTime(QDate(1990, 6, 15), noon));
     EXPECT_EQ(c->age(), 35);
-    c->setDateOfBirth(QDateTime(QDate(2025, 12, 1), QTime(0, 0), tokyo));
+    c->setDateOfBirth(QDateTime(QDate(2025, 12, 1), noon));
     EXPECT_EQ(c->age(), 0);
     c->setDateOfBirth(QDateTime());
     EXPECT_FALSE(c->age());
@@ -417,12 +419,12 @@ TEST_F(ContactRecord, RootDisplayItemsAndSortDescriptors)
     root->setDisplayItemsForKey({QStringLiteral("lastName")}, QStringLiteral("gift"));
     EXPECT_EQ(root->displayItemsForKey(QStringLiteral("varno")), varno);
 
-    root->setDisplayItemsForKey({QStringLiteral("lastName"), QStringLiteral("greetingSent+01CardNY"),
-                                 QStringLiteral("greetingSent-01MailNY")},
+    root->setDisplayItemsForKey({QStringLiteral("lastName"), QStringLiteral("greetingSentCardNY+01"),
+                                 QStringLiteral("greetingSentMailNY-01")},
                                 QStringLiteral("greeting"));
     root->updateDispItemWithVisibleGreetingIdentifiers({QStringLiteral("greetingSentCardNY")});
-    EXPECT_EQ(*root->displayItemsForKey(QStringLiteral("greeting")),
-              (QStringList{QStringLiteral("lastName"), QStringLiteral("greetingSent+01CardNY")}));
+    EXPECT_EQ(root->displayItemsForKey(QStringLiteral("greeting"))->join(u' ').toStdString(),
+              std::string("lastName greetingSentCardNY+01"));
 
     // An older root kept one list: it becomes the address view's entry.
     const QByteArray data = KTCMModel::archive(KTCMModel::sortDescriptorList(

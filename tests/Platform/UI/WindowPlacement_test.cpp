@@ -51,13 +51,19 @@ TEST(WindowPlacement, WindowsShowInsideTheScreenOfTheirOwner)
     inside.setGeometry(screen.left() + 40, screen.top() + 50, 200, 100);
     inside.show();
     EXPECT_EQ(inside.geometry().topLeft(), QPoint(screen.left() + 40, screen.top() + 50));
-    // Larger than the screen: its top-left corner shows.
+    // Larger than the screen: its top-left corner shows, where it was put
+    // when that is on the screen, else at the screen's edge.
     QWidget large;
     large.resize(screen.width() + 100, 100);
     large.move(screen.left() + 50, screen.top() + 20);
     large.show();
-    EXPECT_LE(std::abs(large.frameGeometry().left() - screen.left()), 4) << large.frameGeometry().left();
+    EXPECT_EQ(large.pos(), QPoint(screen.left() + 50, screen.top() + 20));
     EXPECT_EQ(large.width(), screen.width() + 100);
+    QWidget largeOff;
+    largeOff.resize(screen.width() + 100, 100);
+    largeOff.move(screen.left() - 300, screen.top() + 20);
+    largeOff.show();
+    EXPECT_LE(std::abs(largeOff.frameGeometry().left() - screen.left()), 4) << largeOff.frameGeometry().left();
 }
 
 // The panel takes a folder chosen with 開く, together with the files chosen

@@ -258,9 +258,12 @@ bool KTDENetPrintOutput::isTargetNetPrint() const
 namespace {
 
 // Where the page engine cannot run, the order window is refused with the
-// reason; the program and its designs stay as they are.
+// reason; the program and its designs stay as they are. A description page
+// made by an installed factory runs no engine.
 bool pageEngineRefused(QWidget *parent)
 {
+    if (descriptionPageFactory())
+        return false;
     const QString reason = Platform::WebView::unavailableReason();
     if (reason.isEmpty())
         return false;

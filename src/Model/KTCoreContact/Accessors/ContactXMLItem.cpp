@@ -17,7 +17,6 @@
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/TimeZone.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QDate>
@@ -565,24 +564,12 @@ int ContactXMLItem::localizedStandardSpaceSweepingCompare(const ContactXMLItem *
                                                                 other->organizationNamePronunciation());
 }
 
-namespace {
-
-// The day of a stored moment: an address book's days are days in Japan,
-// wherever the machine is.
-QDate bookDay(const QDateTime &moment)
-{
-    static const QTimeZone zone = vp::TimeZone::japan().toQTimeZone();
-    return moment.toTimeZone(zone).date();
-}
-
-} // namespace
-
 std::optional<int> ContactXMLItem::age() const
 {
     const QDateTime b = dateOfBirth();
     if (!b.isValid())
         return std::nullopt;
-    return KTCMTextUtil::ageOf(bookDay(b), bookDay(vp::Clock::now()));
+    return KTCMTextUtil::ageOf(b.toLocalTime().date(), vp::Clock::now().toLocalTime().date());
 }
 
 QString ContactXMLItem::constellation() const
@@ -591,7 +578,7 @@ QString ContactXMLItem::constellation() const
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
-        const QDate d = bookDay(b);
+        const QDate d = b.toLocalTime().date();
         if (!d.isValid())
             return {};
         caches().constellation = KTCMTextUtil::constellationString(d.month(), d.day());
@@ -605,7 +592,7 @@ QString ContactXMLItem::eto() const
         const QDateTime b = dateOfBirth();
         if (!b.isValid())
             return {};
-        const int y = bookDay(b).year();
+        const int y = b.toLocalTime().date().year();
         if (y < 0)
             return {};
         static const char *const animals[12] = {"申", "酉", "戌", "亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未"};
