@@ -440,6 +440,8 @@ TEST_F(OrderWindowTest, AsRootWithTheSandboxOnTheOrderWindowIsRefused)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser is refused";
     openWindow(false);
+    // The window's own page, which needs the engine (a stand-in page does not).
+    KTDENetPrintOutput::setDescriptionPageFactory({});
     const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     QString message;

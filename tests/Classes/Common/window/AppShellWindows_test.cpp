@@ -73,19 +73,24 @@ using shell_test::menuAction;
 using visible_texts::nameOf;
 using shell_test::ShellDelegate;
 
-// Runs `act` on the next application-modal widget of the class once it is up.
+// Runs `act` on the next application-modal widget of the class once it is up
+// and `ready` says so (by default at once); polls for up to a minute, as a
+// loaded machine may take its time.
 template <typename W>
-void whenModal(std::function<void(W *)> act, int tries = 200)
+void whenModal(std::function<void(W *)> act, std::function<bool(W *)> ready = {}, int tries = 6000)
 {
-    QTimer::singleShot(10, [act, tries] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
+    QTimer::singleShot(10, [act, ready, tries] {
+        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget()); w && (!ready || ready(w))) {
             act(w);
             return;
         }
         if (tries > 0)
-            whenModal<W>(act, tries - 1);
+            whenModal<W>(act, ready, tries - 1);
     });
 }
+
+// The template selector once its catalogue is loaded.
+bool catalogueLoaded(KTTemplateSelectorWindowController *selector) { return selector->csvDownloadState() == 2; }
 
 class AppShell : public ::testing::Test {
 protected:
@@ -169,7 +174,7 @@ void newBlankDesign(QMainWindow *from, const std::function<void(QWidget *)> &loo
         if (look)
             look(selector);
         QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
-    });
+    }, catalogueLoaded);
     menuAction(from->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
     QCoreApplication::processEvents();
 }
@@ -189,7 +194,7 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
         auto *blank = selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"));
         ASSERT_TRUE(blank);
         QTest::mouseClick(blank, Qt::LeftButton);
-    });
+    }, catalogueLoaded);
     item->trigger();
     EXPECT_TRUE(selectorShown);
     QCoreApplication::processEvents();
@@ -315,7 +320,7 @@ TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
                 if (view->model()->index(r, 0).data().toString() == QString::fromUtf8(c.choose))
                     view->setCurrentIndex(view->model()->index(r, 0));
             QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("selectButtonAction:")), Qt::LeftButton);
-        });
+        }, catalogueLoaded);
         QAction *item = menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"));
         ASSERT_TRUE(item);
         item->trigger();
@@ -414,7 +419,7 @@ TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
     whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
         category = selector->categoryType();
         selector->closeButtonAction();
-    });
+    }, catalogueLoaded);
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Meishi")), Qt::LeftButton);
     EXPECT_EQ(category, QStringLiteral("名刺"));
     EXPECT_TRUE(controller->documents().isEmpty());
@@ -423,7 +428,7 @@ TEST_F(AppShell, ACategoryButtonOpensTheTemplateSelectorOnItsCategory)
     whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
         category = selector->categoryType();
         QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
-    });
+    }, catalogueLoaded);
     QTest::mouseClick(page->findChild<QPushButton *>(QStringLiteral("Nengazyo_Rimen")), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(category, QStringLiteral("年賀状裏面"));
