@@ -32,6 +32,8 @@ inline bool finishBackgroundWork(int timeoutMs = 30000)
         if (!QThreadPool::globalInstance()->waitForDone(timeoutMs))
             return false;
         QCoreApplication::sendPostedEvents();
+        // Timers due now too: a hand-back may start the next step on one.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
     return true;
 }

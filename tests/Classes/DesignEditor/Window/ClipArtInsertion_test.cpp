@@ -108,7 +108,8 @@ TEST_F(ClipArt, AnItemDraggedFromTheBrowserIsPlacedWhereItIsDropped)
     QCoreApplication::sendEvent(canvas, &drop);
     const QPointF dropped = canvas->mapToCanvas(local);
     // The file is checked and decoded on worker threads, then placed.
-    ASSERT_TRUE(test_support::finishBackgroundWork());
+    // The item is checked, fetched and decoded off this thread before it lands.
+    ASSERT_TRUE(test_support::waitUntil([&] { return pictures().size() >= 1; }));
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(60, 90));
     EXPECT_NEAR(pictures().first()->bounds().center().x(), dropped.x(), 1e-6);
@@ -134,7 +135,8 @@ TEST_F(ClipArt, ACopiedItemIsPastedWithEditPaste)
     window->window()->activateWindow();
     window->canvas()->setFocus();
     EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("paste:")));
-    ASSERT_TRUE(test_support::finishBackgroundWork());
+    // The item is checked, fetched and decoded off this thread before it lands.
+    ASSERT_TRUE(test_support::waitUntil([&] { return pictures().size() >= 1; }));
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     // Centred on the sheet, selected, one step named as a paste.
@@ -191,7 +193,8 @@ TEST_F(ClipArt, APasteBeforeTheBrowserWasEverShownPlacesTheItem)
     KTIBPasteBoard::writeItem(board, QStringLiteral("700000"), QStringLiteral("イラスト0"));
     QGuiApplication::clipboard()->setMimeData(board);
     window->canvas()->clipboard().paste();
-    ASSERT_TRUE(test_support::finishBackgroundWork());
+    // The item is checked, fetched and decoded off this thread before it lands.
+    ASSERT_TRUE(test_support::waitUntil([&] { return pictures().size() >= 1; }));
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     EXPECT_FALSE(KTNewIBWindowController::sharedKTNewIBWindowController()->isVisible());
@@ -205,7 +208,8 @@ TEST_F(ClipArt, ADoubleClickInTheBrowserPlacesTheItemOnTheDesign)
     browser->setDelegate(&front, &guard);
     selectInBrowser(0);
     QTest::keyClick(browser->collectionView(), Qt::Key_Return);
-    ASSERT_TRUE(test_support::finishBackgroundWork());
+    // The item is checked, fetched and decoded off this thread before it lands.
+    ASSERT_TRUE(test_support::waitUntil([&] { return pictures().size() >= 1; }));
     ASSERT_EQ(pictures().size(), 1);
     EXPECT_EQ(pictures().first()->image()->size(), QSize(120, 90));
     EXPECT_EQ(um()->undoActionName(), undoName("Create Item"));
