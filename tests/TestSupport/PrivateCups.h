@@ -18,6 +18,16 @@
 #include <cups/cups.h>
 #endif
 
+// In a test body: skips the test on a machine that cannot run a private
+// queue, else starts one for this process as `name` (before Qt's print
+// support first asks CUPS for its printers) or fails with its log.
+#define VP_START_PRIVATE_CUPS(name)                                                                   \
+    if (const QString vpCupsWhy = PrivateCups::unavailableReason(); !vpCupsWhy.isEmpty())            \
+        GTEST_SKIP() << vpCupsWhy.toStdString();                                                     \
+    PrivateCups name;                                                                                \
+    if (QString vpCupsError; !name.startForThisProcess(&vpCupsError))                                 \
+        FAIL() << vpCupsError.toStdString() << name.errorLog().toStdString()
+
 class PrivateCups {
 public:
     static constexpr const char *Queue = "vp-pdf";

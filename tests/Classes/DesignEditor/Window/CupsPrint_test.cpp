@@ -25,13 +25,7 @@ TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
 #ifndef VP_HAVE_LIBCUPS
     GTEST_SKIP() << "built without libcups";
 #else
-    const QString why = PrivateCups::unavailableReason();
-    if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    PrivateCups cups;
-    QString error;
-    // Before Qt's print support first asks CUPS for its printers.
-    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
+    VP_START_PRIVATE_CUPS(cups);
 
     auto book = makeBook(5);
     KTDEBookContactListSource source(book, QStringLiteral("住所録"));
@@ -96,12 +90,7 @@ TEST(CupsPrint, APostcardToAQueueWithoutPostcardsSaysWhichPaperItWillUse)
 #ifndef VP_HAVE_LIBCUPS
     GTEST_SKIP() << "built without libcups";
 #else
-    const QString why = PrivateCups::unavailableReason();
-    if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    PrivateCups cups;
-    QString error;
-    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
+    VP_START_PRIVATE_CUPS(cups);
     vp::PrintPauses::Override noPauses{vp::PrintPauses::none()};
 
     auto book = makeBook(3);

@@ -16,12 +16,7 @@ TEST_F(PreviewWindowTest, PrintSpoolsEveryPageToACupsQueue)
 #ifndef VP_HAVE_LIBCUPS
     GTEST_SKIP() << "built without libcups";
 #else
-    const QString why = PrivateCups::unavailableReason();
-    if (!why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    PrivateCups cups;
-    QString error;
-    ASSERT_TRUE(cups.startForThisProcess(&error)) << error.toStdString() << cups.errorLog().toStdString();
+    VP_START_PRIVATE_CUPS(cups);
     const QPrinterInfo queue = QPrinterInfo::printerInfo(QString::fromLatin1(PrivateCups::Queue));
     ASSERT_FALSE(queue.isNull()) << "the queue is not visible to Qt";
 
