@@ -4,6 +4,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
+#include "Classes/KTSync/KTSyncItem.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Common/KTDocumentController.h"
@@ -474,6 +475,7 @@ void KTAppDelegate::applicationWillTerminate()
     m_documentLastPath.clear();
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
+    KTSyncItem::freeSynchroLabel();
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
     KTNewIBWindowController::releaseShared();
