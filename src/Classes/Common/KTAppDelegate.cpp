@@ -782,8 +782,8 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         return vp::CommandResponse::Disabled;
     }
     static const QStringList own = {
-        QStringLiteral("updateDictionary:"), QStringLiteral("editSenderSetting:"), QStringLiteral("showSettingWindow:"),
-        QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
+        QStringLiteral("updateDictionary:"), QStringLiteral("updateContents:"), QStringLiteral("editSenderSetting:"),
+        QStringLiteral("showSettingWindow:"), QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
         QStringLiteral("toggleImageBrowser:"),
         QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
@@ -801,7 +801,8 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
     }
     if (!own.contains(command))
         return vp::CommandResponse::NotHandled;
-    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:"))
+    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:")
+         || command == QLatin1String("updateContents:"))
         && KTSettingUtil::isOfflineMode())
         return vp::CommandResponse::Disabled;
     // Windows have no tab groups and no versions browser here, so the rules
@@ -836,6 +837,8 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("updateDictionary:")) {
         report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         contentUpdates()->updateDictionary();
+    } else if (command == QLatin1String("updateContents:")) {
+        contentUpdates()->updateContents();
     } else if (command == QLatin1String("editSenderSetting:")) {
         report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         settingWindowController()->showSenderSettingView();
