@@ -75,7 +75,7 @@ QUrl KTDownloadUtil::urlFromUnescapedString(const QString &text)
 
 void KTDownloadUtil::isAWSServiceAvailableWithoutAlert(ServiceCompletion completion)
 {
-    const QUrl url(urlString(downloadServerDirectoryBasePath(), QString::fromLatin1(EndOfServiceListName)));
+    const QUrl url = urlFromUnescapedString(urlString(downloadServerDirectoryBasePath(), QString::fromLatin1(EndOfServiceListName)));
     fetchPropertyList(url, [completion](const QVariant &list, const vp::Error &error) {
         if (!error.isNull()) {
             completion(false, {}, error);
