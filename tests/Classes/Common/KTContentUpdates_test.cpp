@@ -487,7 +487,8 @@ TEST_F(ContentUpdates, ARunWithNothingToDownloadFinishesAtOnceAndRecordsTheRelea
     c.messages.clear();
     const qsizetype before = http.targets.size();
     c.execContentDownloadAction(4, day(2027, 3, 3));
-    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 1; }));
+    // The end-of-service list, then the contents list.
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 2; }));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(c.messages.isEmpty());

@@ -74,9 +74,14 @@ protected:
         qputenv("VARNO_RESOURCES", savedResources + ":" + QFile::encodeName(resources.path()));
         vp::Bundle::resetMainBundle();
         KTFontInstallManager::releaseSharedInstance();
+        // The installations' temporary folders go to a folder of the test,
+        // apart from those of tests running beside it.
+        savedTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     }
     void TearDown() override
     {
+        qputenv("TMPDIR", savedTemporary);
         qputenv("VARNO_RESOURCES", savedResources);
         vp::Bundle::resetMainBundle();
         KTFontInstallManager::releaseSharedInstance();
@@ -87,8 +92,8 @@ protected:
     }
     QString package() const { return QDir(resources.path()).filePath(QStringLiteral(".font-package-1.0.ktmg")); }
 
-    QTemporaryDir home, resources, work;
-    QByteArray savedResources;
+    QTemporaryDir home, resources, work, temporary;
+    QByteArray savedResources, savedTemporary;
 };
 
 } // namespace
@@ -192,9 +197,6 @@ TEST_F(FontPackage, TheShippedPackageIsUnpackedAndRegisteredAtLaunch)
 {
     qputenv("VARNO_RESOURCES", savedResources + ":" VP_SHIPPED_FONT_PACKAGE_DIR);
     vp::Bundle::resetMainBundle();
-    // The installation's temporary folder goes to a folder of this test.
-    const QByteArray savedTemporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(work.path()));
     ASSERT_FALSE(KTCryptorUtil::fontPackagePath().isEmpty());
     ASSERT_FALSE(QFileInfo::exists(KTCryptorUtil::fontIntallDirectory()));
 
@@ -228,6 +230,5 @@ TEST_F(FontPackage, TheShippedPackageIsUnpackedAndRegisteredAtLaunch)
     EXPECT_TRUE(error.isNull());
     QCoreApplication::processEvents();
     EXPECT_TRUE(KTFontUtil::availableFamilies(false).contains(QStringLiteral("IPAMincho")));
-    EXPECT_TRUE(QDir(work.path()).entryList({QStringLiteral("font-*")}, QDir::Dirs).isEmpty());
-    qputenv("TMPDIR", savedTemporary);
+    EXPECT_TRUE(QDir(temporary.path()).entryList({QStringLiteral("font-*")}, QDir::Dirs).isEmpty());
 }
