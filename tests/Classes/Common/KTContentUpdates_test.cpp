@@ -925,6 +925,11 @@ TEST_F(ContentUpdates, TheFileMenusContentsCommandSaysWhenNoServerIsSetAndElseRu
 {
     KTAppDelegate delegate;
     vp::CommandRouter::shared().addApplicationTarget(&delegate);
+    // The router lets go of the delegate however the test ends.
+    struct Detach {
+        KTAppDelegate *target;
+        ~Detach() { vp::CommandRouter::shared().removeApplicationTarget(target); }
+    } detach{&delegate};
     QMainWindow main;
     KTAppMenu::fill(main.menuBar());
     QAction *command = nullptr;
@@ -961,5 +966,4 @@ TEST_F(ContentUpdates, TheFileMenusContentsCommandSaysWhenNoServerIsSetAndElseRu
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.readAll(), design);
     EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2027, 1, 10));
-    vp::CommandRouter::shared().removeApplicationTarget(&delegate);
 }
