@@ -97,6 +97,18 @@ TEST(KTDETextUtilTest, HyphensAndWidths)
     EXPECT_EQ(KTDETextUtil::zenkaku(QStringLiteral("A1")), QStringLiteral("Ａ１"));
 }
 
+// The table layout uses must give what the transliterator gives for each
+// half-width unit alone, and leave every other unit as it is.
+TEST(KTDETextUtilTest, ZenkakuUnitMatchesZenkakuForEveryHalfWidthUnit)
+{
+    for (char16_t c = 1; c < 0x80; ++c)
+        EXPECT_EQ(QString(QChar(KTDETextUtil::zenkakuUnit(c))), KTDETextUtil::zenkaku(QString(QChar(c)))) << int(c);
+    for (char16_t c = 0xFF61; c <= 0xFF9F; ++c)
+        EXPECT_EQ(QString(QChar(KTDETextUtil::zenkakuUnit(c))), KTDETextUtil::zenkaku(QString(QChar(c)))) << int(c);
+    for (char16_t c : {char16_t(0x3042), char16_t(0xFF21), char16_t(0xFFA0), char16_t(0x00A5)})
+        EXPECT_EQ(KTDETextUtil::zenkakuUnit(c), c);
+}
+
 TEST(KTDETextUtilTest, CountsAndCutsCharacters)
 {
     EXPECT_EQ(KTDETextUtil::numOfChars(QStringLiteral("ｱｲｳ")), 3);
