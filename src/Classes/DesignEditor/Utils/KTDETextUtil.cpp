@@ -1,5 +1,6 @@
 // Text helpers shared by every field with a length limit.
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/DesignEditor/Utils/KTDEWidthTable.h"
 
 #include "Platform/Graphics/TextLayout.h"
 
@@ -10,14 +11,15 @@
 
 namespace {
 
-QString transliterate(const QString &s, UTransDirection dir)
+// Half-width to full-width, which composes a kana with a following sound
+// mark and so needs the transliterator rather than a table.
+QString toFullWidth(const QString &s)
 {
-    // Making a transliterator parses its rules: one per thread and direction.
-    thread_local std::unique_ptr<icu::Transliterator> cached[2];
-    std::unique_ptr<icu::Transliterator> &t = cached[dir == UTRANS_FORWARD ? 0 : 1];
+    // Making a transliterator parses its rules: one per thread.
+    thread_local std::unique_ptr<icu::Transliterator> t;
     if (!t) {
         UErrorCode status = U_ZERO_ERROR;
-        t.reset(icu::Transliterator::createInstance(icu::UnicodeString("Fullwidth-Halfwidth"), dir, status));
+        t.reset(icu::Transliterator::createInstance(icu::UnicodeString("Fullwidth-Halfwidth"), UTRANS_REVERSE, status));
         if (U_FAILURE(status))
             t.reset();
     }
@@ -69,7 +71,7 @@ QString KTDETextUtil::zenkaku(const QString &s)
 {
     if (s.isNull())
         return QStringLiteral("");
-    return transliterate(s, UTRANS_REVERSE);
+    return toFullWidth(s);
 }
 
 char16_t KTDETextUtil::zenkakuUnit(char16_t unit)
@@ -94,7 +96,16 @@ QString KTDETextUtil::hankaku(const QString &s)
 {
     if (s.isNull())
         return QString();
-    return transliterate(s, UTRANS_FORWARD);
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        char16_t units[2];
+        const int n = KTDEWidthTable::halfWidth(c.unicode(), units);
+        out.append(QChar(units[0]));
+        if (n == 2)
+            out.append(QChar(units[1]));
+    }
+    return out;
 }
 
 QString KTDETextUtil::toPostCode(const QString &s)
