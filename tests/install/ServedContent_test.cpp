@@ -8,6 +8,7 @@
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTImageBrowser/KTCategoryTreeDataSource.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -41,8 +43,9 @@
 namespace {
 
 const QString kTree = QStringLiteral(VP_CONTENT_TREE);
-// The installed resources, set by main.
+// The installed resources and the content server, set up by main.
 QString g_resources;
+testing_https::LoopbackHttpsServer *g_server = nullptr;
 
 QByteArray readAll(const QString &path)
 {
@@ -123,15 +126,14 @@ protected:
     {
         ASSERT_TRUE(QFileInfo::exists(kTree + QStringLiteral("/VARNO29/_server_ts.plist")));
         ASSERT_TRUE(server.isListening());
-        server.handler = serveTree;
-        const QString base = server.baseURL() + QStringLiteral("/VARNO29");
-        vp::UserDefaults &d = vp::UserDefaults::standard();
-        d.setString(base + QStringLiteral("/contents"), QStringLiteral("KTContentServerURL"));
-        d.setString(base + QLatin1Char('/'), QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey));
+        // As the program does at launch: the content server's release folder
+        // from the installed information property list.
         KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
         config->setCommonDirectoryPath(QStringLiteral("TESSARO/VARNO29"));
         config->setVersion(QStringLiteral("VARNO29"));
-        config->setContentsServerPath(base);
+        config->setContentsServerPath(
+            vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTAWSURL")).toString() +
+            QStringLiteral("VARNO29"));
         KTTemplateSelectorWindowController::setThumbnailRetryDelay(0);
         KTNewIBWindowController::setThumbnailRetryDelay(0);
         KTDownloadWindowController::sharedProgressPanelController()->setShowsErrors(false);
@@ -191,7 +193,7 @@ protected:
         return titles;
     }
 
-    testing_https::LoopbackHttpsServer server;
+    testing_https::LoopbackHttpsServer &server = *g_server;
     Chosen chosen;
     NoClipArtDelegate noClipArt;
     QObject guard;
@@ -262,6 +264,48 @@ TEST_F(ServedContent, TheClipArtBrowserListsTheServedClipArt)
         browser->collectionView()->viewport()->repaint();
         return server.requestCount("/VARNO29/contents/clipart/thumb/clip0001.png") == 1;
     }));
+}
+
+// The contents tree of the served list: every file arrives with the digest
+// the list gives and lies in the user's contents folder as the tree holds it.
+TEST_F(ServedContent, ANewerContentsTreeIsOfferedAndEveryListedFileInstalled)
+{
+    ASSERT_TRUE(KTContentUpdateController::writeLocalContentDic(
+        {{QStringLiteral("release_dic"), day(2026, 12, 1)}, {QStringLiteral("release_ts"), day(2026, 1, 1)}}));
+    RecordingController c;
+    c.checkContentsUpdate();
+    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.bodies.isEmpty(); }));
+    EXPECT_EQ(c.bodies, QStringList{QStringLiteral("新しいテンプレートとイラストがあります。")});
+
+    c.execContentDownloadAction(KTContentUpdateController::NewTemplates, day(2026, 12, 1));
+    KTDownloadWindowController *window = KTDownloadWindowController::sharedProgressPanelController();
+    // The run ends with the completion message once the release is recorded.
+    ASSERT_TRUE(testing_https::waitUntil([&] {
+        return window->downloadStatus() == KTDownloadWindowController::Failed || !c.messages.isEmpty() ||
+               !c.errors.isEmpty();
+    }, 120000));
+    EXPECT_EQ(c.errors, QStringList());
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("Update Contents Download Message Completed")});
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished)
+        << window->lastError().localizedDescription().toStdString();
+    const QString served = kTree + QStringLiteral("/VARNO29/contents");
+    const QString local = KTContentsPathManager::sandboxContentsDirectory();
+    int files = 0;
+    QDirIterator it(served, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".csv")))
+            continue;
+        ++files;
+        const QString relative = QDir(served).relativeFilePath(path);
+        EXPECT_EQ(readAll(local + relative), readAll(path)) << relative.toStdString();
+    }
+    // The twelve shipped address sides and four blank designs, ten greeting
+    // fronts and 96 clip-art pictures, each with its thumbnail.
+    EXPECT_EQ(files, 24 + 8 + 20 + 192);
+    EXPECT_EQ(KTContentUpdateController::getLocalContentDic()->value(QStringLiteral("release_ts")).toDateTime(),
+              day(2026, 12, 1));
+    window->window()->hide();
 }
 
 TEST_F(ServedContent, ANewerDictionaryIsOfferedAndInstalled)
@@ -342,5 +386,26 @@ int main(int argc, char **argv)
     g_resources = prefix + QStringLiteral("/share/VarnoPellik/resources");
     qputenv("VARNO_RESOURCES", g_resources.toLocal8Bit());
     vp::Application app(argc, argv);
+    testing_https::LoopbackHttpsServer server;
+    server.handler = serveTree;
+    g_server = &server;
+    // The installation is pointed at the served tree by the three keys of
+    // its information property list, as a deployment sets them.
+    const QString infoPath = g_resources + QStringLiteral("/Info.plist");
+    const auto read = vp::PropertyList::readFile(infoPath);
+    QVariantMap info = read ? read->toMap() : QVariantMap();
+    if (info.isEmpty()) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(infoPath));
+        return 1;
+    }
+    const QString root = server.baseURL() + QLatin1Char('/');
+    info.insert(QStringLiteral("KTAWSURL"), root);
+    info.insert(QStringLiteral("KTDictionaryServerBaseURL"), root + QStringLiteral("VARNO29/"));
+    info.insert(QStringLiteral("KTContentServerURL"), root + QStringLiteral("VARNO29/contents"));
+    if (!vp::PropertyList::writeFile(infoPath, info)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(infoPath));
+        return 1;
+    }
+    vp::Bundle::resetMainBundle();
     return RUN_ALL_TESTS();
 }
