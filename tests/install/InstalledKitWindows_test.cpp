@@ -22,11 +22,13 @@
 
 #include <gtest/gtest.h>
 
-#include <minizip/zip.h>
-
-#include "KTBackgroundDownloader/LoopbackHttpsServer.h"
+#include "InstalledKitFixture.h"
+#include "TestSupport/OneFileZip.h"
 #include "TestSupport/RealDisplayTest.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -93,95 +95,25 @@ void closeAsTheWindowManagerDoes(xcb_window_t window)
     xcb_flush(connection());
 }
 
-QByteArray zipOf(const QByteArray &name, const QByteArray &data, const QString &folder)
-{
-    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/archive.zip"));
-    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
-    zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
-    zipCloseFileInZip(z);
-    zipClose(z, nullptr);
-    QFile f(QFile::decodeName(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-class InstalledKitWindowsBase : public ::testing::Test {
+class InstalledKitWindowsBase : public installed_kit::Fixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        s_prefix = std::make_unique<QTemporaryDir>();
-        QProcess install;
-        install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VP_BINARY_DIR),
-                                                QStringLiteral("--prefix"), s_prefix->path()});
-        s_installed = install.waitForFinished(600000) && install.exitStatus() == QProcess::NormalExit &&
-                      install.exitCode() == 0;
-    }
-    static void TearDownTestSuite() { s_prefix.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_installed);
-        ASSERT_TRUE(server.isListening());
-        QDir().mkpath(home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        // A plain configuration beside the installed tool, read before the
-        // scrambled one the build installed.
-        QFile f(bin() + QStringLiteral("/KVMTDAT.plist"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(vp::PropertyList::write(QVariantMap{{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
-                                                    {QStringLiteral("UpdateServerUrl"),
-                                                     server.baseURL() + QStringLiteral("/update")}})
-                    .value());
+        installed_kit::Fixture::SetUp();
+        configure(server.baseURL() + QStringLiteral("/update"));
     }
-    void TearDown() override { QFile::remove(bin() + QStringLiteral("/KVMTDAT.plist")); }
 
-    static QString bin() { return s_prefix->filePath(QStringLiteral("bin")); }
-
-    // Runs the installed tool while this thread serves the loopback server
-    // and, once, calls whileRunning on every turn until it answers true.
+    // The page views of the message window run as those of the other
+    // tests do (no sandbox for root); having no setting for a test
+    // certificate, they are told to take the loopback server's.
     int runAgent(const QStringList &arguments, const std::function<bool()> &whileRunning = {})
     {
-        QProcess agent;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"VARNO_KIT_DIR", "VARNO_RESOURCES"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("VARNO_TEST_CA_CERTIFICATES"), server.certificatePath());
-        // The message window's page view has no setting for a test
-        // certificate: it is told to take the loopback server's, and it runs
-        // as the page views of the other tests do (no sandbox for root).
+        QProcessEnvironment env;
         env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
                    QStringLiteral("--ignore-certificate-errors --no-sandbox --disable-gpu --disable-dev-shm-usage"));
         env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-        agent.setProcessEnvironment(env);
-        agent.setProcessChannelMode(QProcess::ForwardedChannels);
-        agent.start(bin() + QStringLiteral("/KVMTAgent"), arguments);
-        bool acted = !whileRunning;
-        const bool ended = testing_https::waitUntil(
-            [&] {
-                if (!acted)
-                    acted = whileRunning();
-                return agent.state() == QProcess::NotRunning;
-            },
-            240000);
-        if (!ended) {
-            agent.kill();
-            agent.waitForFinished();
-            return -1;
-        }
-        return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -2;
+        return installed_kit::Fixture::runAgent(arguments, env, whileRunning);
     }
-
-    static inline std::unique_ptr<QTemporaryDir> s_prefix;
-    static inline bool s_installed = false;
-    QTemporaryDir home;
-    testing_https::LoopbackHttpsServer server;
 };
 
 using InstalledKitWindows = RealDisplayTest<InstalledKitWindowsBase>;
@@ -229,7 +161,6 @@ TEST_F(InstalledKitWindows, AnUpdateOfferShowsTheServersPageAndItsCancelIsReadBa
 
 TEST_F(InstalledKitWindows, ADueMessageOpensTheMessageWindowAndItsAnswerIsKept)
 {
-    QTemporaryDir folder;
     const QByteArray page =
         "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>お知らせ</title></head><body>"
         "<input type=checkbox class=NoReviewCheck checked><button class=CloseButton>閉じる</button>"
@@ -239,7 +170,7 @@ TEST_F(InstalledKitWindows, ADueMessageOpensTheMessageWindowAndItsAnswerIsKept)
                                 "endDateTime=\"2999-01-01T00:00:00\" repeatCount=\"3\" repeatSpan=\"0:0:0:0\" source=\""
         + server.baseURL().toUtf8() + "/pages/due.html\" placement=\"center\" animation=\"none\" width=\"400\" "
                                       "height=\"300\" hasWindowTitle=\"1\"/></pvqData>";
-    const QByteArray archive = zipOf("pvqdata.xml", messages, folder.path());
+    const QByteArray archive = test_support::oneFileZip("pvqdata.xml", messages);
     ASSERT_FALSE(archive.isEmpty());
     server.handler = [&](const QByteArray &target) {
         testing_https::Reply r;

@@ -36,6 +36,7 @@
 
 #include "KTBackgroundDownloader/LoopbackHttpsServer.h"
 #include "KTCommon/TestEnvironment.h"
+#include "InstalledKitFixture.h"
 
 #include <functional>
 #include <memory>
@@ -184,6 +185,34 @@ protected:
         return browser;
     }
 
+    // The launch's release checks for an installation whose local release
+    // list holds these dates: the texts of the notifications offered.
+    static QStringList offered(RecordingController &c, const QDateTime &dictionaries, const QDateTime &contents)
+    {
+        EXPECT_TRUE(KTContentUpdateController::writeLocalContentDic(
+            {{QStringLiteral("release_dic"), dictionaries}, {QStringLiteral("release_ts"), contents}}));
+        c.checkContentsUpdate();
+        EXPECT_TRUE(testing_https::waitUntil([&] { return !c.bodies.isEmpty(); }));
+        return c.bodies;
+    }
+
+    // Waits for the end of the download run the controller started: it asked
+    // once, and the run ends with the completion message once the release
+    // is recorded.
+    static void expectFinishedRun(const RecordingController &c)
+    {
+        KTDownloadWindowController *window = KTDownloadWindowController::sharedProgressPanelController();
+        ASSERT_TRUE(testing_https::waitUntil([&] {
+            return window->downloadStatus() == KTDownloadWindowController::Failed || !c.messages.isEmpty() ||
+                   !c.errors.isEmpty();
+        }, 120000));
+        EXPECT_EQ(c.asked, 1);
+        EXPECT_EQ(c.errors, QStringList());
+        EXPECT_EQ(c.messages, QStringList{QStringLiteral("Update Contents Download Message Completed")});
+        EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished)
+            << window->lastError().localizedDescription().toStdString();
+    }
+
     static QStringList treeTitles(KTNewIBWindowController *browser)
     {
         QStringList titles;
@@ -270,24 +299,14 @@ TEST_F(ServedContent, TheClipArtBrowserListsTheServedClipArt)
 // the list gives and lies in the user's contents folder as the tree holds it.
 TEST_F(ServedContent, ANewerContentsTreeIsOfferedAndEveryListedFileInstalled)
 {
-    ASSERT_TRUE(KTContentUpdateController::writeLocalContentDic(
-        {{QStringLiteral("release_dic"), day(2026, 12, 1)}, {QStringLiteral("release_ts"), day(2026, 1, 1)}}));
+    // An installation whose contents are older than the served release.
     RecordingController c;
-    c.checkContentsUpdate();
-    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.bodies.isEmpty(); }));
-    EXPECT_EQ(c.bodies, QStringList{QStringLiteral("新しいテンプレートとイラストがあります。")});
+    EXPECT_EQ(offered(c, day(2026, 12, 1), day(2026, 1, 1)),
+              QStringList{QStringLiteral("新しいテンプレートとイラストがあります。")});
 
     c.execContentDownloadAction(KTContentUpdateController::NewTemplates, day(2026, 12, 1));
     KTDownloadWindowController *window = KTDownloadWindowController::sharedProgressPanelController();
-    // The run ends with the completion message once the release is recorded.
-    ASSERT_TRUE(testing_https::waitUntil([&] {
-        return window->downloadStatus() == KTDownloadWindowController::Failed || !c.messages.isEmpty() ||
-               !c.errors.isEmpty();
-    }, 120000));
-    EXPECT_EQ(c.errors, QStringList());
-    EXPECT_EQ(c.messages, QStringList{QStringLiteral("Update Contents Download Message Completed")});
-    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished)
-        << window->lastError().localizedDescription().toStdString();
+    expectFinishedRun(c);
     const QString served = kTree + QStringLiteral("/VARNO29/contents");
     const QString local = KTContentsPathManager::sandboxContentsDirectory();
     int files = 0;
@@ -311,19 +330,12 @@ TEST_F(ServedContent, ANewerContentsTreeIsOfferedAndEveryListedFileInstalled)
 TEST_F(ServedContent, ANewerDictionaryIsOfferedAndInstalled)
 {
     // An installation whose dictionaries are older than the served release.
-    ASSERT_TRUE(KTContentUpdateController::writeLocalContentDic(
-        {{QStringLiteral("release_dic"), day(2026, 1, 1)}, {QStringLiteral("release_ts"), day(2026, 12, 1)}}));
     RecordingController c;
-    c.checkContentsUpdate();
-    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.bodies.isEmpty(); }));
-    EXPECT_EQ(c.bodies, QStringList{QStringLiteral("新しい住所辞書があります。")});
+    EXPECT_EQ(offered(c, day(2026, 1, 1), day(2026, 12, 1)), QStringList{QStringLiteral("新しい住所辞書があります。")});
 
     c.updateDictionary();
     KTDownloadWindowController *window = KTDownloadWindowController::sharedProgressPanelController();
-    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.messages.isEmpty() || !c.errors.isEmpty(); }, 120000));
-    EXPECT_EQ(c.asked, 1);
-    EXPECT_EQ(c.errors, QStringList());
-    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished);
+    expectFinishedRun(c);
     const struct {
         const char *key;
         const char *file;
@@ -369,13 +381,8 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QTemporaryDir home;
     const QString prefix = home.filePath(QStringLiteral("prefix"));
-    QProcess install;
-    install.start(QStringLiteral("cmake"),
-                  {QStringLiteral("--install"), QStringLiteral(VP_BINARY_DIR), QStringLiteral("--prefix"), prefix});
-    if (!install.waitForFinished(600000) || install.exitStatus() != QProcess::NormalExit || install.exitCode() != 0) {
-        std::fprintf(stderr, "cmake --install failed:\n%s\n", install.readAll().constData());
+    if (!installed_kit::installBuild(prefix))
         return 1;
-    }
     for (const char *folder : {"config", "data", "state", "documents", "tmp"})
         QDir().mkpath(home.filePath(QLatin1String(folder)));
     qputenv("VARNO_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
