@@ -6,6 +6,7 @@
 // dictionary is offered and installed by the dictionary command, and with
 // the server stopped each of them says so in Japanese.
 #include "Classes/Common/KTContentUpdateController.h"
+#include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTDownloadWindowController.h"
 #include "Classes/Util/KTContentsPathManager.h"
@@ -278,6 +279,16 @@ TEST_F(ServedContent, TheSelectorListsTheServedCatalogueAndOpensADownloadedTempl
     const QByteArray served = readAll(kTree + QStringLiteral("/VARNO29/contents/greeting/card0007.vrd29"));
     ASSERT_FALSE(served.isEmpty());
     EXPECT_EQ(readAll(chosen.designs.first()), served);
+    // It reads as a postcard with its picture and its greeting.
+    KTDEDocument design;
+    vp::Error error;
+    ASSERT_TRUE(design.store().readFromURL(chosen.designs.first(), QStringLiteral("KTDEDocument"), &error))
+        << error.localizedDescription().toStdString();
+    EXPECT_EQ(design.layoutSize(), QSizeF(100, 148));
+    QStringList kinds;
+    for (const KTDEObjectRef &item : design.graphics())
+        kinds << item->className();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("KTDEImage"), QStringLiteral("KTDETextArea")}));
 }
 
 TEST_F(ServedContent, TheClipArtBrowserListsTheServedClipArt)
