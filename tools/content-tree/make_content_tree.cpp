@@ -390,7 +390,7 @@ bool writeZip(const QString &archive, const QString &name, const QByteArray &dat
 
 struct Dictionary {
     const char *key;  // the list's entry key
-    const char *file; // the installed file name, looked for in the built and source resources
+    const char *file; // looked for in the built and source resources and their contents folders
 };
 
 const Dictionary kDictionaries[] = {
@@ -500,7 +500,9 @@ int main(int argc, char **argv)
                          {{QStringLiteral("name"), QStringLiteral("contents")},
                           {QStringLiteral("newContents"), treeNodes(contents)},
                           {QStringLiteral("release"), releaseRecord(release, "新しいテンプレートとイラストがあります。")}}) &&
-              writeDictionaries({built, resources}, folder, release);
+              writeDictionaries({built, resources, built + QStringLiteral("/SharedSupport/VARNO29"),
+                                 resources + QStringLiteral("/SharedSupport/VARNO29")},
+                                folder, release);
     if (!ok) {
         std::fprintf(stderr, "make_content_tree: %s\n", qPrintable(g_error));
         return 1;
