@@ -21,6 +21,7 @@
 
 #include "../../Platform/Net/LoopbackHttpServer.h"
 #include "../../Platform/UI/PrivateBus.h"
+#include "../../TestSupport/OneFileZip.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -55,20 +56,7 @@ QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0
 
 QByteArray plist(const QVariant &v) { return *vp::PropertyList::write(v); }
 
-QByteArray makeZip(const QByteArray &name, const QByteArray &data)
-{
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
-    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
-    zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
-    zipCloseFileInZip(z);
-    zipClose(z, nullptr);
-    QFile f(QFile::decodeName(path));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+QByteArray makeZip(const QByteArray &name, const QByteArray &data) { return test_support::oneFileZip(name, data); }
 
 // Resources without the shipped release list, for as long as it lives.
 struct NoShippedReleaseList {
