@@ -27,7 +27,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -567,13 +566,8 @@ TEST_F(ImageInspector, TheWellRefusesAPictureOverThePixelBudgetWithTheAlert)
     ASSERT_TRUE(inspector);
     KTDEImageView *well = inspector->imageView();
     um()->removeAllActions();
-    QByteArray small;
-    {
-        QBuffer buffer(&small);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(filled(8, 8, Qt::blue).save(&buffer, "PNG"));
-    }
-    const QByteArray huge = test_support::pngClaimingSize(small, 60000, 60000);
+    const QByteArray huge =
+        test_support::pngClaimingSize(test_support::encodedPicture(QSize(8, 8), Qt::blue), 60000, 60000);
     QFile file(dir.filePath(QStringLiteral("huge.png")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(huge);
@@ -605,14 +599,8 @@ TEST_F(ImageInspector, TheWellRefusesAPictureOverThePixelBudgetWithTheAlert)
         EXPECT_EQ(well->image().size(), QSize(100, 80));
         EXPECT_FALSE(um()->canUndo());
     }
-    QByteArray normal;
-    {
-        QBuffer buffer(&normal);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(filled(70, 35, Qt::darkYellow).save(&buffer, "PNG"));
-    }
     std::unique_ptr<QMimeData> md(new QMimeData);
-    md->setData(QStringLiteral("image/png"), normal);
+    md->setData(QStringLiteral("image/png"), test_support::encodedPicture(QSize(70, 35), Qt::darkYellow));
     EXPECT_TRUE(drop(well, md.get()));
     EXPECT_EQ(picture->image()->size(), QSize(100, 80)) << "decoded after the drop, not in it";
     ASSERT_TRUE(arrives([&] { return picture->image()->size() == QSize(70, 35); }));

@@ -214,17 +214,6 @@ private:
     mutable bool m_decoded = false;
 };
 
-QByteArray pngBytes(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::darkMagenta);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 } // namespace
 
 // Picture bytes pasted with Edit > Paste or dropped from another program:
@@ -234,8 +223,9 @@ QByteArray pngBytes(QSize size)
 // and no item.
 TEST_F(PictureArrival, PictureBytesFromAnotherProgramAreDecodedAfterThePasteOrDrop)
 {
-    const QByteArray normal = pngBytes(QSize(80, 60));
-    const QByteArray huge = test_support::pngClaimingSize(pngBytes(QSize(8, 8)), 60000, 60000);
+    const QByteArray normal = test_support::encodedPicture(QSize(80, 60), Qt::darkMagenta);
+    const QByteArray huge =
+        test_support::pngClaimingSize(test_support::encodedPicture(QSize(8, 8), Qt::darkMagenta), 60000, 60000);
     const QPointF dropPoint(140, 170);
     struct Case {
         const char *what;
