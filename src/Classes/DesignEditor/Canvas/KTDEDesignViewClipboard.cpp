@@ -127,6 +127,7 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
     if (pasteClipArtFromMimeData(md))
         return true;
     if (KTDEDroppedPicture::isOffered(md)) {
+        endToolModesForNewPicture();
         m_view.editing().endEditing();
         // Decoded on a worker thread and centred once read; the step is
         // named then.

@@ -122,6 +122,8 @@ public:
     void explainUnreadablePicture(const vp::Error &error);
 
 private:
+    // Leaves the stamp mode and the pen tool before a new picture comes.
+    void endToolModesForNewPicture();
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
     void setDropTarget(KTDEObject *item);
     // Whether the drag is accepted at the point; updates the highlighted target.

@@ -241,11 +241,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         e->ignore();
         return;
     }
-    m_view.stamps().endKorokoroStampMode();
-    if (m_view.tools().isPenToolMode()) {
-        m_view.editing().endEditing();
-        m_view.tools().endPenTool();
-    }
+    endToolModesForNewPicture();
     bool done = false;
     switch (droppedKind(md)) {
     case DropKind::Color: {

@@ -31,11 +31,7 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     KTDEDocument *document = m_view.drawDocument();
     if (!document || image.isNull())
         return nullptr;
-    m_view.stamps().endKorokoroStampMode();
-    if (m_view.tools().isPenToolMode()) {
-        m_view.editing().endEditing();
-        m_view.tools().endPenTool();
-    }
+    endToolModesForNewPicture();
     const KTDEItemFactory factory(*document);
     const QRectF sheet = m_view.layoutRect();
     auto item = std::make_shared<KTDEImage>();
@@ -51,6 +47,15 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     m_view.designItemController()->clearSelection();
     m_view.designItemController()->selectGraphic(item.get());
     return item;
+}
+
+void KTDEDesignViewClipboard::endToolModesForNewPicture()
+{
+    m_view.stamps().endKorokoroStampMode();
+    if (m_view.tools().isPenToolMode()) {
+        m_view.editing().endEditing();
+        m_view.tools().endPenTool();
+    }
 }
 
 namespace {
