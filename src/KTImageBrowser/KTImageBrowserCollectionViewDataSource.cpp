@@ -23,12 +23,6 @@ int KTImageBrowserCollectionViewDataSource::rowForIndexPath(const KTIndexPath &p
     return path.section == 0 && KTCollectionViewWindowController::itemAt(m_displayList, path) ? path.item : -1;
 }
 
-void KTImageBrowserCollectionViewDataSource::reloadItem(const KTIndexPath &path)
-{
-    const int row = rowForIndexPath(path);
-    if (row >= 0)
-        emit dataChanged(index(row), index(row));
-}
 
 int KTImageBrowserCollectionViewDataSource::rowCount(const QModelIndex &parent) const
 {

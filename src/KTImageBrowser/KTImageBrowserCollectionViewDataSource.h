@@ -29,7 +29,6 @@ public:
     std::shared_ptr<KTTemplateData> itemForRow(int row) const;
     // The row of the item at (section, item), or -1.
     int rowForIndexPath(const KTIndexPath &path) const;
-    void reloadItem(const KTIndexPath &path);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

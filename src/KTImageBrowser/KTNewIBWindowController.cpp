@@ -198,6 +198,8 @@ void KTNewIBWindowController::buildWindow()
     resize(720, 520);
 
     m_zoom = new KTCollectionViewZoom(m_collectionView, m_resizeSlider, [this](int side) { applyItemSize(side); });
+    // At the end of a drag the cells are laid out anew, the selection kept.
+    connect(m_resizeSlider, &QSlider::sliderReleased, this, [this] { reloadDataAndSetSelection(m_collectionView); });
     applyItemSize(m_resizeSlider->value());
 
     connect(m_categoryOutlineView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -485,9 +487,10 @@ void KTNewIBWindowController::finishThumbnail(KTThumbnailRequest *request, bool 
         m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
     else
         m_thumbnailFailures.noteSuccess(request);
-    const KTIndexPath path = indexPathOf(request);
-    if (path.isValid())
-        m_collectionViewDataSource->reloadItem(path);
+    // Only a cell the grid shows now is drawn anew; the selection stays.
+    const int row = m_collectionViewDataSource->rowForIndexPath(indexPathOf(request));
+    if (row >= 0)
+        retentionSelectionAndReloadItem(m_collectionView, m_collectionViewDataSource->index(row, 0));
 }
 
 // ---- Handing an item over

@@ -102,9 +102,3 @@ Qt::ItemFlags KTTemplateSelectorDataSource::flags(const QModelIndex &index) cons
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-void KTTemplateSelectorDataSource::reloadItem(const KTIndexPath &path)
-{
-    const int row = rowForIndexPath(path);
-    if (row >= 0)
-        emit dataChanged(index(row), index(row));
-}

@@ -31,8 +31,6 @@ public:
     KTIndexPath indexPathForRow(int row) const;
     int rowForIndexPath(const KTIndexPath &path) const;
     std::shared_ptr<KTTemplateData> itemForRow(int row) const;
-    // Redraws one item's cell (its thumbnail arrived).
-    void reloadItem(const KTIndexPath &path);
 
 private:
     KTTemplateSections m_sections;

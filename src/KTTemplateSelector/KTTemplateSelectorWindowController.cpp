@@ -6,12 +6,14 @@
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
+#include "KTThumbnailCollection/KTKeywordButton.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -144,12 +146,17 @@ void KTTemplateSelectorWindowController::buildWindow()
 {
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
-    m_keywordListButton = new QToolButton(this);
+    m_keywordListButton = new KTKeywordListButton(this);
     m_keywordListButton->setObjectName(QStringLiteral("keywordListButton"));
-    m_keywordListButton->setPopupMode(QToolButton::InstantPopup);
-    m_keywordListPopover = new QMenu(m_keywordListButton);
+    // The keyword list lives in a popover that closes on a click elsewhere.
+    m_keywordListPopover = new QWidget(this, Qt::Popup);
     m_keywordListPopover->setObjectName(QStringLiteral("keywordListPopover"));
-    m_keywordListButton->setMenu(m_keywordListPopover);
+    auto *popoverLayout = new QVBoxLayout(m_keywordListPopover);
+    popoverLayout->setContentsMargins(0, 0, 0, 0);
+    m_keywordListViewController = new KTKeywordListViewController(m_keywordListPopover);
+    m_keywordListViewController->setDelegate(this);
+    popoverLayout->addWidget(m_keywordListViewController);
+    connect(m_keywordListButton, &QToolButton::clicked, this, &KTTemplateSelectorWindowController::keywordListButtonAction);
     m_photoTemplateFilterPopUpButton = new QToolButton(this);
     m_photoTemplateFilterPopUpButton->setObjectName(QStringLiteral("photoTemplateFilterPopUpButton"));
     m_photoTemplateFilterPopUpButton->setPopupMode(QToolButton::InstantPopup);
@@ -264,6 +271,8 @@ void KTTemplateSelectorWindowController::buildWindow()
     connect(m_whitePaperButton, &QPushButton::clicked, this, &KTTemplateSelectorWindowController::openWhitePaperAction);
     // The slider and a pinch on the list zoom it around the middle cell.
     new KTCollectionViewZoom(m_collectionView, m_sizeSlider, [this](int value) { sizeSliderAction(value); });
+    // At the end of a drag the cells are laid out anew, the selection kept.
+    connect(m_sizeSlider, &QSlider::sliderReleased, this, [this] { reloadDataAndSetSelection(m_collectionView); });
     connect(m_subCategoryTableView, &QListWidget::currentRowChanged, this,
             &KTTemplateSelectorWindowController::didSelectSubCategory);
     connect(m_collectionView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -402,17 +411,7 @@ void KTTemplateSelectorWindowController::setupDisplay(const QString &category)
     m_thumbnailDownloader->start();
     m_thumbnailFailures.clear();
     showCatalogueState();
-    QStringList keywords = m_categoryModel.filterKeywordList;
-    keywords.sort(Qt::CaseInsensitive);
-    m_keywordListPopover->clear();
-    QAction *noKeyword = m_keywordListPopover->addAction(text("KTKeywordButtonTitleKeywordNone"));
-    connect(noKeyword, &QAction::triggered, this, [this] { keywordListView_didChangedKeyword(QString()); });
-    m_keywordListPopover->addSeparator();
-    for (const QString &k : keywords) {
-        QAction *a = m_keywordListPopover->addAction(k);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, k] { keywordListView_didChangedKeyword(k); });
-    }
+    m_keywordListViewController->setKeywordList(m_categoryModel.filterKeywordList);
     setupPhotoFilterNumberMenu();
     m_updatingSubCategories = true;
     m_subCategoryTableView->clear();
@@ -579,8 +578,7 @@ void KTTemplateSelectorWindowController::resetFilter()
 {
     m_dataListManager.filterManager().clearFilter();
     m_searchTextField->clear();
-    for (QAction *a : m_keywordListPopover->actions())
-        a->setChecked(false);
+    m_keywordListViewController->clearSelected();
     updateKeywordListButtonTitle();
     m_photoTemplateFilterPopUpButton->setText(
         formatted("KTPhotoTemplateFilterTitle", text("KTPhotoTemplateFilterTitlePhotoNone")));
@@ -660,18 +658,26 @@ void KTTemplateSelectorWindowController::updateKeywordListButtonTitle()
     const QString keyword = m_dataListManager.filterManager().filterModel().keyword;
     m_keywordListButton->setText(
         formatted("KTKeywordButtonTitle", keyword.isEmpty() ? text("KTKeywordButtonTitleKeywordNone") : keyword));
-    QFont f = m_keywordListButton->font();
-    f.setBold(!keyword.isEmpty());
-    m_keywordListButton->setFont(f);
+    m_keywordListButton->setIsDisplayHighlighted(!keyword.isEmpty());
+    m_keywordListButton->updateGeometry();
 }
 
-void KTTemplateSelectorWindowController::keywordListView_didChangedKeyword(const QString &keyword)
+void KTTemplateSelectorWindowController::keywordListButtonAction()
 {
+    m_keywordListPopover->adjustSize();
+    // Under the button, kept on the screen that holds the window.
+    m_keywordListPopover->move(m_keywordListButton->mapToGlobal(QPoint(0, m_keywordListButton->height())));
+    m_keywordListPopover->show();
+    vp::placeOnScreen(m_keywordListPopover);
+}
+
+void KTTemplateSelectorWindowController::keywordListView_didChangedKeyword(KTKeywordListViewController *list,
+                                                                           const QString &keyword)
+{
+    if (list != m_keywordListViewController)
+        return;
     report(kTemplateKeywordFunctionNo, keyword);
     m_dataListManager.filterManager().setFilterKeyword(keyword);
-    for (QAction *a : m_keywordListPopover->actions())
-        if (a->isCheckable())
-            a->setChecked(a->text() == keyword);
     didUpdateFilter();
     updateKeywordListButtonTitle();
 }
@@ -877,7 +883,8 @@ void KTTemplateSelectorWindowController::didFinishDownload(KTThumbnailRequest *r
         m_thumbnailFailures.noteFailure(request, retryDelayMsecs.load());
     else
         m_thumbnailFailures.noteSuccess(request);
-    const KTIndexPath path = indexPathOf(request);
-    if (path.isValid())
-        m_templateSelecterDataSource->reloadItem(path);
+    // Only a cell the list shows now is drawn anew; the selection stays.
+    const int row = m_templateSelecterDataSource->rowForIndexPath(indexPathOf(request));
+    if (row >= 0)
+        retentionSelectionAndReloadItem(m_collectionView, m_templateSelecterDataSource->index(row));
 }

@@ -12,6 +12,7 @@
 #include "KTTemplateSelectorDataSource.h"
 #include "KTTemplateSelectorFilter.h"
 #include "KTThumbnailCollection/KTCollectionViewWindowController.h"
+#include "KTThumbnailCollection/KTKeywordListViewController.h"
 #include "KTThumbnailCollection/KTThumbnailRetryBackoff.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 class KTCollectionView;
+class KTKeywordListButton;
 class KTThumbnailCollectionViewItem;
 class QCompleter;
 class QLabel;
@@ -50,7 +52,8 @@ public:
 class KTTemplateSelectorWindowController : public KTCollectionViewWindowController,
                                            public KTDownloaderDelegate,
                                            public KTCollectionViewDownloaderDelegate,
-                                           public KTDesignDownloadDelegate {
+                                           public KTDesignDownloadDelegate,
+                                           public KTKeywordListViewControllerDelegate {
     Q_OBJECT
 public:
     enum RunModalResult { ResultClosed = 129, ResultDesign = 1, ResultWhitePaper = 2 };
@@ -73,7 +76,9 @@ public:
     void openWhitePaperAction();
     void cancelButtonAction();
     void sizeSliderAction(int value);
-    void keywordListView_didChangedKeyword(const QString &keyword);
+    // The keyword list button shows the keyword list under itself.
+    void keywordListButtonAction();
+    void keywordListView_didChangedKeyword(KTKeywordListViewController *list, const QString &keyword) override;
     // kind: 0 all, 1 count, 2 any photo, 3 no photo.
     void photoTemplateFilterChosen(int kind, int numberPhotos, const QString &title);
     void didSelectSubCategory();
@@ -171,8 +176,9 @@ private:
     QLineEdit *m_searchTextField;
     QCompleter *m_completer;
     QStringListModel *m_completionModel;
-    QToolButton *m_keywordListButton;
-    QMenu *m_keywordListPopover;
+    KTKeywordListButton *m_keywordListButton;
+    QWidget *m_keywordListPopover;
+    KTKeywordListViewController *m_keywordListViewController;
     QToolButton *m_photoTemplateFilterPopUpButton;
     QMenu *m_photoFilterMenu;
     QMenu *m_photoFilterSubMenu;

@@ -31,3 +31,45 @@ void KTCollectionViewWindowController::setupIndexPathDictionary(const QVector<KT
         for (int i = 0; i < sections.at(s).size(); ++i)
             m_indexPathDic.insert(sections.at(s).at(i).get(), KTIndexPath{s, i});
 }
+
+namespace {
+
+QPersistentModelIndex firstSelected(const QAbstractItemView *view)
+{
+    const QItemSelectionModel *selection = view->selectionModel();
+    const QModelIndexList rows = selection ? selection->selectedIndexes() : QModelIndexList();
+    return rows.isEmpty() ? QPersistentModelIndex() : QPersistentModelIndex(rows.first());
+}
+
+void select(QAbstractItemView *view, const QPersistentModelIndex &index)
+{
+    if (!view->selectionModel())
+        return;
+    if (index.isValid())
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    else
+        view->selectionModel()->clearSelection();
+}
+
+} // namespace
+
+void KTCollectionViewWindowController::reloadDataAndSetSelection(QAbstractItemView *view)
+{
+    if (!view)
+        return;
+    const QPersistentModelIndex remembered = firstSelected(view);
+    view->doItemsLayout();
+    view->viewport()->update();
+    if (remembered.isValid())
+        select(view, remembered);
+}
+
+void KTCollectionViewWindowController::retentionSelectionAndReloadItem(QAbstractItemView *view, const QModelIndex &index)
+{
+    if (!view || !view->model() || !index.isValid() || index.model() != view->model())
+        return;
+    const QPersistentModelIndex remembered = firstSelected(view);
+    // The cell asks its model again for what it shows.
+    emit view->model()->dataChanged(index, index);
+    select(view, remembered);
+}

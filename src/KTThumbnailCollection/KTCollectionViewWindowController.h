@@ -30,6 +30,13 @@ public:
     // Selects row 1 of a list with more than one row; else leaves it alone.
     static void selectedSecondRowFromTableView(QListWidget *table);
 
+    // Lays the cells out and draws them anew (the cell size changed), then
+    // selects again the first cell that was selected.
+    static void reloadDataAndSetSelection(QAbstractItemView *view);
+    // Draws the one cell anew (its thumbnail arrived); the selection is set
+    // back to the first cell that was selected, or to none.
+    static void retentionSelectionAndReloadItem(QAbstractItemView *view, const QModelIndex &index);
+
     void setupIndexPathDictionary(const QVector<KTTemplateDataList> &sections);
     KTIndexPath indexPathOf(const KTThumbnailRequest *item) const { return m_indexPathDic.value(item); }
     const QHash<const KTThumbnailRequest *, KTIndexPath> &indexPathDic() const { return m_indexPathDic; }

@@ -181,6 +181,8 @@ QString KTThumbnailCollectionCommonUtil::thumbnailDonwloadFaileImagePath() { ret
 QString KTThumbnailCollectionCommonUtil::thumbnailNoDataImagePath() { return image(QStringLiteral("thumbnail_nodata")); }
 QString KTThumbnailCollectionCommonUtil::favoriteImagePath() { return image(QStringLiteral("Favo")); }
 QString KTThumbnailCollectionCommonUtil::notFavoritePath() { return image(QStringLiteral("notFavo")); }
+QString KTThumbnailCollectionCommonUtil::favoriteHighlightImagePath() { return image(QStringLiteral("Favo_highlight")); }
+QString KTThumbnailCollectionCommonUtil::notFavoriteHighlightPath() { return image(QStringLiteral("notFavo_highlight")); }
 
 QStringList KTThumbnailCollectionCommonUtil::createCompleteListWithSearchString(const QString &text,
                                                                                const QStringList &displayList,

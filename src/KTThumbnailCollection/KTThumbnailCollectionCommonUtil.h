@@ -50,6 +50,9 @@ public:
     static QString thumbnailNoDataImagePath();
     static QString favoriteImagePath();
     static QString notFavoritePath();
+    // The stars drawn on a selected cell.
+    static QString favoriteHighlightImagePath();
+    static QString notFavoriteHighlightPath();
     // Names, then keywords, that begin with the text (ignoring case) and are
     // not the text itself; repeats removed, first kept.
     static QStringList createCompleteListWithSearchString(const QString &text, const QStringList &displayList,

@@ -1,6 +1,7 @@
 #include "KTThumbnailCollectionViewItem.h"
 
 #include "KTThumbnailCollectionCommonUtil.h"
+#include "KTThumbnailCollectionFavoriteButton.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 KTThumbnailCollectionViewItem::KTThumbnailCollectionViewItem(QListView *view)
     : QStyledItemDelegate(view)
     , m_view(view)
+    , m_favoriteButton(new KTThumbnailCollectionFavoriteButton(view))
 {
 }
 
@@ -69,13 +71,10 @@ void KTThumbnailCollectionViewItem::paint(QPainter *painter, const QStyleOptionV
     }
     const bool favorite = index.data(KTThumbnailIsFavoriteRole).toBool();
     const bool hovered = option.state & QStyle::State_MouseOver;
-    if (index.data(KTThumbnailShowsFavoriteButtonRole).toBool() && (favorite || hovered)) {
-        const QString star = favorite ? KTThumbnailCollectionCommonUtil::favoriteImagePath()
-                                      : KTThumbnailCollectionCommonUtil::notFavoritePath();
-        const QImage starImage = m_images.imageForPath(star, QSize(24, 24), m_view->viewport());
-        if (!starImage.isNull())
-            painter->drawImage(favoriteButtonRect(r), starImage);
-    }
+    const bool fading = m_favoriteButton->fadeProgress(index) < 1.0;
+    // On the selection colour the star shows its highlighted variant.
+    if (index.data(KTThumbnailShowsFavoriteButtonRole).toBool() && (favorite || hovered || fading))
+        m_favoriteButton->draw(*painter, favoriteButtonRect(r), index, favorite, selected, m_images);
     painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
     const QRect title(r.left() + 4, r.bottom() - kTitleHeight - 2, r.width() - 8, kTitleHeight);
     painter->drawText(title, Qt::AlignCenter,
@@ -90,6 +89,7 @@ bool KTThumbnailCollectionViewItem::editorEvent(QEvent *event, QAbstractItemMode
         && index.data(KTThumbnailShowsFavoriteButtonRole).toBool()) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && favoriteButtonRect(option.rect).contains(mouse->position().toPoint())) {
+            m_favoriteButton->sendAction(index);
             model->setData(index, !index.data(KTThumbnailIsFavoriteRole).toBool(), KTThumbnailIsFavoriteRole);
             return true;
         }

@@ -2,7 +2,8 @@
 // list model: the picture (decoded off the main thread), the title (editable
 // in place with F2; the end of an edit is posted), and the favourite star,
 // shown on a favourite always and on any other cell while the pointer is
-// over it; a click on the star toggles the item's mark. Header rows (a
+// over it (its highlighted variant on a selected cell); a click on the star
+// toggles the item's mark, the star fading over to its new picture. Header rows (a
 // section's name) span the whole width.
 #pragma once
 
@@ -30,6 +31,8 @@ inline const QString KTCollectionViewReturnKeyNotificationName = QStringLiteral(
 inline const QString KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition =
     QStringLiteral("KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition");
 
+class KTThumbnailCollectionFavoriteButton;
+
 class KTThumbnailCollectionViewItem : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -51,9 +54,11 @@ public:
     static QRect favoriteButtonRect(const QRect &cell);
     static QRect imageRect(const QRect &cell);
     LayerImageView &images() { return m_images; }
+    KTThumbnailCollectionFavoriteButton *favoriteButton() const { return m_favoriteButton; }
 
 private:
     QListView *m_view;
+    KTThumbnailCollectionFavoriteButton *m_favoriteButton;
     int m_side = 160;
     mutable LayerImageView m_images;
 };

@@ -18,6 +18,8 @@
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "KTThumbnailCollection/KTTemplateDataFavoriteHandler.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionFavoriteButton.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Pasteboard.h"
@@ -36,6 +38,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +373,60 @@ TEST_F(Browser, TheFavouritesCategoryListsMarkedItemsOrItsPicture)
     browser->categoryOutlineView()->setCurrentIndex(tree()->index(0, 0));
     EXPECT_EQ(stack->currentWidget(), browser->collectionView());
     EXPECT_EQ(idsOf(browser->displayList()), QStringList{QStringLiteral("700001")});
+}
+
+// The favourite star of a cell: the filled star on a favourite, its
+// highlighted variant once the cell is selected; a click on it marks the item
+// at once and fades the star over to the empty one on the program's clock.
+TEST_F(Browser, TheStarShowsItsHighlightedVariantOnASelectedCellAndFadesOnAClick)
+{
+    vp::Clock::Override clock(QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc()));
+    ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
+    show();
+    browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
+    for (int row : {0, 1})
+        ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
+                                                     clipart_test::pngOf(row)));
+    ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
+    ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    QAbstractItemView *view = browser->collectionView();
+    const QRect star = KTThumbnailCollectionViewItem::favoriteButtonRect(view->visualRect(grid()->index(1, 0)));
+    // The colour in the middle of the star as the grid draws it now (its
+    // pictures are decoded off the window's thread: drawn until they are).
+    const auto middle = [&] {
+        return QColor(view->viewport()->grab().toImage().pixel(star.center()));
+    };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    };
+    const auto shows = [&](QColor expected) {
+        return testing_https::waitUntil([&] { return near(middle(), expected); }, 5000);
+    };
+    const QColor filled(0xff, 0xc4, 0x00), filledHighlight(0xff, 0xe0, 0x66);
+    selectRow(0);
+    EXPECT_TRUE(shows(filled)) << middle().name().toStdString();
+    selectRow(1);
+    EXPECT_TRUE(shows(filledHighlight)) << middle().name().toStdString();
+    // What lies under the star: the item's thumbnail.
+    const QColor underneath = QColor::fromHsv(37, 160, 220);
+
+    // The click marks it at once; the picture fades over 0.8 s on the clock.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, star.center());
+    EXPECT_FALSE(grid()->index(1, 0).data(KTThumbnailIsFavoriteRole).toBool());
+    EXPECT_FALSE(KTTemplateDataFavoriteHandler::favoriteIdentifiers(KTTemplateDataFavoriteHandler::imageFavoriteFilePath())
+                     .contains(QStringLiteral("700001")));
+    auto *cells = qobject_cast<KTThumbnailCollectionViewItem *>(view->itemDelegate());
+    ASSERT_TRUE(cells);
+    EXPECT_EQ(cells->favoriteButton()->fadeProgress(grid()->index(1, 0)), 0.0);
+    EXPECT_TRUE(near(middle(), filledHighlight)) << "the old picture shows as the fade starts";
+    vp::Clock::advance(400);
+    const QColor half = middle();
+    EXPECT_FALSE(near(half, filledHighlight)) << half.name().toStdString();
+    EXPECT_FALSE(near(half, underneath)) << half.name().toStdString();
+    vp::Clock::advance(400);
+    EXPECT_EQ(cells->favoriteButton()->fadeProgress(grid()->index(1, 0)), 1.0);
+    // The empty highlighted star is an outline: its middle shows the thumbnail.
+    EXPECT_TRUE(near(middle(), underneath)) << middle().name().toStdString();
 }
 
 TEST_F(Browser, SearchListsMatchesAcrossCategoriesAndCompletes)

@@ -7,6 +7,10 @@
 #include "KTCommon/KTConvertUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
+#include "KTCommon/KTAssetColor.h"
+#include "KTThumbnailCollection/KTKeywordButton.h"
+#include "KTThumbnailCollection/KTKeywordListViewController.h"
+#include "KTThumbnailCollection/KTThumbnailCollectionColorUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "SelectorTestServer.h"
 
@@ -336,6 +340,156 @@ TEST_F(Selector, SearchFavouritesAndTheBlankDesign)
         EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultWhitePaper) << category;
     }
     EXPECT_EQ(chosen.whitePapers, (QList<bool>{false, true, true, true, false}));
+}
+
+// The keyword list as a user meets it: the button under the filters opens a
+// popover with a grid of toggle buttons, four a row and 32 points high, in
+// sorted order; choosing one filters the list by it and lights the button,
+// choosing another replaces it, choosing it again or the clear button drops
+// it, and the clear button is enabled exactly while a keyword is chosen.
+TEST_F(Selector, TheKeywordListChoosesOneKeywordAtATimeAndDropsItAgain)
+{
+    selector_test::ContentServer content(30);
+    // Six more keywords: nine in all (春 is on the exclusion list).
+    const QList<QByteArray> more{"梅", "Bamboo", "亀", "apple", "鶴", "Zebra"};
+    for (int i = 0; i < more.size(); ++i)
+        content.catalogue += QByteArray::number(510000 + i) + ",1,追加" + QByteArray::number(i)
+            + ",01_挨拶状,10_分類0,thumb/" + QByteArray::number(510000 + i) + ".png,design/"
+            + QByteArray::number(510000 + i) + ".vrd29," + more.at(i) + ",0\r\n";
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    struct Seen {
+        QString title;
+        bool highlighted = false;
+        QStringList on;
+        bool clearEnabled = false;
+        int shown = 0;
+    };
+    QList<Seen> seen;
+    QStringList titles;
+    QList<QRect> frames;
+    int documentHeight = -1, documentWidth = -1;
+    bool popoverShown = false;
+    bool focusless = true;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *button = selector->findChild<KTKeywordListButton *>(QStringLiteral("keywordListButton"));
+        auto *list = selector->findChild<KTKeywordListViewController *>();
+        const auto record = [&] {
+            Seen now;
+            now.title = button->text();
+            now.highlighted = button->isDisplayHighlighted();
+            for (KTKeywordButton *b : list->keywordButtons())
+                if (b->isChecked())
+                    now.on << b->text();
+            now.clearEnabled = list->clearButton()->isEnabled();
+            now.shown = itemCount(selector->displayList());
+            seen << now;
+        };
+        record();
+        EXPECT_TRUE(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        popoverShown = list->isVisible() && list->window() != selector;
+        documentHeight = list->documentView()->height();
+        documentWidth = list->documentView()->width();
+        for (KTKeywordButton *b : list->keywordButtons()) {
+            titles << b->text();
+            frames << b->geometry();
+            focusless = focusless && b->focusPolicy() == Qt::NoFocus;
+        }
+        const auto click = [&](const QString &title) {
+            for (KTKeywordButton *b : list->keywordButtons())
+                if (b->text() == title)
+                    QTest::mouseClick(b, Qt::LeftButton);
+            record();
+        };
+        click(QStringLiteral("桜"));
+        click(QStringLiteral("梅"));
+        click(QStringLiteral("梅"));
+        click(QStringLiteral("雪"));
+        QTest::mouseClick(list->clearButton(), Qt::LeftButton);
+        record();
+        list->window()->close();
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:")), Qt::LeftButton);
+        return true;
+    });
+    selector->runModal();
+    EXPECT_TRUE(popoverShown);
+    EXPECT_TRUE(focusless);
+    // Sorted by plain comparison of the text, whatever the catalogue's order.
+    QStringList sorted{"冬", "桜", "雪", "梅", "Bamboo", "亀", "apple", "鶴", "Zebra"};
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(titles, sorted);
+    // Nine keywords: rows of four, four and one.
+    ASSERT_EQ(frames.size(), 9);
+    EXPECT_EQ(documentHeight, 96);
+    ASSERT_GT(documentWidth, 100);
+    for (int n = 0; n < frames.size(); ++n) {
+        EXPECT_EQ(frames.at(n).topLeft(), QPoint((n % 4) * documentWidth / 4, (n / 4) * 32)) << n;
+        EXPECT_EQ(frames.at(n).size(), QSize(documentWidth / 4, 32)) << n;
+    }
+    ASSERT_EQ(seen.size(), 6);
+    struct Expected {
+        const char *title;
+        bool highlighted;
+        QStringList on;
+        bool clearEnabled;
+        int shown;
+    } expected[] = {
+        {"キーワード：指定なし", false, {}, false, 37},
+        {"キーワード：桜", true, {"桜"}, true, 16},  // テンプレート1, 3, … and とまる
+        {"キーワード：梅", true, {"梅"}, true, 1},
+        {"キーワード：指定なし", false, {}, false, 37}, // 梅 again drops it
+        {"キーワード：雪", true, {"雪"}, true, 15},
+        {"キーワード：指定なし", false, {}, false, 37}, // the clear button
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Seen &s = seen.at(i);
+        EXPECT_EQ(s.title, QString::fromUtf8(expected[i].title)) << i;
+        EXPECT_EQ(s.highlighted, expected[i].highlighted) << i;
+        EXPECT_EQ(s.on, expected[i].on) << i;
+        EXPECT_EQ(s.clearEnabled, expected[i].clearEnabled) << i;
+        EXPECT_EQ(s.shown, expected[i].shown) << i;
+    }
+}
+
+// The keyword-list button's colours: the highlighted pair while a keyword is
+// chosen, the plain pair otherwise, and the disabled title colour on the
+// plain ground while the button is disabled or the application inactive.
+TEST(KeywordListButton, ItsColoursFollowTheHighlightAndTheState)
+{
+    using C = KTThumbnailCollectionColorUtil;
+    struct Case {
+        bool highlighted, enabled, active;
+        QColor background, title;
+    } cases[] = {
+        {false, true, true, C::keywordListButtonColor(), C::keywordListButtonTitleColor()},
+        {true, true, true, C::keywordListButtonHighlightedColor(), C::keywordListButtonHighlightedTitleColor()},
+        {true, false, true, C::keywordListButtonColor(), C::keywordListButtonDisabledTitleColor()},
+        {true, true, false, C::keywordListButtonColor(), C::keywordListButtonDisabledTitleColor()},
+        {false, false, false, C::keywordListButtonColor(), C::keywordListButtonDisabledTitleColor()},
+    };
+    for (const Case &c : cases) {
+        const KTKeywordListButtonCell::Colors colors = KTKeywordListButtonCell::colorsFor(c.highlighted, c.enabled, c.active);
+        EXPECT_EQ(colors.background, c.background) << c.highlighted << c.enabled << c.active;
+        EXPECT_EQ(colors.title, c.title) << c.highlighted << c.enabled << c.active;
+    }
+    // The five colours are distinct where they must be told apart, and come
+    // from the colour catalogue.
+    EXPECT_NE(C::keywordListButtonColor(), C::keywordListButtonHighlightedColor());
+    EXPECT_NE(C::keywordListButtonTitleColor(), C::keywordListButtonDisabledTitleColor());
+    EXPECT_EQ(C::keywordListButtonHighlightedColor(), KTAssetColor::fetchAssetColor(QStringLiteral("KTKeywordListButtonHighlightedColor")));
+    // The drawn ground is the state's colour.
+    KTKeywordListButton button;
+    button.setText(QStringLiteral("キーワード：桜"));
+    button.resize(160, 28);
+    button.setIsDisplayHighlighted(true);
+    const QImage drawn = button.grab().toImage();
+    EXPECT_EQ(QColor(drawn.pixel(80, 3)), button.currentColors().background);
 }
 
 namespace {

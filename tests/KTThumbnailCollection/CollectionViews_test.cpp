@@ -2,7 +2,8 @@
 // a cell posts the right-click notification (and shows no menu of the view
 // or its window), a double click posts one double-click notification; the
 // slider keeps the middle cell in view while it is dragged and forgets it
-// once released or stepped by key.
+// once released or stepped by key; reloads keep the selection.
+#include "KTThumbnailCollection/KTCollectionViewWindowController.h"
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStringListModel>
 #include <QTest>
@@ -108,4 +110,47 @@ TEST_F(Grid, TheSliderKeepsTheMiddleCellWhileDraggedAndForgetsItAfter)
     model.setStringList({});
     zoom.scrollResizeCenterItem();
     EXPECT_FALSE(zoom.resizeCenterItemIndexPath().isValid());
+}
+
+// A reload of the whole grid (after the cell size changed) lays the cells out
+// anew and keeps the selected cell; a reload of one cell (its thumbnail
+// arrived) draws that cell anew and puts the selection back as it was, none
+// when there was none.
+TEST_F(Grid, ReloadsKeepTheSelection)
+{
+    using Base = KTCollectionViewWindowController;
+    view->setCurrentIndex(model.index(5, 0));
+    const int before = view->visualRect(model.index(5, 0)).width();
+    cells->setItemSide(80);
+    Base::reloadDataAndSetSelection(view);
+    EXPECT_NE(view->visualRect(model.index(5, 0)).width(), before);
+    EXPECT_EQ(view->selectionModel()->selectedIndexes(), QModelIndexList{model.index(5, 0)});
+
+    QSignalSpy redrawn(&model, &QAbstractItemModel::dataChanged);
+    struct Case {
+        const char *what;
+        int selected; // -1: none
+        int reloaded;
+    } cases[] = {{"another cell", 5, 7}, {"the selected cell", 5, 5}, {"no selection", -1, 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.selected >= 0)
+            view->setCurrentIndex(model.index(c.selected, 0));
+        else
+            view->selectionModel()->clear();
+        redrawn.clear();
+        Base::retentionSelectionAndReloadItem(view, model.index(c.reloaded, 0));
+        ASSERT_EQ(redrawn.size(), 1);
+        EXPECT_EQ(redrawn.first().first().toModelIndex().row(), c.reloaded);
+        const QModelIndexList selected = view->selectionModel()->selectedIndexes();
+        if (c.selected >= 0)
+            EXPECT_EQ(selected, QModelIndexList{model.index(c.selected, 0)});
+        else
+            EXPECT_TRUE(selected.isEmpty());
+    }
+    // A cell of another model is not this grid's: nothing happens.
+    QStringListModel other(QStringList{QStringLiteral("x")});
+    redrawn.clear();
+    Base::retentionSelectionAndReloadItem(view, other.index(0, 0));
+    EXPECT_TRUE(redrawn.isEmpty());
 }

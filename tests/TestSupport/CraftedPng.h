@@ -1,10 +1,26 @@
-// A PNG whose header names another size than its pixels (its CRC fixed up):
-// what a hostile file claims before a single pixel is decoded.
+// Pictures for tests: a plain one, and a PNG whose header names another size
+// than its pixels (its CRC fixed up): what a hostile file claims before a
+// single pixel is decoded.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 
 namespace test_support {
+
+// A picture of one colour, encoded as the format's writer writes it.
+inline QByteArray encodedPicture(QSize size, QColor colour, const char *format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 inline QByteArray pngClaimingSize(QByteArray png, quint32 width, quint32 height)
 {

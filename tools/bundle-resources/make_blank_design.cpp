@@ -14,6 +14,10 @@
 //                        the catalogue browsers' placeholder pictures (PNG)
 //   favorite, notfavorite
 //                        the favourite star, filled and empty (PNG)
+//   favorite-highlight, notfavorite-highlight
+//                        the same stars for a cell drawn on the selection
+//                        colour: a light outline, the filled one paler
+//                        (PNG)
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -113,7 +117,7 @@ int writePlaceholder(const QString &output, const QString &text)
     return 0;
 }
 
-int writeStar(const QString &output, bool filled)
+int writeStar(const QString &output, bool filled, bool highlighted)
 {
     QImage image(48, 48, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -125,8 +129,13 @@ int writeStar(const QString &output, bool filled)
         const double a = M_PI / 5 * i - M_PI / 2;
         star << QPointF(24 + r * std::cos(a), 25 + r * std::sin(a));
     }
-    painter.setPen(QPen(QColor(0xd9, 0x9a, 0x00), 2));
-    painter.setBrush(filled ? QColor(0xff, 0xc4, 0x00) : QColor(255, 255, 255, 200));
+    if (highlighted) {
+        painter.setPen(QPen(QColor(Qt::white), 2));
+        painter.setBrush(filled ? QColor(0xff, 0xe0, 0x66) : QColor(Qt::transparent));
+    } else {
+        painter.setPen(QPen(QColor(0xd9, 0x9a, 0x00), 2));
+        painter.setBrush(filled ? QColor(0xff, 0xc4, 0x00) : QColor(255, 255, 255, 200));
+    }
     painter.drawPolygon(star);
     painter.end();
     if (!image.save(output, "PNG"))
@@ -153,7 +162,8 @@ int main(int argc, char **argv)
         const bool help = args.size() == 1 && args.at(0) == QLatin1String("--help");
         std::fprintf(help ? stdout : stderr,
                      "usage: make_blank_design [--kind postcard|postcard-horizontal|envelope|"
-                     "envelope-horizontal|label|thumbnail|thumbnail-horizontal|loading|offline|failed|nodata|favorite|notfavorite] OUTPUT\n");
+                     "envelope-horizontal|label|thumbnail|thumbnail-horizontal|loading|offline|failed|nodata|favorite|notfavorite|"
+                     "favorite-highlight|notfavorite-highlight] OUTPUT\n");
         return help ? 0 : 2;
     }
     const QString output = args.at(0);
@@ -182,6 +192,8 @@ int main(int argc, char **argv)
     if (kind == QLatin1String("nodata"))
         return writePlaceholder(output, QStringLiteral("データなし"));
     if (kind == QLatin1String("favorite") || kind == QLatin1String("notfavorite"))
-        return writeStar(output, kind == QLatin1String("favorite"));
+        return writeStar(output, kind == QLatin1String("favorite"), false);
+    if (kind == QLatin1String("favorite-highlight") || kind == QLatin1String("notfavorite-highlight"))
+        return writeStar(output, kind == QLatin1String("favorite-highlight"), true);
     return fail(QStringLiteral("unknown kind %1").arg(kind));
 }

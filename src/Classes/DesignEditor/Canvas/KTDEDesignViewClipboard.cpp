@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDESelection.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -125,14 +126,13 @@ bool KTDEDesignViewClipboard::pasteFromMimeData(const QMimeData *md)
     }
     if (pasteClipArtFromMimeData(md))
         return true;
-    if (md->hasImage()) {
-        const QImage img = qvariant_cast<QImage>(md->imageData());
-        if (img.isNull() || qint64(img.width()) * img.height() * 4 > KTDEImage::kMaxDecodedBytes)
-            return false;
-        if (!setNewImageItemFromImage(img))
-            return false;
-        name(document, QStringLiteral("Paste"));
-        return true;
+    if (KTDEDroppedPicture::isOffered(md)) {
+        endToolModesForNewPicture();
+        m_view.editing().endEditing();
+        // Decoded on a worker thread and centred once read; the step is
+        // named then.
+        return placePictureData(KTDEDroppedPicture::fromMimeData(md), {}, m_view.layoutRect().center(),
+                                QStringLiteral("Paste"));
     }
     return false;
 }

@@ -15,8 +15,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class KTDEDesignView;
+class KTDEDroppedPicture;
 class KTDEImage;
 class KTDETempImageController;
 class QDragEnterEvent;
@@ -92,11 +94,20 @@ public:
                            const QString &actionName);
     // One file as a new selected picture item at the point, the same way.
     bool makeNewImageFromContentsOfFile(const QString &path, QPointF point, const QString &actionName = {});
+    // Pasted or dropped picture data, decoded on a worker thread within the
+    // pixel budget and placed like one picture file; false when there is no
+    // picture or no sheet.
+    bool placePictureData(const KTDEDroppedPicture &picture, const std::weak_ptr<KTDEObject> &target, QPointF point,
+                          const QString &actionName);
     // Decodes the files on a worker thread as they are kept (scaled to the
     // largest picture side, within the pixel budget), then hands the
     // pictures read, in order, to done on the main thread while the canvas
     // lives; an unreadable file is explained on the window first.
     void readPictureFilesInBackground(const QStringList &paths, std::function<void(const QList<QImage> &)> done);
+    // The same for any sources: each decodes one picture on the worker
+    // thread, or gives the reason it cannot.
+    using PictureSource = std::function<std::optional<QImage>(vp::Error *)>;
+    void readPicturesInBackground(const QList<PictureSource> &sources, std::function<void(const QList<QImage> &)> done);
     // A picture into the target (a shape or mask group), or as a new picture
     // item at the point without one.
     bool setDropImageWithImage(const QImage &image, KTDEObject *target, QPointF point);
@@ -111,12 +122,18 @@ public:
     void explainUnreadablePicture(const vp::Error &error);
 
 private:
+    // Leaves the stamp mode and the pen tool before a new picture comes.
+    void endToolModesForNewPicture();
     void insertPastedGraphics(const QList<KTDEObjectRef> &items);
     void setDropTarget(KTDEObject *item);
     // Whether the drag is accepted at the point; updates the highlighted target.
     bool acceptsDrag(const QMimeData *md, QPointF p);
     void dropPromisedFile(const QString &path, QPointF at);
     KTDEObjectRef pictureItemWithImage(const QImage &image, QPointF at) const;
+    // Places decoded pictures into the target while it is still in the
+    // design, else as new items at the point, naming the step.
+    std::function<void(const QList<QImage> &)> placeDecodedPictures(const std::weak_ptr<KTDEObject> &into, QPointF at,
+                                                                   const QString &actionName);
     void prv_prepareMaskDroppedImage(KTDEObject *target);
 
     KTDEDesignView &m_view;

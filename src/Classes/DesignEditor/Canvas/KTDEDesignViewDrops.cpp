@@ -19,6 +19,7 @@
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -41,7 +42,7 @@ QString clipArtType() { return QString::fromLatin1(KTDEDesignViewClipboard::Clip
 // The usage report of a clip-art item placed on a design.
 const QString kStampSelectMaterialFunctionNo = QStringLiteral("I6-0002");
 
-bool hasPictureImage(const QMimeData *md) { return md->hasImage(); }
+bool hasPictureImage(const QMimeData *md) { return KTDEDroppedPicture::isOffered(md); }
 
 // What a drag offers, as the operation choice reads it: a colour or a
 // photo-panel photo first, then image data, files and promised files.
@@ -240,12 +241,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         e->ignore();
         return;
     }
-    m_view.stamps().endKorokoroStampMode();
-    if (m_view.tools().isPenToolMode()) {
-        m_view.editing().endEditing();
-        m_view.tools().endPenTool();
-    }
-    const QString createItem = KTDEDesignItemController::undoString(QStringLiteral("Create Item"));
+    endToolModesForNewPicture();
     bool done = false;
     switch (droppedKind(md)) {
     case DropKind::Color: {
@@ -261,11 +257,12 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
         }
         break;
     }
-    case DropKind::Image: {
-        const QImage img = qvariant_cast<QImage>(md->imageData());
-        done = setDropImageWithImage(img, m_view.hitTesting().dropTargetGraphicUnderPoint(p), p);
+    case DropKind::Image:
+        // Decoded on a worker thread; placed (and the step named) once read.
+        done = placePictureData(KTDEDroppedPicture::fromMimeData(md),
+                                lifeOf(m_view.hitTesting().dropTargetGraphicUnderPoint(p)), p,
+                                QStringLiteral("Create Item"));
         break;
-    }
     case DropKind::FileURL: {
         QStringList paths;
         for (const QUrl &u : md->urls())
@@ -306,9 +303,7 @@ void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)
     case DropKind::None:
         break;
     }
-    // Colours name their own step; picture files land once they are read.
-    if (done && document && droppedKind(md) == DropKind::Image)
-        document->undoManager()->setActionName(createItem);
+    // Colours name their own step; pictures land once they are read.
     if (done)
         e->acceptProposedAction();
     else

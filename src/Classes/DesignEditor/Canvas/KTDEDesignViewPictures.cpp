@@ -1,5 +1,5 @@
-// The canvas's new picture items: from files decoded on a worker thread,
-// from image data, fitted to the sheet and cascaded past pictures already
+// The canvas's new picture items: from files and from pasted or dropped
+// picture data, decoded on a worker thread, fitted to the sheet and cascaded past pictures already
 // there, and the note on a picture file that cannot be read.
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewClipboard.h"
 
@@ -13,14 +13,15 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEItemFactory.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
+#include "Classes/Util/KTUnreadablePictureAlert.h"
 #include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/UndoManager.h"
 
-#include <QMessageBox>
 #include <QPointer>
 
 #include <optional>
@@ -30,11 +31,7 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     KTDEDocument *document = m_view.drawDocument();
     if (!document || image.isNull())
         return nullptr;
-    m_view.stamps().endKorokoroStampMode();
-    if (m_view.tools().isPenToolMode()) {
-        m_view.editing().endEditing();
-        m_view.tools().endPenTool();
-    }
+    endToolModesForNewPicture();
     const KTDEItemFactory factory(*document);
     const QRectF sheet = m_view.layoutRect();
     auto item = std::make_shared<KTDEImage>();
@@ -52,6 +49,15 @@ KTDEObjectRef KTDEDesignViewClipboard::setNewImageItemFromImage(const QImage &im
     return item;
 }
 
+void KTDEDesignViewClipboard::endToolModesForNewPicture()
+{
+    m_view.stamps().endKorokoroStampMode();
+    if (m_view.tools().isPenToolMode()) {
+        m_view.editing().endEditing();
+        m_view.tools().endPenTool();
+    }
+}
+
 namespace {
 
 // The picture of a file as it is kept, decoded no larger than a picture is
@@ -67,15 +73,26 @@ QImage decodePictureFile(const QString &path, vp::Error *error)
 void KTDEDesignViewClipboard::readPictureFilesInBackground(const QStringList &paths,
                                                            std::function<void(const QList<QImage> &)> done)
 {
+    QList<PictureSource> sources;
+    for (const QString &path : paths)
+        sources << [path](vp::Error *error) {
+            const QImage image = decodePictureFile(path, error);
+            return image.isNull() ? std::nullopt : std::optional<QImage>(image);
+        };
+    readPicturesInBackground(sources, std::move(done));
+}
+
+void KTDEDesignViewClipboard::readPicturesInBackground(const QList<PictureSource> &sources,
+                                                       std::function<void(const QList<QImage> &)> done)
+{
     QPointer<KTDEDesignView> self(&m_view);
-    vp::runInBackground(&m_view, [paths, self, done = std::move(done)]() -> std::function<void()> {
+    vp::runInBackground(&m_view, [sources, self, done = std::move(done)]() -> std::function<void()> {
         QList<QImage> images;
         std::optional<vp::Error> failure;
-        for (const QString &path : paths) {
+        for (const PictureSource &source : sources) {
             vp::Error error;
-            const QImage image = decodePictureFile(path, &error);
-            if (!image.isNull())
-                images << image;
+            if (const std::optional<QImage> image = source(&error); image && !image->isNull())
+                images << *image;
             else if (!failure)
                 failure = error;
         }
@@ -104,8 +121,26 @@ bool KTDEDesignViewClipboard::placePictureFiles(const QStringList &paths, const 
         return false;
     // One picture onto a shape or mask group goes into it.
     const std::weak_ptr<KTDEObject> into = paths.size() == 1 ? target : std::weak_ptr<KTDEObject>();
+    readPictureFilesInBackground(taken, placeDecodedPictures(into, at, actionName));
+    return true;
+}
+
+bool KTDEDesignViewClipboard::placePictureData(const KTDEDroppedPicture &picture,
+                                               const std::weak_ptr<KTDEObject> &target, QPointF at,
+                                               const QString &actionName)
+{
+    if (picture.isEmpty() || !m_view.display().hasLayout() || !m_view.drawDocument())
+        return false;
+    const PictureSource source = [picture](vp::Error *error) { return picture.decode(error); };
+    readPicturesInBackground({source}, placeDecodedPictures(target, at, actionName));
+    return true;
+}
+
+std::function<void(const QList<QImage> &)> KTDEDesignViewClipboard::placeDecodedPictures(
+    const std::weak_ptr<KTDEObject> &into, QPointF at, const QString &actionName)
+{
     QPointer<KTDEDesignView> self(&m_view);
-    readPictureFilesInBackground(taken, [self, into, at, actionName](const QList<QImage> &images) {
+    return [self, into, at, actionName](const QList<QImage> &images) {
         KTDEDocument *document = self ? self->drawDocument() : nullptr;
         if (!document)
             return;
@@ -121,8 +156,7 @@ bool KTDEDesignViewClipboard::placePictureFiles(const QStringList &paths, const 
         if (placed && !actionName.isEmpty())
             document->undoManager()->setActionName(KTDEDesignItemController::undoString(actionName));
         self->update();
-    });
-    return true;
+    };
 }
 
 bool KTDEDesignViewClipboard::makeNewImageFromContentsOfFile(const QString &path, QPointF P, const QString &actionName)
@@ -162,12 +196,6 @@ bool KTDEDesignViewClipboard::placeNewPicture(const QImage &image, QPointF P, bo
 
 void KTDEDesignViewClipboard::explainUnreadablePicture(const vp::Error &error)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, QString(),
-                                vp::localizedString(QStringLiteral("KTDEUnreadablePicture")), QMessageBox::Ok, m_view.window());
-    box->setInformativeText(error.isNull() ? QString() : error.localizedDescription());
-    box->setWindowModality(Qt::WindowModal);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("KTDEUnreadablePictureAlert"));
-    box->open();
+    KTUnreadablePictureAlert::show(m_view.window(), error);
 }
 

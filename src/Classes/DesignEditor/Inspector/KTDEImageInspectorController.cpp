@@ -13,6 +13,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTImageUtil.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -434,12 +435,16 @@ void KTDEImageInspectorController::selectFileButtonClicked()
     defaults.setString(folder, kOpenFolderKey);
     if (path.isEmpty())
         return;
-    const QImage image = KTDEImageView::readPicture(path);
-    if (image.isNull()) {
-        showReadError(path);
-        return;
-    }
-    replaceFirstPicture(image, false);
+    // Decoded on a worker thread; the pane takes it while it lives.
+    vp::runInBackground(this, [this, path]() -> std::function<void()> {
+        const QImage image = KTDEImageView::readPicture(path);
+        return [this, path, image] {
+            if (image.isNull())
+                showReadError(path);
+            else
+                replaceFirstPicture(image, false);
+        };
+    });
 }
 
 void KTDEImageInspectorController::showReadError(const QString &path)

@@ -3,7 +3,10 @@
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
+#include "Classes/Util/KTUnreadablePictureAlert.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Graphics/Image.h"
 
@@ -117,13 +120,13 @@ bool KTDEImageView::canTake(const QMimeData *data)
 {
     if (!data)
         return false;
-    if (data->hasImage() || data->hasFormat(photoPanelType()) || data->hasFormat(promisedType()) || hasClipArt(data))
+    if (KTDEDroppedPicture::isOffered(data) || data->hasFormat(photoPanelType()) || data->hasFormat(promisedType()) || hasClipArt(data))
         return true;
     // A file counts only when it exists and is no folder.
     return !imageFilePathFromPasteboard(data).isEmpty();
 }
 
-QImage KTDEImageView::readPicture(const QString &path)
+QImage KTDEImageView::readPicture(const QString &path, vp::Error *error)
 {
     // Within Qt's default allocation limit: a picture whose pixels would not
     // fit is decoded scaled down to fit (never allocated whole); the item
@@ -131,7 +134,28 @@ QImage KTDEImageView::readPicture(const QString &path)
     vp::ImageReadOptions options;
     options.maxDecodedBytes = vp::ImageReadOptions::DefaultMaxDecodedBytes;
     const vp::Result<QImage> read = vp::ImageIO::read(path, options);
+    if (!read.ok())
+        vp::setError(error, read.error());
     return read.ok() ? KTDEImage::limitedImage(read.value()) : QImage();
+}
+
+void KTDEImageView::takePictureInBackground(PictureSource source)
+{
+    // Only the latest picture asked for is shown, whatever order the
+    // decodings end in.
+    const quint64 generation = ++m_pictureGeneration;
+    QPointer<KTDEImageView> self(this);
+    vp::runInBackground(this, [self, generation, source = std::move(source)]() -> std::function<void()> {
+        vp::Error error;
+        const std::optional<QImage> image = source(&error);
+        return [self, generation, image, error] {
+            if (!self || generation != self->m_pictureGeneration)
+                return;
+            if (!image || image->isNull())
+                KTUnreadablePictureAlert::show(self, error);
+            self->send(image ? *image : QImage());
+        };
+    });
 }
 
 bool KTDEImageView::acceptsDrops() const
@@ -173,8 +197,9 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
 {
     if (!data)
         return;
-    if (data->hasImage()) {
-        send(qvariant_cast<QImage>(data->imageData()));
+    if (KTDEDroppedPicture::isOffered(data)) {
+        const KTDEDroppedPicture picture = KTDEDroppedPicture::fromMimeData(data);
+        takePictureInBackground([picture](vp::Error *error) { return picture.decode(error); });
     } else if (const QString path = imageFilePathFromPasteboard(data); !path.isEmpty()) {
         updateImageWithFilePath(path);
     } else if (data->hasFormat(promisedType())) {
@@ -217,7 +242,15 @@ void KTDEImageView::updateImageAndSendActionWithPasteBoard(const QMimeData *data
 
 void KTDEImageView::updateImageWithFilePath(const QString &path)
 {
-    send(path.isEmpty() ? QImage() : readPicture(path));
+    if (path.isEmpty()) {
+        ++m_pictureGeneration;
+        send(QImage());
+        return;
+    }
+    takePictureInBackground([path](vp::Error *error) -> std::optional<QImage> {
+        const QImage image = readPicture(path, error);
+        return image.isNull() ? std::nullopt : std::optional<QImage>(image);
+    });
 }
 
 void KTDEImageView::send(const QImage &image)

@@ -3,18 +3,22 @@
 // the photo panel, or a file another program is still writing, awaited
 // under a sheet on the window), pasted into
 // it (Edit > Paste or its own menu while it has the focus), and sends the
-// picture it took to the inspector (imageTaken). A drop or paste that holds
-// no readable picture sends a null image: the inspector then shows the
-// current picture again.
+// picture it took to the inspector (imageTaken). Pictures are decoded on a
+// worker thread within the pixel budget, so the window stays responsive; a
+// drop or paste that holds no readable picture is explained on the window
+// and sends a null image: the inspector then shows the current picture again.
 #pragma once
 #include "Platform/UI/Commands.h"
 #include "Classes/DesignEditor/Utils/KTDEDropData.h"
+#include "Platform/Foundation/Error.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class KTDETempImageController;
 class QMimeData;
@@ -49,8 +53,9 @@ public:
     void takeClipArt(const QMimeData *data);
     // A picture file, decoded within Qt's default allocation limit (scaled
     // down when larger) and cut to the largest picture an item keeps; null
-    // for a file that holds no readable picture.
-    static QImage readPicture(const QString &path);
+    // for a file that holds no readable picture (the reason in error). Meant
+    // for a worker thread.
+    static QImage readPicture(const QString &path, vp::Error *error = nullptr);
 
     // Gives up waiting for a promised file (the well is about to show
     // other pictures, which the file must not replace).
@@ -78,6 +83,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Decodes on a worker thread, then shows and sends the picture (or the
+    // alert and a null image) unless a later picture was asked for.
+    using PictureSource = std::function<std::optional<QImage>(vp::Error *)>;
+    void takePictureInBackground(PictureSource source);
     bool acceptsDrops() const;
     void send(const QImage &image);
     void showScaled();
@@ -87,6 +96,7 @@ private:
 
     std::shared_ptr<KTDETempImageController> m_promisedWait;
     QPointer<QWidget> m_promisedSheet;
+    quint64 m_pictureGeneration = 0;
     int m_promisedFilePollMs = 100;
     qint64 m_promisedFileTimeoutMs = 120100;
 };

@@ -4,6 +4,7 @@
 // file, and each edit undone by its name.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
+#include "../../../TestSupport/CraftedPng.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QSlider>
 #include <QSpinBox>
@@ -101,6 +103,24 @@ protected:
         return path;
     }
     vp::UndoManager *um() const { return design->undoManager(); }
+    // Pictures are decoded on a worker thread: the event loop turns until
+    // the condition holds, with a generous bound for a loaded machine.
+    static bool arrives(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 30000); }
+    QMessageBox *unreadableAlert() const
+    {
+        return window->window()->findChild<QMessageBox *>(QStringLiteral("KTDEUnreadablePictureAlert"));
+    }
+    // Closes the alert that a picture could not be read, once it shows.
+    bool dismissUnreadableAlert()
+    {
+        if (!arrives([&] { return unreadableAlert() != nullptr; }))
+            return false;
+        QMessageBox *alert = unreadableAlert();
+        EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("KTDEUnreadablePicture")));
+        alert->setObjectName(QString());
+        alert->close();
+        return true;
+    }
 };
 
 } // namespace
@@ -338,7 +358,8 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     EXPECT_TRUE(drop(well, file));
     delete file;
     ASSERT_TRUE(picture->image());
-    EXPECT_EQ(picture->image()->size(), QSize(200, 50));
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80)) << "decoded after the drop, not in it";
+    ASSERT_TRUE(arrives([&] { return picture->image()->size() == QSize(200, 50); }));
     EXPECT_NEAR(picture->bounds().width() * picture->bounds().height(), before.width() * before.height(), 1);
     EXPECT_NEAR(picture->bounds().center().x(), before.center().x(), 0.5);
     EXPECT_NEAR(picture->bounds().center().y(), before.center().y(), 0.5);
@@ -359,6 +380,7 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     junk->setUrls({QUrl::fromLocalFile(broken.fileName())});
     drop(well, junk);
     delete junk;
+    EXPECT_TRUE(dismissUnreadableAlert());
     EXPECT_EQ(picture->image()->size(), QSize(100, 80));
     EXPECT_EQ(well->image().size(), QSize(100, 80)); // the well shows the picture again
 
@@ -371,7 +393,7 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
                        .arg(photo.toHtmlEscaped())
                        .toUtf8());
     EXPECT_TRUE(drop(well, panel));
-    EXPECT_EQ(picture->image()->size(), QSize(40, 80));
+    EXPECT_TRUE(arrives([&] { return picture->image()->size() == QSize(40, 80); }));
     um()->undo();
 
     // A file another program is still writing: taken once it is complete;
@@ -416,7 +438,7 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     QApplication::clipboard()->setImage(filled(60, 60, Qt::yellow));
     EXPECT_EQ(well->validateCommand(QStringLiteral("paste:"), nullptr), vp::CommandResponse::Enabled);
     EXPECT_TRUE(well->performCommand(QStringLiteral("paste:"), nullptr));
-    EXPECT_EQ(picture->image()->size(), QSize(60, 60));
+    EXPECT_TRUE(arrives([&] { return picture->image()->size() == QSize(60, 60); }));
     QApplication::clipboard()->setText(QStringLiteral("text"));
     EXPECT_EQ(well->validateCommand(QStringLiteral("paste:"), nullptr), vp::CommandResponse::Disabled);
 
@@ -428,7 +450,7 @@ TEST_F(ImageInspector, ThePictureIsReplacedByDropPasteAndFile)
     });
     inspector->selectFileButton()->click();
     KTDEImageInspectorController::setOpenPanelRunner({});
-    ASSERT_TRUE(picture->image());
+    ASSERT_TRUE(arrives([&] { return picture->image() && picture->image()->width() != 60; }));
     EXPECT_LE(std::max(picture->image()->width(), picture->image()->height()), KTDEImage::kMaxImageSide);
     EXPECT_NEAR(double(picture->image()->width()) / picture->image()->height(), 1.5, 0.01);
     EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENDLG_IMG")), dir.path());
@@ -466,7 +488,7 @@ TEST_F(ImageInspector, EditPasteGoesToTheWellThatHasTheFocus)
     EXPECT_EQ(router.validate(QStringLiteral("paste:")), vp::CommandResponse::Enabled);
     const qsizetype itemsBefore = design->graphics().size();
     EXPECT_TRUE(router.perform(QStringLiteral("paste:")));
-    EXPECT_EQ(picture->image()->size(), QSize(30, 90));
+    EXPECT_TRUE(arrives([&] { return picture->image()->size() == QSize(30, 90); }));
     EXPECT_EQ(design->graphics().size(), itemsBefore); // no new item on the canvas
 }
 
@@ -531,4 +553,57 @@ TEST_F(ImageInspector, APromisedPictureIsAwaitedUnderASheet)
     EXPECT_TRUE(turnUntil([&] { return !well->promisedFileSheet(); }));
     EXPECT_EQ(picture->image()->size(), QSize(90, 30));
     EXPECT_EQ(well->image().size(), QSize(90, 30)); // the well shows the picture again
+}
+
+// A picture whose header names more pixels than the budget, as a file or as
+// bytes another program drops, is refused by the well from its header on a
+// worker thread: the Japanese alert shows, the picture stays and no step is
+// added; a normal picture dropped after it is taken.
+TEST_F(ImageInspector, TheWellRefusesAPictureOverThePixelBudgetWithTheAlert)
+{
+    auto picture = addPicture(20);
+    auto *inspector = pane({picture.get()});
+    ASSERT_TRUE(inspector);
+    KTDEImageView *well = inspector->imageView();
+    um()->removeAllActions();
+    const QByteArray huge =
+        test_support::pngClaimingSize(test_support::encodedPicture(QSize(8, 8), Qt::blue), 60000, 60000);
+    QFile file(dir.filePath(QStringLiteral("huge.png")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(huge);
+    file.close();
+    struct Case {
+        const char *what;
+        std::function<QMimeData *()> data;
+    } cases[] = {
+        {"file", [&] {
+             auto *md = new QMimeData;
+             md->setUrls({QUrl::fromLocalFile(file.fileName())});
+             return md;
+         }},
+        {"bytes", [&] {
+             auto *md = new QMimeData;
+             md->setData(QStringLiteral("image/png"), huge);
+             return md;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMimeData> md(c.data());
+        EXPECT_TRUE(drop(well, md.get()));
+        ASSERT_TRUE(arrives([&] { return unreadableAlert() != nullptr; }));
+        EXPECT_TRUE(unreadableAlert()->informativeText().contains(QStringLiteral("大きすぎる")))
+            << unreadableAlert()->informativeText().toStdString();
+        EXPECT_TRUE(dismissUnreadableAlert());
+        EXPECT_EQ(picture->image()->size(), QSize(100, 80));
+        EXPECT_EQ(well->image().size(), QSize(100, 80));
+        EXPECT_FALSE(um()->canUndo());
+    }
+    std::unique_ptr<QMimeData> md(new QMimeData);
+    md->setData(QStringLiteral("image/png"), test_support::encodedPicture(QSize(70, 35), Qt::darkYellow));
+    EXPECT_TRUE(drop(well, md.get()));
+    EXPECT_EQ(picture->image()->size(), QSize(100, 80)) << "decoded after the drop, not in it";
+    ASSERT_TRUE(arrives([&] { return picture->image()->size() == QSize(70, 35); }));
+    EXPECT_EQ(um()->undoActionName(), undoName("Replace Image"));
+    EXPECT_FALSE(unreadableAlert());
 }

@@ -233,9 +233,9 @@ TEST_F(ClipArt, ClipArtDroppedOnThePictureWellReplacesThePictureInOneStep)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, md.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(well, &drop);
+    // Checked, then decoded for the well, each on a worker thread.
     ASSERT_TRUE(test_support::finishBackgroundWork());
-    ASSERT_TRUE(picture->image());
-    EXPECT_EQ(picture->image()->size(), QSize(120, 90));
+    ASSERT_TRUE(test_support::waitUntil([&] { return picture->image() && picture->image()->size() == QSize(120, 90); }));
     EXPECT_EQ(pictures().size(), 1); // replaced, not added
     EXPECT_EQ(um()->undoActionName(), undoName("Replace Image"));
     um()->undo();

@@ -1,5 +1,6 @@
-// Picture files dropped on or pasted into a real design window: the drop or
-// paste returns before the file is decoded (on a worker thread), and the
+// Picture files, and picture bytes of another program, dropped on or pasted
+// into a real design window: the drop or paste returns before the picture is
+// decoded (on a worker thread), and the
 // picture is placed once read, at the drop point or centred for a paste, as
 // one named undo step; the shape it was dropped on takes it only while it is
 // still in the design. A picture whose header names more pixels than the
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -177,4 +179,109 @@ TEST_F(PictureArrival, AWindowClosedBeforeThePictureIsReadHearsNothing)
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+namespace {
+
+// Picture data as another program offers it: the encoded bytes under their
+// type, and Qt's in-memory picture type, which decodes them on the spot
+// (on the thread that asks) when it is asked for.
+class ForeignPicture : public QMimeData {
+public:
+    explicit ForeignPicture(QByteArray png) : m_png(std::move(png)) {}
+    QStringList formats() const override
+    {
+        return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")};
+    }
+    bool hasFormat(const QString &type) const override { return formats().contains(type); }
+    // Whether anyone had the picture decoded through Qt's in-memory type.
+    bool decodedOnTheSpot() const { return m_decoded; }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType) const override
+    {
+        if (type == QLatin1String("image/png"))
+            return m_png;
+        if (type == QLatin1String("application/x-qt-image")) {
+            m_decoded = true;
+            return QImage::fromData(m_png);
+        }
+        return {};
+    }
+
+private:
+    QByteArray m_png;
+    mutable bool m_decoded = false;
+};
+
+} // namespace
+
+// Picture bytes pasted with Edit > Paste or dropped from another program:
+// the paste or drop returns before any decoding, the bytes are decoded on a
+// worker thread within the pixel budget, and the picture lands as one named
+// step; a header naming more pixels than the budget gives the Japanese alert
+// and no item.
+TEST_F(PictureArrival, PictureBytesFromAnotherProgramAreDecodedAfterThePasteOrDrop)
+{
+    const QByteArray normal = test_support::encodedPicture(QSize(80, 60), Qt::darkMagenta);
+    const QByteArray huge =
+        test_support::pngClaimingSize(test_support::encodedPicture(QSize(8, 8), Qt::darkMagenta), 60000, 60000);
+    const QPointF dropPoint(140, 170);
+    struct Case {
+        const char *what;
+        bool paste;
+        bool oversized;
+    } cases[] = {{"dropped", false, false}, {"pasted", true, false}, {"dropped, too large", false, true},
+                 {"pasted, too large", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        um()->removeAllActions();
+        auto *md = new ForeignPicture(c.oversized ? huge : normal);
+        QPointer<ForeignPicture> data(md);
+        std::unique_ptr<ForeignPicture> dropped;
+        if (c.paste) {
+            QGuiApplication::clipboard()->setMimeData(md);
+            // Edit > Paste reaches the canvas of the active window.
+            window->window()->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+            canvas->setFocus();
+            ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("paste:")));
+        } else {
+            dropped.reset(md);
+            const QPointF local = canvas->mapFromCanvas(dropPoint);
+            QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, md, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &enter);
+            ASSERT_TRUE(enter.isAccepted());
+            QDropEvent e(local, Qt::CopyAction, md, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &e);
+            EXPECT_TRUE(e.isAccepted());
+        }
+        // Nothing was decoded by the paste or the drop itself.
+        EXPECT_TRUE(pictures().isEmpty());
+        if (c.oversized) {
+            ASSERT_TRUE(waitFor([&] { return unreadableAlert() != nullptr; }));
+            QMessageBox *alert = unreadableAlert();
+            EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("KTDEUnreadablePicture")));
+            EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("大きすぎる")))
+                << alert->informativeText().toStdString();
+            EXPECT_FALSE(alert->informativeText().contains(QStringLiteral("data")));
+            alert->setObjectName(QString());
+            alert->close();
+            EXPECT_TRUE(pictures().isEmpty());
+            EXPECT_EQ(um()->undoActionName(), QString());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return pictures().size() == 1; }));
+            EXPECT_EQ(pictures().first()->image()->size(), QSize(80, 60));
+            const QPointF centre = c.paste ? canvas->layoutRect().center() : dropPoint;
+            EXPECT_NEAR(pictures().first()->bounds().center().x(), centre.x(), c.paste ? 20 : 1e-6);
+            EXPECT_EQ(um()->undoActionName(), undoName(c.paste ? "Paste" : "Create Item"));
+            um()->undo();
+            EXPECT_TRUE(pictures().isEmpty());
+            EXPECT_FALSE(um()->canUndo()) << "one step";
+        }
+        ASSERT_TRUE(data);
+        EXPECT_FALSE(data->decodedOnTheSpot()) << "decoded on the window's thread";
+        if (c.paste)
+            QGuiApplication::clipboard()->clear();
+    }
 }

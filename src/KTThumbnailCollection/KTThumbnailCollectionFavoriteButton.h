@@ -1,0 +1,47 @@
+// The favourite star of the thumbnail cells. Of its four pictures exactly one
+// shows: the filled or the empty star by the item's mark, each in a plain
+// variant and in a highlighted one for a cell drawn on the selection colour.
+// A redraw shows the right picture at once; a click (the mark already
+// toggled) changes it with a fade of fadeDuration() on the program's clock,
+// before the new mark goes to the model.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QTimer>
+
+class LayerImageView;
+class QAbstractItemView;
+class QPainter;
+
+class KTThumbnailCollectionFavoriteButton : public QObject {
+    Q_OBJECT
+public:
+    explicit KTThumbnailCollectionFavoriteButton(QAbstractItemView *view);
+
+    // The picture shown for the mark on a highlighted ground or a plain one.
+    static QString imagePathFor(bool isFavorite, bool highlighted);
+    // The fade of a click; 800 ms unless set (0: none).
+    static qint64 fadeDuration();
+    static void setFadeDuration(qint64 msecs);
+
+    // Draws the star of the cell at index into rect: the picture of its
+    // mark, blended from the picture of the other mark while a fade runs.
+    void draw(QPainter &painter, const QRect &rect, const QModelIndex &index, bool isFavorite, bool highlighted,
+              LayerImageView &images) const;
+    // The user clicked the star of the cell: the picture fades over.
+    void sendAction(const QModelIndex &index);
+    // How far the cell's fade has come, 0 to 1; 1 when none runs.
+    double fadeProgress(const QModelIndex &index) const;
+
+private:
+    void tick();
+
+    QAbstractItemView *m_view;
+    QPersistentModelIndex m_fading;
+    QDateTime m_fadeStart;
+    // Repaints the fading cell while the fade runs (the progress itself
+    // comes from the clock).
+    QTimer m_repaint;
+};
