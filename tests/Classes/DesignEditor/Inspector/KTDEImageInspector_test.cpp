@@ -24,6 +24,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QSlider>
 #include <QSpinBox>
@@ -101,6 +103,40 @@ protected:
         return path;
     }
     vp::UndoManager *um() const { return design->undoManager(); }
+    // Chooses the entry of the window's menu bar at the path of titles.
+    bool choose(const QStringList &path)
+    {
+        QMainWindow *w = window->window();
+        if (!w->isVisible()) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            window->canvas()->setFocus();
+        }
+        QList<QAction *> actions = window->window()->menuBar()->actions();
+        QAction *found = nullptr;
+        for (const QString &title : path) {
+            found = nullptr;
+            for (QAction *a : actions)
+                if (a->text() == title)
+                    found = a;
+            if (!found)
+                return false;
+            if (found->menu()) {
+                vp::CommandRouter::shared().validateMenu(found->menu());
+                actions = found->menu()->actions();
+            }
+        }
+        if (!found->isEnabled())
+            return false;
+        found->trigger();
+        return true;
+    }
+    template <typename T = KTDEImageInspectorController>
+    QString shownTab() const
+    {
+        T *inspector = shown<T>();
+        return inspector ? KTDEInspectorTabs::pageLabel(inspector->pages().tabView()->currentWidget()) : QString();
+    }
 };
 
 } // namespace
@@ -531,4 +567,41 @@ TEST_F(ImageInspector, APromisedPictureIsAwaitedUnderASheet)
     EXPECT_TRUE(turnUntil([&] { return !well->promisedFileSheet(); }));
     EXPECT_EQ(picture->image()->size(), QSize(90, 30));
     EXPECT_EQ(well->image().size(), QSize(90, 30)); // the well shows the picture again
+}
+
+TEST_F(ImageInspector, TheDesignMenuMasksAndUnmasksOnTheMaskTab)
+{
+    const QString maskTab = QStringLiteral("マスク");
+    const QStringList maskOff{QStringLiteral("デザイン"), QStringLiteral("マスクを解除")};
+    auto picture = addPicture(20);
+    ASSERT_TRUE(pane({picture.get()}));
+    EXPECT_NE(shownTab(), maskTab);
+
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("マスク"), QStringLiteral("楕円")}));
+    auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(group && group->maskObject());
+    EXPECT_EQ(group->maskObject()->className(), QStringLiteral("KTDECircle"));
+    ASSERT_TRUE(shown<KTDEMaskInspectorController>());
+    EXPECT_EQ(shownTab<KTDEMaskInspectorController>(), maskTab);
+
+    // Off again: the picture, in the picture inspector on its mask tab.
+    KTDEInspectorTabs::selectPageWithLabel(shown()->pages().tabView(), QStringLiteral("画像"));
+    ASSERT_TRUE(choose(maskOff));
+    EXPECT_EQ(selected(), picture.get());
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(QString::fromLatin1(shown()->metaObject()->className()), QStringLiteral("KTDEImageInspectorController"));
+    EXPECT_EQ(shownTab(), maskTab);
+
+    // A mask group beside a picture: both pictures afterwards, in one pane.
+    auto other = addPicture(120);
+    select({picture.get()});
+    window->settingsArea().createMask(11);
+    KTDEObject *masked = selected();
+    ASSERT_TRUE(pane<KTDEHandleImageAndMaskInspectorController>({masked, other.get()}));
+    ASSERT_TRUE(choose(maskOff));
+    EXPECT_EQ(window->canvas()->designItemController()->selectedGraphics(),
+              (QList<KTDEObject *>{picture.get(), other.get()}));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pictures(), (QList<KTDEImage *>{picture.get(), other.get()}));
+    EXPECT_EQ(shownTab(), maskTab);
 }

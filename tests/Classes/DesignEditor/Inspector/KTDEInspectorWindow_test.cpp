@@ -209,3 +209,21 @@ TEST_F(InspectorWindow, ThePenToolShowsTheShapeInspectorWithoutItems)
     EXPECT_TRUE(shape->items().isEmpty());
     window->canvas()->tools().endPenTool();
 }
+
+TEST_F(InspectorWindow, APathEditedWithThePenKeepsItsPane)
+{
+    auto rect = addRectangle(QRectF(10, 10, 40, 40));
+    select({rect.get()});
+    auto *shape = qobject_cast<KTDEShapeInspectorController *>(shownPane());
+    ASSERT_TRUE(shape);
+    // Editing the outline turns the shape into a path and starts the pen on it.
+    window->canvas()->commands().performAction(QStringLiteral("editPath:"));
+    ASSERT_TRUE(window->canvas()->tools().isPenToolMode());
+    const QList<KTDEObject *> selection = window->canvas()->designItemController()->selectedGraphics();
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.first()->className(), QStringLiteral("KTDEBezierPath"));
+    EXPECT_FALSE(window->canvas()->tools().isNewItemWillCreateWithPenTool());
+    EXPECT_EQ(shownPane(), shape);
+    EXPECT_EQ(shape->items(), selection);
+    window->canvas()->tools().endPenTool();
+}
