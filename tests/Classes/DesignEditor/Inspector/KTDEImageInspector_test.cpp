@@ -4,6 +4,7 @@
 // file, and each edit undone by its name.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
+#include "MenuTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -24,7 +25,6 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,7 +41,6 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QSlider>
 #include <QSpinBox>
@@ -112,21 +111,8 @@ protected:
             QApplication::setActiveWindow(w);
             window->canvas()->setFocus();
         }
-        QList<QAction *> actions = window->window()->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &title : path) {
-            found = nullptr;
-            for (QAction *a : actions)
-                if (a->text() == title)
-                    found = a;
-            if (!found)
-                return false;
-            if (found->menu()) {
-                vp::CommandRouter::shared().validateMenu(found->menu());
-                actions = found->menu()->actions();
-            }
-        }
-        if (!found->isEnabled())
+        QAction *found = menutest::entry(w, path);
+        if (!found || !found->isEnabled())
             return false;
         found->trigger();
         return true;
