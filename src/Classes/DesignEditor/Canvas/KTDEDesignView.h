@@ -105,6 +105,8 @@ signals:
     void graphicsDidResize();
     void penToolModeDidStart();
     void penToolModeDidEnd();
+    // Masks were taken off the selected items, which are now their pictures.
+    void masksDidRemove();
     // A double-click on an item that shows addressee data: the window brings
     // the bound address book to the front.
     void contactWindowFrontRequested();

@@ -112,6 +112,7 @@ void KTDEDesignViewMasks::removeMask()
     }
     m_view.designItemController()->selectGraphics(R);
     m_view.update();
+    emit m_view.masksDidRemove();
 }
 
 bool KTDEDesignViewMasks::maskItemIfNeeded(const std::shared_ptr<KTDEImage> &P, KTDEObject *T)

@@ -98,6 +98,12 @@ void KTDEDesignViewTools::startPenTool()
     emit m_view.penToolModeDidStart();
 }
 
+bool KTDEDesignViewTools::isNewItemWillCreateWithPenTool() const
+{
+    const KTDEDesignItemController *items = m_view.designItemController();
+    return m_isPenToolMode && !m_creatingGraphic && (!items || items->selectedGraphics().isEmpty());
+}
+
 void KTDEDesignViewTools::endPenTool()
 {
     m_isPenToolMode = false;

@@ -37,6 +37,9 @@ public:
     void setIsPenToolMode(bool on) { m_isPenToolMode = on; }
     void startPenTool();
     void endPenTool();
+    // True while the pen tool is on with nothing made or selected yet: the
+    // next presses draw a new path.
+    bool isNewItemWillCreateWithPenTool() const;
 
 private:
     KTDEDesignView &m_view;

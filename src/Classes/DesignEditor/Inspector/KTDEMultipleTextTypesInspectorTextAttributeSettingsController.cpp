@@ -97,6 +97,8 @@ qint64 Self::textAlignmentFromItem(const KTDEObject *item)
     qint64 a = kAlignmentNatural;
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
         a = t->attributes().textAlingnment();
+    else if (auto *f = exactly<KTDESubitem>(item, "KTDESubitem"))
+        a = f->textAlignment();
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         a = d->textAlignment();
     else
@@ -109,6 +111,8 @@ double Self::textKernFromItem(const KTDEObject *item)
 {
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
         return t->attributes().kern();
+    if (auto *f = exactly<KTDESubitem>(item, "KTDESubitem"))
+        return f->textKern();
     if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         return d->kerning();
     return kMixedKern;
@@ -162,6 +166,8 @@ void Self::setTextAlignmentForItem(KTDEObject *item, qint64 alignment)
         return;
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
         t->attributes().applyTextAlignmentForAllCharacters(vp::TextAlignment(alignment));
+    else if (auto *f = exactly<KTDESubitem>(item, "KTDESubitem"))
+        f->setTextAlignment(alignment);
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         d->setTextAlignment(int(alignment));
 }
@@ -173,6 +179,8 @@ void Self::setKernForItem(KTDEObject *item, double kern)
     kern = std::clamp(kern, kMinKern, kMaxKern);
     if (auto *t = exactly<KTDETextArea>(item, "KTDETextArea"))
         t->attributes().applyKernForAllCharacters(kern);
+    else if (auto *f = exactly<KTDESubitem>(item, "KTDESubitem"))
+        f->setTextKern(kern);
     else if (auto *d = exactly<KTDEDate>(item, "KTDEDate"))
         d->setKerning(kern);
 }

@@ -27,6 +27,30 @@ void registerReplacement(vp::UndoManager *um, const std::weak_ptr<KTDETextStorag
     um->setActionName(vp::localizedString(QStringLiteral("Typing"), QStringLiteral("UndoStrings")));
 }
 
+// What typing continues with in the item, over the editor's typing
+// attributes t: the first character's font (the system font of 12 points
+// when the text is empty or the character has none), the colour and kerning
+// of the whole text, the first character's underline and outline, and a
+// paragraph style with the text's line spacing and its first alignment.
+vp::TextAttributes typingAttributesFrom(const KTDETextArea &item, vp::TextAttributes t)
+{
+    const KTDETextStorageHelper helper(item.contents());
+    const bool empty = !helper.isValid();
+    const vp::TextAttributes first = empty ? vp::TextAttributes() : item.contents()->attributesAt(0);
+    const auto shared = [](double v) { return v == KTDETextStorageHelper::MixedValue ? 0.0 : v; };
+    t.font = first.font ? *first.font : KTDEFonts::systemFontOfSize(12);
+    t.foregroundColor = empty ? vp::Color::black() : helper.fontColor() ? helper.fontColor() : first.foregroundColor;
+    t.kern = empty ? 0.0 : shared(helper.kernInRange(helper.wholeRange()));
+    t.underlineStyle = first.underlineStyle;
+    t.strokeWidth = first.strokeWidth;
+    vp::ParagraphStyle paragraph = t.paragraphStyle.value_or(vp::ParagraphStyle());
+    paragraph.lineSpacing = empty ? 0.0 : shared(helper.lineSpacingInRange(helper.wholeRange()));
+    paragraph.alignment = vp::TextAlignment(helper.textAlignment({0, 0}));
+    t.paragraphStyle = paragraph;
+    t.verticalGlyphForm = item.isVertical() ? 1 : 0;
+    return t;
+}
+
 } // namespace
 
 KTDETextAreaInPlaceEditor::KTDETextAreaInPlaceEditor() = default;
@@ -38,10 +62,7 @@ void KTDETextAreaInPlaceEditor::setTextArea(KTDETextArea *textArea)
     m_textArea = textArea;
     if (!textArea)
         return;
-    const KTDETextStorageRef &c = textArea->contents();
-    vp::TextAttributes t = c && !c->isEmpty() ? c->attributesAt(0) : vp::TextAttributes();
-    t.verticalGlyphForm = textArea->isVertical() ? 1 : 0;
-    m_typingAttributes = t;
+    m_typingAttributes = typingAttributesFrom(*textArea, m_typingAttributes);
     m_orientation = textArea->isVertical() ? 1 : 0;
 }
 

@@ -89,6 +89,7 @@ void KTDEDesignWindowCommands::maskItem(int tag)
     const QString shape = itemClassFromToolbarItemID(maskShapeToolForTag(tag));
     if (!shape.isEmpty() && m_window.canvas())
         m_window.canvas()->masks().addMaskGraphicOfClass(shape);
+    m_window.settingsArea().selectMaskTabInInspector(true);
 }
 
 void KTDEDesignWindowCommands::showRuler()

@@ -1,10 +1,12 @@
 // The design window's right column, its settings area and format strip.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewMasks.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEAbstractSettingViewController.h"
@@ -133,12 +135,15 @@ void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
     if (auto *row = qobject_cast<QHBoxLayout *>(parent->layout()))
         row->addWidget(column);
     m_settingViewControllerFactory = std::make_unique<KTDESettingViewControllerFactory>(this);
-    // A path the pen tool is about to draw shows the shape inspector, without items yet.
-    if (KTDEDesignView *c = m_window.canvas())
-        connect(c, &KTDEDesignView::penToolModeDidStart, this, [this] {
-            if (m_settingViewControllerFactory)
+    if (KTDEDesignView *c = m_window.canvas()) {
+        // A new path the pen tool is about to draw shows the shape inspector,
+        // without items yet; a path being extended keeps its pane.
+        connect(c, &KTDEDesignView::penToolModeDidStart, this, [this, c] {
+            if (m_settingViewControllerFactory && c->tools().isNewItemWillCreateWithPenTool())
                 prv_setSettingView(m_settingViewControllerFactory->viewControllerForPenTool(m_window.designDocument()));
         });
+        connect(c, &KTDEDesignView::masksDidRemove, this, [this] { selectMaskTabInInspector(false); });
+    }
     if (label)
         prv_changeSettingViewWithDocument(m_window.designDocument());
     else
@@ -302,13 +307,23 @@ void KTDEDesignWindowSettings::removeMask()
         m_window.canvas()->masks().removeMask();
 }
 
-void KTDEDesignWindowSettings::selectMaskTabInInspector(bool)
+void KTDEDesignWindowSettings::selectMaskTabInInspector(bool maskWasSet)
 {
-    // The selection change has already put the pane of the new selection
-    // (the mask inspector for new mask groups, the picture inspector for
-    // pictures taken out of theirs) in the settings area.
-    if (auto *pictures = qobject_cast<KTDEImageInspectorController *>(m_settingViewController.data()))
-        pictures->selectMaskTab();
+    KTDEDesignView *c = m_window.canvas();
+    if (!m_settingViewControllerFactory || !c || !c->designItemController())
+        return;
+    const QList<KTDEObject *> selection = c->designItemController()->selectedGraphics();
+    auto *pane = qobject_cast<KTDEImageInspectorController *>(
+        m_settingViewControllerFactory->viewControllerForSetMaskTab(maskWasSet, selection));
+    // The pane for the mask tab edits the selection; one that cannot (a mask
+    // group beside a shape) leaves the selection's own pane where it is.
+    if (pane && !selection.isEmpty() && pane->canSetItems(selection)) {
+        pane->setDocument(m_window.designDocument());
+        pane->setItems(selection);
+        prv_setSettingView(pane);
+    }
+    if (auto *shown = qobject_cast<KTDEImageInspectorController *>(m_settingViewController.data()))
+        shown->selectMaskTab();
 }
 
 void KTDEDesignWindowSettings::resizeImageForReplaceMask(KTDEImage &picture, const QRectF &oldImageRect)

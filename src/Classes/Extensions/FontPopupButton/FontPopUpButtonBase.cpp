@@ -1,10 +1,17 @@
 #include "Classes/Extensions/FontPopupButton/FontPopUpButtonBase.h"
 
+#include "Classes/Extensions/FontPopupButton/FontTitleElision.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTMenuUtil.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +47,10 @@ FontPopUpButtonBase::FontPopUpButtonBase(QWidget *parent) : QComboBox(parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(12);
+    // The wanted width follows the longest title.
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model(), signal, this, [this] { updateGeometry(); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { updateGeometry(); });
 }
 
 QVariantMap FontPopUpButtonBase::readFontMenuItemInfo()
@@ -192,6 +203,14 @@ void FontPopUpButtonBase::showPopup()
 {
     willOpenMenu(isFontPopUpList());
     m_menuOpen = true;
+    // The open menu shows every title whole, as far as the screen allows: a
+    // menu as narrow as the button would cut the titles alike.
+    const int chrome = view()->verticalScrollBar()->sizeHint().width() + 2 * view()->frameWidth()
+                       + 2 * style()->pixelMetric(QStyle::PM_MenuHMargin) + kMenuItemChrome;
+    int wanted = widestMenuItemWidth() + chrome;
+    if (const QScreen *s = screen())
+        wanted = std::min(wanted, s->availableGeometry().width());
+    view()->setMinimumWidth(std::max(0, wanted));
     QComboBox::showPopup();
 }
 
@@ -200,4 +219,65 @@ void FontPopUpButtonBase::hidePopup()
     QComboBox::hidePopup();
     m_menuOpen = false;
     didCloseMenu();
+}
+
+QStringList FontPopUpButtonBase::titles() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        if (itemData(i, Qt::AccessibleDescriptionRole).toString() != QLatin1String("separator"))
+            out << itemText(i);
+    return out;
+}
+
+int FontPopUpButtonBase::widestMenuItemWidth() const
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+            continue;
+        const QVariant drawn = itemData(i, Qt::FontRole);
+        const QFontMetrics metrics(drawn.isValid() ? drawn.value<QFont>() : font());
+        widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+    }
+    return widest;
+}
+
+QSize FontPopUpButtonBase::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    int widest = 0;
+    const QFontMetrics metrics = fontMetrics();
+    for (const QString &t : titles())
+        widest = std::max(widest, metrics.horizontalAdvance(t));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize needed = style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                   QSize(std::min(widest, kMaximumTitleWidth), hint.height()), this);
+    hint.setWidth(std::max(hint.width(), needed.width()));
+    return hint;
+}
+
+QString FontPopUpButtonBase::shownTitle() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The label is drawn one pixel in from either side of the field.
+    const int width = field.width() - 2;
+    const QString title = currentText();
+    if (title != m_shown.title || width != m_shown.width || count() != m_shown.count)
+        m_shown = {title, width, count(), FontTitleElision::distinguishableTitle(title, titles(), fontMetrics(), width)};
+    return m_shown.text;
+}
+
+void FontPopUpButtonBase::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shownTitle();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }

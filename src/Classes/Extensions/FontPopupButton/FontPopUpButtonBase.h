@@ -48,8 +48,15 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+    // Wide enough for the longest title, up to kMaximumTitleWidth.
+    QSize sizeHint() const override;
+    static constexpr int kMaximumTitleWidth = 220;
+    // The title the closed button shows: the selected title, shortened when
+    // it does not fit so that it still reads apart from the others.
+    QString shownTitle() const;
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     // Prepares the items before the menu opens: items without a drawn title
     // get one (measured when new, then stored), every item the open height.
     void willOpenMenu(bool isFontPopUpList);
@@ -67,5 +74,18 @@ protected:
     static QVariantMap withSizes(QVariantMap root, const QVariantMap &sizes);
 
 private:
+    QStringList titles() const;
+    // The widest item drawn in its own font, for the open menu.
+    int widestMenuItemWidth() const;
+
+    // Room of an open menu's item beside its title (check mark, margins).
+    static constexpr int kMenuItemChrome = 32;
+    struct Shown {
+        QString title;
+        int width = -1;
+        int count = -1;
+        QString text;
+    };
+    mutable Shown m_shown;
     bool m_menuOpen = false;
 };

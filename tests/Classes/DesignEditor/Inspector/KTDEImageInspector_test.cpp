@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "InspectorTestSupport.h"
 #include "../../../TestSupport/CraftedPng.h"
+#include "MenuTestSupport.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEHandleImageAndMaskInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEImageInspectorController.h"
@@ -120,6 +121,27 @@ protected:
         alert->setObjectName(QString());
         alert->close();
         return true;
+    }
+    // Chooses the entry of the window's menu bar at the path of titles.
+    bool choose(const QStringList &path)
+    {
+        QMainWindow *w = window->window();
+        if (!w->isVisible()) {
+            w->show();
+            QApplication::setActiveWindow(w);
+            window->canvas()->setFocus();
+        }
+        QAction *found = menutest::entry(w, path);
+        if (!found || !found->isEnabled())
+            return false;
+        found->trigger();
+        return true;
+    }
+    template <typename T = KTDEImageInspectorController>
+    QString shownTab() const
+    {
+        T *inspector = shown<T>();
+        return inspector ? KTDEInspectorTabs::pageLabel(inspector->pages().tabView()->currentWidget()) : QString();
     }
 };
 
@@ -606,4 +628,39 @@ TEST_F(ImageInspector, TheWellRefusesAPictureOverThePixelBudgetWithTheAlert)
     ASSERT_TRUE(arrives([&] { return picture->image()->size() == QSize(70, 35); }));
     EXPECT_EQ(um()->undoActionName(), undoName("Replace Image"));
     EXPECT_FALSE(unreadableAlert());
+TEST_F(ImageInspector, TheDesignMenuMasksAndUnmasksOnTheMaskTab)
+{
+    const QString maskTab = QStringLiteral("マスク");
+    const QStringList maskOff{QStringLiteral("デザイン"), QStringLiteral("マスクを解除")};
+    auto picture = addPicture(20);
+    ASSERT_TRUE(pane({picture.get()}));
+    EXPECT_NE(shownTab(), maskTab);
+
+    ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("マスク"), QStringLiteral("楕円")}));
+    auto *group = dynamic_cast<KTDEMaskGroup *>(selected());
+    ASSERT_TRUE(group && group->maskObject());
+    EXPECT_EQ(group->maskObject()->className(), QStringLiteral("KTDECircle"));
+    ASSERT_TRUE(shown<KTDEMaskInspectorController>());
+    EXPECT_EQ(shownTab<KTDEMaskInspectorController>(), maskTab);
+
+    // Off again: the picture, in the picture inspector on its mask tab.
+    KTDEInspectorTabs::selectPageWithLabel(shown()->pages().tabView(), QStringLiteral("画像"));
+    ASSERT_TRUE(choose(maskOff));
+    EXPECT_EQ(selected(), picture.get());
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(QString::fromLatin1(shown()->metaObject()->className()), QStringLiteral("KTDEImageInspectorController"));
+    EXPECT_EQ(shownTab(), maskTab);
+
+    // A mask group beside a picture: both pictures afterwards, in one pane.
+    auto other = addPicture(120);
+    select({picture.get()});
+    window->settingsArea().createMask(11);
+    KTDEObject *masked = selected();
+    ASSERT_TRUE(pane<KTDEHandleImageAndMaskInspectorController>({masked, other.get()}));
+    ASSERT_TRUE(choose(maskOff));
+    EXPECT_EQ(window->canvas()->designItemController()->selectedGraphics(),
+              (QList<KTDEObject *>{picture.get(), other.get()}));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->pictures(), (QList<KTDEImage *>{picture.get(), other.get()}));
+    EXPECT_EQ(shownTab(), maskTab);
 }

@@ -10,13 +10,26 @@
 #include "Classes/DesignEditor/Inspector/KTDEPlacementInspectorController.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
+#include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDEQRCode.h"
+#include "Classes/DesignEditor/Layout/KTDESender.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QSlider>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -208,4 +221,76 @@ TEST_F(InspectorWindow, ThePenToolShowsTheShapeInspectorWithoutItems)
     EXPECT_TRUE(shape->haveItems());
     EXPECT_TRUE(shape->items().isEmpty());
     window->canvas()->tools().endPenTool();
+}
+
+TEST_F(InspectorWindow, APathEditedWithThePenKeepsItsPane)
+{
+    auto rect = addRectangle(QRectF(10, 10, 40, 40));
+    select({rect.get()});
+    auto *shape = qobject_cast<KTDEShapeInspectorController *>(shownPane());
+    ASSERT_TRUE(shape);
+    // Editing the outline turns the shape into a path and starts the pen on it.
+    window->canvas()->commands().performAction(QStringLiteral("editPath:"));
+    ASSERT_TRUE(window->canvas()->tools().isPenToolMode());
+    const QList<KTDEObject *> selection = window->canvas()->designItemController()->selectedGraphics();
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.first()->className(), QStringLiteral("KTDEBezierPath"));
+    EXPECT_FALSE(window->canvas()->tools().isNewItemWillCreateWithPenTool());
+    EXPECT_EQ(shownPane(), shape);
+    EXPECT_EQ(shape->items(), selection);
+    window->canvas()->tools().endPenTool();
+}
+
+// Every pane the settings column shows is usable whole at the window's
+// default size and at its minimum: each visible control lies inside the
+// pane, and a pane wider than the column scrolls sideways to it.
+TEST_F(InspectorWindow, EveryPaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
+{
+    auto text = add<KTDETextArea>(QRectF(10, 10, 60, 20));
+    text->setContents(QStringLiteral("謹賀新年"));
+    auto date = add<KTDEDate>(QRectF(10, 40, 60, 12));
+    auto field = add<KTDESubitem>(QRectF(10, 60, 60, 12));
+    auto address = add<KTDEAutoAddress>(QRectF(10, 80, 40, 100));
+    auto name = add<KTDEAutoName>(QRectF(60, 80, 30, 100));
+    auto code = add<KTDEAutoPostalCode>(QRectF(10, 190, 60, 12));
+    auto sender = add<KTDESender>(QRectF(100, 80, 30, 100));
+    auto senderCode = add<KTDEAutoSenderPostalCode>(QRectF(100, 190, 60, 12));
+    auto qr = add<KTDEQRCode>(QRectF(150, 10, 30, 30));
+    auto rect = addRectangle(QRectF(150, 50, 30, 20));
+    const QList<QList<KTDEObject *>> selections{
+        {text.get()},          {date.get()},           {field.get()},
+        {address.get()},       {name.get()},           {code.get()},
+        {sender.get()},        {senderCode.get()},     {qr.get()},
+        {rect.get()},          {text.get(), field.get()}, {address.get(), name.get()},
+        {text.get(), address.get()}, {address.get(), sender.get()}, {name.get(), sender.get()},
+        {code.get(), senderCode.get()}, {senderCode.get(), sender.get()},
+    };
+    QMainWindow *w = window->window();
+    w->show();
+    QScrollArea *column = window->settingScrollView();
+    for (const QSize size : {QSize(900, 582), w->minimumSize()}) {
+        w->resize(size);
+        for (const QList<KTDEObject *> &selection : selections) {
+            QWidget *pane = select(selection);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(pane) << selection.first()->className().toStdString();
+            const QString kind = QString::fromLatin1(pane->metaObject()->className());
+            const QList<QWidget *> controls = pane->findChildren<QWidget *>();
+            for (QWidget *c : controls) {
+                const bool control = qobject_cast<QAbstractButton *>(c) || qobject_cast<QComboBox *>(c)
+                                     || qobject_cast<QLineEdit *>(c) || qobject_cast<QAbstractSpinBox *>(c)
+                                     || qobject_cast<QSlider *>(c);
+                if (!control || !c->isVisibleTo(pane) || qobject_cast<QLineEdit *>(c->parentWidget()))
+                    continue;
+                const QRect inPane(c->mapTo(pane, QPoint(0, 0)), c->size());
+                EXPECT_TRUE(pane->rect().contains(inPane))
+                    << size.width() << " " << kind.toStdString() << " " << c->objectName().toStdString() << " "
+                    << inPane.right() << " > " << pane->width();
+            }
+            const int overflow = pane->width() - column->viewport()->width();
+            EXPECT_TRUE(overflow <= 0 || column->horizontalScrollBar()->maximum() >= overflow)
+                << size.width() << " " << kind.toStdString();
+        }
+    }
+    w->hide();
 }

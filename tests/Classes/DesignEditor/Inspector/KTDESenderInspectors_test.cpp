@@ -24,6 +24,8 @@
 #include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QMainWindow>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -410,4 +412,42 @@ TEST_F(SenderInspectors, EditButtonOpensTheSenderOfTheChosenEntry)
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(asked.isValid());
     vp::CommandRouter::shared().removeApplicationTarget(&settings);
+}
+
+// Families whose names differ only inside (Sans, Serif, Sans Mono) or at the
+// end (JP, KR) read apart in the closed pop-ups and whole in the open menu,
+// at the window's default size and at its minimum.
+TEST_F(SenderInspectors, FamilyNamesReadApartInTheFontPopUps)
+{
+    QMainWindow *w = window->window();
+    w->show();
+    KTDESenderInspectorController *pane = blockPane();
+    ASSERT_TRUE(pane);
+    using F = KTDESenderFontControls;
+    FontPopUpButton *family = pane->fontControls()->familyPopUp(F::Address);
+    QStringList noto;
+    for (int i = 0; i < family->count(); ++i)
+        if (family->itemText(i).startsWith(QStringLiteral("Noto ")))
+            noto << family->itemText(i);
+    ASSERT_GE(noto.size(), 3) << "the Noto CJK families are installed";
+    for (const QSize size : {QSize(900, 582), w->minimumSize()}) {
+        w->resize(size);
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (const QString &title : noto) {
+            family->setCurrentIndex(family->findText(title));
+            shown << family->shownTitle();
+            EXPECT_LE(family->fontMetrics().horizontalAdvance(shown.last()), family->width()) << title.toStdString();
+        }
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), noto.size()) << shown.join(u'|').toStdString();
+
+        family->showPopup();
+        int widest = 0;
+        for (int i = 0; i < family->count(); ++i)
+            widest = std::max(widest, QFontMetrics(family->itemData(i, Qt::FontRole).value<QFont>())
+                                          .horizontalAdvance(family->itemText(i)));
+        EXPECT_GE(family->view()->viewport()->width(), widest) << size.width();
+        family->hidePopup();
+    }
+    w->hide();
 }

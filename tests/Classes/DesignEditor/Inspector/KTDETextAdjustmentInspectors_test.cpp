@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QAbstractButton>
@@ -174,4 +175,66 @@ TEST_F(TextAdjustment, MixedDirectionDisablesAlignment)
     EXPECT_DOUBLE_EQ(Attributes::textKernFromItem(a.get()), 1.5);
     EXPECT_DOUBLE_EQ(Attributes::textKernFromItem(d.get()), 1.5);
     EXPECT_EQ(attributes->textKernTextField()->text(), QStringLiteral("1.500000"));
+}
+
+TEST_F(TextAdjustment, FieldItemsShareAlignmentAndKerningWithTextAreas)
+{
+    auto text = add<KTDETextArea>(QRectF(20, 20, 80, 40));
+    text->setContents(QStringLiteral("謹賀新年"));
+    auto field = add<KTDESubitem>(QRectF(20, 80, 120, 20));
+    field->setItemType(1001);
+    // A field whose stored alignment is natural reads as left.
+    text->attributes().applyTextAlignmentForAllCharacters(vp::TextAlignment(Attributes::kAlignmentLeft));
+    field->setTextAlignment(Attributes::kAlignmentNatural);
+    text->attributes().applyKernForAllCharacters(1.5);
+    field->setTextKern(1.5);
+    auto *inspector = qobject_cast<KTDETextAdjustmentInspectorController *>(select({text.get(), field.get()}));
+    ASSERT_TRUE(inspector);
+    EXPECT_EQ(inspector->kind(), 1);
+    Attributes *attributes = inspector->textAttributeSettingsController();
+    EXPECT_EQ(attributes->textAlignmentButtons()->shownValue(), Attributes::kAlignmentLeft);
+    EXPECT_EQ(attributes->textKernTextField()->text(), QStringLiteral("1.500000"));
+
+    // The alignment and the kerning typed reach both items, one named step each.
+    struct Case {
+        const char *what;
+        std::function<void()> change;
+        std::function<bool()> holds;
+        const char *undoKey;
+    };
+    const Case cases[] = {
+        {"centre",
+         [&] { attributes->findChild<QAbstractButton *>(QStringLiteral("textAlignmentCenterSquareButton"))->click(); },
+         [&] {
+             return Attributes::textAlignmentFromItem(text.get()) == Attributes::kAlignmentCenter
+                    && field->textAlignment() == Attributes::kAlignmentCenter
+                    && attributes->textAlignmentButtons()->shownValue() == Attributes::kAlignmentCenter;
+         },
+         "Set Align"},
+        {"kerning",
+         [&] { commit(attributes->textKernTextField(), QStringLiteral("３")); },
+         [&] {
+             return Attributes::textKernFromItem(text.get()) == 3 && field->textKern() == 3
+                    && attributes->textKernTextField()->text() == QStringLiteral("3.000000");
+         },
+         "Set Kerning"},
+    };
+    for (const Case &c : cases) {
+        design->undoManager()->removeAllActions();
+        const qint64 fieldAlignment = field->textAlignment();
+        const double fieldKern = field->textKern();
+        c.change();
+        design->undoManager()->processEndOfEvent();
+        EXPECT_TRUE(c.holds()) << c.what;
+        EXPECT_EQ(design->undoManager()->undoActionName(), undoName(c.undoKey)) << c.what;
+        design->undoManager()->undo();
+        EXPECT_EQ(field->textAlignment(), fieldAlignment) << c.what;
+        EXPECT_EQ(field->textKern(), fieldKern) << c.what;
+        design->undoManager()->redo();
+    }
+
+    // Different kerning: an empty field, the stepper at 0.
+    field->setTextKern(0.5);
+    EXPECT_TRUE(attributes->textKernTextField()->text().isEmpty());
+    EXPECT_EQ(attributes->textKernStepper()->value(), 0);
 }

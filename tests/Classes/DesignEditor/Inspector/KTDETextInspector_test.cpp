@@ -7,7 +7,9 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
 #include "Classes/DesignEditor/Inspector/KTDETextInspectorController.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewTools.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTColorWell.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/CharacterPalette.h"
@@ -412,4 +414,59 @@ TEST_F(TextInspector, ThePaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
         EXPECT_TRUE(overflow <= 0 || column->horizontalScrollBar()->maximum() >= overflow) << size.width();
     }
     w->hide();
+}
+
+TEST_F(TextInspector, ANewItemBeingTypedShowsTheCharacterBeforeTheCaret)
+{
+    // The text tool makes an item and edits it at once.
+    KTDEDesignView *canvas = window->canvas();
+    canvas->tools().addGraphicOfClass(QStringLiteral("KTDETextArea"));
+    auto *t = dynamic_cast<KTDETextArea *>(canvas->editing().editingGraphic());
+    ASSERT_TRUE(t && t->textView());
+    auto *inspector = qobject_cast<KTDETextInspectorController *>(window->settingScrollView()->widget());
+    ASSERT_TRUE(inspector);
+    QWidget *editorView = canvas->editing().editorView();
+    ASSERT_TRUE(editorView);
+    const auto shown = [&] {
+        return QStringList{inspector->fontNamePopupButton()->currentText(), inspector->fontStylePopUpButton()->currentText(),
+                           inspector->fontSizeControls().field->text()};
+    };
+    // Nothing typed yet: what will be typed, the system font of 12 points.
+    const QStringList system = shown();
+    EXPECT_FALSE(system[0].isEmpty());
+    EXPECT_FALSE(system[1].isEmpty());
+    EXPECT_EQ(system[2], QStringLiteral("12"));
+
+    QTest::keyClicks(editorView, QStringLiteral("ab"));
+    ASSERT_EQ(t->contents()->string(), QStringLiteral("ab"));
+    EXPECT_EQ(shown(), system); // the b before the caret
+    // The b in 20 points, chosen in the pane while the edit goes on.
+    QTest::keyClick(editorView, Qt::Key_Left, Qt::ShiftModifier);
+    commit(inspector->fontSizeControls().field, QStringLiteral("20"));
+    ASSERT_TRUE(t->textView()); // still being edited
+
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        vp::TextRange selection;
+        const char *size;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, Qt::NoModifier, {2, 0}, "20"},   // after the b
+        {Qt::Key_Left, Qt::NoModifier, {1, 0}, "12"},    // after the a
+        {Qt::Key_Right, Qt::ShiftModifier, {1, 1}, "20"}, // the b selected
+        {Qt::Key_Left, Qt::NoModifier, {1, 0}, "12"},
+        {Qt::Key_Left, Qt::NoModifier, {0, 0}, "12"},    // the start: the first character
+        {Qt::Key_Right, Qt::ShiftModifier, {0, 1}, "12"},
+        {Qt::Key_Right, Qt::ShiftModifier, {0, 2}, ""},  // both: two sizes
+    };
+    for (const Case &c : cases) {
+        QTest::keyClick(editorView, c.key, c.modifiers);
+        EXPECT_EQ(t->textView()->selectedRange(), c.selection) << c.selection.location << "+" << c.selection.length;
+        EXPECT_EQ(inspector->fontSizeControls().field->text(), QString::fromLatin1(c.size))
+            << c.selection.location << "+" << c.selection.length;
+    }
+    // The family and face follow the caret too.
+    QTest::keyClick(editorView, Qt::Key_Right);
+    EXPECT_EQ(shown(), (QStringList{system[0], system[1], QStringLiteral("20")}));
 }

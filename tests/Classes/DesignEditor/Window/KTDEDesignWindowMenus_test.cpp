@@ -2,6 +2,7 @@
 // labels and sizes, the zoom pop-up, the enabling rules, the window's size
 // limits, the settings area with its paper and label settings, the control
 // view, sharing and the fatal-error alert.
+#include "MenuTestSupport.h"
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
@@ -81,24 +82,7 @@ protected:
         window->canvas()->setFocus();
     }
     // The entry of the design window's menu bar at a path of titles.
-    QAction *entry(const QStringList &path)
-    {
-        QList<QAction *> actions = window->window()->menuBar()->actions();
-        QAction *found = nullptr;
-        for (const QString &title : path) {
-            found = nullptr;
-            for (QAction *a : actions)
-                if (a->text() == title)
-                    found = a;
-            if (!found)
-                return nullptr;
-            if (found->menu()) {
-                vp::CommandRouter::shared().validateMenu(found->menu());
-                actions = found->menu()->actions();
-            }
-        }
-        return found;
-    }
+    QAction *entry(const QStringList &path) { return menutest::entry(window->window(), path); }
     bool choose(const QStringList &path)
     {
         QAction *a = entry(path);

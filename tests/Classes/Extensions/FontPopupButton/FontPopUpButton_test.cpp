@@ -1,6 +1,7 @@
 // The family and face pop-ups on the machine's fonts.
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
+#include "Classes/Extensions/FontPopupButton/FontTitleElision.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "FontFixtures.h"
@@ -8,6 +9,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/FontCatalog.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -246,4 +248,58 @@ TEST_F(FontPopUps, TheReloadedFontListReachesOpenPopUpsKeepingTheirSelection)
     KTFontUtil::notifyRefreshFontList();
     EXPECT_TRUE(titles(button).contains(QStringLiteral("バルノ試験明朝")));
     EXPECT_EQ(button.currentText(), QStringLiteral("IPAex明朝"));
+}
+
+TEST(FontTitles, AShortenedTitleReadsApartFromTheOthers)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const QFontMetrics metrics(font);
+    const QStringList families{QStringLiteral("Noto Sans CJK JP"),      QStringLiteral("Noto Sans CJK KR"),
+                               QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans Mono CJK KR"),
+                               QStringLiteral("Noto Serif CJK JP"),     QStringLiteral("Noto Serif CJK KR")};
+    const QString ellipsis = QStringLiteral("…");
+    for (const int width : {80, 100, 130}) {
+        QStringList shown;
+        for (const QString &title : families) {
+            const QString s = FontTitleElision::distinguishableTitle(title, families, metrics, width);
+            shown << s;
+            EXPECT_LE(metrics.horizontalAdvance(s), width) << s.toStdString();
+            // A cut of its own title: its start, "…", its end.
+            const qsizetype cut = s.indexOf(ellipsis);
+            if (cut >= 0) {
+                EXPECT_TRUE(title.startsWith(s.left(cut))) << s.toStdString();
+                EXPECT_TRUE(title.endsWith(s.mid(cut + 1))) << s.toStdString();
+            } else {
+                EXPECT_EQ(s, title);
+            }
+        }
+        EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()).size(), families.size())
+            << width << ": " << shown.join(u'|').toStdString();
+    }
+    struct Case {
+        const char *title;
+        QStringList others;
+        int width;
+        const char *shown;
+    };
+    const Case cases[] = {
+        // Fits: unchanged.
+        {"IPA明朝", {}, 200, "IPA明朝"},
+        // Alone in its menu: as much of the start as fits.
+        {"Noto Sans Mono CJK JP", {}, 80, nullptr},
+        // Every cut is also another title's: the middle cut.
+        {"AAAAAAAAAAAAAAAAAAAA", {QStringLiteral("AAAAAAAAAAAAAAAAAAAAA")}, 60, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString title = QString::fromUtf8(c.title);
+        const QString s = FontTitleElision::distinguishableTitle(title, c.others, metrics, c.width);
+        EXPECT_LE(metrics.horizontalAdvance(s), c.width) << c.title;
+        if (c.shown)
+            EXPECT_EQ(s, QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(FontTitleElision::distinguishableTitle(QStringLiteral("Noto Sans Mono CJK JP"), {}, metrics, 80),
+              metrics.elidedText(QStringLiteral("Noto Sans Mono CJK JP"), Qt::ElideRight, 80));
+    EXPECT_EQ(FontTitleElision::distinguishableTitle(QStringLiteral("AAAAAAAAAAAAAAAAAAAA"),
+                                                     {QStringLiteral("AAAAAAAAAAAAAAAAAAAAA")}, metrics, 60),
+              metrics.elidedText(QStringLiteral("AAAAAAAAAAAAAAAAAAAA"), Qt::ElideMiddle, 60));
 }
