@@ -777,6 +777,80 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
     }
 }
 
+// A group that does not show the selected contact unselects it: the card no
+// longer shows it, the status line counts only what is shown and 連絡先を削除
+// cannot delete a contact the user no longer sees; reached by 住所録 ▸ 新規タグ (an empty tag)
+// and by a search from the toolbar's field that finds only the other contact.
+TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
+{
+    struct Case {
+        const char *name;
+        std::function<void(KTCMMainWindowController *)> hide;
+    };
+    const Case cases[] = {
+        {"new tag",
+         [](KTCMMainWindowController *main) {
+             QAction *a = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("新規タグ"));
+             ASSERT_TRUE(a);
+             a->trigger();
+         }},
+        {"search",
+         [](KTCMMainWindowController *main) {
+             main->toolBarController()->searchField()->setText(QStringLiteral("伊藤"));
+             QTRY_VERIFY_WITH_TIMEOUT(main->addressBook()->isSearchGroupSelected(), 5000);
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        KTCMMainWindow *book = newBookOfTwo();
+        ASSERT_TRUE(book);
+        KTCMMainWindowController *main = book->mainWindowController();
+        KTCMAddressBook *b = book->addressBook();
+        main->setCardViewVisible(true);
+        QCoreApplication::processEvents();
+        ContactXMLItem *yamada = nullptr;
+        for (ContactXMLItem *c : b->arrangedContacts())
+            if (c->valueForKey(QStringLiteral("lastName")).toString() == QStringLiteral("山田"))
+                yamada = c;
+        ASSERT_TRUE(yamada);
+        b->setSelectedContacts({yamada});
+        QCoreApplication::processEvents();
+        QWidget *card = main->window()->findChild<QWidget *>(QStringLiteral("cardTabView"));
+        ASSERT_TRUE(card && card->isVisible());
+        auto *lastName = card->findChild<QLineEdit *>(QStringLiteral("lastNameField"));
+        ASSERT_TRUE(lastName);
+        ASSERT_EQ(lastName->text(), QStringLiteral("山田"));
+
+        k.hide(main);
+        QCoreApplication::processEvents();
+        const QList<ContactXMLItem *> shown = b->arrangedContacts();
+        ASSERT_FALSE(shown.contains(yamada));
+        // What stays selected is shown, and the card and the line say so.
+        const QList<ContactXMLItem *> selected = b->selectedContacts();
+        for (ContactXMLItem *c : selected)
+            EXPECT_TRUE(shown.contains(c));
+        EXPECT_NE(lastName->text(), QStringLiteral("山田"));
+        if (selected.size() == 1)
+            EXPECT_EQ(lastName->text(), selected.first()->valueForKey(QStringLiteral("lastName")).toString());
+        EXPECT_EQ(main->statusText(), selected.isEmpty() ? QString()
+                                                         : QStringLiteral("%1 件中の %2 件を選択")
+                                                               .arg(shown.size())
+                                                               .arg(selected.size()))
+            << main->statusText().toStdString();
+        QAction *remove = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先を削除"));
+        ASSERT_TRUE(remove);
+        vp::CommandRouter::shared().validateAll();
+        EXPECT_EQ(remove->isEnabled(), !selected.isEmpty());
+        main->toolBarController()->searchField()->clear();
+        QCoreApplication::processEvents();
+        for (vp::Document *d : controller->documents()) {
+            d->updateChangeCount(vp::Document::ChangeCleared);
+            d->close();
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
 // The list's column widths, by column title, of the columns shown.
 QMap<QString, int> shownColumnWidths(QTreeView *tree)
 {
