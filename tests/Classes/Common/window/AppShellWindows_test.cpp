@@ -17,6 +17,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -44,6 +45,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -63,6 +65,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -848,6 +852,152 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
             d->close();
         }
         QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+// A menu's entries as the user reads them: each title in order, "—" for a
+// separator, " ×" after an entry that cannot run. A disabled entry whose tip
+// is only its own title (no reason given) goes into `untold`.
+QStringList entriesOf(QMenu *menu, QStringList *untold)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << QStringLiteral("—");
+            continue;
+        }
+        out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" ×"));
+        // An action without a tip of its own answers its title.
+        if (!a->isEnabled() && untold && a->toolTip() == QAction(a->text()).toolTip())
+            *untold << a->text();
+    }
+    return out;
+}
+
+// The entries of the menu that pops up while `open` runs; it is then closed.
+QStringList entriesOfPopup(const std::function<void()> &open, QStringList *untold)
+{
+    auto seen = std::make_shared<std::optional<QStringList>>();
+    auto tries = std::make_shared<int>(500);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [seen, tries, poll, untold] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            *seen = entriesOf(menu, untold);
+            menu->close();
+            return;
+        }
+        if (--*tries > 0)
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+    open();
+    *tries = 0;
+    return seen->value_or(QStringList {QStringLiteral("(no menu)")});
+}
+
+} // namespace
+
+// Each menu and context menu of a new book's window, walked as the user
+// opens them: the titles in their order, what cannot run now disabled and
+// saying why. The list shows both contacts, the first one selected, the card
+// hidden; the book is new and unsaved.
+TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    KTCMAddressBook *b = book->addressBook();
+    main->setCardViewVisible(false);
+    b->setSelectedContacts({b->arrangedContacts().first()});
+    QCoreApplication::processEvents();
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    QTreeView *tree = nullptr;
+    for (QTreeView *t : listPane->findChildren<QTreeView *>())
+        if (t->isVisible())
+            tree = t;
+    ASSERT_TRUE(tree);
+    KTCMGroupSidebar *sidebar = main->groupList();
+    ASSERT_TRUE(sidebar);
+    const auto rightClick = [](QWidget *viewport, const QPoint &at) {
+        return [viewport, at] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        };
+    };
+    const auto sidebarRow = [&](const QString &title) {
+        int row = -1;
+        for (int r = 0; r < sidebar->topLevelItemCount(); ++r)
+            if (sidebar->topLevelItem(r)->text(0) == title)
+                row = r;
+        EXPECT_GE(row, 0) << title.toStdString();
+        return rightClick(sidebar->viewport(),
+                          sidebar->visualItemRect(sidebar->topLevelItem(std::max(row, 0))).center());
+    };
+    const auto headerOf = [tree](const QString &title) {
+        QHeaderView *h = tree->header();
+        int column = -1;
+        for (int s = 0; s < h->count(); ++s)
+            if (!h->isSectionHidden(s) && tree->model()->headerData(s, Qt::Horizontal).toString() == title)
+                column = s;
+        EXPECT_GE(column, 0) << title.toStdString();
+        const QPoint at(h->sectionViewportPosition(std::max(column, 0)) + 4, h->height() / 2);
+        return [h, at] { emit h->customContextMenuRequested(at); };
+    };
+    const auto menuBarMenu = [main](const char *name) {
+        return [main, name](QStringList *untold) {
+            auto *menu = main->window()->menuBar()->findChild<QMenu *>(QString::fromLatin1(name));
+            if (!menu)
+                return QStringList {QStringLiteral("(no menu)")};
+            emit menu->aboutToShow();
+            return entriesOf(menu, untold);
+        };
+    };
+    const auto popup = [](std::function<void()> open) {
+        return [open](QStringList *untold) { return entriesOfPopup(open, untold); };
+    };
+    const QModelIndexList selectedRows = tree->selectionModel()->selectedRows();
+    ASSERT_EQ(selectedRows.size(), 1);
+    const QPoint onRow = tree->visualRect(selectedRows.first()).center();
+
+    struct Case {
+        const char *where;
+        std::function<QStringList(QStringList *)> walk;
+        const char *entries;
+    };
+    const Case cases[] = {
+        // 山田 is the list's last row (by reading): there is no next contact.
+        {"住所録", menuBarMenu("KTCMAddressBookMenu"),
+         "新規連絡先|履歴を追加 ×|連絡先を削除|ミドルネームを表示|前の連絡先|次の連絡先 ×|新規デザイン…|—|"
+         "検索|条件を指定して検索…|検索と置換…|検索結果をスマートグループとして保存 ×|—|"
+         "新規タグ|新規フォルダ|選択した連絡先から新規タグ|選択した連絡先から新規フォルダ|グループ名を変更 ×|"
+         "グループを削除 ×|上へ移動 ×|下へ移動 ×|—|印刷する|印刷しない|印刷済|印刷済みをすべて解除… ×|—|"
+         "自宅の住所に印刷|会社の住所に印刷|その他の住所に印刷|—|チェックマークを付ける|チェックマークを外す|—|"
+         "自宅と会社の住所を入れ替え|会社とその他の住所を入れ替え|その他と自宅の住所を入れ替え|旧住所の更新…|—|"
+         "連絡先と同期 ×|読み込む…|書き出す…|連絡先リストをプリント…|—|パスワードを設定…|パスワードを変更… ×|—|"
+         "複製 ×|保存した状態に戻す ×|以前の版を表示… ×|—|共有…|メールで送る ×"},
+        {"表示", menuBarMenu("KTCMViewMenu"),
+         "連絡先|挨拶状|贈答|約束|招待|連絡履歴|—|カードを表示|グループを隠す|カードエリアを表示|—|セクション|"
+         "組織ごとに表示|—|表示オプション…|ツールバーを隠す|ツールバーをカスタマイズ…|—|クイックヘルプ|"
+         "クイックヘルプを閉じる ×|—|スタンプ"},
+        {"sidebar, すべての連絡先", popup(sidebarRow(QStringLiteral("すべての連絡先"))),
+         "新規連絡先|—|新規タグ|新規フォルダ|新規スマートグループ…|—|名前を変更 ×|検索条件を編集… ×|"
+         "検索結果をスマートグループとして保存 ×|—|上へ移動 ×|下へ移動 ×|—|カット ×|削除 ×|—|表示項目の設定…"},
+        {"list row", popup(rightClick(tree->viewport(), onRow)),
+         "新規連絡先|—|カット|コピー|ペースト ×|削除|すべてを選択|—|印刷する|印刷しない|印刷済"},
+        // Three full stops: the header menu's own wording.
+        {"list header, 姓", popup(headerOf(QStringLiteral("姓"))),
+         "最適な表示幅を適用|すべての項目列に最適な表示幅を適用|—|表示オプション..."},
+    };
+    for (const Case &k : cases) {
+        // The click that opens a menu is in the window, which is in front.
+        QApplication::setActiveWindow(main->window());
+        QCoreApplication::processEvents();
+        QStringList untold;
+        EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
+        EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
     }
 }
 
