@@ -955,6 +955,16 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
             return entriesOf(menu, untold);
         };
     };
+    const auto menuBarMenuTitled = [main](const QString &title) {
+        return [main, title](QStringList *untold) {
+            for (QAction *top : main->window()->menuBar()->actions())
+                if (top->menu() && top->text() == title) {
+                    emit top->menu()->aboutToShow();
+                    return entriesOf(top->menu(), untold);
+                }
+            return QStringList {QStringLiteral("(no menu)")};
+        };
+    };
     const auto popup = [](std::function<void()> open) {
         return [open](QStringList *untold) { return entriesOfPopup(open, untold); };
     };
@@ -968,6 +978,12 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
         const char *entries;
     };
     const Case cases[] = {
+        // Ordering prints is open to the book window (no panel is modal, no wizard runs);
+        // the update check has no service set up here and says so.
+        {"ファイル", menuBarMenuTitled(QStringLiteral("ファイル")),
+         "新規住所録|新規デザイン…|住所録を開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|スタートパネル|"
+         "デザインを選んで印刷…|ネットプリントを注文…|—|差出人の設定…|設定…|住所辞書の更新…|アップデートの確認… ×|—|"
+         "VarnoPellik を終了"},
         // 山田 is the list's last row (by reading): there is no next contact.
         {"住所録", menuBarMenu("KTCMAddressBookMenu"),
          "新規連絡先|履歴を追加 ×|連絡先を削除|ミドルネームを表示|前の連絡先|次の連絡先 ×|新規デザイン…|—|"
