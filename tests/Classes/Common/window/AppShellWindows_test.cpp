@@ -1017,6 +1017,28 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
     }
 }
 
+// The list beside the card titles its two columns as the book names the
+// fields, never by their keys.
+TEST_F(AppShell, TheListBesideTheCardTitlesItsColumns)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->setCardViewVisible(true);
+    QCoreApplication::processEvents();
+    // The one list on screen besides the group sidebar.
+    QTreeView *detail = nullptr;
+    for (QTreeView *t : main->window()->findChildren<QTreeView *>())
+        if (t->isVisible() && t != main->groupList() && !t->header()->isHidden())
+            detail = t;
+    ASSERT_TRUE(detail);
+    QStringList titles;
+    for (int s = 0; s < detail->header()->count(); ++s)
+        if (!detail->header()->isSectionHidden(s))
+            titles << detail->model()->headerData(s, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList {QStringLiteral("名前"), QStringLiteral("印刷")}));
+}
+
 // The list's column widths, by column title, of the columns shown.
 QMap<QString, int> shownColumnWidths(QTreeView *tree)
 {
