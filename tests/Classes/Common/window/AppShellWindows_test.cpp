@@ -108,7 +108,8 @@ protected:
         KTCMBookDesignBridge::install(*controller);
         registerContactListPrinting();
     }
-    void TearDown() override
+    void TearDown() override { closeAllDocuments(); }
+    static void closeAllDocuments()
     {
         for (vp::Document *d : controller->documents()) {
             d->updateChangeCount(vp::Document::ChangeCleared);
@@ -847,11 +848,7 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
         EXPECT_EQ(remove->isEnabled(), !selected.isEmpty());
         main->toolBarController()->searchField()->clear();
         QCoreApplication::processEvents();
-        for (vp::Document *d : controller->documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::processEvents();
+        closeAllDocuments();
     }
 }
 
