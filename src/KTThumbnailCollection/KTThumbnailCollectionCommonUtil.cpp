@@ -146,7 +146,13 @@ QString KTThumbnailCollectionCommonUtil::commonAppPath()
 
 QString KTThumbnailCollectionCommonUtil::contentsServerBase()
 {
-    return vp::UserDefaults::standard().stringForKey(QStringLiteral("KTContentServerURL")).trimmed();
+    // The user's setting, even an empty one (offline), wins over the
+    // installation's value in the information property list.
+    const QString key = QStringLiteral("KTContentServerURL");
+    const vp::UserDefaults &defaults = vp::UserDefaults::standard();
+    if (!defaults.objectForKey(key).isNull())
+        return defaults.stringForKey(key).trimmed();
+    return vp::Bundle::mainBundle().objectForInfoDictionaryKey(key).toString().trimmed();
 }
 
 QString KTThumbnailCollectionCommonUtil::existFileCacheOrLocalOrApp(const QString &cache, const QString &local,

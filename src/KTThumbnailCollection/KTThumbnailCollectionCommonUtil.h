@@ -34,7 +34,9 @@ public:
     static QString commonDestinationPath(const QString &name);
     // The application's own copy of catalogues, thumbnails and contents.
     static QString commonAppPath();
-    // The content server's base URL (empty: offline).
+    // The content server's base URL: the user default "KTContentServerURL"
+    // when it is set (set empty: offline), else the information value of
+    // the same key; empty: offline.
     static QString contentsServerBase();
     // The cache path when it exists, else the local path when it exists;
     // with isCopy the application's file is copied to the local path first

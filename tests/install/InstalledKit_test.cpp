@@ -12,78 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "KTBackgroundDownloader/LoopbackHttpsServer.h"
+#include "InstalledKitFixture.h"
 #include "KTCommon/TestEnvironment.h"
 
 #include <memory>
 
 namespace {
 
-class InstalledKit : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_prefix = std::make_unique<QTemporaryDir>();
-        QProcess install;
-        install.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(VP_BINARY_DIR),
-                                                QStringLiteral("--prefix"), s_prefix->path()});
-        s_installed = install.waitForFinished(600000) && install.exitStatus() == QProcess::NormalExit
-                      && install.exitCode() == 0;
-    }
-    static void TearDownTestSuite() { s_prefix.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_installed);
-        ASSERT_TRUE(server.isListening());
-        QFile::remove(plainConfiguration());
-        QDir().mkpath(home.filePath(QStringLiteral("run")));
-        QFile::setPermissions(home.filePath(QStringLiteral("run")),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    void TearDown() override { QFile::remove(plainConfiguration()); }
-
-    static QString bin() { return s_prefix->filePath(QStringLiteral("bin")); }
-    static QString plainConfiguration() { return bin() + QStringLiteral("/KVMTDAT.plist"); }
-
-    // A plain configuration beside the installed tool, read before the
-    // scrambled one the build installed.
-    void configure(const QString &updateServer)
-    {
-        QFile f(plainConfiguration());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(vp::PropertyList::write(QVariantMap{{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
-                                                    {QStringLiteral("UpdateServerUrl"), updateServer}})
-                    .value());
-    }
-
-    // Runs the installed tool while this thread serves the loopback server.
-    int runAgent(const QStringList &arguments)
-    {
-        QProcess agent;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"VARNO_KIT_DIR", "VARNO_RESOURCES"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-        env.insert(QStringLiteral("VARNO_TEST_CA_CERTIFICATES"), server.certificatePath());
-        agent.setProcessEnvironment(env);
-        agent.start(bin() + QStringLiteral("/KVMTAgent"), arguments);
-        const bool ended = testing_https::waitUntil([&] { return agent.state() == QProcess::NotRunning; }, 60000);
-        if (!ended) {
-            agent.kill();
-            agent.waitForFinished();
-            return -1;
-        }
-        return agent.exitStatus() == QProcess::NormalExit ? agent.exitCode() : -2;
-    }
-
-    static inline std::unique_ptr<QTemporaryDir> s_prefix;
-    static inline bool s_installed = false;
-    QTemporaryDir home;
-    testing_https::LoopbackHttpsServer server;
-};
+using InstalledKit = installed_kit::Fixture;
 
 testing_https::Reply xml(const QByteArray &inner)
 {

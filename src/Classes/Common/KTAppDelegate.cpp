@@ -4,6 +4,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
+#include "Classes/KTSync/KTSyncItem.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Common/KTDocumentController.h"
@@ -474,6 +475,7 @@ void KTAppDelegate::applicationWillTerminate()
     m_documentLastPath.clear();
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
+    KTSyncItem::freeSynchroLabel();
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
     KTNewIBWindowController::releaseShared();
@@ -780,8 +782,8 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
         return vp::CommandResponse::Disabled;
     }
     static const QStringList own = {
-        QStringLiteral("updateDictionary:"), QStringLiteral("editSenderSetting:"), QStringLiteral("showSettingWindow:"),
-        QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
+        QStringLiteral("updateDictionary:"), QStringLiteral("updateContents:"), QStringLiteral("editSenderSetting:"),
+        QStringLiteral("showSettingWindow:"), QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
         QStringLiteral("toggleImageBrowser:"),
         QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
         QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
@@ -799,7 +801,8 @@ vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QActi
     }
     if (!own.contains(command))
         return vp::CommandResponse::NotHandled;
-    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:"))
+    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:")
+         || command == QLatin1String("updateContents:"))
         && KTSettingUtil::isOfflineMode())
         return vp::CommandResponse::Disabled;
     // Windows have no tab groups and no versions browser here, so the rules
@@ -834,6 +837,8 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
     } else if (command == QLatin1String("updateDictionary:")) {
         report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         contentUpdates()->updateDictionary();
+    } else if (command == QLatin1String("updateContents:")) {
+        contentUpdates()->updateContents();
     } else if (command == QLatin1String("editSenderSetting:")) {
         report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         settingWindowController()->showSenderSettingView();

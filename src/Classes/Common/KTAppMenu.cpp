@@ -85,6 +85,7 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {"editSenderSetting:", "差出人の設定…", {}},
                     {"showSettingWindow:", "設定…", QKeySequence::Preferences},
                     {"updateDictionary:", "住所辞書の更新…", {}},
+                    {"updateContents:", "コンテンツの更新…", {}},
                     {"updateApplication:", "アップデートの確認…", {}},
                     {nullptr, "", {}},
                     {"terminate:", "VarnoPellik を終了", QKeySequence::Quit}});

@@ -41,8 +41,8 @@ QDateTime releaseDateOf(const QVariantMap &list)
 
 QUrl templateListURL()
 {
-    return QUrl(KTDownloadUtil::urlString(KTDownloadUtil::downloadServerDirectoryBasePath(),
-                                          KTDETSUtil::serverDirectoryListName()));
+    return KTDownloadUtil::urlFromUnescapedString(KTDownloadUtil::urlString(
+        KTDownloadUtil::downloadServerDirectoryBasePath(), KTDETSUtil::serverDirectoryListName()));
 }
 
 } // namespace
@@ -216,7 +216,11 @@ void KTContentUpdateController::execContentDownloadAction(int type, const QDateT
         });
     } else if (type == NewDictionaries) {
         window->setDownloadType(KTDownloadWindowController::AddressDictionaries);
-        window->showDicModeWindow();
+        // The dictionary list is fetched only while the service runs.
+        KTDownloadUtil::isAWSServiceAvailable([window](bool available) {
+            if (available)
+                window->showDicModeWindow();
+        });
     }
 }
 
@@ -237,15 +241,29 @@ void KTContentUpdateController::finishDownloadWindow()
         self->showMessage(QStringLiteral("Update Contents Download Message Completed"),
                           QStringLiteral("KTCMUpdateDicDownloadDialogInformativeTextCompleted"));
     };
+    // The release lists are read again only while the service runs; an
+    // ended service leaves the recorded date as it was.
     if (window->downloadType() == KTDownloadWindowController::AddressDictionaries) {
-        KTCMDictionaryDownloader::fetchList([self, record](const QVariantMap &list, const vp::Error &error) {
-            if (!error.isNull() && self)
-                self->showError(error);
-            record(QStringLiteral("release_dic"), error.isNull() ? releaseDateOf(list) : QDateTime());
+        KTDownloadUtil::isAWSServiceAvailable([self, record](bool available) {
+            if (!available) {
+                record(QStringLiteral("release_dic"), QDateTime());
+                return;
+            }
+            KTCMDictionaryDownloader::fetchList([self, record](const QVariantMap &list, const vp::Error &error) {
+                if (!error.isNull() && self)
+                    self->showError(error);
+                record(QStringLiteral("release_dic"), error.isNull() ? releaseDateOf(list) : QDateTime());
+            });
         });
     } else {
-        KTDownloadUtil::fetchPropertyList(templateListURL(), [record](const QVariant &list, const vp::Error &) {
-            record(QStringLiteral("release_ts"), releaseDateOf(list.toMap()));
+        KTDownloadUtil::isAWSServiceAvailableWithoutAlert([record](bool available, const QString &, const vp::Error &) {
+            if (!available) {
+                record(QStringLiteral("release_ts"), QDateTime());
+                return;
+            }
+            KTDownloadUtil::fetchPropertyList(templateListURL(), [record](const QVariant &list, const vp::Error &) {
+                record(QStringLiteral("release_ts"), releaseDateOf(list.toMap()));
+            });
         });
     }
 }
@@ -257,34 +275,63 @@ void KTContentUpdateController::updateDictionary()
         return;
     const QDateTime installed = local->value(QStringLiteral("release_dic")).toDateTime();
     QPointer<KTContentUpdateController> self(this);
-    KTCMDictionaryDownloader::fetchList([self, installed](const QVariantMap &list, const vp::Error &error) {
+    KTDownloadUtil::isAWSServiceAvailable([self, installed](bool available) {
+        if (!self || !available)
+            return;
+        KTCMDictionaryDownloader::fetchList([self, installed](const QVariantMap &list, const vp::Error &error) {
+            if (!self)
+                return;
+            if (!error.isNull()) {
+                self->showError(error);
+                return;
+            }
+            const QDateTime server = releaseDateOf(list);
+            if (installed.isValid() && server.isValid() && installed < server)
+                self->execContentDownloadAction(NewDictionaries, server);
+            else
+                self->showMessage(QStringLiteral("LatestDictionaryMessage"), QStringLiteral("LatestDictionaryInformativeText"));
+        });
+    });
+}
+
+void KTContentUpdateController::updateContents()
+{
+    if (!KTDownloadUtil::isContentServerConfigured()) {
+        showMessage(QStringLiteral("KTContentsServerNotSetMessage"), QStringLiteral("KTContentsServerNotSetInformativeText"));
+        return;
+    }
+    const std::optional<QVariantMap> local = getLocalContentDic();
+    const QDateTime installed = local ? local->value(QStringLiteral("release_ts")).toDateTime() : QDateTime();
+    QPointer<KTContentUpdateController> self(this);
+    fetchTemplateList([self, installed](const QVariantMap &list) {
         if (!self)
             return;
-        if (!error.isNull()) {
-            self->showError(error);
-            return;
-        }
         const QDateTime server = releaseDateOf(list);
-        if (installed.isValid() && server.isValid() && installed < server)
-            self->execContentDownloadAction(NewDictionaries, server);
+        // Contents never recorded as installed are offered whatever the date.
+        if (!installed.isValid() || (server.isValid() && installed < server))
+            self->execContentDownloadAction(NewTemplates, server);
         else
-            self->showMessage(QStringLiteral("LatestDictionaryMessage"), QStringLiteral("LatestDictionaryInformativeText"));
+            self->showMessage(QStringLiteral("LatestContentsMessage"), QStringLiteral("LatestContentsInformativeText"));
     });
 }
 
 void KTContentUpdateController::fetchTemplateList(std::function<void(const QVariantMap &)> completion)
 {
     QPointer<KTContentUpdateController> self(this);
-    KTDownloadUtil::fetchPropertyList(templateListURL(), [self, completion](const QVariant &list, const vp::Error &error) {
-        if (!self)
+    KTDownloadUtil::isAWSServiceAvailable([self, completion](bool available) {
+        if (!self || !available)
             return;
-        if (!error.isNull() || list.typeId() != QMetaType::QVariantMap) {
-            self->showError(error.isNull() ? vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
-                                                       text("KTIBDownloadErrorMessageTextServer"))
-                                           : error);
-            return;
-        }
-        completion(list.toMap());
+        KTDownloadUtil::fetchPropertyList(templateListURL(), [self, completion](const QVariant &list, const vp::Error &error) {
+            if (!self)
+                return;
+            if (!error.isNull() || list.typeId() != QMetaType::QVariantMap) {
+                self->showError(error.isNull() ? vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
+                                                           text("KTIBDownloadErrorMessageTextServer"))
+                                               : error);
+                return;
+            }
+            completion(list.toMap());
+        });
     });
 }
 

@@ -60,6 +60,10 @@ public:
     void finishDownloadWindow();
     // The dictionary update command.
     void updateDictionary();
+    // The contents update command: against the configured content server
+    // (without one it says so), offers the download of the server's new
+    // contents when their release is later than the installed one.
+    void updateContents();
     void removeUpdateUserNotificationsOfType(int type);
 
     // The bus connection the notifications go over (a name made with
@@ -69,7 +73,8 @@ public:
     // The notifications delivered and not yet removed, by id.
     const QHash<uint, QVariantMap> &deliveredNotifications() const { return m_delivered; }
 
-    // The template server's list, fetched with its alert on failure; completion on the main thread.
+    // The template server's list, fetched with its alert on failure, after
+    // the end-of-service check; completion on the main thread.
     void fetchTemplateList(std::function<void(const QVariantMap &list)> completion);
 
 protected:

@@ -6,6 +6,7 @@
 #include "KTCommon/KTCommonConfig.h"
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/HttpSession.h"
@@ -55,6 +56,50 @@ bool KTDownloadUtil::isAllowedServerURL(const QUrl &url)
         return true;
     return url.scheme() == QLatin1String("http")
         && vp::UserDefaults::standard().boolForKey(QString::fromLatin1(AllowsHTTPKey));
+}
+
+bool KTDownloadUtil::isContentServerConfigured()
+{
+    const QUrl base(downloadServerDirectoryBasePath());
+    return isAllowedServerURL(base) && !vp::isPlaceholderURL(base);
+}
+
+QUrl KTDownloadUtil::urlFromUnescapedString(const QString &text)
+{
+    // What a fragment may hold stays as it is: letters, digits and
+    // "-._~!$&'()*+,;=:@/?"; the rest (blanks, "%", "#", non-ASCII) is encoded.
+    const QByteArray encoded = QUrl::toPercentEncoding(text.normalized(QString::NormalizationForm_C),
+                                                       QByteArrayLiteral("!$&'()*+,;=:@/?"));
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+void KTDownloadUtil::isAWSServiceAvailableWithoutAlert(ServiceCompletion completion)
+{
+    const QUrl url = urlFromUnescapedString(urlString(downloadServerDirectoryBasePath(), QString::fromLatin1(EndOfServiceListName)));
+    fetchPropertyList(url, [completion](const QVariant &list, const vp::Error &error) {
+        if (!error.isNull()) {
+            completion(false, {}, error);
+            return;
+        }
+        if (list.typeId() != QMetaType::QVariantMap) {
+            completion(false, {}, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
+                                            vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextServer"))));
+            return;
+        }
+        const QString end = list.toMap().value(QStringLiteral("eosl")).toString();
+        completion(end.isEmpty(), end, {});
+    });
+}
+
+void KTDownloadUtil::isAWSServiceAvailable(std::function<void(bool)> completion)
+{
+    isAWSServiceAvailableWithoutAlert([completion](bool available, const QString &end, const vp::Error &error) {
+        if (!error.isNull())
+            runAlertWithDownloadRelatedError(error);
+        else if (!available)
+            runAlertWithUnlocalizedMessage(end, QString());
+        completion(available);
+    });
 }
 
 void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completion)
@@ -201,6 +246,12 @@ QString KTDownloadUtil::formattedStringWithBytesRead(qint64 bytesRead, qint64 fi
     return QStringLiteral("%1 / %2 (%3 / %4) %5")
         .arg(formattedBytes(bytesRead, 1), formattedBytes(fileSize, 1), formattedBytes(rate, 1),
              vp::localizedString(QStringLiteral("KTIBDownloadSeconds")), remaining);
+}
+
+QString KTDownloadUtil::formattedStringWithBytesRead(qint64 bytesRead, qint64 fileSize, const QDateTime &startDate)
+{
+    const double elapsed = startDate.isValid() ? double(startDate.msecsTo(vp::Clock::now())) / 1000.0 : 0.0;
+    return formattedStringWithBytesRead(bytesRead, fileSize, elapsed);
 }
 
 bool KTDownloadUtil::isChildAtPath(const QString &path, const QString &parent)

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Error.h"
 
+#include <QDateTime>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -30,6 +31,12 @@ public:
     static QString urlString(const QString &base, const QString &pathComponent);
     // A URL the content steps may fetch: https (or http when allowed) with a host.
     static bool isAllowedServerURL(const QUrl &url);
+    // Whether the content server of this run is a real one: an allowed URL
+    // whose host is no placeholder (those are never looked up).
+    static bool isContentServerConfigured();
+    // A URL of a plain text: precomposed (NFC), every character outside
+    // those a URL fragment allows percent-encoded.
+    static QUrl urlFromUnescapedString(const QString &text);
 
     // GETs a property list; completion(list, error) on the main thread. A
     // gzip-compressed body is inflated (up to 4 MB). A status of 400 or more
@@ -37,6 +44,18 @@ public:
     // that is no property list, an error of KTErrorDomain 4.
     using PlistCompletion = std::function<void(const QVariant &list, const vp::Error &error)>;
     static void fetchPropertyList(const QUrl &url, PlistCompletion completion);
+
+    // The end-of-service check: fetches "_eosl.plist" of the release folder.
+    // Available when its "eosl" text is empty or absent; a failed fetch is
+    // not available. Completion on the main thread with the end text (empty
+    // unless the service ended) and the fetch's error.
+    using ServiceCompletion = std::function<void(bool available, const QString &endText, const vp::Error &error)>;
+    static void isAWSServiceAvailableWithoutAlert(ServiceCompletion completion);
+    // The same, showing why when not available: the end text as the message
+    // (looked up as a string key) with no informative text, or the fetch's
+    // download error.
+    static void isAWSServiceAvailable(std::function<void(bool available)> completion);
+    static constexpr const char *EndOfServiceListName = "_eosl.plist";
 
     // A modal message whose texts are the localized strings of the two keys, one button "OK".
     static void runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey);
@@ -55,6 +74,8 @@ public:
     static QString formattedBytes(qint64 bytes, int decimals);
     static QString formattedTime(quint64 seconds);
     static QString formattedStringWithBytesRead(qint64 bytesRead, qint64 fileSize, double elapsedSeconds);
+    // The same with the seconds since startDate by the program's clock.
+    static QString formattedStringWithBytesRead(qint64 bytesRead, qint64 fileSize, const QDateTime &startDate);
 
     // Whether path lies strictly inside parent, compared by whole path
     // components after cleaning both ("/a/bc" is not inside "/a/b").

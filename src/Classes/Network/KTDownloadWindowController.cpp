@@ -5,6 +5,7 @@
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Application.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,6 +49,9 @@ void KTDownloadWindowController::loadWindow()
     layout->addWidget(m_progressText);
     layout->addWidget(m_cancel, 0, Qt::AlignRight);
     connect(m_cancel, &QPushButton::clicked, this, &KTDownloadWindowController::cancel);
+    m_timer = new QTimer(w);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &KTDownloadWindowController::timerFired);
     w->resize(380, 100);
     m_window = w;
 }
@@ -68,6 +73,7 @@ void KTDownloadWindowController::end(int status, const vp::Error &error)
     m_error = error;
     m_cancelRun = {};
     if (m_window) {
+        m_timer->stop();
         m_cancel->hide();
         m_window->hide();
     }
@@ -90,18 +96,29 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
     // Each file is a hundred steps of the bar so progress shows within a file.
     m_bar->setRange(0, int(files.size()) * 100);
     m_bar->setValue(0);
-    m_progressText->setText(vp::localizedString(QStringLiteral("KTIBDownloadIsEstimating")));
+    m_fileIndex = 0;
+    m_startDate = vp::Clock::now();
+    m_bytesRead = 0;
+    m_fileSize = -1;
+    updateTextField();
+    m_timer->start();
     m_cancel->show();
     QPointer<KTDownloadWindowController> self(this);
     m_cancelRun = KTContentDownloader::downloadAll(
         tree, rootFolder,
-        [self](int done, int total, qint64 bytes, qint64 fileReceived, qint64 fileExpected) {
+        [self](int done, int, qint64, qint64 fileReceived, qint64 fileExpected) {
             if (!self || !self->m_bar)
                 return;
             const int within = fileExpected > 0 ? int(std::min<qint64>(100, fileReceived * 100 / fileExpected)) : 0;
             self->m_bar->setValue(done * 100 + within);
-            self->m_progressText->setText(
-                QStringLiteral("%1 / %2  %3").arg(done).arg(total).arg(KTDownloadUtil::formattedBytes(bytes, 1)));
+            // Each file is timed from its own start.
+            if (done != self->m_fileIndex) {
+                self->m_fileIndex = done;
+                self->m_startDate = vp::Clock::now();
+            }
+            self->m_bytesRead = fileReceived;
+            self->m_fileSize = fileExpected;
+            self->updateTextField();
         },
         [self](const QStringList &, const vp::Error &error) {
             if (!self)
@@ -112,6 +129,18 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
         });
     // A run refused before its first request has ended already.
     return m_status;
+}
+
+void KTDownloadWindowController::timerFired()
+{
+    if (m_status == Running && m_fileIndex >= 0)
+        updateTextField();
+}
+
+void KTDownloadWindowController::updateTextField()
+{
+    if (m_progressText)
+        m_progressText->setText(KTDownloadUtil::formattedStringWithBytesRead(m_bytesRead, m_fileSize, m_startDate));
 }
 
 void KTDownloadWindowController::cancel()
@@ -129,6 +158,7 @@ void KTDownloadWindowController::showDicModeWindow()
 {
     if (m_status == Running)
         return;
+    m_fileIndex = -1;
     begin(QStringLiteral("住所辞書をダウンロードしています…"));
     QPointer<KTDownloadWindowController> self(this);
     KTCMDictionaryDownloader::fetchList([self](const QVariantMap &list, const vp::Error &error) {

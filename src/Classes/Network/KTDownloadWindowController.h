@@ -7,6 +7,7 @@
 
 #include "Classes/Network/KTDownloadItem.h"
 
+#include <QDateTime>
 #include <QDialog>
 
 #include <QObject>
@@ -17,6 +18,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 
 class KTDownloadWindowController : public QObject {
     Q_OBJECT
@@ -49,6 +51,11 @@ public:
     void cancel();
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *progressTextField() const { return m_progressText; }
+    // The progress text's tick, every second while a file downloads: the
+    // bytes read, the file's length, the rate since the file started (by the
+    // program's clock) and the time left; the estimating text while the
+    // length is not known.
+    void timerFired();
 
     // Whether an error of a failed run is shown (tests turn it off).
     void setShowsErrors(bool on) { m_showsErrors = on; }
@@ -56,12 +63,19 @@ public:
 private:
     void begin(const QString &text);
     void end(int status, const vp::Error &error = {});
+    void updateTextField();
 
     QPointer<QDialog> m_window;
     QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
     QLabel *m_progressText = nullptr;
     QPushButton *m_cancel = nullptr;
+    QTimer *m_timer = nullptr;
+    // The file being fetched: its place in the run, start and bytes so far.
+    int m_fileIndex = -1;
+    QDateTime m_startDate;
+    qint64 m_bytesRead = 0;
+    qint64 m_fileSize = -1;
     std::function<void()> m_cancelRun;
     int m_type = SingleItem;
     int m_status = Idle;

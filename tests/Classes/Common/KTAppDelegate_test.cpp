@@ -8,6 +8,7 @@
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/KTSync/KTSyncItem.h"
 #include "Classes/JapaneseText/PostalSupport.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -368,10 +369,13 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     bookWindow.setObjectName(QStringLiteral("KTCMListWindow"));
     bookWindow.setWindowFilePath(QStringLiteral("/home/u/山田太郎の住所録.vrb29"));
     bookWindow.show();
+    // The sync's label tables are loaded while the program runs and released at its end.
+    ASSERT_FALSE(KTSyncItem::prefectures().isEmpty());
     const qint64 answered = quitWithin(30000);
     bookWindow.hide();
     EXPECT_GE(answered, 0);
     EXPECT_TRUE(d.steps.contains(QStringLiteral("willTerminate")));
+    EXPECT_TRUE(KTSyncItem::prefectures().isEmpty());
     EXPECT_TRUE(std::any_of(server.requests.begin(), server.requests.end(),
                             [](const QString &r) { return r.contains(QStringLiteral("EX-0002-30")); }))
         << server.requests.join(QLatin1Char('\n')).toStdString();

@@ -2,26 +2,37 @@
 // checks and their notifications, clicks, the download of a contents tree
 // (checked names and checksums, staged, nothing left behind on failure), the
 // dictionary update command and the release dates recorded after a run.
+#include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTArchive.h"
 #include "Classes/Util/KTContentsPathManager.h"
+#include "Classes/Util/KTPanel.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Network/KTDownloadWindowController.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Commands.h"
 
 #include "../../Platform/Net/LoopbackHttpServer.h"
 #include "../../Platform/UI/PrivateBus.h"
+#include "../../TestSupport/OneFileZip.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QThread>
 #include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSslCertificate>
@@ -29,10 +40,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <minizip/zip.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -42,20 +56,7 @@ QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0
 
 QByteArray plist(const QVariant &v) { return *vp::PropertyList::write(v); }
 
-QByteArray makeZip(const QByteArray &name, const QByteArray &data)
-{
-    QTemporaryDir dir;
-    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
-    zipFile z = zipOpen64(path.constData(), APPEND_STATUS_CREATE);
-    zip_fileinfo info{};
-    zipOpenNewFileInZip64(z, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0);
-    zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
-    zipCloseFileInZip(z);
-    zipClose(z, nullptr);
-    QFile f(QFile::decodeName(path));
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+QByteArray makeZip(const QByteArray &name, const QByteArray &data) { return test_support::oneFileZip(name, data); }
 
 // Resources without the shipped release list, for as long as it lives.
 struct NoShippedReleaseList {
@@ -126,6 +127,13 @@ protected:
         KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QString::fromLatin1(http.baseURL() + "/VARNO29"));
         http.handler = [this](const QByteArray &target) {
             testing_http::Reply r;
+            if (target == "/VARNO29/_eosl.plist" && !files.contains(target)) {
+                // The service runs unless a test ends it.
+                r.body = plist(QVariantMap{});
+                return r;
+            }
+            if (held.contains(target))
+                r.holdAfter = held.value(target);
             if (files.contains(target))
                 r.body = files.value(target);
             else
@@ -136,11 +144,17 @@ protected:
                 r.neverAnswer = true;
             return r;
         };
+        // Alerts are recorded and answered with their first button.
+        KTPanel::setModalRunner([this](QMessageBox &box) -> QAbstractButton * {
+            alerts << box.text() + QLatin1Char('|') + box.informativeText();
+            return box.defaultButton();
+        });
         window = KTDownloadWindowController::sharedProgressPanelController();
         window->setShowsErrors(false);
     }
     void TearDown() override
     {
+        KTPanel::setModalRunner({});
         if (window->window())
             window->window()->hide();
         KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath({});
@@ -175,6 +189,8 @@ protected:
     testing_http::LoopbackHttpServer http;
     QHash<QByteArray, QByteArray> files;
     QByteArray broken, stalled;
+    QHash<QByteArray, qsizetype> held; // targets whose body stops after so many bytes
+    QStringList alerts;                // "message|informative" of each alert shown
     KTDownloadWindowController *window = nullptr;
 };
 
@@ -459,7 +475,8 @@ TEST_F(ContentUpdates, ARunWithNothingToDownloadFinishesAtOnceAndRecordsTheRelea
     c.messages.clear();
     const qsizetype before = http.targets.size();
     c.execContentDownloadAction(4, day(2027, 3, 3));
-    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 1; }));
+    // The end-of-service list, then the contents list.
+    ASSERT_TRUE(testing_http::waitUntil([&] { return http.targets.size() == before + 2; }));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(c.messages.isEmpty());
@@ -754,4 +771,187 @@ TEST(ContentOverHttps, ARunOverHttpsInstallsTheCheckedFiles)
     EXPECT_EQ(installed.readAll(), design);
     QSslConfiguration::setDefaultConfiguration(saved);
     vp::UserDefaults::resetStandardUserDefaults();
+}
+
+TEST_F(ContentUpdates, TheEndOfServiceListDecidesWhetherTheServiceRuns)
+{
+    const QString ended = QStringLiteral("コンテンツの配信は終了しました。");
+    const struct {
+        const char *what;
+        QByteArray body;
+        int status;
+        bool available;
+        QString alertStartsWith;
+    } cases[] = {
+        {"no end text", plist(QVariantMap{}), 200, true, {}},
+        {"empty end text", plist(QVariantMap{{QStringLiteral("eosl"), QString()}}), 200, true, {}},
+        {"end text", plist(QVariantMap{{QStringLiteral("eosl"), ended}}), 200, false, ended + QLatin1Char('|')},
+        {"missing list", {}, 404, false, QStringLiteral("サーバーがエラーを返しました:404|")},
+        {"no property list", "<html>maintenance</html>", 200, false, QStringLiteral("サーバーに接続できませんでした。")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        files.insert("/VARNO29/_eosl.plist", c.body);
+        http.handler = [this, &c](const QByteArray &target) {
+            testing_http::Reply r;
+            r.status = target == "/VARNO29/_eosl.plist" ? c.status : 404;
+            r.body = files.value(target);
+            return r;
+        };
+        std::optional<bool> silent;
+        QString endText;
+        KTDownloadUtil::isAWSServiceAvailableWithoutAlert([&](bool available, const QString &end, const vp::Error &) {
+            silent = available;
+            endText = end;
+        });
+        ASSERT_TRUE(testing_http::waitUntil([&] { return silent.has_value(); }));
+        EXPECT_EQ(*silent, c.available);
+        EXPECT_EQ(endText, c.alertStartsWith.startsWith(ended) ? ended : QString());
+        EXPECT_TRUE(alerts.isEmpty());
+
+        std::optional<bool> alerting;
+        KTDownloadUtil::isAWSServiceAvailable([&](bool available) { alerting = available; });
+        ASSERT_TRUE(testing_http::waitUntil([&] { return alerting.has_value(); }));
+        EXPECT_EQ(*alerting, c.available);
+        if (c.available) {
+            EXPECT_TRUE(alerts.isEmpty());
+        } else {
+            ASSERT_EQ(alerts.size(), 1);
+            EXPECT_TRUE(alerts.first().startsWith(c.alertStartsWith)) << alerts.first().toStdString();
+        }
+        alerts.clear();
+    }
+    EXPECT_EQ(http.targets.count("/VARNO29/_eosl.plist"), 2 * qsizetype(std::size(cases)));
+}
+
+TEST_F(ContentUpdates, AnEndedServiceStopsTheCommandsBeforeTheirLists)
+{
+    writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}, {QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    files.insert("/VARNO29/_server_dic.plist", plist(QVariantMap{{QStringLiteral("release"), release(day(2027, 1, 1))}}));
+    serveTemplates({});
+    files.insert("/VARNO29/_eosl.plist", plist(QVariantMap{{QStringLiteral("eosl"), QStringLiteral("サービス終了")}}));
+    RecordingController c;
+    c.updateDictionary();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }));
+    c.updateContents();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return alerts.size() == 2; }));
+    c.didActivateNotification({{QStringLiteral("type"), 4}});
+    ASSERT_TRUE(testing_http::waitUntil([&] { return alerts.size() == 3; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(alerts, QStringList(3, QStringLiteral("サービス終了|")));
+    // Neither list was asked for, nothing ran and nothing else was said.
+    EXPECT_EQ(http.targets, QList<QByteArray>(3, "/VARNO29/_eosl.plist"));
+    EXPECT_TRUE(c.messages.isEmpty());
+    EXPECT_TRUE(c.errors.isEmpty());
+    EXPECT_FALSE(window->window() && window->window()->isVisible());
+
+    // Running again, the contents command offers the newer contents.
+    files.remove("/VARNO29/_eosl.plist");
+    c.answer = 1001;
+    const int asked = c.asked;
+    c.updateContents();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return c.asked == asked + 1; }));
+    // Contents already current are not offered.
+    writeLocal({{QStringLiteral("release_ts"), day(2027, 1, 10)}});
+    c.updateContents();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !c.messages.isEmpty(); }));
+    EXPECT_EQ(c.messages, QStringList{QStringLiteral("LatestContentsMessage")});
+    EXPECT_EQ(c.asked, asked + 1);
+}
+
+TEST_F(ContentUpdates, TheDownloadWindowShowsTheRateAndTimeLeftOfTheFileByTheClock)
+{
+    vp::Clock::Override clock(day(2027, 1, 10));
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    const QByteArray big(4000, 'x');
+    serveTemplates({file(QStringLiteral("big.png"), big)});
+    files.insert("/VARNO29/new2027/big.png", big);
+    held.insert("/VARNO29/new2027/big.png", 1000);
+    RecordingController c;
+    c.execContentDownloadAction(4, {});
+    QLabel *text = nullptr;
+    ASSERT_TRUE(testing_http::waitUntil([&] {
+        text = window->progressTextField();
+        return text && text->text().startsWith(QStringLiteral("1.0KB / 4.0KB"));
+    })) << (text ? text->text().toStdString() : std::string());
+    EXPECT_TRUE(window->window()->isVisible());
+    // Less than a second counts as one.
+    EXPECT_EQ(text->text(), QStringLiteral("1.0KB / 4.0KB (1.0KB / 秒) 残り約3秒"));
+    // Four seconds on and nothing more arrived: the rate falls, the time left grows.
+    vp::Clock::advance(4000);
+    window->timerFired();
+    EXPECT_EQ(text->text(), QStringLiteral("1.0KB / 4.0KB (250.0B / 秒) 残り約12秒"));
+    QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Cancelled);
+    EXPECT_FALSE(window->window()->isVisible());
+    EXPECT_FALSE(QFile::exists(contents(QStringLiteral("big.png"))));
+}
+
+TEST(DownloadUtil, URLsFromPlainTextsArePrecomposedAndEncoded)
+{
+    const struct {
+        QString text;
+        QByteArray encoded;
+    } cases[] = {
+        {QStringLiteral("https://h.example/VARNO29/年賀 状.vrd29"),
+         "https://h.example/VARNO29/%E5%B9%B4%E8%B3%80%20%E7%8A%B6.vrd29"},
+        // が written as か and its combining mark is sent precomposed.
+        {QStringLiteral("https://h.example/") + QChar(0x304B) + QChar(0x3099), "https://h.example/%E3%81%8C"},
+        {QStringLiteral("https://h.example/a#b%c?d=1"), "https://h.example/a%23b%25c?d=1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KTDownloadUtil::urlFromUnescapedString(c.text).toEncoded(), c.encoded) << c.text.toStdString();
+    // The progress text of a start date counts by the program's clock.
+    vp::Clock::Override clock(day(2027, 1, 10));
+    const QDateTime start = vp::Clock::now().addSecs(-10);
+    EXPECT_EQ(KTDownloadUtil::formattedStringWithBytesRead(5000, 10000, start),
+              QStringLiteral("5.0KB / 10.0KB (500.0B / 秒) 残り約10秒"));
+}
+
+TEST_F(ContentUpdates, TheFileMenusContentsCommandSaysWhenNoServerIsSetAndElseRunsTheDownload)
+{
+    KTAppDelegate delegate;
+    vp::CommandRouter::shared().addApplicationTarget(&delegate);
+    // The router lets go of the delegate however the test ends.
+    struct Detach {
+        KTAppDelegate *target;
+        ~Detach() { vp::CommandRouter::shared().removeApplicationTarget(target); }
+    } detach{&delegate};
+    QMainWindow main;
+    KTAppMenu::fill(main.menuBar());
+    QAction *command = nullptr;
+    for (QAction *top : main.menuBar()->actions())
+        if (top->text() == QStringLiteral("ファイル")) {
+            vp::CommandRouter::shared().validateMenu(top->menu());
+            for (QAction *a : top->menu()->actions())
+                if (a->text() == QStringLiteral("コンテンツの更新…"))
+                    command = a;
+        }
+    ASSERT_TRUE(command);
+    EXPECT_TRUE(command->isEnabled());
+
+    // The shipped placeholder server is never looked up; the command says why.
+    KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QStringLiteral("https://contents.tessaro.invalid/VARNO29"));
+    command->trigger();
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("コンテンツサーバーが設定されていません。|"
+                                                 "この版にはコンテンツの配信元が設定されていないため、コンテンツを更新できません。")});
+    EXPECT_TRUE(http.targets.isEmpty());
+
+    // Against a content server: asked, downloaded in the window, recorded.
+    alerts.clear();
+    KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QString::fromLatin1(http.baseURL() + "/VARNO29"));
+    writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+    const QByteArray design = "design bytes";
+    serveTemplates({folder(QStringLiteral("Designs"), {file(QStringLiteral("年賀状.vrd29"), design)})});
+    files.insert("/VARNO29/new2027/Designs/" + QUrl::toPercentEncoding(QStringLiteral("年賀状.vrd29")), design);
+    command->trigger();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return alerts.size() == 2; })) << alerts.join(u'\n').toStdString();
+    EXPECT_TRUE(alerts.at(0).startsWith(QStringLiteral("新しいコンテンツがあります|")));
+    EXPECT_TRUE(alerts.at(1).startsWith(QStringLiteral("ダウンロードが完了しました。|")));
+    EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Finished);
+    QFile d(contents(QStringLiteral("Designs/年賀状.vrd29")));
+    ASSERT_TRUE(d.open(QIODevice::ReadOnly));
+    EXPECT_EQ(d.readAll(), design);
+    EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2027, 1, 10));
 }

@@ -11,9 +11,14 @@
 #include "FontFixtures.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/FontCatalog.h"
+#include "Platform/Graphics/Font.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,6 +29,9 @@
 namespace {
 
 class Delegate : public KTAppDelegate {
+public:
+    using KTAppDelegate::startFontInstallation;
+
 protected:
     void checkNewVersionRelease() override {}
 };
@@ -66,9 +74,14 @@ protected:
         qputenv("VARNO_RESOURCES", savedResources + ":" + QFile::encodeName(resources.path()));
         vp::Bundle::resetMainBundle();
         KTFontInstallManager::releaseSharedInstance();
+        // The installations' temporary folders go to a folder of the test,
+        // apart from those of tests running beside it.
+        savedTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     }
     void TearDown() override
     {
+        qputenv("TMPDIR", savedTemporary);
         qputenv("VARNO_RESOURCES", savedResources);
         vp::Bundle::resetMainBundle();
         KTFontInstallManager::releaseSharedInstance();
@@ -79,8 +92,8 @@ protected:
     }
     QString package() const { return QDir(resources.path()).filePath(QStringLiteral(".font-package-1.0.ktmg")); }
 
-    QTemporaryDir home, resources, work;
-    QByteArray savedResources;
+    QTemporaryDir home, resources, work, temporary;
+    QByteArray savedResources, savedTemporary;
 };
 
 } // namespace
@@ -175,4 +188,47 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     // The clean-up removes nothing outside the temporary folder.
     EXPECT_FALSE(KTCryptorUtil::cleanTemporaryDirectory(work.path() + QStringLiteral("/../")));
     EXPECT_TRUE(QFileInfo::exists(work.path()));
+}
+
+// The package the build seals from the program's fonts, where the installed
+// program keeps it: the launch's background installation unpacks it and
+// registers its faces for this process.
+TEST_F(FontPackage, TheShippedPackageIsUnpackedAndRegisteredAtLaunch)
+{
+    qputenv("VARNO_RESOURCES", savedResources + ":" VP_SHIPPED_FONT_PACKAGE_DIR);
+    vp::Bundle::resetMainBundle();
+    ASSERT_FALSE(KTCryptorUtil::fontPackagePath().isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(KTCryptorUtil::fontIntallDirectory()));
+
+    Delegate delegate;
+    delegate.startFontInstallation();
+    KTFontInstallManager *state = KTFontInstallManager::sharedInstance();
+    QElapsedTimer waited;
+    waited.start();
+    while (!state->isFinished() && waited.elapsed() < 60000)
+        QTest::qWait(10);
+    ASSERT_TRUE(state->isInstallSuccess());
+
+    auto digest = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    const QDir installed(KTCryptorUtil::fontIntallDirectory());
+    EXPECT_EQ(installed.entryList(QDir::Files), (QStringList{QStringLiteral("ipag.ttf"), QStringLiteral("ipam.ttf")}));
+    for (const QString &shipped : {QStringLiteral("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf"),
+                                   QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")}) {
+        const QString copy = installed.filePath(QFileInfo(shipped).fileName());
+        EXPECT_EQ(digest(copy), digest(shipped)) << copy.toStdString();
+    }
+    // Faces the process knows already (here the system's copies of the same
+    // fonts) are not registered twice; every face of the package is usable.
+    for (const QString &copy : installed.entryList(QDir::Files))
+        for (const vp::FontFace &face : vp::FontCatalog::facesInFile(installed.filePath(copy)))
+            EXPECT_TRUE(vp::FontDatabase::faceWithPostScriptName(face.postScriptName)) << face.postScriptName.toStdString();
+    vp::Error error;
+    EXPECT_FALSE(KTCryptorUtil::needsFontInstallationWithError(&error));
+    EXPECT_TRUE(error.isNull());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(KTFontUtil::availableFamilies(false).contains(QStringLiteral("IPAMincho")));
+    EXPECT_TRUE(QDir(temporary.path()).entryList({QStringLiteral("font-*")}, QDir::Dirs).isEmpty());
 }

@@ -8,6 +8,8 @@
 #include "DesignTestSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <unicode/translit.h>
 
 TEST(KTDEUtilTest, ConvertsBetweenMillimetresAndPointsInTheStatedOrder)
 {
@@ -95,6 +97,44 @@ TEST(KTDETextUtilTest, HyphensAndWidths)
     EXPECT_FALSE(KTDETextUtil::zenkaku(QString()).isNull());
     EXPECT_TRUE(KTDETextUtil::hankaku(QString()).isNull());
     EXPECT_EQ(KTDETextUtil::zenkaku(QStringLiteral("A1")), QStringLiteral("Ａ１"));
+}
+
+// The table layout uses must give what the transliterator gives for each
+// half-width unit alone, and leave every other unit as it is.
+TEST(KTDETextUtilTest, ZenkakuUnitMatchesZenkakuForEveryHalfWidthUnit)
+{
+    for (char16_t c = 1; c < 0x80; ++c)
+        EXPECT_EQ(QString(QChar(KTDETextUtil::zenkakuUnit(c))), KTDETextUtil::zenkaku(QString(QChar(c)))) << int(c);
+    for (char16_t c = 0xFF61; c <= 0xFF9F; ++c)
+        EXPECT_EQ(QString(QChar(KTDETextUtil::zenkakuUnit(c))), KTDETextUtil::zenkaku(QString(QChar(c)))) << int(c);
+    for (char16_t c : {char16_t(0x3042), char16_t(0xFF21), char16_t(0xFFA0), char16_t(0x00A5)})
+        EXPECT_EQ(KTDETextUtil::zenkakuUnit(c), c);
+}
+
+// hankaku converts unit by unit from a table: it must give what the
+// Fullwidth-Halfwidth transliteration gives, for every unit alone and for
+// strings mixing converted and unconverted units.
+TEST(KTDETextUtilTest, HankakuMatchesTheTransliterator)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> t(
+        icu::Transliterator::createInstance(icu::UnicodeString("Fullwidth-Halfwidth"), UTRANS_FORWARD, status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    auto reference = [&](const QString &s) {
+        icu::UnicodeString u(reinterpret_cast<const UChar *>(s.utf16()), int32_t(s.size()));
+        t->transliterate(u);
+        return QString(reinterpret_cast<const QChar *>(u.getBuffer()), u.length());
+    };
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        const QString one = QString(QChar(char16_t(c)));
+        ASSERT_EQ(KTDETextUtil::hankaku(one), reference(one)) << int(c);
+    }
+    const QStringList mixed{QStringLiteral("ガギグ・ゲゴ　ＡＢＣ１２３－４５６"), QStringLiteral("東京都千代田区１－２－３　パレス"),
+                            QStringLiteral("カ\u3099ヴ"), QStringLiteral("𠮷野家ｶﾞ￥＄"), QString()};
+    for (const QString &s : mixed)
+        EXPECT_EQ(KTDETextUtil::hankaku(s), s.isNull() ? QString() : reference(s)) << qPrintable(s);
 }
 
 TEST(KTDETextUtilTest, CountsAndCutsCharacters)

@@ -28,6 +28,7 @@ struct Reply {
     bool neverAnswer = false; // keep the connection open and silent
     int dribbleMs = 0;        // send the body one byte at a time with this pause
     qsizetype sendOnly = -1;  // announce the whole body but close after this many bytes
+    qsizetype holdAfter = -1; // announce the whole body, send this many bytes, then keep silent
 };
 
 class LoopbackHttpServer {
@@ -86,6 +87,10 @@ private:
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: "
                 + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
                 + "\r\nConnection: close\r\n\r\n";
+            if (reply.holdAfter >= 0) {
+                socket->write(head + reply.body.left(reply.holdAfter));
+                return;
+            }
             if (reply.dribbleMs <= 0) {
                 socket->write(head + (reply.sendOnly >= 0 ? reply.body.left(reply.sendOnly) : reply.body));
                 socket->disconnectFromHost();

@@ -2,9 +2,9 @@
 #include "KTCMImageRegisterViewController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
-#include "Classes/Util/KTImageUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
+#include "KTCollage/Common/KTCollageImageLoader.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,9 +38,10 @@ namespace {
 
 QString text(const char *key) { return vp::localizedString(QLatin1String(key)); }
 
+// The album takes the photo types the collage takes.
 bool isAcceptedImageFile(const QFileInfo &file)
 {
-    return file.isFile() && KTImageUtil::isSupportedImageFileType(file.suffix());
+    return file.isFile() && KTCollageDraggingOperation::isAcceptedURL(QUrl::fromLocalFile(file.filePath()));
 }
 
 // The thumbnail of a listed file that is gone: an empty frame with a cross.
@@ -90,20 +90,11 @@ KTCMImageRegisterCollectionView::KTCMImageRegisterCollectionView(QWidget *parent
 
 bool KTCMImageRegisterCollectionView::hasImageFileInURLs(const QList<QUrl> &urls, bool shouldSearchDirectory)
 {
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile())
-            continue;
-        const QFileInfo info(url.toLocalFile());
-        if (isAcceptedImageFile(info))
-            return true;
-        if (shouldSearchDirectory && info.isDir()) {
-            QDirIterator it(info.filePath(), QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                if (isAcceptedImageFile(QFileInfo(it.next())))
-                    return true;
-        }
-    }
-    return false;
+    QList<QUrl> local;
+    for (const QUrl &url : urls)
+        if (url.isLocalFile())
+            local << url;
+    return KTCollageDraggingOperation::hasImageFileInURLsShouldSearchDirectory(local, shouldSearchDirectory);
 }
 
 void KTCMImageRegisterCollectionView::dragEnterEvent(QDragEnterEvent *event)
@@ -436,8 +427,9 @@ void KTCMImageRegisterViewController::addImageByOpenPanel()
     if (!m_add->isEnabled())
         return;
     QStringList patterns;
-    for (const char *ext : {"jpg", "jpeg", "png", "tiff", "tif", "dng", "cr2", "nef", "nrw", "arw", "rw2", "orf", "pef"})
-        patterns << QStringLiteral("*.") + QLatin1String(ext) << QStringLiteral("*.") + QString::fromLatin1(ext).toUpper();
+    for (const QString &ext : KTCollageDraggingOperation::acceptImageExtentions())
+        patterns << QStringLiteral("*.") + ext;
+    patterns.sort();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QStringList files = QFileDialog::getOpenFileNames(window(), QString(), pictures,
                                                             QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));

@@ -294,8 +294,7 @@ QString fullWidth(const QString &text)
         if (n == 2) {
             out.append(text.mid(i, 2));
         } else if (isHalfWidth(c)) {
-            const QString z = KTDETextUtil::zenkaku(QString(QChar(c)));
-            out.append(z.isEmpty() ? QString(QChar(c)) : z);
+            out.append(QChar(KTDETextUtil::zenkakuUnit(c)));
         } else {
             out.append(QChar(c));
         }

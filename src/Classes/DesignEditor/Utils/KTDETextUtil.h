@@ -13,6 +13,11 @@ public:
     static bool isHyphen(char16_t unit);
     // Half-width to full-width; the empty string for a null string.
     static QString zenkaku(const QString &s);
+    // The full-width form of one half-width unit (ASCII or half-width
+    // katakana) as zenkaku gives it for that unit alone, from a table, so
+    // that laying out digits and letters needs no transliterator; any other
+    // unit is returned as it is.
+    static char16_t zenkakuUnit(char16_t unit);
     // Full-width to half-width; a null string stays null.
     static QString hankaku(const QString &s);
     // hankaku, then every hyphen-like unit replaced by "-"; "" for null.

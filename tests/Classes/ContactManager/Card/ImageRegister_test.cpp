@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
@@ -497,4 +498,55 @@ TEST_F(Album, ARightClickOnAPictureIsToldAsTheThumbnailCellsRightClickAndOpensIt
     EXPECT_EQ(posted, QStringList{QStringLiteral("1")});
     EXPECT_EQ(view->selectedItems(), QList<QListWidgetItem *>{view->item(1)});
     EXPECT_EQ(menu, (QStringList{QStringLiteral("拡大表示"), QStringLiteral("名前を変更"), QStringLiteral("削除...")}));
+}
+
+// The album takes the photo types of the collage, in both cases, and no
+// other picture type the program could read.
+TEST_F(Album, ItTakesTheCollagesPhotoTypesFromDropsTheOpenPanelAndAdds)
+{
+    const struct {
+        const char *name;
+        bool accepted;
+    } cases[] = {{"a.jpg", true}, {"b.JPEG", true}, {"c.png", true}, {"d.TIF", true},
+                 {"e.bmp", false}, {"f.ppm", false}, {"g.xpm", false}};
+    int expected = 0;
+    for (const auto &c : cases) {
+        const QUrl url = picture(QString::fromLatin1(c.name));
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(KTCMImageRegisterCollectionView::hasImageFileInURLs({url}, false), c.accepted);
+        QMimeData data;
+        data.setUrls({url});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(album()->imageCollectionView()->viewport(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted);
+        EXPECT_EQ(album()->addImageByURLs({url}), c.accepted ? 1 : 0);
+        expected += c.accepted ? 1 : 0;
+    }
+    settle();
+    EXPECT_EQ(album()->registeredImages().size(), expected);
+
+    // The add button's file chooser lists the same types; a file of another
+    // type named in it anyway adds nothing.
+    QAction *fromFile = nullptr;
+    for (QAction *a : album()->addPopUpButton()->menu()->actions())
+        if (a->text() == QStringLiteral("ファイルから追加..."))
+            fromFile = a;
+    ASSERT_TRUE(fromFile);
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        filters = dialog->nameFilters();
+        dialog->selectFile(sources.filePath(QStringLiteral("e.bmp")));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    fromFile->trigger();
+    settle();
+    ASSERT_EQ(filters.size(), 1);
+    for (const char *pattern : {"*.jpg", "*.JPG", "*.pef", "*.PEF", "*.CR2", "*.rw2"})
+        EXPECT_TRUE(filters.first().contains(QLatin1String(pattern))) << pattern;
+    for (const char *pattern : {"*.bmp", "*.gif", "*.ppm", "*.xpm", "*.webp"})
+        EXPECT_FALSE(filters.first().contains(QLatin1String(pattern))) << pattern;
+    EXPECT_EQ(album()->registeredImages().size(), expected);
 }
