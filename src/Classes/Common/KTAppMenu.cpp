@@ -110,6 +110,9 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {"showVoxulonWindow:", "ご意見・ご要望…", {}},
                     {nullptr, "", {}},
                     {"orderFrontStandardAboutPanel:", "VarnoPellik について", {}}});
+    // A disabled item says why when the pointer rests on it.
+    for (QMenu *menu : {file, edit, view, help})
+        menu->setToolTipsVisible(true);
     setupMenuDelegate(bar);
 }
 

@@ -157,10 +157,11 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     outer->addLayout(bottom);
 
     m_autoRuby = new KTCMAutoRubyTextView(this);
-    // Moving the focused item row up or down (the menu commands of the card).
+    // Moving the focused item row up or down: the book menu's move commands,
+    // which move the selected group while the card has no focus.
     auto &router = vp::CommandRouter::shared();
-    router.action(QStringLiteral("upItem:"), QStringLiteral("項目を上へ移動"));
-    router.action(QStringLiteral("downItem:"), QStringLiteral("項目を下へ移動"));
+    router.action(QStringLiteral("upItem:"), QStringLiteral("上へ移動"));
+    router.action(QStringLiteral("downItem:"), QStringLiteral("下へ移動"));
     m_commands.add(QStringLiteral("addMiddleName:"), [this](QAction *) { addMiddleName(); },
                    [this](QAction *item) { return validateAddMiddleName(item); });
     m_commands.add(QStringLiteral("upItem:"), [this] { moveFocusedItem(true); }, [this] { return canMoveFocusedItem(true); });

@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -560,6 +561,7 @@ void KTCMAddressBook::selectGroup(GroupInfItem *group)
     if (group == m_searchGroup) {
         m_searchGroupSelected = true;
         postArrangedChanged();
+        keepSelectionOfArranged();
         return;
     }
     m_searchGroupSelected = false;
@@ -572,6 +574,7 @@ void KTCMAddressBook::selectGroup(GroupInfItem *group)
     if (division == KTCMGroupListUtil::Duplicates)
         KTCMDuplicateFinder::findDuplicates(contacts());
     postArrangedChanged();
+    keepSelectionOfArranged();
     if (notify)
         center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
 }
@@ -581,6 +584,21 @@ void KTCMAddressBook::findDuplicates()
 {
     KTCMDuplicateFinder::findDuplicates(contacts());
     postArrangedChanged();
+}
+
+void KTCMAddressBook::keepSelectionOfArranged()
+{
+    // A contact the chosen group does not show is no longer selected: the
+    // card shows nothing of it and no command acts on it unseen.
+    if (m_selection.isEmpty())
+        return;
+    const QList<ContactXMLItem *> shown = arrangedContacts();
+    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
+    QList<ContactXMLItem *> kept;
+    for (ContactXMLItem *c : m_selection)
+        if (shownSet.contains(c))
+            kept << c;
+    setSelectedContacts(kept);
 }
 
 QList<ContactXMLItem *> KTCMAddressBook::selectedContacts() const

@@ -275,6 +275,7 @@ private:
     void observeContext();
     void contextDidChange(const QVariantMap &info);
     void postArrangedChanged(const QVariantMap &userInfo = {});
+    void keepSelectionOfArranged();
     void reflectDisplayAddressItemLists();
     // Writes the store to target; wholeFile writes every object as a new file.
     bool writeStore(const QString &target, bool wholeFile, vp::Error *error);

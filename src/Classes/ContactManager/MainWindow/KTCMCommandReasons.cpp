@@ -4,8 +4,11 @@
 
 #include "KTCMCommandReasons.h"
 
+#include "Platform/UI/Commands.h"
+
 #include <QAction>
 #include <QHash>
+#include <QMenu>
 
 namespace {
 
@@ -37,7 +40,8 @@ const char *const kSelection[] = {"deleteAction:", "changeDefaultHome:", "change
                                   "newFolderFromSelection:", "shareByMail:", "chooseFromSharingServicePicker:",
                                   nullptr};
 const char *const kRecord[] = {"MoveUpRecord:", "MoveDownRecord:", nullptr};
-const char *const kGroup[] = {"editGroupName:", "deleteGroup:", "upItem:", "downItem:", nullptr};
+const char *const kGroup[] = {"editGroupName:", "deleteGroup:", nullptr};
+const char *const kMove[] = {"upItem:", "downItem:", nullptr};
 const char *const kSearch[] = {"saveAsSmartGroup:", nullptr};
 const char *const kRuleGroup[] = {"editSearchCondition:", nullptr};
 const char *const kPrinted[] = {"clearAllPrintStatusPrinted:", nullptr};
@@ -45,13 +49,21 @@ const char *const kNoContacts[] = {"updateOldAddress:", "replaceInDocument:", nu
 const char *const kCardHidden[] = {"displayOptionActionForCardPanel:", nullptr};
 const char *const kDisplayItems[] = {"atesakiListViewOption:", nullptr};
 const char *const kMode[] = {"showQuickHelp:", nullptr};
+const char *const kNoQuickHelp[] = {"hideQuickHelp:", nullptr};
 const char *const kDesignPrint[] = {"printFromToolBar:", nullptr};
 const char *const kEventRecord[] = {"addEventRecord:", nullptr};
+const char *const kFull[] = {"addAction:", nullptr};
+const char *const kNoPassword[] = {"changePassword:", nullptr};
+const char *const kHasPassword[] = {"setPassword:", nullptr};
+const char *const kUnchanged[] = {"revertDocumentToSaved:", nullptr};
+const char *const kUnsaved[] = {"duplicateDocument:", "browseDocumentVersions:", nullptr};
+const char *const kBusy[] = {"SelectDesign_Varno:", "newDesignDocument:", nullptr};
 
 const Reason kDisabled[] = {
     {kSelection, "連絡先が選択されていません。"},
     {kRecord, "連絡先を 1 件だけ選ぶと、前後の連絡先に移れます。"},
     {kGroup, "選択しているグループには使えません。"},
+    {kMove, "グループの一覧で、その方向へ動かせるグループを選んでいるときに使えます。"},
     {kSearch, "検索中ではありません。"},
     {kRuleGroup, "スマートグループか検索結果を選ぶと、その条件を変えられます。"},
     {kPrinted, "「印刷済み」の連絡先がありません。"},
@@ -59,7 +71,14 @@ const Reason kDisabled[] = {
     {kCardHidden, "カードが表示されていません。"},
     {kDisplayItems, "カードを表示すると、カードの表示方法を選べます。リストの表示項目の設定は、連絡先リストの印刷とともに使えるようになります。"},
     {kMode, "クイックヘルプを表示しています。"},
+    {kNoQuickHelp, "クイックヘルプは表示されていません。"},
     {kEventRecord, "履歴の表示で連絡先を選ぶと、履歴を追加できます。"},
+    {kFull, "住所録に入れられる連絡先の数の上限に達しています。"},
+    {kNoPassword, "この住所録にはパスワードが設定されていません。"},
+    {kHasPassword, "この住所録にはパスワードが設定されています。変えるときは「パスワードを変更…」を使います。"},
+    {kUnchanged, "保存した後に変更していないか、まだ保存していない住所録です。"},
+    {kUnsaved, "まだ保存していない住所録です。"},
+    {kBusy, "ほかの窓での操作が終わるまで使えません。"},
     {kDesignPrint, "この版にはデザインを選んで印刷する一覧がありません。デザインはデザインの窓から印刷します。"},
 };
 
@@ -97,4 +116,25 @@ void KTCMCommandReasons::applyReason(QAction *action, const QString &command, bo
     // An empty tool tip shows the action's text, as for any enabled command.
     action->setToolTip(reason);
     action->setStatusTip(reason);
+}
+
+void KTCMCommandReasons::explainDisabledEntries(QMenu *menu)
+{
+    if (!menu)
+        return;
+    const vp::CommandRouter &router = vp::CommandRouter::shared();
+    for (QAction *a : menu->actions()) {
+        if (a->menu()) {
+            explainDisabledEntries(a->menu());
+            continue;
+        }
+        // An action without a tip of its own answers its title.
+        if (a->isSeparator() || a->isEnabled() || a->toolTip() != QAction(a->text()).toolTip())
+            continue;
+        const QString reason = disabledReason(router.commandOf(a));
+        if (!reason.isEmpty()) {
+            a->setToolTip(reason);
+            a->setStatusTip(reason);
+        }
+    }
 }

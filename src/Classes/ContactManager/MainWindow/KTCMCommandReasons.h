@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAction;
+class QMenu;
 
 namespace KTCMCommandReasons {
 
@@ -18,5 +19,9 @@ QString disabledReason(const QString &command);
 // while it is enabled (the shared actions serve every window); a disabled
 // command without a reason of its own keeps what its validator set.
 void applyReason(QAction *action, const QString &command, bool enabled);
+// After the menu's validation: each disabled entry that says nothing of
+// its own gets its command's reason (commands the list, the document or
+// the application decided on).
+void explainDisabledEntries(QMenu *menu);
 
 } // namespace KTCMCommandReasons

@@ -129,6 +129,8 @@ private:
     int groupRowOf(const QMimeData *mime) const;
     int dropTargetRow(const QPoint &pos) const;
     void fillMenu(QMenu *menu, const QList<const char *> &commands, int row);
+    // Why a command of a row's menu cannot run, shown on its disabled item.
+    QString disabledReasonForRow(const QString &command) const;
     void performCommandForRow(const QString &command, int row);
 
     KTCMAddressBook *m_book;

@@ -3,6 +3,7 @@
 // offer them.
 #include "KTCMGroupSidebar.h"
 
+#include "KTCMCommandReasons.h"
 #include "KTCMGroupListTableCellView.h"
 #include "KTCMMainWindow.h"
 
@@ -410,6 +411,19 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
     }
 }
 
+QString KTCMGroupSidebar::disabledReasonForRow(const QString &command) const
+{
+    if (const QString never = unavailableReason(command); !never.isEmpty())
+        return never;
+    // The window's commands give the window's reasons; the row's own ones
+    // (cut, delete) are refused for the kind of group, as renaming is.
+    if (command == QLatin1String("addContactRecord:"))
+        return KTCMCommandReasons::disabledReason(QStringLiteral("addAction:"));
+    if (command == QLatin1String("cut:") || command == QLatin1String("delete:"))
+        return KTCMCommandReasons::disabledReason(QStringLiteral("deleteGroup:"));
+    return KTCMCommandReasons::disabledReason(command);
+}
+
 void KTCMGroupSidebar::fillMenu(QMenu *menu, const QList<const char *> &commands, int row)
 {
     for (const char *c : commands) {
@@ -420,8 +434,9 @@ void KTCMGroupSidebar::fillMenu(QMenu *menu, const QList<const char *> &commands
         const QString command = QString::fromLatin1(c);
         QAction *a = menu->addAction(titleOf(c));
         a->setObjectName(command);
-        a->setEnabled(validateCommandForRow(command, row));
-        if (const QString reason = unavailableReason(command); !reason.isEmpty()) {
+        const bool enabled = validateCommandForRow(command, row);
+        a->setEnabled(enabled);
+        if (const QString reason = enabled ? QString() : disabledReasonForRow(command); !reason.isEmpty()) {
             a->setToolTip(reason);
             a->setStatusTip(reason);
         }

@@ -4,6 +4,7 @@
 
 #include "KTCMMainMenu.h"
 
+#include "KTCMCommandReasons.h"
 #include "KTCMViewSelectorBarController.h"
 
 #include "Platform/UI/Commands.h"
@@ -55,10 +56,13 @@ void fillAddressBookMenu(QMenu *menu)
         {"newFolderFromSelection:", "選択した連絡先から新規フォルダ", {}},
         {"editGroupName:", "グループ名を変更", {}},
         {"deleteGroup:", "グループを削除", {}},
+        // The selected group, or the focused item row of the card, one place on.
+        {"upItem:", "上へ移動", {}},
+        {"downItem:", "下へ移動", {}},
         {nullptr, nullptr, {}},
         {"changePrintStatusPrintMenu:", "印刷する", {}},
         {"changePrintStatusNotPrintMenu:", "印刷しない", {}},
-        {"changePrintStatusPrintedMenu:", "印刷済み", {}},
+        {"changePrintStatusPrintedMenu:", "印刷済", {}},
         {"clearAllPrintStatusPrinted:", "印刷済みをすべて解除…", {}},
         {nullptr, nullptr, {}},
         {"changeDefaultHomeMenu:", "自宅の住所に印刷", {}},
@@ -163,6 +167,7 @@ void KTCMMainMenu::install(QMenuBar *bar)
     router.watchMenu(book);
     // A disabled item says why when the pointer rests on it.
     book->setToolTipsVisible(true);
+    QObject::connect(book, &QMenu::aboutToShow, book, [book] { KTCMCommandReasons::explainDisabledEntries(book); });
     insertBeforeHelp(bar, book);
 
     QMenu *view = menuTitled(bar, QStringLiteral("表示"));
@@ -174,4 +179,5 @@ void KTCMMainMenu::install(QMenuBar *bar)
     fillViewMenu(view);
     router.watchMenu(view);
     view->setToolTipsVisible(true);
+    QObject::connect(view, &QMenu::aboutToShow, view, [view] { KTCMCommandReasons::explainDisabledEntries(view); });
 }

@@ -524,10 +524,16 @@ void KTCMMainWindowController::registerCommands()
         else if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
             factory->addHistoryItems(m_listPane);
     }, [this] { return canAddEventRecord(); });
+    // The selected group moves, but not while the contact list has the
+    // focus (the card's item rows answer first while the card has it).
+    const auto listHasFocus = [this] {
+        QWidget *focus = QApplication::focusWidget();
+        return m_listPane && focus && m_listPane->isAncestorOf(focus);
+    };
     c.add(QStringLiteral("upItem:"), [this] { m_sidebar->moveSelectedGroup(-1); },
-          [this] { return m_sidebar->canMoveSelectedGroup(-1); });
+          [this, listHasFocus] { return !listHasFocus() && m_sidebar->canMoveSelectedGroup(-1); });
     c.add(QStringLiteral("downItem:"), [this] { m_sidebar->moveSelectedGroup(1); },
-          [this] { return m_sidebar->canMoveSelectedGroup(1); });
+          [this, listHasFocus] { return !listHasFocus() && m_sidebar->canMoveSelectedGroup(1); });
     c.add(QStringLiteral("addGroup:"), [this] {
         if (m_sidebar->addUserGroup())
             m_sidebar->editSelectedGroupName();

@@ -17,6 +17,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -44,6 +45,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -63,6 +65,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -104,7 +108,8 @@ protected:
         KTCMBookDesignBridge::install(*controller);
         registerContactListPrinting();
     }
-    void TearDown() override
+    void TearDown() override { closeAllDocuments(); }
+    static void closeAllDocuments()
     {
         for (vp::Document *d : controller->documents()) {
             d->updateChangeCount(vp::Document::ChangeCleared);
@@ -775,6 +780,260 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
         EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1) << command;
         EXPECT_EQ(main->statusText(), one) << command;
     }
+}
+
+// A group that does not show the selected contact unselects it: the card no
+// longer shows it, the status line counts only what is shown and 連絡先を削除
+// cannot delete a contact the user no longer sees; reached by 住所録 ▸ 新規タグ (an empty tag)
+// and by a search from the toolbar's field that finds only the other contact.
+TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
+{
+    struct Case {
+        const char *name;
+        std::function<void(KTCMMainWindowController *)> hide;
+    };
+    const Case cases[] = {
+        {"new tag",
+         [](KTCMMainWindowController *main) {
+             QAction *a = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("新規タグ"));
+             ASSERT_TRUE(a);
+             a->trigger();
+         }},
+        {"search",
+         [](KTCMMainWindowController *main) {
+             main->toolBarController()->searchField()->setText(QStringLiteral("伊藤"));
+             QTRY_VERIFY_WITH_TIMEOUT(main->addressBook()->isSearchGroupSelected(), 5000);
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        KTCMMainWindow *book = newBookOfTwo();
+        ASSERT_TRUE(book);
+        KTCMMainWindowController *main = book->mainWindowController();
+        KTCMAddressBook *b = book->addressBook();
+        main->setCardViewVisible(true);
+        QCoreApplication::processEvents();
+        ContactXMLItem *yamada = nullptr;
+        for (ContactXMLItem *c : b->arrangedContacts())
+            if (c->valueForKey(QStringLiteral("lastName")).toString() == QStringLiteral("山田"))
+                yamada = c;
+        ASSERT_TRUE(yamada);
+        b->setSelectedContacts({yamada});
+        QCoreApplication::processEvents();
+        QWidget *card = main->window()->findChild<QWidget *>(QStringLiteral("cardTabView"));
+        ASSERT_TRUE(card && card->isVisible());
+        auto *lastName = card->findChild<QLineEdit *>(QStringLiteral("lastNameField"));
+        ASSERT_TRUE(lastName);
+        ASSERT_EQ(lastName->text(), QStringLiteral("山田"));
+
+        k.hide(main);
+        QCoreApplication::processEvents();
+        const QList<ContactXMLItem *> shown = b->arrangedContacts();
+        ASSERT_FALSE(shown.contains(yamada));
+        // What stays selected is shown, and the card and the line say so.
+        const QList<ContactXMLItem *> selected = b->selectedContacts();
+        for (ContactXMLItem *c : selected)
+            EXPECT_TRUE(shown.contains(c));
+        EXPECT_NE(lastName->text(), QStringLiteral("山田"));
+        if (selected.size() == 1)
+            EXPECT_EQ(lastName->text(), selected.first()->valueForKey(QStringLiteral("lastName")).toString());
+        EXPECT_EQ(main->statusText(), selected.isEmpty() ? QString()
+                                                         : QStringLiteral("%1 件中の %2 件を選択")
+                                                               .arg(shown.size())
+                                                               .arg(selected.size()))
+            << main->statusText().toStdString();
+        QAction *remove = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先を削除"));
+        ASSERT_TRUE(remove);
+        vp::CommandRouter::shared().validateAll();
+        EXPECT_EQ(remove->isEnabled(), !selected.isEmpty());
+        main->toolBarController()->searchField()->clear();
+        QCoreApplication::processEvents();
+        closeAllDocuments();
+    }
+}
+
+namespace {
+
+// A menu's entries as the user reads them: each title in order, "—" for a
+// separator, " ×" after an entry that cannot run. A disabled entry whose tip
+// is only its own title (no reason given) goes into `untold`.
+QStringList entriesOf(QMenu *menu, QStringList *untold)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator()) {
+            out << QStringLiteral("—");
+            continue;
+        }
+        out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" ×"));
+        // An action without a tip of its own answers its title.
+        if (!a->isEnabled() && untold && a->toolTip() == QAction(a->text()).toolTip())
+            *untold << a->text();
+    }
+    return out;
+}
+
+// The entries of the menu that pops up while `open` runs; it is then closed.
+QStringList entriesOfPopup(const std::function<void()> &open, QStringList *untold)
+{
+    auto seen = std::make_shared<std::optional<QStringList>>();
+    auto tries = std::make_shared<int>(500);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [seen, tries, poll, untold] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            *seen = entriesOf(menu, untold);
+            menu->close();
+            return;
+        }
+        if (--*tries > 0)
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+    open();
+    *tries = 0;
+    return seen->value_or(QStringList {QStringLiteral("(no menu)")});
+}
+
+} // namespace
+
+// Each menu and context menu of a new book's window, walked as the user
+// opens them: the titles in their order, what cannot run now disabled and
+// saying why. The list shows both contacts, the first one selected, the card
+// hidden; the book is new and unsaved.
+TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    KTCMAddressBook *b = book->addressBook();
+    main->setCardViewVisible(false);
+    b->setSelectedContacts({b->arrangedContacts().first()});
+    QCoreApplication::processEvents();
+    QWidget *listPane = main->window()->findChild<QWidget *>(QStringLiteral("ContactListPane"));
+    ASSERT_TRUE(listPane);
+    QTreeView *tree = nullptr;
+    for (QTreeView *t : listPane->findChildren<QTreeView *>())
+        if (t->isVisible())
+            tree = t;
+    ASSERT_TRUE(tree);
+    KTCMGroupSidebar *sidebar = main->groupList();
+    ASSERT_TRUE(sidebar);
+    const auto rightClick = [](QWidget *viewport, const QPoint &at) {
+        return [viewport, at] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+            QApplication::sendEvent(viewport, &event);
+        };
+    };
+    const auto sidebarRow = [&](const QString &title) {
+        int row = -1;
+        for (int r = 0; r < sidebar->topLevelItemCount(); ++r)
+            if (sidebar->topLevelItem(r)->text(0) == title)
+                row = r;
+        EXPECT_GE(row, 0) << title.toStdString();
+        return rightClick(sidebar->viewport(),
+                          sidebar->visualItemRect(sidebar->topLevelItem(std::max(row, 0))).center());
+    };
+    const auto headerOf = [tree](const QString &title) {
+        QHeaderView *h = tree->header();
+        int column = -1;
+        for (int s = 0; s < h->count(); ++s)
+            if (!h->isSectionHidden(s) && tree->model()->headerData(s, Qt::Horizontal).toString() == title)
+                column = s;
+        EXPECT_GE(column, 0) << title.toStdString();
+        const QPoint at(h->sectionViewportPosition(std::max(column, 0)) + 4, h->height() / 2);
+        return [h, at] { emit h->customContextMenuRequested(at); };
+    };
+    const auto menuBarMenu = [main](const char *name) {
+        return [main, name](QStringList *untold) {
+            auto *menu = main->window()->menuBar()->findChild<QMenu *>(QString::fromLatin1(name));
+            if (!menu)
+                return QStringList {QStringLiteral("(no menu)")};
+            emit menu->aboutToShow();
+            return entriesOf(menu, untold);
+        };
+    };
+    const auto menuBarMenuTitled = [main](const QString &title) {
+        return [main, title](QStringList *untold) {
+            for (QAction *top : main->window()->menuBar()->actions())
+                if (top->menu() && top->text() == title) {
+                    emit top->menu()->aboutToShow();
+                    return entriesOf(top->menu(), untold);
+                }
+            return QStringList {QStringLiteral("(no menu)")};
+        };
+    };
+    const auto popup = [](std::function<void()> open) {
+        return [open](QStringList *untold) { return entriesOfPopup(open, untold); };
+    };
+    const QModelIndexList selectedRows = tree->selectionModel()->selectedRows();
+    ASSERT_EQ(selectedRows.size(), 1);
+    const QPoint onRow = tree->visualRect(selectedRows.first()).center();
+
+    struct Case {
+        const char *where;
+        std::function<QStringList(QStringList *)> walk;
+        const char *entries;
+    };
+    const Case cases[] = {
+        // Ordering prints is open to the book window (no panel is modal, no wizard runs);
+        // the update check has no service set up here and says so.
+        {"ファイル", menuBarMenuTitled(QStringLiteral("ファイル")),
+         "新規住所録|新規デザイン…|住所録を開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|スタートパネル|"
+         "デザインを選んで印刷…|ネットプリントを注文…|—|差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認… ×|—|"
+         "VarnoPellik を終了"},
+        // 山田 is the list's last row (by reading): there is no next contact.
+        {"住所録", menuBarMenu("KTCMAddressBookMenu"),
+         "新規連絡先|履歴を追加 ×|連絡先を削除|ミドルネームを表示|前の連絡先|次の連絡先 ×|新規デザイン…|—|"
+         "検索|条件を指定して検索…|検索と置換…|検索結果をスマートグループとして保存 ×|—|"
+         "新規タグ|新規フォルダ|選択した連絡先から新規タグ|選択した連絡先から新規フォルダ|グループ名を変更 ×|"
+         "グループを削除 ×|上へ移動 ×|下へ移動 ×|—|印刷する|印刷しない|印刷済|印刷済みをすべて解除… ×|—|"
+         "自宅の住所に印刷|会社の住所に印刷|その他の住所に印刷|—|チェックマークを付ける|チェックマークを外す|—|"
+         "自宅と会社の住所を入れ替え|会社とその他の住所を入れ替え|その他と自宅の住所を入れ替え|旧住所の更新…|—|"
+         "連絡先と同期 ×|読み込む…|書き出す…|連絡先リストをプリント…|—|パスワードを設定…|パスワードを変更… ×|—|"
+         "複製 ×|保存した状態に戻す ×|以前の版を表示… ×|—|共有…|メールで送る ×"},
+        {"表示", menuBarMenu("KTCMViewMenu"),
+         "連絡先|挨拶状|贈答|約束|招待|連絡履歴|—|カードを表示|グループを隠す|カードエリアを表示|—|セクション|"
+         "組織ごとに表示|—|表示オプション…|ツールバーを隠す|ツールバーをカスタマイズ…|—|クイックヘルプ|"
+         "クイックヘルプを閉じる ×|—|スタンプ"},
+        {"sidebar, すべての連絡先", popup(sidebarRow(QStringLiteral("すべての連絡先"))),
+         "新規連絡先|—|新規タグ|新規フォルダ|新規スマートグループ…|—|名前を変更 ×|検索条件を編集… ×|"
+         "検索結果をスマートグループとして保存 ×|—|上へ移動 ×|下へ移動 ×|—|カット ×|削除 ×|—|表示項目の設定…"},
+        {"list row", popup(rightClick(tree->viewport(), onRow)),
+         "新規連絡先|—|カット|コピー|ペースト ×|削除|すべてを選択|—|印刷する|印刷しない|印刷済"},
+        // Three full stops: the header menu's own wording.
+        {"list header, 姓", popup(headerOf(QStringLiteral("姓"))),
+         "最適な表示幅を適用|すべての項目列に最適な表示幅を適用|—|表示オプション..."},
+    };
+    for (const Case &k : cases) {
+        // The click that opens a menu is in the window, which is in front.
+        QApplication::setActiveWindow(main->window());
+        QCoreApplication::processEvents();
+        QStringList untold;
+        EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
+        EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
+    }
+}
+
+// The list beside the card titles its two columns as the book names the
+// fields, never by their keys.
+TEST_F(AppShell, TheListBesideTheCardTitlesItsColumns)
+{
+    KTCMMainWindow *book = newBookOfTwo();
+    ASSERT_TRUE(book);
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->setCardViewVisible(true);
+    QCoreApplication::processEvents();
+    // The one list on screen besides the group sidebar.
+    QTreeView *detail = nullptr;
+    for (QTreeView *t : main->window()->findChildren<QTreeView *>())
+        if (t->isVisible() && t != main->groupList() && !t->header()->isHidden())
+            detail = t;
+    ASSERT_TRUE(detail);
+    QStringList titles;
+    for (int s = 0; s < detail->header()->count(); ++s)
+        if (!detail->header()->isSectionHidden(s))
+            titles << detail->model()->headerData(s, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList {QStringLiteral("名前"), QStringLiteral("印刷")}));
 }
 
 // The list's column widths, by column title, of the columns shown.

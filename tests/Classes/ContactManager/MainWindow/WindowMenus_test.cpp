@@ -289,7 +289,7 @@ TEST_F(WindowMenus, TheBookMenuSetsPrintTargetCheckMarkAndPrintStatusOfTheSelect
         {"changeCheckMarkOn:", "チェックマークを付ける", "checkMark", true, "M7-0007"},
         {"changeCheckMarkOff:", "チェックマークを外す", "checkMark", false, "M7-0008"},
         {"changePrintStatusNotPrintMenu:", "印刷しない", "printStatus", 2, "M7-0010"},
-        {"changePrintStatusPrintedMenu:", "印刷済み", "printStatus", 3, "M7-0011"},
+        {"changePrintStatusPrintedMenu:", "印刷済", "printStatus", 3, "M7-0011"},
         {"changePrintStatusPrintMenu:", "印刷する", "printStatus", 1, "M7-0009"},
     };
     book->setSelectedContacts({});
