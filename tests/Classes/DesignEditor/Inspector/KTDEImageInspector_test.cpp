@@ -628,6 +628,8 @@ TEST_F(ImageInspector, TheWellRefusesAPictureOverThePixelBudgetWithTheAlert)
     ASSERT_TRUE(arrives([&] { return picture->image()->size() == QSize(70, 35); }));
     EXPECT_EQ(um()->undoActionName(), undoName("Replace Image"));
     EXPECT_FALSE(unreadableAlert());
+}
+
 TEST_F(ImageInspector, TheDesignMenuMasksAndUnmasksOnTheMaskTab)
 {
     const QString maskTab = QStringLiteral("マスク");
