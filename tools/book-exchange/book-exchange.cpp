@@ -8,11 +8,9 @@
 // does not exist yet). Export writes every item of every contact with a title
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
-#include "Classes/Exchange/KTCMContactLimit.h"
-#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
@@ -118,24 +116,11 @@ int importWith(const QString &bookPath, const Reader &read)
 int importVCard(const QString &file, const QString &bookPath, vp::Encoding encoding)
 {
     return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
-        QString text;
-        if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, message))
-            return false;
-        const auto cards = KTVCardParser::parse(text);
-        if (!cards.ok()) {
-            *message = cards.error().localizedDescription();
-            return false;
-        }
-        vp::ManagedObjectContext *context = book.managedObjectContext();
-        const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
-        if (cards->size() > KTCMContactLimit::room(n0)) {
-            *message = KTCMContactLimit::refusal(QFileInfo(file).fileName(), n0);
-            return false;
-        }
-        int count = 0;
-        *made = KTVCardConverter::contactsFromCards(
-            *cards, [&] { return KTCMContactDefaults::newRecord(context, n0 + count++); });
-        return true;
+        // The file is read as it is imported, never held whole.
+        KTCSVImportResult result = KTVCardImport::importFile(book.managedObjectContext(), file, encoding);
+        *message = result.error;
+        *made = std::move(result.contacts);
+        return message->isEmpty();
     });
 }
 

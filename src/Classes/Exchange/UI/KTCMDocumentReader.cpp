@@ -4,13 +4,12 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXMLItem.h"
-#include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTContactXML.h"
-#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Exchange/KTFileConverter.h"
@@ -118,21 +117,6 @@ bool KTCMImportDocumentReader::preRead(KTCMAddressBook &book, const QString &, v
     return true;
 }
 
-bool KTCMImportDocumentReader::readText(const QString &path, QString *text, vp::Error *error)
-{
-    QString message;
-    vp::Encoding used = m_encoding;
-    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
-    const vp::Encoding asked = m_encoding == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode : m_encoding;
-    if (!KTCMCSVFiles::readText(path, asked, text, &used, &message)) {
-        if (error)
-            *error = readError(path, message);
-        return false;
-    }
-    m_encoding = used;
-    return true;
-}
-
 bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &path, vp::Error *)
 {
     vp::ManagedObjectContext *context = book.managedObjectContext();
@@ -187,25 +171,22 @@ bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path,
 
 bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    QString text;
-    if (!readText(path, &text, error))
+    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
+    const vp::Encoding asked = encoding() == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode : encoding();
+    vp::Encoding used = asked;
+    KTVCardImport::Options options;
+    options.progress = m_progress;
+    const KTCSVImportResult result =
+        KTVCardImport::importFile(book.managedObjectContext(), path, asked, options, &used, &m_vcardVersion);
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (result.cancelled)
         return false;
-    const auto cards = KTVCardParser::parse(text);
-    if (!cards.ok()) {
+    if (!result.error.isEmpty()) {
         if (error)
-            *error = readError(path, cards.error().localizedDescription());
+            *error = readError(path, result.error);
         return false;
     }
-    m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
-    if (cards->size() > KTCMContactLimit::room(0)) {
-        if (error)
-            *error = readError(path, KTCMContactLimit::refusal(QFileInfo(path).fileName(), 0));
-        return false;
-    }
-    vp::ManagedObjectContext *context = book.managedObjectContext();
-    int made = 0;
-    KTVCardConverter::contactsFromCards(
-        *cards, [&]() -> ContactXMLItem * { return KTCMContactDefaults::newRecord(context, made++); });
+    setEncoding(used);
     return true;
 }
 
