@@ -127,14 +127,13 @@ int importVCard(const QString &file, const QString &bookPath, vp::Encoding encod
 int importXML(const QString &file, const QString &bookPath)
 {
     return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *message = QStringLiteral("%1: %2").arg(file, f.errorString());
-            return false;
-        }
         KTContactXML xml;
         xml.setManagedObjectContext(book.managedObjectContext());
-        return xml.importFromContactXML(f.read(KTContactXML::MaxDocumentBytes + 1), made, message);
+        // The file is read as it is imported, never held whole.
+        KTCSVImportResult result = xml.importFromContactXMLFile(file);
+        *message = result.error;
+        *made = std::move(result.contacts);
+        return message->isEmpty();
     });
 }
 

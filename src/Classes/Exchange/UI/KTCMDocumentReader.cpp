@@ -192,23 +192,21 @@ bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &pat
 
 bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(KTContactXML::MaxDocumentBytes + 1);
     // The root first: the greeting history is read into its categories.
     book.makeRootIfMissing();
     KTContactXML xml;
     xml.setManagedObjectContext(book.managedObjectContext());
-    QList<ContactXMLItem *> contacts;
-    QString message;
-    if (!file.isOpen() || !xml.importFromContactXML(bytes, &contacts, &message)) {
+    const KTCSVImportResult result = xml.importFromContactXMLFile(path, m_progress);
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (result.cancelled)
+        return false;
+    if (!result.error.isEmpty()) {
         if (error)
             *error = readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
                                          QLatin1Char('\n') +
                                          vp::localizedString(QStringLiteral(
                                              "May be corrupted or choped, invaild file invaild formatted.")) +
-                                         (message.isEmpty() ? QString() : QLatin1Char('\n') + message));
+                                         QLatin1Char('\n') + result.error);
         return false;
     }
     return true;
