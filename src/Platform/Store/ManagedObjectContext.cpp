@@ -63,21 +63,22 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     store->m_metadata = metadata();
     StoreSaveRequest request;
+    size_t count = 0;
+    for (const auto &list : d->byEntity)
+        count += size_t(list.size());
+    request.all.reserve(count);
     for (const auto &list : d->byEntity)
         for (ManagedObject *o : list)
             if (o->m_registered && !o->m_deleted)
                 request.all.push_back(o);
     qint64 next = m_store ? m_store->m_nextKey : 1;
-    QHash<ManagedObject *, qint64> assigned;
-    for (ManagedObject *o : request.all)
-        if (o->m_id.isTemporaryID())
-            assigned.insert(o, 0);
     // New keys only for objects that never had one; stored objects keep theirs.
     for (ManagedObject *o : request.all)
         if (!o->m_id.isTemporaryID())
             next = std::max(next, o->m_id.key() + 1);
     const std::vector<ObjectID> previousIDs = [&] {
         std::vector<ObjectID> ids;
+        ids.reserve(request.all.size());
         for (ManagedObject *o : request.all)
             ids.push_back(o->m_id);
         return ids;

@@ -2,6 +2,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
@@ -108,7 +109,17 @@ void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding(
 
 bool KTCMImportDocumentReader::readFromFile(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    return preRead(book, path, error) && readMain(book, path, error) && postRead(book, path, error);
+    if (!preRead(book, path, error))
+        return false;
+    // The book opens without undo history: the read registers no undo steps,
+    // which for a large file would hold about as much memory as its contacts.
+    bool read = false;
+    const auto steps = [&] { read = readMain(book, path, error) && postRead(book, path, error); };
+    if (KTCMUndoManager *undo = book.undoManager())
+        undo->performWithoutUndoRegistration(steps);
+    else
+        steps();
+    return read;
 }
 
 bool KTCMImportDocumentReader::preRead(KTCMAddressBook &book, const QString &, vp::Error *)
