@@ -178,7 +178,12 @@ private:
 class ItemReader {
 public:
     using Receiver = std::function<bool(const XmlElement &item)>;
-    explicit ItemReader(Receiver receiver) : m_receiver(std::move(receiver)) {}
+    // buildItems false: the items are only found (the receiver gets each as
+    // an empty element), for a pass that counts them.
+    explicit ItemReader(Receiver receiver, bool buildItems = true)
+        : m_receiver(std::move(receiver)), m_buildItems(buildItems)
+    {
+    }
 
     // False once the read stopped, by the receiver or by a fault (message()).
     bool feed(QStringView piece)
@@ -244,6 +249,11 @@ private:
                 m_rootName = r.name().toString();
                 return true;
             }
+            if (!m_buildItems) {
+                if (m_depth == 2)
+                    m_isItem = r.name() == QLatin1String("ContactXMLItem");
+                return true;
+            }
             auto e = std::make_unique<XmlElement>();
             e->name = m_pool(r.name());
             for (const QXmlStreamAttribute &a : r.attributes())
@@ -260,6 +270,13 @@ private:
             const int closing = m_depth--;
             if (closing == 1) {
                 m_rootClosed = true;
+                return true;
+            }
+            if (!m_buildItems) {
+                if (closing == 2 && m_isItem && !m_receiver(XmlElement())) {
+                    m_stopped = true;
+                    return false;
+                }
                 return true;
             }
             if (closing > 2) {
@@ -287,6 +304,8 @@ private:
     }
 
     Receiver m_receiver;
+    bool m_buildItems = true;
+    bool m_isItem = false; // counting: the root's child being read is an item
     QXmlStreamReader m_reader;
     vp::xml::AttributeScan m_scan;
     std::unique_ptr<XmlElement> m_item; // the root's child being read
@@ -888,10 +907,12 @@ KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSou
     };
     const auto scan = [&](vp::Encoding encoding) {
         Scan out;
-        ItemReader counter([&](const XmlElement &) {
-            out.overLimit = ++out.items > room;
-            return !out.overLimit;
-        });
+        ItemReader counter(
+            [&](const XmlElement &) {
+                out.overLimit = ++out.items > room;
+                return !out.overLimit;
+            },
+            false);
         QString problem;
         const bool decoded = source(encoding, [&](QStringView piece) { return counter.feed(piece); }, &problem);
         if (decoded && !counter.stopped())

@@ -288,6 +288,20 @@ void ManagedObjectContext::processPendingChanges()
     QVariantList inserted, updated, deleted;
     const std::vector<ManagedObject *> pending = std::move(d->pending);
     d->pending.clear();
+    // The lists at their sizes at once: after a large import they hold
+    // millions of objects, and growing them step by step holds them twice.
+    qsizetype counts[3] = {0, 0, 0};
+    for (const ManagedObject *o : pending) {
+        if (o->m_pendingDelete && !o->m_pendingInsert)
+            ++counts[0];
+        else if (o->m_pendingInsert && !o->m_pendingDelete)
+            ++counts[1];
+        else if (o->m_pendingUpdate && !o->m_pendingInsert && !o->m_pendingDelete)
+            ++counts[2];
+    }
+    deleted.reserve(counts[0]);
+    inserted.reserve(counts[1]);
+    updated.reserve(counts[2]);
     for (ManagedObject *o : pending) {
         if (o->m_pendingDelete && !o->m_pendingInsert)
             deleted.append(QVariant::fromValue(o));
