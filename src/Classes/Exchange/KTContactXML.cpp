@@ -1,10 +1,10 @@
 #include "KTContactXML.h"
 #include "KTCMContactLimit.h"
+#include "KTImportContactMaker.h"
 #include "KTCMCSVFiles.h"
 
 #include "KTContactXMLHistory.h"
 
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
@@ -951,35 +951,24 @@ KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSou
     if (book)
         KTCMHistoryDataManager::createMasterTables(book);
     KTContactXMLHistory::Reader history(context, KTCMHistoryDataManager::identifierBaseYear(context));
-    const qint64 total = document.items;
-    qint64 made = 0;
-    bool stop = false;
+    KTImportContactMaker maker(context, n0, document.items, progress, result);
     ItemReader reader([&](const XmlElement &item) {
-        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(n0 + made));
-        if (!c) {
-            stop = true;
+        ContactXMLItem *c = maker.make();
+        if (!c)
             return false;
-        }
-        ++made;
         fillContact(c, item, history);
-        result.contacts << c;
-        if (made % KTImportBatchSize == 0 && progress && !progress(made, total)) {
-            result.cancelled = stop = true;
-            return false;
-        }
-        return true;
+        return maker.made(c);
     });
     QString problem;
     const bool read = source(encoding, [&](QStringView piece) { return reader.feed(piece); }, &problem);
-    if (read && !stop)
+    if (read && !maker.stopped())
         reader.finish();
-    if (!stop && (!read || reader.failed())) {
+    if (!maker.stopped() && (!read || reader.failed())) {
         // The file changed between the passes.
         result.error = read ? reader.message() : problem;
         return result;
     }
-    if (!result.cancelled && progress && made % KTImportBatchSize != 0 && !progress(made, total))
-        result.cancelled = true;
+    maker.finish();
     if (result.cancelled)
         return result;
     if (book) {

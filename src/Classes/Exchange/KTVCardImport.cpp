@@ -1,10 +1,10 @@
 #include "KTVCardImport.h"
 
 #include "KTCMContactLimit.h"
+#include "KTImportContactMaker.h"
 #include "KTVCardConverter.h"
 #include "KTVCardParser.h"
 
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -58,32 +58,23 @@ KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, c
     const qint64 total = counter.cardCount();
 
     // Second pass: each card becomes a contact as soon as it is read.
-    qint64 made = 0;
-    bool stop = false;
+    KTImportContactMaker maker(context, n0, total, options.progress, result);
     KTVCardParser::Incremental reader([&](KTVCard &card) {
-        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(n0 + made));
-        if (!c) {
-            stop = true;
+        ContactXMLItem *c = maker.make();
+        if (!c)
             return false;
-        }
-        ++made;
         KTVCardConverter::fillContact(c, card);
-        result.contacts << c;
-        if (made % KTImportBatchSize == 0 && options.progress && !options.progress(made, total)) {
-            result.cancelled = stop = true;
-            return false;
-        }
-        return true;
+        return maker.made(c);
     });
     const bool read = KTCMCSVFiles::readTextPieces(
         path, chosen, [&](QStringView piece) { return reader.feed(piece); }, nullptr, &message, options.pieceBytes);
-    if (read && !stop)
+    if (read && !maker.stopped())
         reader.finish();
-    if (!read && !stop)
+    if (!read && !maker.stopped())
         result.error = message; // the file changed between the passes
-    else if (!stop && reader.failed())
+    else if (!maker.stopped() && reader.failed())
         result.error = reader.error().localizedDescription();
-    else if (!result.cancelled && options.progress && made % KTImportBatchSize != 0 && !options.progress(made, total))
-        result.cancelled = true;
+    else
+        maker.finish();
     return result;
 }
