@@ -3,6 +3,7 @@
 
 #include "KTCMImportEncoding.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -87,22 +88,6 @@ bool isQuotedPrintable(const QMap<QString, QStringList> &params)
         return false;
     };
     return has(params.value(QStringLiteral("ENCODING"))) || has(params.value(QStringLiteral("TYPE")));
-}
-
-// The head of a logical line (before its value) names quoted-printable.
-bool headIsQuotedPrintable(const QString &line)
-{
-    const qsizetype colon = valueSeparator(line);
-    return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
-}
-
-bool headIsBase64(const QString &line)
-{
-    const qsizetype colon = valueSeparator(line);
-    if (colon <= 0)
-        return false;
-    const QString head = line.left(colon).toUpper();
-    return head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
 }
 
 int hexValue(QChar c)
@@ -300,6 +285,41 @@ struct KTVCardParser::Incremental::State {
         QString text;
         int line = 0;
         bool softBreak = false;
+        // The head (up to the first ':' outside quotes) and what it names,
+        // found once: the text only grows at its end, so the search goes on
+        // where it stopped instead of starting over for every line joined.
+        qsizetype colon = -1;
+        qsizetype scanned = 0;
+        bool quoted = false;
+        bool quotedPrintable = false;
+        bool base64 = false;
+
+        void findHead()
+        {
+            for (scanned = std::min(scanned, text.size()); colon < 0 && scanned < text.size(); ++scanned) {
+                const QChar c = text.at(scanned);
+                if (c == u'"') {
+                    quoted = !quoted;
+                } else if (c == u':' && !quoted && scanned > 0) {
+                    colon = scanned;
+                    const QString head = text.left(colon).toUpper();
+                    quotedPrintable = head.contains(QLatin1String("QUOTED-PRINTABLE"));
+                    base64 = head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
+                } else if (c == u':' && !quoted) {
+                    colon = 0; // a line that starts with ':' has no head
+                }
+            }
+        }
+        bool headIsQuotedPrintable()
+        {
+            findHead();
+            return quotedPrintable;
+        }
+        bool headIsBase64()
+        {
+            findHead();
+            return base64;
+        }
     };
     std::optional<Logical> pending;
     std::optional<KTVCard> current;
@@ -332,7 +352,7 @@ bool KTVCardParser::Incremental::State::takePhysical()
         pending->text += p;
     } else if (!p.isEmpty() && (p.at(0) == u' ' || p.at(0) == u'\t') && pending) {
         pending->text += QStringView(p).mid(1);
-    } else if (pending && !p.contains(u':') && headIsBase64(pending->text)) {
+    } else if (pending && !p.contains(u':') && pending->headIsBase64()) {
         // vCard 2.1 writers may put base64 lines without indent.
         pending->text += p.trimmed();
     } else if (!p.trimmed().isEmpty()) {
@@ -342,7 +362,7 @@ bool KTVCardParser::Incremental::State::takePhysical()
     } else {
         return true;
     }
-    pending->softBreak = pending->text.endsWith(u'=') && headIsQuotedPrintable(pending->text);
+    pending->softBreak = pending->text.endsWith(u'=') && pending->headIsQuotedPrintable();
     return true;
 }
 

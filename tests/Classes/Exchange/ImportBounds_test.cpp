@@ -473,6 +473,10 @@ TEST(IncrementalVCard, EveryCutGivesTheCardsOfTheWholeText)
         u"BEGIN:VCARD\r\nN:a\r\n"_qs,                  // never ended
         u"BEGIN:VCARD\r\nno colon\r\nEND:VCARD\r\n"_qs,
         u"\r\n\r\n"_qs,                                // no card
+        // A quoted colon in the head, then soft breaks of its value.
+        u"BEGIN:VCARD\r\nNOTE;X=\"a:b\";ENCODING=QUOTED-PRINTABLE:=E5=B1=\r\n=B1=\r\n\r\nEND:VCARD\r\n"_qs,
+        // A head that never ends, continued line after line.
+        u"BEGIN:VCARD\r\nNOTE;X=\"x"_qs + QString(u"\r\n =\r\n\t="_qs).repeated(20) + u"\r\nEND:VCARD\r\n"_qs,
     };
     for (const QString &text : texts) {
         const auto whole = KTVCardParser::parse(text);
