@@ -2,8 +2,9 @@
 // read into new contacts (with and without an undo manager) beside a plain
 // split and decode of the same file; 10,000 contacts written as CSV, tab
 // text, vCard 2.1 and 3.0 and the XML address format; the XML format read
-// back; 5,000 records of an old binary book of two layouts; and the length
-// check over 20,000 contacts.
+// back, from bytes and from a file read piece by piece; a 10,000-contact
+// vCard file read piece by piece; 5,000 records of an old binary book of two
+// layouts; and the length check over 20,000 contacts.
 #include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
@@ -16,6 +17,7 @@
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/KTFileConverter.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/TextEncoding.h"
@@ -175,6 +177,52 @@ void BM_XMLImport10000(benchmark::State &state)
     state.counters["MB"] = double(bytes.size()) / 1e6;
 }
 BENCHMARK(BM_XMLImport10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 generated contacts written as a file (vCard 3.0 or the XML address
+// format) and read back into a new book piece by piece, as the window and
+// book-exchange read files.
+void BM_FileImportStreamed10000(benchmark::State &state)
+{
+    const bool xml = state.range(0) == 1;
+    state.SetLabel(xml ? "xml" : "vcard");
+    QList<const ContactXMLItem *> contacts;
+    for (vp::ManagedObject *o : book(10000).fetch(ContactXMLItem::entityName()))
+        contacts << static_cast<const ContactXMLItem *>(o);
+    const QString path = workDir().filePath(xml ? QStringLiteral("book.xml") : QStringLiteral("book.vcf"));
+    {
+        QString text;
+        if (xml) {
+            KTContactXML writer;
+            writer.setManagedObjectContext(&book(10000));
+            text = writer.exportToContactXML();
+        } else {
+            text = KTVCardConverter::textFromContacts(contacts);
+        }
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+            state.SkipWithError("the file cannot be written");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto context = newContext();
+        state.ResumeTiming();
+        KTCSVImportResult result;
+        if (xml) {
+            KTContactXML reader;
+            reader.setManagedObjectContext(context.get());
+            result = reader.importFromContactXMLFile(path);
+        } else {
+            result = KTVCardImport::importFile(context.get(), path, vp::Encoding::UTF8);
+        }
+        if (result.contacts.size() != contacts.size())
+            state.SkipWithError("the file does not read back");
+        state.PauseTiming();
+        context.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_FileImportStreamed10000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Reads the old book into a new context per iteration; it must give n contacts.
 void readOldBook(benchmark::State &state, const QByteArray &bytes, qsizetype n)

@@ -8,11 +8,10 @@
 // does not exist yet). Export writes every item of every contact with a title
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
-#include "Classes/Exchange/KTCMContactLimit.h"
-#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
@@ -97,6 +96,16 @@ void reportLengths(const QList<ContactXMLItem *> &contacts)
         std::fprintf(stderr, "book-exchange: cut to length:\n%s\n", report.toLocal8Bit().constData());
 }
 
+// Runs f with undo registration off: the tool keeps no undo history, and the
+// steps of a large import would hold about as much memory as its contacts.
+void withoutUndo(KTCMAddressBook &book, const std::function<void()> &f)
+{
+    if (KTCMUndoManager *undo = book.undoManager())
+        undo->performWithoutUndoRegistration(f);
+    else
+        f();
+}
+
 // Opens (or makes) the book, lets read add its contacts, reports the fields
 // cut to their lengths and saves the book.
 using Reader = std::function<bool(KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message)>;
@@ -109,7 +118,9 @@ int importWith(const QString &bookPath, const Reader &read)
         return fail(error.localizedDescription());
     QList<ContactXMLItem *> contacts;
     QString message;
-    if (!read(book, &contacts, &message))
+    bool ok = false;
+    withoutUndo(book, [&] { ok = read(book, &contacts, &message); });
+    if (!ok)
         return fail(message);
     reportLengths(contacts);
     return saveBook(book, bookPath, exists, contacts.size());
@@ -118,38 +129,24 @@ int importWith(const QString &bookPath, const Reader &read)
 int importVCard(const QString &file, const QString &bookPath, vp::Encoding encoding)
 {
     return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
-        QString text;
-        if (!KTCMCSVFiles::readText(file, encoding, &text, nullptr, message))
-            return false;
-        const auto cards = KTVCardParser::parse(text);
-        if (!cards.ok()) {
-            *message = cards.error().localizedDescription();
-            return false;
-        }
-        vp::ManagedObjectContext *context = book.managedObjectContext();
-        const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
-        if (cards->size() > KTCMContactLimit::room(n0)) {
-            *message = KTCMContactLimit::refusal(QFileInfo(file).fileName(), n0);
-            return false;
-        }
-        int count = 0;
-        *made = KTVCardConverter::contactsFromCards(
-            *cards, [&] { return KTCMContactDefaults::newRecord(context, n0 + count++); });
-        return true;
+        // The file is read as it is imported, never held whole.
+        KTCSVImportResult result = KTVCardImport::importFile(book.managedObjectContext(), file, encoding);
+        *message = result.error;
+        *made = std::move(result.contacts);
+        return message->isEmpty();
     });
 }
 
 int importXML(const QString &file, const QString &bookPath)
 {
     return importWith(bookPath, [&](KTCMAddressBook &book, QList<ContactXMLItem *> *made, QString *message) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *message = QStringLiteral("%1: %2").arg(file, f.errorString());
-            return false;
-        }
         KTContactXML xml;
         xml.setManagedObjectContext(book.managedObjectContext());
-        return xml.importFromContactXML(f.read(KTContactXML::MaxDocumentBytes + 1), made, message);
+        // The file is read as it is imported, never held whole.
+        KTCSVImportResult result = xml.importFromContactXMLFile(file);
+        *message = result.error;
+        *made = std::move(result.contacts);
+        return message->isEmpty();
     });
 }
 
@@ -215,7 +212,8 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     csv.setDelimiterStr(QString(delimiter));
     csv.setEnableItemNames(true);
     // The file is read as it is imported, never held whole.
-    const KTCSVImportResult result = csv.importFromCSVFile(file, used, assignment);
+    KTCSVImportResult result;
+    withoutUndo(book, [&] { result = csv.importFromCSVFile(file, used, assignment); });
     if (!result.error.isEmpty())
         return fail(result.error);
     if (result.unterminatedRecord > 0)

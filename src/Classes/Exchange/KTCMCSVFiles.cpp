@@ -51,7 +51,7 @@ bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString 
 }
 
 bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, const TextPieceReceiver &receiver,
-                                  vp::Encoding *used, QString *message, qint64 pieceBytes)
+                                  vp::Encoding *used, QString *message, qint64 pieceBytes, char cutAfter)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
@@ -86,7 +86,7 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
         carry += bytes;
         qsizetype cut = carry.size();
         if (!atEnd) {
-            cut = carry.lastIndexOf('\n') + 1;
+            cut = std::max(carry.lastIndexOf('\n'), carry.lastIndexOf(cutAfter)) + 1;
             if (cut == 0)
                 continue; // no line end yet: the next block completes the line
         }

@@ -21,14 +21,15 @@ inline constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
 bool readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used, QString *message);
 // The same read handed over piece by piece, so that a large file is never
 // held whole as text: the file is read in blocks of about pieceBytes, each
-// cut after a line end, decoded and given to the receiver (the whole file is
-// one piece in an encoding that cannot be cut at line ends). A receiver
+// cut after a line end (or after the ASCII byte cutAfter), decoded and given
+// to the receiver (the whole file is one piece in an encoding that cannot be
+// cut at line ends). A receiver
 // answering false stops the read, which still counts as read. An automatic
 // encoding is settled from the whole file first, as readText does.
 using TextPieceReceiver = std::function<bool(QStringView piece)>;
 inline constexpr qint64 DefaultPieceBytes = 1024 * 1024;
 bool readTextPieces(const QString &path, vp::Encoding encoding, const TextPieceReceiver &receiver, vp::Encoding *used,
-                    QString *message, qint64 pieceBytes = DefaultPieceBytes);
+                    QString *message, qint64 pieceBytes = DefaultPieceBytes, char cutAfter = '\n');
 // Writes the text atomically; false with *message when a character cannot be
 // written in the encoding or the file cannot be written.
 bool writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message);

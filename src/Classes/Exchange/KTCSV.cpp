@@ -5,12 +5,12 @@
 #include "EMailItem.h"
 #include "InstantMessageItem.h"
 #include "JointNameItem.h"
-#include "KTCMContactDefaults.h"
 #include "KTCMModelSupport.h"
 #include "KTCSVItemKeys.h"
 #include "KTCSVSplitter.h"
 #include "KTCMCSVFiles.h"
 #include "KTCMContactLimit.h"
+#include "KTImportContactMaker.h"
 #include "PhoneItem.h"
 #include "SocialItem.h"
 #include "URLItem.h"
@@ -490,38 +490,28 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
 
     // Second pass: each record becomes a contact as soon as it is read; only
     // the piece of text being split is held.
-    int made = 0;
-    bool stop = false;
     // A new contact's last update is the moment it was made, not each field
     // set after it.
     KTCMModel::StampingSuspender stamping;
     result.contacts.reserve(total);
+    KTImportContactMaker maker(m_context, n0, total, m_progress, result);
     qint64 position = 0; // of the record in the file, from 1, a title record counted
     KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
         if (++position == 1 && m_enableItemNames)
             return true;
-        ContactXMLItem *c = KTCMContactDefaults::newRecord(m_context, n0 + made);
-        if (!c) {
-            stop = true;
+        ContactXMLItem *c = maker.make();
+        if (!c)
             return false;
-        }
-        ++made;
         fillContact(c, record, items);
-        result.contacts << c;
-        if (made % KTImportBatchSize == 0 && m_progress && !m_progress(made, total)) {
-            result.cancelled = true;
-            stop = true;
-            return false;
-        }
-        return true;
+        return maker.made(c);
     });
     const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
-    if (!stop && read)
+    if (!maker.stopped() && read)
         splitter.finish();
-    if (!read && !stop)
+    if (!read && !maker.stopped())
         result.error = message; // the file changed between the passes
-    else if (!result.cancelled && m_progress && made % KTImportBatchSize != 0 && !m_progress(made, total))
-        result.cancelled = true;
+    else
+        maker.finish();
     return result;
 }
 

@@ -1,9 +1,10 @@
 #include "KTContactXML.h"
 #include "KTCMContactLimit.h"
+#include "KTImportContactMaker.h"
+#include "KTCMCSVFiles.h"
 
 #include "KTContactXMLHistory.h"
 
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/DesignEditor/Utils/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
@@ -21,10 +22,13 @@
 #include "URLItem.h"
 
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -161,71 +165,161 @@ public:
         return copy;
     }
 
+    void clear() { m_texts.clear(); }
+
 private:
     QHash<QStringView, QString> m_texts;
 };
 
-// The document's tree. No DTD with entity declarations is accepted, nor
-// anything deeper or larger than the limits.
-std::unique_ptr<XmlElement> parseTree(const QString &text, QString *message)
-{
-    if (vp::xml::tooManyAttributes(QStringView(text))) {
-        *message = QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement);
-        return nullptr;
+// The ContactXMLItem children of the document's root, each handed over as
+// a tree of its own as soon as it ends and dropped after, from text given in
+// pieces. No DTD with entity declarations is accepted, nor anything deeper
+// or larger than the limits.
+class ItemReader {
+public:
+    using Receiver = std::function<bool(const XmlElement &item)>;
+    // buildItems false: the items are only found (the receiver gets each as
+    // an empty element), for a pass that counts them.
+    explicit ItemReader(Receiver receiver, bool buildItems = true)
+        : m_receiver(std::move(receiver)), m_buildItems(buildItems)
+    {
     }
-    QXmlStreamReader r(text);
-    std::unique_ptr<XmlElement> root;
-    std::vector<XmlElement *> stack;
-    qsizetype elements = 0;
-    TextPool pool;
-    while (!r.atEnd()) {
-        r.readNext();
+
+    // False once the read stopped, by the receiver or by a fault (message()).
+    bool feed(QStringView piece)
+    {
+        if (m_stopped)
+            return false;
+        if (m_scan.feed(piece))
+            return fail(QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement));
+        m_reader.addData(piece.toString());
+        return run();
+    }
+    // The end of the text: a document not closed, or without elements, is a fault.
+    bool finish()
+    {
+        if (m_stopped)
+            return false;
+        m_final = true;
+        if (!run())
+            return false;
+        return m_rootName.isNull() ? fail(QStringLiteral("要素がありません。")) : true;
+    }
+
+    bool failed() const { return m_failed; }
+    bool stopped() const { return m_stopped; }
+    const QString &message() const { return m_message; }
+    const QString &rootName() const { return m_rootName; }
+
+private:
+    bool fail(const QString &message)
+    {
+        m_message = message;
+        m_failed = m_stopped = true;
+        return false;
+    }
+    // Reads the tokens of the text given so far.
+    bool run()
+    {
+        QXmlStreamReader &r = m_reader;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (!token())
+                return false;
+        }
+        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            // More text may come; at the end, a closed root element is the whole document.
+            if (!m_final || m_rootClosed)
+                return true;
+        }
+        return r.hasError() ? fail(r.errorString()) : true;
+    }
+    bool token()
+    {
+        QXmlStreamReader &r = m_reader;
         switch (r.tokenType()) {
         case QXmlStreamReader::DTD:
-            if (!r.entityDeclarations().isEmpty()) {
-                *message = QStringLiteral("文書型宣言に実体の定義があります。");
-                return nullptr;
-            }
-            break;
+            if (!r.entityDeclarations().isEmpty())
+                return fail(QStringLiteral("文書型宣言に実体の定義があります。"));
+            return true;
         case QXmlStreamReader::StartElement: {
-            if (int(stack.size()) >= KTContactXML::MaxDepth || ++elements > 4 * 1024 * 1024) {
-                *message = QStringLiteral("要素が深すぎるか多すぎます。");
-                return nullptr;
+            if (m_depth >= KTContactXML::MaxDepth || ++m_elements > 4 * 1024 * 1024)
+                return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
+            if (++m_depth == 1) {
+                m_rootName = r.name().toString();
+                return true;
+            }
+            if (!m_buildItems) {
+                if (m_depth == 2)
+                    m_isItem = r.name() == QLatin1String("ContactXMLItem");
+                return true;
             }
             auto e = std::make_unique<XmlElement>();
-            e->name = pool(r.name());
+            e->name = m_pool(r.name());
             for (const QXmlStreamAttribute &a : r.attributes())
-                e->setAttr(pool(a.name()), pool(a.value()));
+                e->setAttr(m_pool(a.name()), m_pool(a.value()));
             XmlElement *raw = e.get();
-            if (stack.empty()) {
-                root = std::move(e);
-            } else {
-                stack.back()->children.push_back(std::move(e));
+            if (m_depth == 2)
+                m_item = std::move(e);
+            else
+                m_stack.back()->children.push_back(std::move(e));
+            m_stack.push_back(raw);
+            return true;
+        }
+        case QXmlStreamReader::EndElement: {
+            const int closing = m_depth--;
+            if (closing == 1) {
+                m_rootClosed = true;
+                return true;
             }
-            stack.push_back(raw);
-            break;
+            if (!m_buildItems) {
+                if (closing == 2 && m_isItem && !m_receiver(XmlElement())) {
+                    m_stopped = true;
+                    return false;
+                }
+                return true;
+            }
+            if (closing > 2) {
+                m_stack.pop_back();
+                return true;
+            }
+            const std::unique_ptr<XmlElement> item = std::move(m_item);
+            m_stack.clear();
+            m_pool.clear();
+            if (item && item->name == QLatin1String("ContactXMLItem") && !m_receiver(*item)) {
+                m_stopped = true;
+                return false;
+            }
+            return true;
         }
-        case QXmlStreamReader::EndElement:
-            if (!stack.empty())
-                stack.pop_back();
-            break;
         case QXmlStreamReader::Characters:
-            if (!stack.empty())
-                stack.back()->text += r.text();
-            break;
+            if (!m_stack.empty())
+                m_stack.back()->text += r.text();
+            return true;
         case QXmlStreamReader::EntityReference:
-            *message = QStringLiteral("定義されていない実体参照があります。");
-            return nullptr;
+            return fail(QStringLiteral("定義されていない実体参照があります。"));
         default:
-            break;
+            return true;
         }
     }
-    if (r.hasError() || !root) {
-        *message = r.hasError() ? r.errorString() : QStringLiteral("要素がありません。");
-        return nullptr;
-    }
-    return root;
-}
+
+    Receiver m_receiver;
+    bool m_buildItems = true;
+    bool m_isItem = false; // counting: the root's child being read is an item
+    QXmlStreamReader m_reader;
+    vp::xml::AttributeScan m_scan;
+    std::unique_ptr<XmlElement> m_item; // the root's child being read
+    std::vector<XmlElement *> m_stack;  // its open elements
+    TextPool m_pool;
+    QString m_rootName;
+    int m_depth = 0;
+    qsizetype m_elements = 0;
+    bool m_rootClosed = false;
+    bool m_final = false;
+    bool m_stopped = false;
+    bool m_failed = false;
+    QString m_message;
+};
 
 // The encoding the declaration names; UTF-8 when it names none this program reads.
 vp::Encoding declaredEncoding(const QByteArray &bytes)
@@ -495,303 +589,388 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     return out;
 }
 
+namespace {
+
+// Fills a new contact from its ContactXMLItem element.
+void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory::Reader &history)
+{
+    auto set = [c](const char *key, const QString &value) {
+        if (!value.isEmpty())
+            c->setValueForKey(value, QString::fromLatin1(key));
+    };
+    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
+    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
+    c->setValueForKey(QString(), QStringLiteral("defaultPrintTargetLocation"));
+    // Names.
+    if (const XmlElement *pn = item.first(QStringLiteral("PersonName")))
+        if (const XmlElement *pi = pn->first(QStringLiteral("PersonNameItem"))) {
+            for (const NameElement &n : kNameElements)
+                if (const XmlElement *e = pi->first(QString::fromLatin1(n.element))) {
+                    set(n.value, KTContactXML::unEscapeString(e->text));
+                    set(n.reading, KTContactXML::unEscapeString(e->attr(QStringLiteral("pronunciation"))));
+                }
+            if (c->firstName().isEmpty() && c->lastName().isEmpty())
+                if (const XmlElement *full = pi->first(QStringLiteral("FullName"))) {
+                    QString last, middle, first;
+                    splitFullName(KTContactXML::unEscapeString(full->text), &last, &middle, &first);
+                    set("lastName", last), set("middleName", middle), set("firstName", first);
+                    QString rl, rm, rf;
+                    splitFullName(KTContactXML::unEscapeString(full->attr(QStringLiteral("pronunciation"))), &rl, &rm, &rf);
+                    set("lastNamePronunciation", rl), set("middleNamePronunciation", rm),
+                        set("firstNamePronunciation", rf);
+                }
+        }
+    // Addresses.
+    if (const XmlElement *address = item.first(QStringLiteral("Address"))) {
+        c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+        bool taken[3] = {false, false, false};
+        auto fill = [&](int l, const XmlElement &ai) {
+            const QString prefix = QString::fromLatin1(kLocations[l]);
+            QHash<QString, QString> parts;
+            for (const XmlElement *line : ai.all(QStringLiteral("AddressLine")))
+                parts.insert(line->attr(QStringLiteral("addressLineType")), line->text);
+            const QString l1 = parts.value(QStringLiteral("Prefecture")) + parts.value(QStringLiteral("City"));
+            const QString l2 = parts.value(QStringLiteral("Town")) + parts.value(QStringLiteral("Number"));
+            const QString l3 = parts.value(QStringLiteral("Building")) + parts.value(QStringLiteral("FloorOrRoom"));
+            static const QStringList types{QStringLiteral("Prefecture"), QStringLiteral("City"),
+                                           QStringLiteral("Town"),       QStringLiteral("Number"),
+                                           QStringLiteral("Building"),   QStringLiteral("FloorOrRoom")};
+            bool typed = false;
+            for (const QString &t : types)
+                typed = typed || parts.contains(t);
+            if (typed) {
+                set(qPrintable(prefix + QStringLiteral("AddressLine1")), l1);
+                set(qPrintable(prefix + QStringLiteral("AddressLine2")), l2);
+                set(qPrintable(prefix + QStringLiteral("AddressLine3")), l3);
+            } else if (const XmlElement *full = ai.first(QStringLiteral("FullAddress"))) {
+                set(qPrintable(prefix + QStringLiteral("AddressLine1")), KTContactXML::unEscapeString(full->text));
+            }
+            for (const XmlElement *code : ai.all(QStringLiteral("AddressCode")))
+                if (code->attr(QStringLiteral("codeDomain")) == QLatin1String("ZIP7")) {
+                    set(qPrintable(prefix + QStringLiteral("PostCode")), KTDETextUtil::toPostCode(code->text));
+                    break;
+                }
+            taken[l] = true;
+        };
+        for (const XmlElement *ai : address->all(QStringLiteral("AddressItem"))) {
+            const QString type = ai->attr(QStringLiteral("locationType"));
+            const bool preferred = ai->attr(QStringLiteral("preference")) == QLatin1String("True");
+            if (type == QLatin1String("Home") || type == QLatin1String("Office")) {
+                const int l = type == QLatin1String("Home") ? 0 : 1;
+                if (!taken[l])
+                    fill(l, *ai);
+                if (preferred)
+                    c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("会社"),
+                                      QStringLiteral("defaultPrintTargetLocation"));
+            } else if (!taken[0] || !taken[2]) {
+                const int l = !taken[0] ? 0 : 2;
+                fill(l, *ai);
+                if (preferred)
+                    c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("その他"),
+                                      QStringLiteral("defaultPrintTargetLocation"));
+            }
+        }
+    }
+    // Extension items.
+    QStringList families;
+    int printFlagsSet = 0;
+    bool printFlagRead = false;
+    QHash<QString, QString> terms;
+    auto *joint = dynamic_cast<JointNameItem *>(c->toOne(QStringLiteral("jointNameItems")));
+    static const QRegularExpression numbered(
+        QStringLiteral("^(X-IsFullNamePrint|X-FullName|X-Suffix|X-BirthDay|X-Pronunciation)(\\d+)$"));
+    static const QRegularExpression noteName(QStringLiteral("^(vrxNote|X-Note)([123])$"));
+    int memo = 1;
+    for (const XmlElement *ext : item.all(QStringLiteral("Extension")))
+        for (const XmlElement *x : ext->all(QStringLiteral("ExtensionItem"))) {
+            const QString type = x->attr(QStringLiteral("extensionType")), name = x->attr(QStringLiteral("name"));
+            const QString value = KTContactXML::unEscapeString(x->text);
+            if (type == QLatin1String("Common")) {
+                if (name == QLatin1String("Suffix")) {
+                    set("honorificName", value);
+                } else if (name == QLatin1String("Birthday")) {
+                    const QString v = x->text.trimmed();
+                    QDate d = QDate::fromString(v, QStringLiteral("yyyy/MM/dd"));
+                    if (!d.isValid())
+                        d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
+                    if (d.isValid())
+                        c->setDateOfBirth(QDateTime(d, QTime(0, 0)));
+                } else if (name == QLatin1String("Gender")) {
+                    const QString g = x->text.trimmed().toLower();
+                    c->setValueForKey(g == QLatin1String("male") ? QStringLiteral("男")
+                                      : g == QLatin1String("female") ? QStringLiteral("女")
+                                                                     : QStringLiteral("選択なし"),
+                                      QStringLiteral("sex"));
+                } else if (name == QLatin1String("BloodType")) {
+                    const QString b = x->text.trimmed();
+                    c->setValueForKey(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"),
+                                                  QStringLiteral("AB")}
+                                              .contains(b)
+                                          ? b + QStringLiteral("型")
+                                          : QStringLiteral("選択なし"),
+                                      QStringLiteral("bloodType"));
+                } else if (name == QLatin1String("MaidenName")) {
+                    set("formerName", KTContactXML::trimElementString(value, 15));
+                } else if (name == QLatin1String("NickName")) {
+                    set("nickName", KTContactXML::trimElementString(value, 15));
+                } else if (name == QLatin1String("Memo")) {
+                    // By position: an empty memo keeps its line.
+                    if (memo <= 5)
+                        c->setValueForKey(value, QStringLiteral("memoLine%1").arg(memo++));
+                } else if (name == QLatin1String("NamesOfFamily")) {
+                    families << value;
+                }
+                continue;
+            }
+            if (type != QLatin1String("Extended"))
+                continue;
+            if (name == QLatin1String("vrxHobby")) {
+                set("hobby", value);
+            } else if (name == QLatin1String("vrxCharacter")) {
+                set("personality", value);
+            } else if (const QRegularExpressionMatch note = noteName.match(name); note.hasMatch()) {
+                set(qPrintable(QStringLiteral("appendixInf") + note.captured(2)), KTContactXML::trimElementString(value, 250));
+            } else if (name == QLatin1String("X-Department1") || name == QLatin1String("X-Department2")) {
+                set(name == QLatin1String("X-Department1") ? "departmentLine1" : "departmentLine2",
+                    KTContactXML::trimElementString(value, 60));
+            } else if (history.readItem(c, name, x->text)) {
+                // A greeting-history item: read as parsed.
+            } else if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch() && joint) {
+                const int n = m.captured(2).toInt();
+                if (n < 1 || n > JointNameItem::SlotCount)
+                    continue;
+                const QString kind = m.captured(1);
+                if (kind == QLatin1String("X-IsFullNamePrint")) {
+                    printFlagRead = true;
+                    const bool on = x->text.trimmed() == QLatin1String("1") && printFlagsSet < 5;
+                    printFlagsSet += on ? 1 : 0;
+                    joint->setValueForKey(on ? 1 : 0, QStringLiteral("isToPrint%1").arg(n));
+                } else if (kind == QLatin1String("X-FullName")) {
+                    joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15), QStringLiteral("name%1").arg(n));
+                } else if (kind == QLatin1String("X-Suffix")) {
+                    joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 6),
+                                          QStringLiteral("honorificName%1").arg(n));
+                } else if (kind == QLatin1String("X-Pronunciation")) {
+                    joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15),
+                                          QStringLiteral("namePronunciation%1").arg(n));
+                } else {
+                    QString v = x->text.trimmed();
+                    if (v.size() == 5)
+                        v = QString::number(KTDateUtil::omitYearValue()) + u'-' + v;
+                    const QDate d = QDate::fromString(v.replace(u'/', u'-'), QStringLiteral("yyyy-MM-dd"));
+                    joint->setDateOfBirthAtIndexValue(n, d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
+                }
+            } else if (name.size() > 4 && name.startsWith(QLatin1String("Term"))) {
+                terms.insert(name.mid(4), value);
+            }
+        }
+    if (joint) {
+        if (!families.isEmpty()) {
+            KTCMMultiValue mv;
+            for (const QString &f : std::as_const(families).mid(0, JointNameItem::SlotCount))
+                mv.addValueWithLabel(f, KTCMOtherLabel());
+            joint->setMultiValue(mv);
+        }
+        if (!printFlagRead) {
+            const int count = std::max(1, std::min(joint->numberOfValidItems(), 5));
+            for (int k = 1; k <= count; ++k)
+                joint->setValueForKey(1, QStringLiteral("isToPrint%1").arg(k));
+        }
+        if (!terms.isEmpty()) {
+            KTCMMultiValue hon;
+            for (int k = 1; k <= std::min(int(terms.size()), JointNameItem::SlotCount); ++k)
+                hon.addValueWithLabel(terms.value(QString::number(k)), KTCMOtherLabel());
+            joint->setMultiValueHon(hon);
+        }
+    }
+    // Occupation.
+    if (const XmlElement *occ = item.first(QStringLiteral("Occupation")))
+        if (const XmlElement *oi = occ->first(QStringLiteral("OccupationItem"))) {
+            if (const XmlElement *org = oi->first(QStringLiteral("OrganizationName"))) {
+                set("organizationName", KTContactXML::unEscapeString(org->text));
+                set("organizationNamePronunciation", KTContactXML::unEscapeString(org->attr(QStringLiteral("pronunciation"))));
+            }
+            if (const XmlElement *dep = oi->first(QStringLiteral("Department"));
+                dep && c->departmentLine1().isEmpty() && c->departmentLine2().isEmpty())
+                set("departmentLine1", KTContactXML::unEscapeString(dep->text));
+            if (const XmlElement *job = oi->first(QStringLiteral("JobTitle")))
+                set("jobTitle", KTContactXML::unEscapeString(job->text));
+            if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
+                c->setValueForKey(QStringLiteral("会社"), QStringLiteral("defaultPrintTargetLocation"));
+        }
+    if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
+        c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+    // Phones, messaging, e-mail, web.
+    auto slotObject = [c](const QString &usage, const char *relationship) {
+        const int l = usage == QLatin1String("Private") ? 0 : (usage == QLatin1String("Official") ? 1 : 2);
+        return c->toOne(QString::fromLatin1(kLocations[l]) + QString::fromLatin1(relationship));
+    };
+    for (const XmlElement *g : item.all(QStringLiteral("Phone")))
+        for (const XmlElement *p : g->all(QStringLiteral("PhoneItem")))
+            KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "PhoneItems"), KTContactXML::unEscapeString(p->text),
+                               p->attr(QStringLiteral("phoneDevice")) == QLatin1String("Fax")
+                                   ? QStringLiteral("ファクス")
+                                   : KTCSV::checkTelType(p->text));
+    static const QHash<QString, QString> imLabels{{QStringLiteral("AOL"), QStringLiteral("AIM")},
+                                                  {QStringLiteral("MSN"), QStringLiteral("MSN")},
+                                                  {QStringLiteral("Yahoo"), QStringLiteral("Yahoo")},
+                                                  {QStringLiteral("ICQ"), QStringLiteral("ICQ")}};
+    for (const XmlElement *g : item.all(QStringLiteral("InstantMessaging")))
+        for (const XmlElement *p : g->all(QStringLiteral("InstantMessagingItem")))
+            KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "InstantMessageItems"),
+                               KTContactXML::unEscapeString(p->text),
+                               imLabels.value(p->attr(QStringLiteral("IMDomain")), QStringLiteral("iChat")));
+    for (const XmlElement *g : item.all(QStringLiteral("Email")))
+        for (const XmlElement *p : g->all(QStringLiteral("EmailItem")))
+            KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "EMailItems"), KTContactXML::unEscapeString(p->text),
+                               QStringLiteral("E-mail"));
+    for (const XmlElement *g : item.all(QStringLiteral("Web")))
+        for (const XmlElement *p : g->all(QStringLiteral("WebItem")))
+            KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "UrlItems"), KTContactXML::unEscapeString(p->text),
+                               QStringLiteral("URL"));
+    if (const XmlElement *image = item.first(QStringLiteral("Image"))) {
+        const XmlElement *ii = image->first(QStringLiteral("ImageItem"));
+        const QByteArray data = KTBase64::decodeBase64(ii ? ii->text : image->text);
+        if (!data.isEmpty())
+            c->setValueForKey(data, QStringLiteral("picture"));
+    }
+    c->setValueForKey(1, QStringLiteral("printStatus"));
+}
+
+// The encoding of a document by its first bytes: Shift_JIS when they say so,
+// else the declared one.
+vp::Encoding documentEncoding(const QByteArray &head)
+{
+    return KTContactXML::isCheckedShiftJisXML(head) ? vp::Encoding::ShiftJIS : declaredEncoding(head);
+}
+
+} // namespace
+
 bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXMLItem *> *made, QString *message)
 {
     if (bytes.size() > MaxDocumentBytes) {
         *message = QStringLiteral("ファイルが大きすぎます。");
         return false;
     }
-    // The declared encoding first; a file that does not read in it (a lying
+    const auto wholeText = [&bytes](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver,
+                                    QString *) {
+        vp::Error error;
+        const QString text = vp::TextEncoding::decode(bytes, encoding, &error);
+        if (text.isNull())
+            return false;
+        receiver(text);
+        return true;
+    };
+    KTCSVImportResult result = importItems(documentEncoding(bytes), wholeText, QStringLiteral("XML"), {});
+    if (made)
+        *made = std::move(result.contacts);
+    *message = result.error;
+    return result.error.isEmpty();
+}
+
+KTCSVImportResult KTContactXML::importFromContactXMLFile(const QString &path, const KTImportProgressHandler &progress,
+                                                         qint64 pieceBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        KTCSVImportResult result;
+        result.error = QStringLiteral("「%1」を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString());
+        return result;
+    }
+    const QByteArray head = file.read(200);
+    file.close();
+    // Pieces end after a tag as well as at line ends: a document may be one line.
+    const auto pieces = [&](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
+        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>');
+    };
+    return importItems(documentEncoding(head), pieces, QFileInfo(path).fileName(), progress);
+}
+
+KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,
+                                            const KTImportProgressHandler &progress)
+{
+    KTCSVImportResult result;
+    vp::ManagedObjectContext *context = m_context;
+    const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
+    const qint64 n0 = existing.ok() ? qint64(*existing) : 0;
+    const qint64 room = KTCMContactLimit::room(n0);
+
+    // First pass: the document is read through and its contacts counted, so
+    // that a file that cannot be read or holds too many adds nothing. The
+    // declared encoding first; a file that does not read in it (a lying
     // declaration) is tried once more as Shift_JIS.
-    vp::Encoding encoding = isCheckedShiftJisXML(bytes) ? vp::Encoding::ShiftJIS : declaredEncoding(bytes);
-    vp::Error error;
-    const QString decoded = vp::TextEncoding::decode(bytes, encoding, &error);
-    std::unique_ptr<XmlElement> root;
-    if (!decoded.isNull())
-        root = parseTree(decoded, message);
-    if (!root && encoding != vp::Encoding::ShiftJIS) {
-        const QString again = vp::TextEncoding::decode(bytes, vp::Encoding::ShiftJIS, &error);
-        if (!again.isNull()) {
-            QString second;
-            if ((root = parseTree(again, &second)))
-                message->clear();
+    struct Scan {
+        bool read = false; // decoded and parsed to its end, or stopped at the limit
+        bool overLimit = false;
+        qint64 items = 0;
+        QString rootName, message;
+    };
+    const auto scan = [&](vp::Encoding encoding) {
+        Scan out;
+        ItemReader counter(
+            [&](const XmlElement &) {
+                out.overLimit = ++out.items > room;
+                return !out.overLimit;
+            },
+            false);
+        QString problem;
+        const bool decoded = source(encoding, [&](QStringView piece) { return counter.feed(piece); }, &problem);
+        if (decoded && !counter.stopped())
+            counter.finish();
+        out.read = decoded && !counter.failed();
+        out.message = counter.failed() ? counter.message() : (decoded ? QString() : problem);
+        out.rootName = counter.rootName();
+        return out;
+    };
+    vp::Encoding encoding = declared;
+    Scan document = scan(encoding);
+    if (!document.read && encoding != vp::Encoding::ShiftJIS) {
+        Scan again = scan(vp::Encoding::ShiftJIS);
+        if (again.read) {
+            document = again;
+            encoding = vp::Encoding::ShiftJIS;
         }
     }
-    if (!root) {
-        if (message->isEmpty())
-            *message = QStringLiteral("文字コードが正しくありません。");
-        return false;
+    if (!document.read) {
+        result.error = document.message.isEmpty() ? QStringLiteral("文字コードが正しくありません。") : document.message;
+        return result;
     }
-    if (root->name != QLatin1String("ContactXML")) {
-        *message = QStringLiteral("住所録の XML ファイルではありません。");
-        return false;
+    if (document.rootName != QLatin1String("ContactXML")) {
+        result.error = QStringLiteral("住所録の XML ファイルではありません。");
+        return result;
     }
-    const QList<const XmlElement *> items = root->all(QStringLiteral("ContactXMLItem"));
-    if (items.size() > MaxItems) {
-        *message = QStringLiteral("連絡先が多すぎます。");
-        return false;
+    if (document.overLimit) {
+        result.error = KTCMContactLimit::refusal(fileName, n0);
+        return result;
     }
-    vp::ManagedObjectContext *context = m_context;
-    const int n0 = int(context->fetch(ContactXMLItem::entityName()).size());
-    if (items.size() > KTCMContactLimit::room(n0)) {
-        *message = KTCMContactLimit::refusal(QStringLiteral("XML"), n0);
-        return false;
-    }
-    // The greeting history goes into the book's categories; its years relate
-    // to the file's base year, else the book's.
+
+    // Second pass: each item becomes a contact as soon as it is read. The
+    // greeting history goes into the book's categories; its years relate to
+    // the file's base year, else the book's.
     ContactXML *book = KTCMHistoryDataManager::rootOf(context);
     if (book)
         KTCMHistoryDataManager::createMasterTables(book);
     KTContactXMLHistory::Reader history(context, KTCMHistoryDataManager::identifierBaseYear(context));
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const XmlElement &item = *items[i];
-        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, n0 + int(i));
+    KTImportContactMaker maker(context, n0, document.items, progress, result);
+    ItemReader reader([&](const XmlElement &item) {
+        ContactXMLItem *c = maker.make();
         if (!c)
-            break;
-        auto set = [c](const char *key, const QString &value) {
-            if (!value.isEmpty())
-                c->setValueForKey(value, QString::fromLatin1(key));
-        };
-        c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
-        c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
-        c->setValueForKey(QString(), QStringLiteral("defaultPrintTargetLocation"));
-        // Names.
-        if (const XmlElement *pn = item.first(QStringLiteral("PersonName")))
-            if (const XmlElement *pi = pn->first(QStringLiteral("PersonNameItem"))) {
-                for (const NameElement &n : kNameElements)
-                    if (const XmlElement *e = pi->first(QString::fromLatin1(n.element))) {
-                        set(n.value, unEscapeString(e->text));
-                        set(n.reading, unEscapeString(e->attr(QStringLiteral("pronunciation"))));
-                    }
-                if (c->firstName().isEmpty() && c->lastName().isEmpty())
-                    if (const XmlElement *full = pi->first(QStringLiteral("FullName"))) {
-                        QString last, middle, first;
-                        splitFullName(unEscapeString(full->text), &last, &middle, &first);
-                        set("lastName", last), set("middleName", middle), set("firstName", first);
-                        QString rl, rm, rf;
-                        splitFullName(unEscapeString(full->attr(QStringLiteral("pronunciation"))), &rl, &rm, &rf);
-                        set("lastNamePronunciation", rl), set("middleNamePronunciation", rm),
-                            set("firstNamePronunciation", rf);
-                    }
-            }
-        // Addresses.
-        if (const XmlElement *address = item.first(QStringLiteral("Address"))) {
-            c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
-            bool taken[3] = {false, false, false};
-            auto fill = [&](int l, const XmlElement &ai) {
-                const QString prefix = QString::fromLatin1(kLocations[l]);
-                QHash<QString, QString> parts;
-                for (const XmlElement *line : ai.all(QStringLiteral("AddressLine")))
-                    parts.insert(line->attr(QStringLiteral("addressLineType")), line->text);
-                const QString l1 = parts.value(QStringLiteral("Prefecture")) + parts.value(QStringLiteral("City"));
-                const QString l2 = parts.value(QStringLiteral("Town")) + parts.value(QStringLiteral("Number"));
-                const QString l3 = parts.value(QStringLiteral("Building")) + parts.value(QStringLiteral("FloorOrRoom"));
-                static const QStringList types{QStringLiteral("Prefecture"), QStringLiteral("City"),
-                                               QStringLiteral("Town"),       QStringLiteral("Number"),
-                                               QStringLiteral("Building"),   QStringLiteral("FloorOrRoom")};
-                bool typed = false;
-                for (const QString &t : types)
-                    typed = typed || parts.contains(t);
-                if (typed) {
-                    set(qPrintable(prefix + QStringLiteral("AddressLine1")), l1);
-                    set(qPrintable(prefix + QStringLiteral("AddressLine2")), l2);
-                    set(qPrintable(prefix + QStringLiteral("AddressLine3")), l3);
-                } else if (const XmlElement *full = ai.first(QStringLiteral("FullAddress"))) {
-                    set(qPrintable(prefix + QStringLiteral("AddressLine1")), unEscapeString(full->text));
-                }
-                for (const XmlElement *code : ai.all(QStringLiteral("AddressCode")))
-                    if (code->attr(QStringLiteral("codeDomain")) == QLatin1String("ZIP7")) {
-                        set(qPrintable(prefix + QStringLiteral("PostCode")), KTDETextUtil::toPostCode(code->text));
-                        break;
-                    }
-                taken[l] = true;
-            };
-            for (const XmlElement *ai : address->all(QStringLiteral("AddressItem"))) {
-                const QString type = ai->attr(QStringLiteral("locationType"));
-                const bool preferred = ai->attr(QStringLiteral("preference")) == QLatin1String("True");
-                if (type == QLatin1String("Home") || type == QLatin1String("Office")) {
-                    const int l = type == QLatin1String("Home") ? 0 : 1;
-                    if (!taken[l])
-                        fill(l, *ai);
-                    if (preferred)
-                        c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("会社"),
-                                          QStringLiteral("defaultPrintTargetLocation"));
-                } else if (!taken[0] || !taken[2]) {
-                    const int l = !taken[0] ? 0 : 2;
-                    fill(l, *ai);
-                    if (preferred)
-                        c->setValueForKey(l == 0 ? QStringLiteral("自宅") : QStringLiteral("その他"),
-                                          QStringLiteral("defaultPrintTargetLocation"));
-                }
-            }
-        }
-        // Extension items.
-        QStringList families;
-        int printFlagsSet = 0;
-        bool printFlagRead = false;
-        QHash<QString, QString> terms;
-        auto *joint = dynamic_cast<JointNameItem *>(c->toOne(QStringLiteral("jointNameItems")));
-        static const QRegularExpression numbered(
-            QStringLiteral("^(X-IsFullNamePrint|X-FullName|X-Suffix|X-BirthDay|X-Pronunciation)(\\d+)$"));
-        static const QRegularExpression noteName(QStringLiteral("^(vrxNote|X-Note)([123])$"));
-        int memo = 1;
-        for (const XmlElement *ext : item.all(QStringLiteral("Extension")))
-            for (const XmlElement *x : ext->all(QStringLiteral("ExtensionItem"))) {
-                const QString type = x->attr(QStringLiteral("extensionType")), name = x->attr(QStringLiteral("name"));
-                const QString value = unEscapeString(x->text);
-                if (type == QLatin1String("Common")) {
-                    if (name == QLatin1String("Suffix")) {
-                        set("honorificName", value);
-                    } else if (name == QLatin1String("Birthday")) {
-                        const QString v = x->text.trimmed();
-                        QDate d = QDate::fromString(v, QStringLiteral("yyyy/MM/dd"));
-                        if (!d.isValid())
-                            d = QDate::fromString(v, QStringLiteral("yyyy-MM-dd"));
-                        if (d.isValid())
-                            c->setDateOfBirth(QDateTime(d, QTime(0, 0)));
-                    } else if (name == QLatin1String("Gender")) {
-                        const QString g = x->text.trimmed().toLower();
-                        c->setValueForKey(g == QLatin1String("male") ? QStringLiteral("男")
-                                          : g == QLatin1String("female") ? QStringLiteral("女")
-                                                                         : QStringLiteral("選択なし"),
-                                          QStringLiteral("sex"));
-                    } else if (name == QLatin1String("BloodType")) {
-                        const QString b = x->text.trimmed();
-                        c->setValueForKey(QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("O"),
-                                                      QStringLiteral("AB")}
-                                                  .contains(b)
-                                              ? b + QStringLiteral("型")
-                                              : QStringLiteral("選択なし"),
-                                          QStringLiteral("bloodType"));
-                    } else if (name == QLatin1String("MaidenName")) {
-                        set("formerName", trimElementString(value, 15));
-                    } else if (name == QLatin1String("NickName")) {
-                        set("nickName", trimElementString(value, 15));
-                    } else if (name == QLatin1String("Memo")) {
-                        // By position: an empty memo keeps its line.
-                        if (memo <= 5)
-                            c->setValueForKey(value, QStringLiteral("memoLine%1").arg(memo++));
-                    } else if (name == QLatin1String("NamesOfFamily")) {
-                        families << value;
-                    }
-                    continue;
-                }
-                if (type != QLatin1String("Extended"))
-                    continue;
-                if (name == QLatin1String("vrxHobby")) {
-                    set("hobby", value);
-                } else if (name == QLatin1String("vrxCharacter")) {
-                    set("personality", value);
-                } else if (const QRegularExpressionMatch note = noteName.match(name); note.hasMatch()) {
-                    set(qPrintable(QStringLiteral("appendixInf") + note.captured(2)), trimElementString(value, 250));
-                } else if (name == QLatin1String("X-Department1") || name == QLatin1String("X-Department2")) {
-                    set(name == QLatin1String("X-Department1") ? "departmentLine1" : "departmentLine2",
-                        trimElementString(value, 60));
-                } else if (history.readItem(c, name, x->text)) {
-                    // A greeting-history item: read as parsed.
-                } else if (const QRegularExpressionMatch m = numbered.match(name); m.hasMatch() && joint) {
-                    const int n = m.captured(2).toInt();
-                    if (n < 1 || n > JointNameItem::SlotCount)
-                        continue;
-                    const QString kind = m.captured(1);
-                    if (kind == QLatin1String("X-IsFullNamePrint")) {
-                        printFlagRead = true;
-                        const bool on = x->text.trimmed() == QLatin1String("1") && printFlagsSet < 5;
-                        printFlagsSet += on ? 1 : 0;
-                        joint->setValueForKey(on ? 1 : 0, QStringLiteral("isToPrint%1").arg(n));
-                    } else if (kind == QLatin1String("X-FullName")) {
-                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15), QStringLiteral("name%1").arg(n));
-                    } else if (kind == QLatin1String("X-Suffix")) {
-                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 6),
-                                              QStringLiteral("honorificName%1").arg(n));
-                    } else if (kind == QLatin1String("X-Pronunciation")) {
-                        joint->setValueForKey(KTDETextUtil::substringWithNumOfChars(value, 15),
-                                              QStringLiteral("namePronunciation%1").arg(n));
-                    } else {
-                        QString v = x->text.trimmed();
-                        if (v.size() == 5)
-                            v = QString::number(KTDateUtil::omitYearValue()) + u'-' + v;
-                        const QDate d = QDate::fromString(v.replace(u'/', u'-'), QStringLiteral("yyyy-MM-dd"));
-                        joint->setDateOfBirthAtIndexValue(n, d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime());
-                    }
-                } else if (name.size() > 4 && name.startsWith(QLatin1String("Term"))) {
-                    terms.insert(name.mid(4), value);
-                }
-            }
-        if (joint) {
-            if (!families.isEmpty()) {
-                KTCMMultiValue mv;
-                for (const QString &f : std::as_const(families).mid(0, JointNameItem::SlotCount))
-                    mv.addValueWithLabel(f, KTCMOtherLabel());
-                joint->setMultiValue(mv);
-            }
-            if (!printFlagRead) {
-                const int count = std::max(1, std::min(joint->numberOfValidItems(), 5));
-                for (int k = 1; k <= count; ++k)
-                    joint->setValueForKey(1, QStringLiteral("isToPrint%1").arg(k));
-            }
-            if (!terms.isEmpty()) {
-                KTCMMultiValue hon;
-                for (int k = 1; k <= std::min(int(terms.size()), JointNameItem::SlotCount); ++k)
-                    hon.addValueWithLabel(terms.value(QString::number(k)), KTCMOtherLabel());
-                joint->setMultiValueHon(hon);
-            }
-        }
-        // Occupation.
-        if (const XmlElement *occ = item.first(QStringLiteral("Occupation")))
-            if (const XmlElement *oi = occ->first(QStringLiteral("OccupationItem"))) {
-                if (const XmlElement *org = oi->first(QStringLiteral("OrganizationName"))) {
-                    set("organizationName", unEscapeString(org->text));
-                    set("organizationNamePronunciation", unEscapeString(org->attr(QStringLiteral("pronunciation"))));
-                }
-                if (const XmlElement *dep = oi->first(QStringLiteral("Department"));
-                    dep && c->departmentLine1().isEmpty() && c->departmentLine2().isEmpty())
-                    set("departmentLine1", unEscapeString(dep->text));
-                if (const XmlElement *job = oi->first(QStringLiteral("JobTitle")))
-                    set("jobTitle", unEscapeString(job->text));
-                if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
-                    c->setValueForKey(QStringLiteral("会社"), QStringLiteral("defaultPrintTargetLocation"));
-            }
-        if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
-            c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
-        // Phones, messaging, e-mail, web.
-        auto slotObject = [c](const QString &usage, const char *relationship) {
-            const int l = usage == QLatin1String("Private") ? 0 : (usage == QLatin1String("Official") ? 1 : 2);
-            return c->toOne(QString::fromLatin1(kLocations[l]) + QString::fromLatin1(relationship));
-        };
-        for (const XmlElement *g : item.all(QStringLiteral("Phone")))
-            for (const XmlElement *p : g->all(QStringLiteral("PhoneItem")))
-                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "PhoneItems"), unEscapeString(p->text),
-                                   p->attr(QStringLiteral("phoneDevice")) == QLatin1String("Fax")
-                                       ? QStringLiteral("ファクス")
-                                       : KTCSV::checkTelType(p->text));
-        static const QHash<QString, QString> imLabels{{QStringLiteral("AOL"), QStringLiteral("AIM")},
-                                                      {QStringLiteral("MSN"), QStringLiteral("MSN")},
-                                                      {QStringLiteral("Yahoo"), QStringLiteral("Yahoo")},
-                                                      {QStringLiteral("ICQ"), QStringLiteral("ICQ")}};
-        for (const XmlElement *g : item.all(QStringLiteral("InstantMessaging")))
-            for (const XmlElement *p : g->all(QStringLiteral("InstantMessagingItem")))
-                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "InstantMessageItems"),
-                                   unEscapeString(p->text),
-                                   imLabels.value(p->attr(QStringLiteral("IMDomain")), QStringLiteral("iChat")));
-        for (const XmlElement *g : item.all(QStringLiteral("Email")))
-            for (const XmlElement *p : g->all(QStringLiteral("EmailItem")))
-                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "EMailItems"), unEscapeString(p->text),
-                                   QStringLiteral("E-mail"));
-        for (const XmlElement *g : item.all(QStringLiteral("Web")))
-            for (const XmlElement *p : g->all(QStringLiteral("WebItem")))
-                KTImportSlots::add(slotObject(p->attr(QStringLiteral("usage")), "UrlItems"), unEscapeString(p->text),
-                                   QStringLiteral("URL"));
-        if (const XmlElement *image = item.first(QStringLiteral("Image"))) {
-            const XmlElement *ii = image->first(QStringLiteral("ImageItem"));
-            const QByteArray data = KTBase64::decodeBase64(ii ? ii->text : image->text);
-            if (!data.isEmpty())
-                c->setValueForKey(data, QStringLiteral("picture"));
-        }
-        c->setValueForKey(1, QStringLiteral("printStatus"));
-        if (made)
-            *made << c;
+            return false;
+        fillContact(c, item, history);
+        return maker.made(c);
+    });
+    QString problem;
+    const bool read = source(encoding, [&](QStringView piece) { return reader.feed(piece); }, &problem);
+    if (read && !maker.stopped())
+        reader.finish();
+    if (!maker.stopped() && (!read || reader.failed())) {
+        // The file changed between the passes.
+        result.error = read ? reader.message() : problem;
+        return result;
     }
+    maker.finish();
+    if (result.cancelled)
+        return result;
     if (book) {
         // A new book takes the file's year; a book that had contacts keeps
         // its own, since moving it back would shift its greeting columns.
@@ -799,5 +978,5 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
             book->setValueForKey(history.baseYear(), QStringLiteral("nowYear"));
         KTCMHistoryDataManager::updateGreetingItems(book, KTCMHistoryDataManager::identifierBaseYear(context));
     }
-    return true;
+    return result;
 }

@@ -6,10 +6,14 @@
 // (KTContactXMLHistory). The reader parses without a DTD, entities or
 // the network, within limits of size, depth and count, matches elements by
 // their local names (files with and without the format's namespace read
-// alike) and turns each item into a new contact.
+// alike) and turns each item into a new contact. A file is read piece by
+// piece, one item's elements held at a time.
 #pragma once
 
+#include "KTCMCSVFiles.h"
+#include "KTCSV.h"
 #include "KTContactXMLHistory.h"
+#include "KTImportProgress.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <QList>
@@ -28,7 +32,6 @@ public:
     // Documents larger than this or nested deeper are refused.
     static constexpr qsizetype MaxDocumentBytes = 64 * 1024 * 1024;
     static constexpr int MaxDepth = 32;
-    static constexpr int MaxItems = 65535;
 
     void setManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
     // The contacts to write; none set: every contact.
@@ -44,6 +47,14 @@ public:
     // Reads the document's contacts into the context; false with a message
     // for a file that is not a readable document of the format.
     bool importFromContactXML(const QByteArray &bytes, QList<ContactXMLItem *> *made, QString *message);
+    // The same for a file, read twice without being held whole: first
+    // through to its end, its contacts counted against the book's contact
+    // limit, then each item made a contact as soon as it is read, the
+    // progress handler told after every batch (answering false stops the
+    // import: the result is cancelled and holds what was made, for the
+    // caller to take back). The result's error is set when nothing was added.
+    KTCSVImportResult importFromContactXMLFile(const QString &path, const KTImportProgressHandler &progress = {},
+                                               qint64 pieceBytes = KTCMCSVFiles::DefaultPieceBytes);
 
     // Text for element content and attribute values: "&" first, then "<",
     // ">", "\"" and "'"; characters XML cannot hold are dropped.
@@ -56,6 +67,12 @@ public:
     static bool isCheckedShiftJisXML(const QByteArray &bytes);
 
 private:
+    // Gives the text decoded in the encoding to the receiver, piece by piece;
+    // false (with a message or none) when it does not decode.
+    using TextSource =
+        std::function<bool(vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message)>;
+    KTCSVImportResult importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,
+                                  const KTImportProgressHandler &progress);
     // historyBaseYear: the year the greeting history relates to (the book's);
     // categories: the book's greeting categories of the history items.
     QString contactBlock(const ContactXMLItem *c, int historyBaseYear,

@@ -404,6 +404,5 @@ void KTFileConverter::importGroupsFromSetInfo(QList<SetInfo> &sets)
     // every membership of the book.
     const QList<GroupInfItem *> groups = KTCMGroupListUtil::newUserGroups(names, m_context);
     for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i)
-        for (ContactXMLItem *c : used.at(i)->ContactXMLList)
-            KTCMGroupListUtil::assignContactToGroup(c, groups.at(i));
+        KTCMGroupListUtil::assignContactsToNewTag(used.at(i)->ContactXMLList, groups.at(i));
 }

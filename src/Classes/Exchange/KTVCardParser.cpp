@@ -3,6 +3,10 @@
 
 #include "KTCMImportEncoding.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace {
 
 vp::Error parseError(int line, const QString &what)
@@ -84,22 +88,6 @@ bool isQuotedPrintable(const QMap<QString, QStringList> &params)
         return false;
     };
     return has(params.value(QStringLiteral("ENCODING"))) || has(params.value(QStringLiteral("TYPE")));
-}
-
-// The head of a logical line (before its value) names quoted-printable.
-bool headIsQuotedPrintable(const QString &line)
-{
-    const qsizetype colon = valueSeparator(line);
-    return colon > 0 && line.left(colon).contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
-}
-
-bool headIsBase64(const QString &line)
-{
-    const qsizetype colon = valueSeparator(line);
-    if (colon <= 0)
-        return false;
-    const QString head = line.left(colon).toUpper();
-    return head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
 }
 
 int hexValue(QChar c)
@@ -286,114 +274,262 @@ QStringList KTVCardParser::splitStructured(const QString &value, QChar separator
     return parts;
 }
 
+struct KTVCardParser::Incremental::State {
+    Receiver receiver;
+    int maxCards = -1;
+    // The physical line being read, and the logical line it may continue.
+    QString physical;
+    bool afterCR = false; // a line feed right after a CR belongs to it
+    int physicalLines = 0;
+    struct Logical {
+        QString text;
+        int line = 0;
+        bool softBreak = false;
+        // The head (up to the first ':' outside quotes) and what it names,
+        // found once: the text only grows at its end, so the search goes on
+        // where it stopped instead of starting over for every line joined.
+        qsizetype colon = -1;
+        qsizetype scanned = 0;
+        bool quoted = false;
+        bool quotedPrintable = false;
+        bool base64 = false;
+
+        void findHead()
+        {
+            for (scanned = std::min(scanned, text.size()); colon < 0 && scanned < text.size(); ++scanned) {
+                const QChar c = text.at(scanned);
+                if (c == u'"') {
+                    quoted = !quoted;
+                } else if (c == u':' && !quoted && scanned > 0) {
+                    colon = scanned;
+                    const QString head = text.left(colon).toUpper();
+                    quotedPrintable = head.contains(QLatin1String("QUOTED-PRINTABLE"));
+                    base64 = head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
+                } else if (c == u':' && !quoted) {
+                    colon = 0; // a line that starts with ':' has no head
+                }
+            }
+        }
+        bool headIsQuotedPrintable()
+        {
+            findHead();
+            return quotedPrintable;
+        }
+        bool headIsBase64()
+        {
+            findHead();
+            return base64;
+        }
+    };
+    std::optional<Logical> pending;
+    std::optional<KTVCard> current;
+    qsizetype cards = 0;
+    bool stopped = false;
+    bool failed = false;
+    vp::Error error;
+
+    bool fail(int line, const QString &what)
+    {
+        error = parseError(line, what);
+        failed = stopped = true;
+        return false;
+    }
+    bool takePhysical();
+    bool takeLogical(const Logical &l);
+};
+
+// Unfolds: a line break followed by a space or tab continues the line, as
+// does a quoted-printable value ending in "=" and the unindented lines of a
+// base64 value. A logical line is read once the next one starts.
+bool KTVCardParser::Incremental::State::takePhysical()
+{
+    const QString p = std::exchange(physical, QString());
+    const int number = ++physicalLines;
+    if (pending && pending->softBreak) {
+        // A quoted-printable value of vCard 2.1 ending in "=" goes on in the
+        // next line, which keeps its first character.
+        pending->text.chop(1);
+        pending->text += p;
+    } else if (!p.isEmpty() && (p.at(0) == u' ' || p.at(0) == u'\t') && pending) {
+        pending->text += QStringView(p).mid(1);
+    } else if (pending && !p.contains(u':') && pending->headIsBase64()) {
+        // vCard 2.1 writers may put base64 lines without indent.
+        pending->text += p.trimmed();
+    } else if (!p.trimmed().isEmpty()) {
+        if (pending && !takeLogical(*pending))
+            return false;
+        pending = Logical{p, number, false};
+    } else {
+        return true;
+    }
+    pending->softBreak = pending->text.endsWith(u'=') && pending->headIsQuotedPrintable();
+    return true;
+}
+
+bool KTVCardParser::Incremental::State::takeLogical(const Logical &l)
+{
+    const qsizetype colon = valueSeparator(l.text);
+    if (colon < 0)
+        return fail(l.line, QStringLiteral("「:」のない行があります"));
+    KTVCardLine line;
+    const QStringList head = splitOutsideQuotes(l.text.left(colon), u';');
+    QString name = head.first().trimmed();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0) {
+        line.group = name.left(dot);
+        name = name.mid(dot + 1);
+    }
+    line.name = name.toUpper();
+    if (line.name.isEmpty())
+        return fail(l.line, QStringLiteral("項目名がありません"));
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const QString p = head[i];
+        const qsizetype eq = p.indexOf(u'=');
+        // vCard 2.1 writes bare types ("TEL;HOME:").
+        const QString key = eq < 0 ? QStringLiteral("TYPE") : p.left(eq).trimmed().toUpper();
+        QStringList values = eq < 0 ? QStringList {p} : p.mid(eq + 1).split(u',');
+        if (key == QLatin1String("TYPE")) {
+            for (QString &v : values)
+                v = v.trimmed().toUpper();
+        }
+        line.params[key] << values;
+    }
+    QString raw = l.text.mid(colon + 1);
+    if (isQuotedPrintable(line.params)) {
+        // The bytes are in the value's CHARSET; without one they are
+        // taken for what they most look like.
+        const QByteArray bytes = decodeQuotedPrintable(raw);
+        vp::Encoding encoding = encodingForCharset(line.params.value(QStringLiteral("CHARSET")).value(0));
+        if (encoding == vp::Encoding::Invalid)
+            encoding = KTCMImportEncoding::guess(bytes);
+        raw = vp::TextEncoding::decode(bytes, encoding, nullptr, true)
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                  .replace(u'\r', u'\n');
+        line.params.remove(QStringLiteral("ENCODING"));
+        line.params[QStringLiteral("TYPE")].removeAll(QStringLiteral("QUOTED-PRINTABLE"));
+    }
+    if (line.name == QLatin1String("BEGIN")) {
+        if (raw.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) != 0)
+            return fail(l.line, QStringLiteral("BEGIN:VCARD ではありません"));
+        if (current)
+            return fail(l.line, QStringLiteral("END:VCARD の前に次の BEGIN:VCARD があります"));
+        if (maxCards >= 0 && cards >= maxCards)
+            return fail(l.line, QStringLiteral("連絡先が多すぎます"));
+        current.emplace();
+        current->version = QStringLiteral("3.0");
+        return true;
+    }
+    if (!current)
+        return fail(l.line, QStringLiteral("BEGIN:VCARD の外に項目があります"));
+    if (line.name == QLatin1String("END")) {
+        ++cards;
+        KTVCard card = std::move(*current);
+        current.reset();
+        if (!receiver(card)) {
+            stopped = true;
+            return false;
+        }
+        return true;
+    }
+    if (line.name == QLatin1String("VERSION")) {
+        current->version = raw.trimmed();
+        return true;
+    }
+    if (current->lines.size() >= MaxPropertiesPerCard)
+        return fail(l.line, QStringLiteral("項目が多すぎる連絡先があります"));
+    line.m_components = splitStructured(raw);
+    line.value = isTextValued(line.name) ? unescapeText(raw) : raw;
+    current->lines.append(std::move(line));
+    return true;
+}
+
+KTVCardParser::Incremental::Incremental(Receiver receiver, int maxCards) : d(std::make_unique<State>())
+{
+    d->receiver = std::move(receiver);
+    d->maxCards = maxCards;
+}
+
+KTVCardParser::Incremental::~Incremental() = default;
+
+bool KTVCardParser::Incremental::feed(QStringView text)
+{
+    if (d->stopped)
+        return false;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        // Lines end at LF, CR LF or a lone CR.
+        qsizetype at = from;
+        while (at < text.size() && text[at] != u'\n' && text[at] != u'\r')
+            ++at;
+        if (at > from) {
+            d->afterCR = false;
+            d->physical += text.mid(from, at - from);
+        }
+        if (at == text.size())
+            break;
+        const bool lineFeedOfCR = text[at] == u'\n' && d->afterCR && at == from;
+        d->afterCR = text[at] == u'\r';
+        from = at + 1;
+        if (lineFeedOfCR)
+            continue;
+        if (!d->takePhysical())
+            return false;
+    }
+    return true;
+}
+
+bool KTVCardParser::Incremental::finish()
+{
+    if (d->stopped)
+        return false;
+    // The text after the last line end is a line of its own, even empty.
+    if (!d->takePhysical())
+        return false;
+    if (d->pending) {
+        const State::Logical last = *std::exchange(d->pending, std::nullopt);
+        if (!d->takeLogical(last))
+            return false;
+    }
+    if (d->current)
+        return d->fail(d->physicalLines, QStringLiteral("END:VCARD がありません"));
+    if (d->cards == 0)
+        return d->fail(1, QStringLiteral("連絡先がありません"));
+    return true;
+}
+
+bool KTVCardParser::Incremental::failed() const
+{
+    return d->failed;
+}
+
+bool KTVCardParser::Incremental::stopped() const
+{
+    return d->stopped;
+}
+
+const vp::Error &KTVCardParser::Incremental::error() const
+{
+    return d->error;
+}
+
+qsizetype KTVCardParser::Incremental::cardCount() const
+{
+    return d->cards;
+}
+
 vp::Result<QList<KTVCard>> KTVCardParser::parse(const QString &text)
 {
     if (text.size() > MaxTextLength)
         return parseError(0, QStringLiteral("ファイルが大きすぎます"));
-    // Unfold: a line break followed by a space or tab continues the line.
-    QStringList physical = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                               .replace(u'\r', u'\n')
-                               .split(u'\n');
-    struct Logical {
-        QString text;
-        int line;
-        bool softBreak;
-    };
-    QList<Logical> logical;
-    for (int i = 0; i < physical.size(); ++i) {
-        const QString &p = physical[i];
-        if (!logical.isEmpty() && logical.last().softBreak) {
-            // A quoted-printable value of vCard 2.1 ending in "=" goes on
-            // in the next line, which keeps its first character.
-            logical.last().text.chop(1);
-            logical.last().text += p;
-        } else if (!p.isEmpty() && (p.at(0) == u' ' || p.at(0) == u'\t') && !logical.isEmpty()) {
-            logical.last().text += p.mid(1);
-        } else if (!logical.isEmpty() && !p.contains(u':') && headIsBase64(logical.last().text)) {
-            // vCard 2.1 writers may put base64 lines without indent.
-            logical.last().text += p.trimmed();
-        } else if (!p.trimmed().isEmpty()) {
-            logical.append({p, i + 1, false});
-        } else {
-            continue;
-        }
-        logical.last().softBreak = logical.last().text.endsWith(u'=') && headIsQuotedPrintable(logical.last().text);
-    }
     QList<KTVCard> cards;
-    KTVCard *current = nullptr;
-    for (const Logical &l : logical) {
-        const qsizetype colon = valueSeparator(l.text);
-        if (colon < 0)
-            return parseError(l.line, QStringLiteral("「:」のない行があります"));
-        KTVCardLine line;
-        const QStringList head = splitOutsideQuotes(l.text.left(colon), u';');
-        QString name = head.first().trimmed();
-        const qsizetype dot = name.indexOf(u'.');
-        if (dot >= 0) {
-            line.group = name.left(dot);
-            name = name.mid(dot + 1);
-        }
-        line.name = name.toUpper();
-        if (line.name.isEmpty())
-            return parseError(l.line, QStringLiteral("項目名がありません"));
-        for (qsizetype i = 1; i < head.size(); ++i) {
-            const QString p = head[i];
-            const qsizetype eq = p.indexOf(u'=');
-            // vCard 2.1 writes bare types ("TEL;HOME:").
-            const QString key = eq < 0 ? QStringLiteral("TYPE") : p.left(eq).trimmed().toUpper();
-            QStringList values = eq < 0 ? QStringList {p} : p.mid(eq + 1).split(u',');
-            if (key == QLatin1String("TYPE")) {
-                for (QString &v : values)
-                    v = v.trimmed().toUpper();
-            }
-            line.params[key] << values;
-        }
-        QString raw = l.text.mid(colon + 1);
-        if (isQuotedPrintable(line.params)) {
-            // The bytes are in the value's CHARSET; without one they are
-            // taken for what they most look like.
-            const QByteArray bytes = decodeQuotedPrintable(raw);
-            vp::Encoding encoding = encodingForCharset(line.params.value(QStringLiteral("CHARSET")).value(0));
-            if (encoding == vp::Encoding::Invalid)
-                encoding = KTCMImportEncoding::guess(bytes);
-            raw = vp::TextEncoding::decode(bytes, encoding, nullptr, true)
-                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                      .replace(u'\r', u'\n');
-            line.params.remove(QStringLiteral("ENCODING"));
-            line.params[QStringLiteral("TYPE")].removeAll(QStringLiteral("QUOTED-PRINTABLE"));
-        }
-        if (line.name == QLatin1String("BEGIN")) {
-            if (raw.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) != 0)
-                return parseError(l.line, QStringLiteral("BEGIN:VCARD ではありません"));
-            if (current)
-                return parseError(l.line, QStringLiteral("END:VCARD の前に次の BEGIN:VCARD があります"));
-            if (cards.size() >= MaxCards)
-                return parseError(l.line, QStringLiteral("連絡先が多すぎます"));
-            cards.append(KTVCard {});
-            current = &cards.last();
-            current->version = QStringLiteral("3.0");
-            continue;
-        }
-        if (!current)
-            return parseError(l.line, QStringLiteral("BEGIN:VCARD の外に項目があります"));
-        if (line.name == QLatin1String("END")) {
-            current = nullptr;
-            continue;
-        }
-        if (line.name == QLatin1String("VERSION")) {
-            current->version = raw.trimmed();
-            continue;
-        }
-        if (current->lines.size() >= MaxPropertiesPerCard)
-            return parseError(l.line, QStringLiteral("項目が多すぎる連絡先があります"));
-        line.m_components = splitStructured(raw);
-        line.value = isTextValued(line.name) ? unescapeText(raw) : raw;
-        current->lines.append(line);
-    }
-    if (current)
-        return parseError(int(physical.size()), QStringLiteral("END:VCARD がありません"));
-    if (cards.isEmpty())
-        return parseError(1, QStringLiteral("連絡先がありません"));
+    Incremental parser(
+        [&cards](KTVCard &card) {
+            cards.append(std::move(card));
+            return true;
+        },
+        MaxCards);
+    if (!parser.feed(text) || !parser.finish())
+        return parser.error();
     return cards;
 }
 

@@ -3,8 +3,10 @@
 // name, parameters and value; quoted-printable values of 2.1 are decoded in
 // their CHARSET. Writing escapes values as the version asks, declares the
 // charset of 2.1 values that are not ASCII and keeps every line within 75
-// octets (3.0 folds, 2.1 breaks quoted-printable values softly). The parser
-// knows nothing of contacts (see KTVCardConverter).
+// octets (3.0 folds, 2.1 breaks quoted-printable values softly). Text can
+// also be read piece by piece, each card handed over as soon as it ends, so
+// that a large file is never held whole. The parser knows nothing of
+// contacts (see KTVCardConverter).
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -14,6 +16,10 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
 
 struct KTVCardLine {
     QString group;                      // "item1" of "item1.TEL", usually empty
@@ -51,6 +57,34 @@ public:
     // are kept; a text with no card, an unterminated card or a card over the
     // limits gives an error naming the line.
     static vp::Result<QList<KTVCard>> parse(const QString &text);
+
+    // The same parse over text given in pieces cut anywhere: each card goes
+    // to the receiver at its END line; a receiver answering false stops the
+    // parse (stopped() is then true). No limit on the number of cards unless
+    // maxCards is given; the limit on a card's properties holds.
+    class Incremental {
+    public:
+        using Receiver = std::function<bool(KTVCard &card)>;
+        explicit Incremental(Receiver receiver, int maxCards = -1);
+        ~Incremental();
+        Incremental(const Incremental &) = delete;
+        Incremental &operator=(const Incremental &) = delete;
+
+        // False once the parse stopped, by the receiver or by a fault (failed()).
+        bool feed(QStringView text);
+        // The end of the text: an open card or a text without cards is a fault.
+        bool finish();
+
+        bool failed() const;
+        bool stopped() const;
+        const vp::Error &error() const;
+        qsizetype cardCount() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> d;
+    };
+
     enum class Version { V21, V30 };
     // The cards as vCard text of the version, each line ended by lineEnd. A
     // 2.1 value that is not ASCII declares the charset of the encoding the

@@ -3,91 +3,121 @@
 
 #include <QStringDecoder>
 
+#include <type_traits>
+
 namespace vp::xml {
 
 namespace {
 
-// Where the text `end` (a short ASCII marker) next starts at or after i, or n.
-template <typename Char>
-qsizetype find(const Char *s, qsizetype n, qsizetype i, const char *end)
+// Whether the n characters are the start of the marker (complete: all of it).
+bool startOf(const char16_t *opening, int n, const char *marker, bool complete = false)
 {
-    const qsizetype m = qsizetype(std::char_traits<char>::length(end));
-    for (; i + m <= n; ++i) {
-        qsizetype k = 0;
-        while (k < m && s[i + k] == Char(end[k]))
-            ++k;
-        if (k == m)
-            return i;
-    }
-    return n;
-}
-
-template <typename Char>
-bool startsWith(const Char *s, qsizetype n, qsizetype i, const char *what)
-{
-    for (qsizetype k = 0; what[k]; ++k)
-        if (i + k >= n || s[i + k] != Char(what[k]))
+    int k = 0;
+    for (; k < n; ++k)
+        if (!marker[k] || opening[k] != char16_t(marker[k]))
             return false;
-    return true;
-}
-
-// From just inside a tag or declaration to just past its closing '>',
-// stepping over quoted values (and, in a declaration, its [internal subset]).
-// Each '=' outside quotes counts one attribute; false once more than
-// maxAttributes are seen.
-template <typename Char>
-bool skipTag(const Char *s, qsizetype n, qsizetype &i, bool declaration, int maxAttributes)
-{
-    int brackets = 0, attributes = 0;
-    Char quote = 0;
-    for (; i < n; ++i) {
-        const Char c = s[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == Char('"') || c == Char('\'')) {
-            quote = c;
-        } else if (declaration && (c == Char('[') || c == Char(']'))) {
-            brackets += c == Char('[') ? 1 : -1;
-        } else if (!declaration && c == Char('=') && ++attributes > maxAttributes) {
-            return false;
-        } else if (c == Char('>') && brackets <= 0) {
-            break;
-        }
-    }
-    ++i;
-    return true;
-}
-
-template <typename Char>
-bool scan(const Char *s, qsizetype n, int maxAttributes)
-{
-    qsizetype i = 0;
-    while (i < n) {
-        if (s[i] != Char('<')) {
-            ++i;
-        } else if (startsWith(s, n, i, "<!--")) {
-            i = find(s, n, i + 4, "-->") + 3;
-        } else if (startsWith(s, n, i, "<![CDATA[")) {
-            i = find(s, n, i + 9, "]]>") + 3;
-        } else if (startsWith(s, n, i, "<?")) {
-            i = find(s, n, i + 2, "?>") + 2;
-        } else {
-            // A declaration ("<!DOCTYPE ...") or a start or end tag.
-            const bool declaration = startsWith(s, n, i, "<!");
-            ++i;
-            if (!skipTag(s, n, i, declaration, maxAttributes))
-                return true;
-        }
-    }
-    return false;
+    return !complete || !marker[k];
 }
 
 } // namespace
 
+// One character of the markup. Comments, CDATA sections and processing
+// instructions run to their ends; a declaration ("<!DOCTYPE ...") or a tag
+// steps over quoted values (and a declaration over its [internal subset]),
+// and each '=' outside quotes in a tag counts one attribute.
+void AttributeScan::step(char16_t c)
+{
+    switch (m_mode) {
+    case Mode::Text:
+        if (c == u'<') {
+            m_mode = Mode::Opening;
+            m_openingLength = 0;
+        }
+        return;
+    case Mode::Opening: {
+        m_opening[m_openingLength++] = c;
+        const int n = m_openingLength;
+        if (startOf(m_opening, n, "!--", true)) {
+            m_mode = Mode::Comment;
+        } else if (startOf(m_opening, n, "![CDATA[", true)) {
+            m_mode = Mode::CData;
+        } else if (startOf(m_opening, n, "?", true)) {
+            m_mode = Mode::Instruction;
+        } else if (!startOf(m_opening, n, "!--") && !startOf(m_opening, n, "![CDATA[")) {
+            // A tag or declaration: what was held back is read as part of it.
+            m_mode = m_opening[0] == u'!' ? Mode::Declaration : Mode::Tag;
+            m_quote = 0;
+            m_brackets = m_attributes = 0;
+            const char16_t held[8] = {m_opening[0], m_opening[1], m_opening[2], m_opening[3],
+                                      m_opening[4], m_opening[5], m_opening[6], m_opening[7]};
+            for (int k = 0; k < n; ++k)
+                step(held[k]);
+            return;
+        } else {
+            return;
+        }
+        m_last[0] = m_last[1] = 0;
+        return;
+    }
+    case Mode::Comment:
+    case Mode::CData:
+    case Mode::Instruction: {
+        const bool end = c == u'>' && (m_mode == Mode::Comment       ? m_last[0] == u'-' && m_last[1] == u'-'
+                                       : m_mode == Mode::CData       ? m_last[0] == u']' && m_last[1] == u']'
+                                                                     : m_last[1] == u'?');
+        m_last[0] = m_last[1];
+        m_last[1] = c;
+        if (end)
+            m_mode = Mode::Text;
+        return;
+    }
+    case Mode::Tag:
+    case Mode::Declaration:
+        if (m_quote) {
+            if (c == m_quote)
+                m_quote = 0;
+        } else if (c == u'"' || c == u'\'') {
+            m_quote = c;
+        } else if (m_mode == Mode::Declaration && (c == u'[' || c == u']')) {
+            m_brackets += c == u'[' ? 1 : -1;
+        } else if (m_mode == Mode::Tag && c == u'=' && ++m_attributes > m_max) {
+            m_tooMany = true;
+        } else if (c == u'>' && m_brackets <= 0) {
+            m_mode = Mode::Text;
+        }
+        return;
+    }
+}
+
+template <typename Char>
+bool AttributeScan::scan(const Char *s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n && !m_tooMany; ++i) {
+        // Plain text up to the next '<' is stepped over at once.
+        if (m_mode == Mode::Text) {
+            while (i < n && s[i] != Char('<'))
+                ++i;
+            if (i == n)
+                break;
+        }
+        step(char16_t(std::make_unsigned_t<Char>(s[i])));
+    }
+    return m_tooMany;
+}
+
+bool AttributeScan::feed(QStringView text)
+{
+    return scan(text.utf16(), text.size());
+}
+
+bool AttributeScan::feed(QByteArrayView bytes)
+{
+    return scan(bytes.data(), bytes.size());
+}
+
 bool tooManyAttributes(QStringView text, int maxAttributes)
 {
-    return scan(text.utf16(), text.size(), maxAttributes);
+    return AttributeScan(maxAttributes).feed(text);
 }
 
 bool tooManyAttributes(const QByteArray &data, int maxAttributes)
@@ -97,7 +127,7 @@ bool tooManyAttributes(const QByteArray &data, int maxAttributes)
         const QString text = decode(data);
         return tooManyAttributes(QStringView(text), maxAttributes);
     }
-    return scan(data.constData(), data.size(), maxAttributes);
+    return AttributeScan(maxAttributes).feed(QByteArrayView(data));
 }
 
 QString tooManyAttributesReason(int maxAttributes)

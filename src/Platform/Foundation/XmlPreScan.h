@@ -24,6 +24,34 @@ inline constexpr int MaxAttributesPerElement = 64;
 bool tooManyAttributes(QStringView text, int maxAttributes = MaxAttributesPerElement);
 bool tooManyAttributes(const QByteArray &data, int maxAttributes = MaxAttributesPerElement);
 
+// The same pass over text given in pieces cut anywhere, for readers that
+// never hold a document whole: feed each piece before the reader gets it.
+class AttributeScan {
+public:
+    explicit AttributeScan(int maxAttributes = MaxAttributesPerElement) : m_max(maxAttributes) {}
+    // True once some start tag seen so far has more than maxAttributes attributes.
+    bool feed(QStringView text);
+    bool feed(QByteArrayView bytes); // UTF-8 or any encoding that keeps ASCII as it is
+    bool tooMany() const { return m_tooMany; }
+
+private:
+    template <typename Char>
+    bool scan(const Char *s, qsizetype n);
+    void step(char16_t c);
+
+    enum class Mode { Text, Opening, Tag, Declaration, Comment, CData, Instruction };
+    int m_max;
+    Mode m_mode = Mode::Text;
+    // The characters after '<' until the kind of markup is known ("![CDATA[" at most).
+    char16_t m_opening[8] = {};
+    int m_openingLength = 0;
+    char16_t m_quote = 0;
+    char16_t m_last[2] = {0, 0}; // the two characters before, for the ends of comments and sections
+    int m_brackets = 0;
+    int m_attributes = 0;
+    bool m_tooMany = false;
+};
+
 // The reason a reader gives for such a text (English, for logs and error details).
 QString tooManyAttributesReason(int maxAttributes = MaxAttributesPerElement);
 

@@ -63,21 +63,22 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     store->m_metadata = metadata();
     StoreSaveRequest request;
+    size_t count = 0;
+    for (const auto &list : d->byEntity)
+        count += size_t(list.size());
+    request.all.reserve(count);
     for (const auto &list : d->byEntity)
         for (ManagedObject *o : list)
             if (o->m_registered && !o->m_deleted)
                 request.all.push_back(o);
     qint64 next = m_store ? m_store->m_nextKey : 1;
-    QHash<ManagedObject *, qint64> assigned;
-    for (ManagedObject *o : request.all)
-        if (o->m_id.isTemporaryID())
-            assigned.insert(o, 0);
     // New keys only for objects that never had one; stored objects keep theirs.
     for (ManagedObject *o : request.all)
         if (!o->m_id.isTemporaryID())
             next = std::max(next, o->m_id.key() + 1);
     const std::vector<ObjectID> previousIDs = [&] {
         std::vector<ObjectID> ids;
+        ids.reserve(request.all.size());
         for (ManagedObject *o : request.all)
             ids.push_back(o->m_id);
         return ids;
@@ -287,6 +288,20 @@ void ManagedObjectContext::processPendingChanges()
     QVariantList inserted, updated, deleted;
     const std::vector<ManagedObject *> pending = std::move(d->pending);
     d->pending.clear();
+    // The lists at their sizes at once: after a large import they hold
+    // millions of objects, and growing them step by step holds them twice.
+    qsizetype counts[3] = {0, 0, 0};
+    for (const ManagedObject *o : pending) {
+        if (o->m_pendingDelete && !o->m_pendingInsert)
+            ++counts[0];
+        else if (o->m_pendingInsert && !o->m_pendingDelete)
+            ++counts[1];
+        else if (o->m_pendingUpdate && !o->m_pendingInsert && !o->m_pendingDelete)
+            ++counts[2];
+    }
+    deleted.reserve(counts[0]);
+    inserted.reserve(counts[1]);
+    updated.reserve(counts[2]);
     for (ManagedObject *o : pending) {
         if (o->m_pendingDelete && !o->m_pendingInsert)
             deleted.append(QVariant::fromValue(o));

@@ -1,8 +1,9 @@
-// Imports without a bound on the file: delimited text split piece by piece
-// as the file is read (the same records wherever the pieces are cut), the
+// Imports without a bound on the file: delimited text, vCard and XML address
+// files read piece by piece as the file is read (the same records, cards and
+// contacts wherever the pieces are cut), the
 // contact limit of a book refusing a file before anything is added, the
-// progress handler that sees each batch and can stop the import, a file of a
-// million records refused with little memory, and the tags of an old book
+// progress handler that sees each batch and can stop the import, files of
+// hundreds of thousands of contacts refused with little memory, and the tags of an old book
 // placed in one pass exactly where one-by-one placement put them.
 #include "OldBinaryFixture.h"
 
@@ -11,6 +12,10 @@
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
+#include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
+#include "Classes/Exchange/KTVCardParser.h"
 #include "Classes/Exchange/KTFileConverter.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
@@ -24,9 +29,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -84,6 +91,76 @@ Split splitInTwo(const QString &text, qsizetype cut)
         splitter.finish();
     out.unterminated = splitter.unterminatedRecord();
     out.error = splitter.error();
+    return out;
+}
+
+// The cards of a parse as text (group, name, parameters, value of each
+// line), or its error.
+QString cardsText(const QList<KTVCard> &cards)
+{
+    QStringList out;
+    for (const KTVCard &card : cards) {
+        out << u"card "_qs + card.version;
+        for (const KTVCardLine &l : card.lines) {
+            QStringList params;
+            for (auto it = l.params.begin(); it != l.params.end(); ++it)
+                params << it.key() + u'=' + it.value().join(u',');
+            out << l.group + u'.' + l.name + u';' + params.join(u';') + u':' + l.value + u'|' + l.components().join(u'|');
+        }
+    }
+    return out.join(u'\n');
+}
+
+QString parsedInTwo(const QString &text, qsizetype cut)
+{
+    QList<KTVCard> cards;
+    KTVCardParser::Incremental parser([&](KTVCard &card) {
+        cards << card;
+        return true;
+    });
+    if (parser.feed(QStringView(text).left(cut)) && parser.feed(QStringView(text).mid(cut)))
+        parser.finish();
+    return parser.failed() ? parser.error().localizedDescription() : cardsText(cards);
+}
+
+// Writes a file of `count` blocks made by `block`, a megabyte at a time.
+void writeGenerated(const QString &path, const QByteArray &head, int count, const std::function<QByteArray(int)> &block,
+                    const QByteArray &tail)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head);
+    QByteArray buffer;
+    for (int i = 0; i < count; ++i) {
+        buffer += block(i);
+        if (buffer.size() > (1 << 20)) {
+            f.write(buffer);
+            buffer.clear();
+        }
+    }
+    f.write(buffer + tail);
+}
+
+QByteArray vCardBlock(int i)
+{
+    return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田" + QByteArray::number(i) + ";太郎;;;\r\nTEL;TYPE=HOME:03-1234-5678\r\nEND:VCARD\r\n";
+}
+
+QByteArray xmlBlock(int i)
+{
+    return "<ContactXMLItem><PersonName><PersonNameItem><LastName pronunciation=\"やまだ\">山田" + QByteArray::number(i) +
+           "</LastName><FirstName>太郎</FirstName></PersonNameItem></PersonName></ContactXMLItem>\n";
+}
+
+const QByteArray xmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML xmlns=\"http://www.xmlns.org/2002/ContactXML\" version=\"1.1\">\n";
+const QByteArray xmlTail = "</ContactXML>\n";
+
+// The surnames and first names of the contacts.
+QStringList nameList(const QList<ContactXMLItem *> &contacts)
+{
+    QStringList out;
+    for (const ContactXMLItem *c : contacts)
+        out << c->lastName() + u' ' + c->firstName() + u' ' + c->valueForKey(u"recordNumber"_qs).toString();
     return out;
 }
 
@@ -381,4 +458,175 @@ TEST_F(ImportBounds, AnOldBookOverTheLimitIsRefused)
     file.records.removeLast();
     EXPECT_TRUE(converter.VarnoToContactInfWithData(OldBinaryFixture::write(file)));
     EXPECT_EQ(contactCount(), 3);
+}
+
+// Every cut of every vCard text gives the cards (or the fault, with its line)
+// of the whole text: folded lines, quoted-printable soft breaks, base64 lines
+// without indent, CR LF cut between its two characters and lone CRs.
+TEST(IncrementalVCard, EveryCutGivesTheCardsOfTheWholeText)
+{
+    const QStringList texts = {
+        u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:折り\r\n 返し\r\nEND:VCARD\r\n"_qs,
+        u"BEGIN:VCARD\rVERSION:2.1\rN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=\r=E7=94=B0;\rEND:VCARD"_qs,
+        u"BEGIN:VCARD\nPHOTO;ENCODING=BASE64;TYPE=JPEG:AAAA\nBBBB\n\nEND:VCARD\n\nBEGIN:VCARD\nitem1.TEL;HOME:1\nEND:VCARD\n"_qs,
+        u"BEGIN:VCARD\r\nN:a\r\nBEGIN:VCARD\r\n"_qs,   // a card begun inside another
+        u"BEGIN:VCARD\r\nN:a\r\n"_qs,                  // never ended
+        u"BEGIN:VCARD\r\nno colon\r\nEND:VCARD\r\n"_qs,
+        u"\r\n\r\n"_qs,                                // no card
+        // A quoted colon in the head, then soft breaks of its value.
+        u"BEGIN:VCARD\r\nNOTE;X=\"a:b\";ENCODING=QUOTED-PRINTABLE:=E5=B1=\r\n=B1=\r\n\r\nEND:VCARD\r\n"_qs,
+        // A head that never ends, continued line after line.
+        u"BEGIN:VCARD\r\nNOTE;X=\"x"_qs + QString(u"\r\n =\r\n\t="_qs).repeated(20) + u"\r\nEND:VCARD\r\n"_qs,
+    };
+    for (const QString &text : texts) {
+        const auto whole = KTVCardParser::parse(text);
+        const QString expected = whole.ok() ? cardsText(*whole) : whole.error().localizedDescription();
+        for (qsizetype cut = 0; cut <= text.size(); ++cut)
+            EXPECT_EQ(parsedInTwo(text, cut).toStdString(), expected.toStdString()) << text.toStdString() << " cut at " << cut;
+    }
+}
+
+// A vCard or XML address file read in pieces of a few bytes (cut inside
+// lines, tags and characters' neighbours) gives the contacts of the whole
+// text read at once.
+TEST_F(ImportBounds, VCardAndXMLFilesReadInSmallPiecesImportAsTheWhole)
+{
+    QByteArray vcard, xml = xmlHead;
+    for (int i = 0; i < 5; ++i) {
+        vcard += vCardBlock(i);
+        xml += xmlBlock(i);
+    }
+    xml += xmlTail;
+    const QString vcardPath = writeFile(QStringLiteral("in.vcf"), vcard);
+    const QString xmlPath = writeFile(QStringLiteral("in.xml"), xml);
+
+    const auto cards = KTVCardParser::parse(QString::fromUtf8(vcard));
+    ASSERT_TRUE(cards.ok());
+    int n = 0;
+    const QStringList vcardExpected = nameList(KTVCardConverter::contactsFromCards(
+        *cards, [&] { return KTCMContactDefaults::newRecord(&context, n++); }));
+    context.rollback();
+    KTContactXML reader;
+    reader.setManagedObjectContext(&context);
+    QList<ContactXMLItem *> whole;
+    QString message;
+    ASSERT_TRUE(reader.importFromContactXML(xml, &whole, &message)) << message.toStdString();
+    const QStringList xmlExpected = nameList(whole);
+    ASSERT_EQ(xmlExpected.size(), 5);
+    context.rollback();
+
+    for (qint64 piece : {1, 7, 64, 1 << 20}) {
+        KTVCardImport::Options options;
+        options.pieceBytes = piece;
+        QString version;
+        const KTCSVImportResult v = KTVCardImport::importFile(&context, vcardPath, vp::Encoding::Automatic, options,
+                                                              nullptr, &version);
+        EXPECT_TRUE(v.error.isEmpty()) << v.error.toStdString();
+        EXPECT_EQ(nameList(v.contacts), vcardExpected) << "pieces of " << piece;
+        EXPECT_EQ(version, QStringLiteral("3.0"));
+        context.rollback();
+        const KTCSVImportResult x = reader.importFromContactXMLFile(xmlPath, {}, piece);
+        EXPECT_TRUE(x.error.isEmpty()) << x.error.toStdString();
+        EXPECT_EQ(nameList(x.contacts), xmlExpected) << "pieces of " << piece;
+        context.rollback();
+    }
+}
+
+// For both formats: up to the limit the file imports, one contact more and it
+// is refused with the limit's message; a fault at the end of thousands of
+// good contacts adds nothing; the handler hears every batch and can stop.
+TEST_F(ImportBounds, VCardAndXMLFilesKeepTheLimitFaultsAndProgressOfCSV)
+{
+    enum Format { VCard, XML };
+    auto fileOf = [](Format format, int count, const QByteArray &end) {
+        QByteArray bytes = format == XML ? xmlHead : QByteArray();
+        for (int i = 0; i < count; ++i)
+            bytes += format == XML ? xmlBlock(i) : vCardBlock(i);
+        return bytes + end;
+    };
+    auto import = [&](Format format, const QString &path, const KTImportProgressHandler &progress = {}) {
+        if (format == VCard) {
+            KTVCardImport::Options options;
+            options.progress = progress;
+            options.pieceBytes = 4096;
+            return KTVCardImport::importFile(&context, path, vp::Encoding::UTF8, options);
+        }
+        KTContactXML xml;
+        xml.setManagedObjectContext(&context);
+        return xml.importFromContactXMLFile(path, progress, 4096);
+    };
+    for (Format format : {VCard, XML}) {
+        const char *name = format == VCard ? "vCard" : "XML";
+        const QByteArray end = format == XML ? xmlTail : QByteArray();
+        {
+            const LimitSetting limit(5);
+            KTCMContactDefaults::newRecord(&context, 0);
+            for (int count : {5, 4}) {
+                const QString path = writeFile(QStringLiteral("limit"), fileOf(format, count, end));
+                const KTCSVImportResult result = import(format, path);
+                if (count == 5) {
+                    EXPECT_EQ(result.error, KTCMContactLimit::refusal(QStringLiteral("limit"), 1)) << name;
+                    EXPECT_EQ(contactCount(), 1) << name;
+                } else {
+                    EXPECT_TRUE(result.error.isEmpty()) << name << result.error.toStdString();
+                    EXPECT_EQ(contactCount(), 5) << name;
+                }
+            }
+            context.rollback();
+        }
+        const QByteArray brokenEnd = format == XML ? QByteArray("<ContactXMLItem>") : QByteArray("BEGIN:VCARD\r\nN:x\r\n");
+        const QString broken = writeFile(QStringLiteral("broken"), fileOf(format, 3000, brokenEnd));
+        const KTCSVImportResult refused = import(format, broken);
+        EXPECT_FALSE(refused.error.isEmpty()) << name;
+        EXPECT_TRUE(refused.contacts.isEmpty()) << name;
+        EXPECT_EQ(contactCount(), 0) << name;
+
+        const QString many = writeFile(QStringLiteral("many"), fileOf(format, 2500, end));
+        QList<QPair<qint64, qint64>> heard;
+        KTCSVImportResult result = import(format, many, [&](qint64 done, qint64 total) {
+            heard.append({done, total});
+            return true;
+        });
+        EXPECT_FALSE(result.cancelled) << name;
+        EXPECT_EQ(heard, (QList<QPair<qint64, qint64>>{{1000, 2500}, {2000, 2500}, {2500, 2500}})) << name;
+        context.rollback();
+        result = import(format, many, [](qint64 done, qint64) { return done < 2000; });
+        EXPECT_TRUE(result.cancelled) << name;
+        EXPECT_TRUE(result.error.isEmpty()) << name;
+        EXPECT_EQ(result.contacts.size(), 2000) << name;
+        context.rollback();
+    }
+}
+
+// Files of hundreds of thousands of contacts (about 40 MB each) are read
+// piece by piece and refused at the limit: a few megabytes, not the file's
+// text and every card or element of it at once.
+TEST_F(ImportBounds, LargeVCardAndXMLFilesAreRefusedWithBoundedMemory)
+{
+    const QString vcardPath = dir.filePath(QStringLiteral("many.vcf"));
+    writeGenerated(vcardPath, {}, 400000, vCardBlock, {});
+    const QString xmlPath = dir.filePath(QStringLiteral("many.xml"));
+    writeGenerated(xmlPath, xmlHead, 300000, xmlBlock, xmlTail);
+    const struct {
+        QString path;
+        std::function<KTCSVImportResult()> import;
+    } files[] = {
+        {vcardPath, [&] { return KTVCardImport::importFile(&context, vcardPath, vp::Encoding::UTF8); }},
+        {xmlPath,
+         [&] {
+             KTContactXML xml;
+             xml.setManagedObjectContext(&context);
+             return xml.importFromContactXMLFile(xmlPath);
+         }},
+    };
+    for (const auto &file : files) {
+        const bool reset = resetPeakResident();
+        const qint64 before = peakResidentKB();
+        const KTCSVImportResult result = file.import();
+        EXPECT_EQ(result.error, KTCMContactLimit::refusal(QFileInfo(file.path).fileName(), 0));
+        EXPECT_EQ(contactCount(), 0);
+        if (!reset || before < 0)
+            GTEST_SKIP() << "the peak memory of the process cannot be read here";
+        EXPECT_LT(peakResidentKB() - before, 64 * 1024) << file.path.toStdString() << ": kB more at the peak";
+    }
 }

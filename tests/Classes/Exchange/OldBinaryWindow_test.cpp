@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "ContactXMLItem.h"
@@ -142,6 +143,49 @@ TEST_F(OldBookWindow, AnOldBookCancelledAtTheProgressPanelOpensNothing)
     EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
     EXPECT_EQ(controller->documents().size(), before);
 }
+// A vCard or XML address file opened as a new book reads under the progress
+// panel too: its cancel opens no book; a file over the contact limit opens
+// none either and says why.
+TEST_F(OldBookWindow, VCardAndXMLFilesReadUnderTheProgressPanelAndTheLimit)
+{
+    const struct {
+        const char *name;
+        QByteArray one, head, tail;
+    } formats[] = {
+        {"人.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nEND:VCARD\r\n", {}, {}},
+        {"人.xml",
+         "<ContactXMLItem><PersonName><PersonNameItem><LastName>山田</LastName></PersonNameItem></PersonName>"
+         "</ContactXMLItem>\n",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML>\n", "</ContactXML>\n"},
+    };
+    for (const auto &format : formats) {
+        QFile f(env.path(QString::fromUtf8(format.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(format.head + format.one + format.one + format.one + format.tail);
+        f.close();
+        const qsizetype before = controller->documents().size();
+        {
+            CancelWhenProgressShows cancel;
+            vp::Error error;
+            EXPECT_FALSE(controller->openDocument(f.fileName(), true, &error)) << format.name;
+            EXPECT_TRUE(cancel.clicked) << format.name << ": no progress panel showed";
+            EXPECT_EQ(controller->documents().size(), before) << format.name;
+        }
+        vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+        vp::Error error;
+        EXPECT_FALSE(controller->openDocument(f.fileName(), true, &error)) << format.name;
+        EXPECT_TRUE(error.localizedDescription().contains(
+            KTCMContactLimit::refusal(QString::fromUtf8(format.name), 0)))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(controller->documents().size(), before) << format.name;
+        vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+        auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(f.fileName(), true, &error));
+        ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+        EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 3) << format.name;
+        EXPECT_EQ(shownContactCount(doc->mainWindowController()), 3) << format.name;
+    }
+}
+
 TEST_F(OldBookWindow, TheOpenPanelListsOldBooksByTheirSignature)
 {
     OldBinaryFixture::File file;

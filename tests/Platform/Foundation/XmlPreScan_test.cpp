@@ -46,6 +46,18 @@ TEST(XmlPreScan, CountsEachStartTagsAttributesOnly)
     for (const auto &c : cases) {
         EXPECT_EQ(tooManyAttributes(c.xml, 3), c.refused) << c.what;
         EXPECT_EQ(tooManyAttributes(QStringView(QString::fromUtf8(c.xml)), 3), c.refused) << c.what;
+        // Fed in two pieces cut anywhere, markers and quoted values included.
+        const QString text = QString::fromUtf8(c.xml);
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            vp::xml::AttributeScan scan(3);
+            scan.feed(QStringView(text).left(cut));
+            EXPECT_EQ(scan.feed(QStringView(text).mid(cut)), c.refused) << c.what << " cut at " << cut;
+        }
+        for (qsizetype cut = 0; cut <= c.xml.size(); ++cut) {
+            vp::xml::AttributeScan bytes(3);
+            bytes.feed(QByteArrayView(c.xml.left(cut)));
+            EXPECT_EQ(bytes.feed(QByteArrayView(c.xml.mid(cut))), c.refused) << c.what << " byte cut at " << cut;
+        }
     }
     // UTF-16 bytes with a byte-order mark are read as such.
     for (auto encoding : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {

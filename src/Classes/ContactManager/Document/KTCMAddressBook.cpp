@@ -87,10 +87,16 @@ void KTCMAddressBook::contextDidChange(const QVariantMap &info)
 {
     // Inserted or deleted contacts change the lists; any change may change
     // what a group shows.
-    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey})
-        for (const QVariant &v : info.value(QString::fromLatin1(key)).toList())
-            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>()))
+    // The lists are read in place (never copied: after a large import they
+    // hold millions of objects), and only until a contact is found.
+    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey}) {
+        const QVariantList objects = info.value(QString::fromLatin1(key)).toList();
+        for (const QVariant &v : objects)
+            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
                 m_contactsCache.reset();
+                break;
+            }
+    }
     if (!m_contactsCache)
         m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
                                          [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),

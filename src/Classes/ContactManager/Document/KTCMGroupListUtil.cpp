@@ -9,10 +9,22 @@
 #include "Platform/Foundation/Bundle.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
 namespace {
+
+// A new membership of the contact in the group.
+void addMembership(ContactXMLItem *contact, GroupInfItem *group)
+{
+    auto *m = contact->managedObjectContext()->insertNewObject<GroupAndListItem>(GroupAndListItem::entityName());
+    if (!m)
+        return;
+    m->setGroupIDValue(qint32(group->groupIDValue()));
+    m->setGroupInfo(group);
+    contact->addGroupAndListItemsObject(m);
+}
 
 QString loc(const QString &key)
 {
@@ -305,12 +317,20 @@ void KTCMGroupListUtil::assignContactToGroup(ContactXMLItem *contact, GroupInfIt
         if (divisionOfSystemGroup(group) == Unclassified)
             return;
     }
-    auto *m = moc->insertNewObject<GroupAndListItem>(GroupAndListItem::entityName());
-    if (!m)
+    addMembership(contact, group);
+}
+
+void KTCMGroupListUtil::assignContactsToNewTag(const QList<ContactXMLItem *> &contacts, GroupInfItem *tag)
+{
+    if (!tag || tag->groupTypeIDValue() != GroupInfItem::Tag)
         return;
-    m->setGroupIDValue(qint32(group->groupIDValue()));
-    m->setGroupInfo(group);
-    contact->addGroupAndListItemsObject(m);
+    QSet<const ContactXMLItem *> added;
+    added.reserve(contacts.size());
+    for (ContactXMLItem *c : contacts)
+        if (c && !added.contains(c)) {
+            added.insert(c);
+            addMembership(c, tag);
+        }
 }
 
 void KTCMGroupListUtil::removeContactFromGroup(ContactXMLItem *contact, GroupInfItem *group)

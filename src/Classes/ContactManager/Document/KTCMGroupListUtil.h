@@ -72,6 +72,10 @@ public:
 
     // Memberships.
     static void assignContactToGroup(ContactXMLItem *contact, GroupInfItem *group);
+    // The contacts (each once) into a tag made just now, as assignContactToGroup
+    // one after the other would: none of them can belong to it yet, so their
+    // memberships are not searched and a large import stays linear.
+    static void assignContactsToNewTag(const QList<ContactXMLItem *> &contacts, GroupInfItem *tag);
     static void removeContactFromGroup(ContactXMLItem *contact, GroupInfItem *group);
     static bool contactBelongsToGroup(const ContactXMLItem *contact, const GroupInfItem *group);
     static GroupInfItem *folderForContact(const ContactXMLItem *contact);

@@ -20,8 +20,8 @@ void registerKTCMDocumentClass(std::function<bool()> refusesKeyWindows)
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTCMMainWindow"),
                                                   [] { return new KTCMMainWindow; });
     KTCMListWindow::setRefusesKeyWhile(std::move(refusesKeyWindows));
-    // A CSV, tab-text or old binary book opened as a new book reads under the
-    // progress panel; its cancel opens nothing.
+    // A CSV, tab-text, vCard, XML address or old binary file opened as a new
+    // book reads under the progress panel; its cancel opens nothing.
     KTCMImportDocumentReader::setProgressFactory([]() -> KTImportProgressHandler {
         struct Run {
             std::unique_ptr<KTCMProgressPanelController> ownPanel;

@@ -2,15 +2,15 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXMLItem.h"
-#include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTContactXML.h"
-#include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Exchange/KTFileConverter.h"
@@ -109,27 +109,22 @@ void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding(
 
 bool KTCMImportDocumentReader::readFromFile(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    return preRead(book, path, error) && readMain(book, path, error) && postRead(book, path, error);
+    if (!preRead(book, path, error))
+        return false;
+    // The book opens without undo history: the read registers no undo steps,
+    // which for a large file would hold about as much memory as its contacts.
+    bool read = false;
+    const auto steps = [&] { read = readMain(book, path, error) && postRead(book, path, error); };
+    if (KTCMUndoManager *undo = book.undoManager())
+        undo->performWithoutUndoRegistration(steps);
+    else
+        steps();
+    return read;
 }
 
 bool KTCMImportDocumentReader::preRead(KTCMAddressBook &book, const QString &, vp::Error *)
 {
     book.makeEmpty();
-    return true;
-}
-
-bool KTCMImportDocumentReader::readText(const QString &path, QString *text, vp::Error *error)
-{
-    QString message;
-    vp::Encoding used = m_encoding;
-    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
-    const vp::Encoding asked = m_encoding == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode : m_encoding;
-    if (!KTCMCSVFiles::readText(path, asked, text, &used, &message)) {
-        if (error)
-            *error = readError(path, message);
-        return false;
-    }
-    m_encoding = used;
     return true;
 }
 
@@ -187,47 +182,42 @@ bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path,
 
 bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    QString text;
-    if (!readText(path, &text, error))
+    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
+    const vp::Encoding asked = encoding() == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode : encoding();
+    vp::Encoding used = asked;
+    KTVCardImport::Options options;
+    options.progress = m_progress;
+    const KTCSVImportResult result =
+        KTVCardImport::importFile(book.managedObjectContext(), path, asked, options, &used, &m_vcardVersion);
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (result.cancelled)
         return false;
-    const auto cards = KTVCardParser::parse(text);
-    if (!cards.ok()) {
+    if (!result.error.isEmpty()) {
         if (error)
-            *error = readError(path, cards.error().localizedDescription());
+            *error = readError(path, result.error);
         return false;
     }
-    m_vcardVersion = cards->isEmpty() ? QString() : cards->first().version;
-    if (cards->size() > KTCMContactLimit::room(0)) {
-        if (error)
-            *error = readError(path, KTCMContactLimit::refusal(QFileInfo(path).fileName(), 0));
-        return false;
-    }
-    vp::ManagedObjectContext *context = book.managedObjectContext();
-    int made = 0;
-    KTVCardConverter::contactsFromCards(
-        *cards, [&]() -> ContactXMLItem * { return KTCMContactDefaults::newRecord(context, made++); });
+    setEncoding(used);
     return true;
 }
 
 bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
 {
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.read(KTContactXML::MaxDocumentBytes + 1);
     // The root first: the greeting history is read into its categories.
     book.makeRootIfMissing();
     KTContactXML xml;
     xml.setManagedObjectContext(book.managedObjectContext());
-    QList<ContactXMLItem *> contacts;
-    QString message;
-    if (!file.isOpen() || !xml.importFromContactXML(bytes, &contacts, &message)) {
+    const KTCSVImportResult result = xml.importFromContactXMLFile(path, m_progress);
+    // Stopped at the progress panel: nothing opens, and no error is shown.
+    if (result.cancelled)
+        return false;
+    if (!result.error.isEmpty()) {
         if (error)
             *error = readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
                                          QLatin1Char('\n') +
                                          vp::localizedString(QStringLiteral(
                                              "May be corrupted or choped, invaild file invaild formatted.")) +
-                                         (message.isEmpty() ? QString() : QLatin1Char('\n') + message));
+                                         QLatin1Char('\n') + result.error);
         return false;
     }
     return true;

@@ -47,8 +47,6 @@ protected:
     virtual bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) = 0;
     virtual bool postRead(KTCMAddressBook &book, const QString &path, vp::Error *error);
 
-    // The file's text in the reader's encoding; false with the error.
-    bool readText(const QString &path, QString *text, vp::Error *error);
     QWidget *m_window = nullptr;
     KTImportProgressHandler m_progress;
 

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -114,6 +115,37 @@ TEST(GroupListUtil, FoldersAreExclusiveAndUnclassifiedMeansNone)
     EXPECT_FALSE(KTCMGroupListUtil::canAssignContactsToGroup(
         KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc)));
     EXPECT_FALSE(KTCMGroupListUtil::canAssignContactsToGroup(KTCMGroupListUtil::groupsOfTypeID(20, moc).first()));
+}
+
+// Filling a new tag at once gives the memberships that one-by-one
+// assignment gives: each contact once, a contact named twice included; a
+// folder is no new tag and takes none this way.
+TEST(GroupListUtil, ANewTagFilledAtOnceHoldsEachContactOnce)
+{
+    BookEnvironment env;
+    auto book = newBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    ContactXMLItem *a = book->addRecord();
+    ContactXMLItem *b = book->addRecord();
+    GroupInfItem *byOne = KTCMGroupListUtil::newUserGroup(moc);
+    GroupInfItem *atOnce = KTCMGroupListUtil::newUserGroup(moc);
+    for (ContactXMLItem *c : {a, b, a})
+        KTCMGroupListUtil::assignContactToGroup(c, byOne);
+    KTCMGroupListUtil::assignContactsToNewTag({a, b, a, nullptr}, atOnce);
+    auto members = [](const GroupInfItem *g) {
+        QList<ContactXMLItem *> out;
+        for (GroupAndListItem *m : g->groupAndListItems())
+            out << m->contactXMLItem();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(members(atOnce), members(byOne));
+    EXPECT_EQ(members(atOnce).size(), 2);
+    for (ContactXMLItem *c : {a, b})
+        EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, atOnce));
+    GroupInfItem *folder = KTCMGroupListUtil::newFolderGroup(moc);
+    KTCMGroupListUtil::assignContactsToNewTag({a}, folder);
+    EXPECT_EQ(KTCMGroupListUtil::folderForContact(a), nullptr);
 }
 
 TEST(GroupListUtil, GroupsFilterTheShownContacts)
