@@ -29,7 +29,7 @@
 #include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
-#include "KTNetPrint/KTNetPrintAccountCheck.h"
+#include "KTNetPrint/KTNetPrintPlugin.h"
 #include "Platform/Net/HttpSession.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
@@ -41,6 +41,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
+#include "Platform/UI/PluginLoader.h"
 #include "Platform/UI/SavePanel.h"
 #include "Voxulon/VoxulonWindowController.h"
 
@@ -98,9 +99,18 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
 {
     if (!g_shared)
         g_shared = this;
-    // The settings window's account tab asks the print service about the stored key.
+    // The settings window's account tab asks the print service about the
+    // stored key, through the print-order plugin.
     KTCMSettingAccountTab::setAccountChecker([](const QString &certKey, std::function<void(KTCMAccountAnswer)> done) {
-        KTNetPrintCheckAccount(certKey, [done](const KTNetPrintAccountState &state) {
+        QString reason;
+        const QString name = QLatin1String(kKTNetPrintPluginName);
+        KTNetPrintPlugin *order = vp::plugin<KTNetPrintPlugin>(name, &reason);
+        if (!order) {
+            vp::showPluginUnavailable(QApplication::activeWindow(), name, reason);
+            done({KTCMAccountAnswer::Failed, {}, {}, {}});
+            return;
+        }
+        order->checkAccount(certKey, [done](const KTNetPrintAccountState &state) {
             static const KTCMAccountAnswer::Kind kinds[] = {KTCMAccountAnswer::LoggedIn, KTCMAccountAnswer::Rejected,
                                                             KTCMAccountAnswer::Failed, KTCMAccountAnswer::Unreachable};
             done({kinds[state.kind], state.email, state.lastName, state.firstName});

@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+#include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTExchangeEncodings.h"
@@ -29,7 +30,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
-#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintCommand.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
@@ -42,9 +43,6 @@
 #if defined(VP_HAVE_LIST_PRINT)
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #endif
-#if defined(VP_HAVE_CONTACTS_SYNC)
-#include "Classes/ContactManager/Sync/KTCMSyncRegistration.h"
-#endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #endif
@@ -53,8 +51,8 @@ int main(int argc, char *argv[])
 {
     // The font-name mapping must be in place before Qt builds its font database.
     vp::initializeFonts();
-    // The print-order window shows web pages, whose engine shares its GL
-    // contexts: that is set before the application is made.
+    // The print-order window (a plugin loaded later) shows web pages, whose
+    // engine shares its GL contexts: that is set before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vp::Application app(argc, argv);
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
@@ -87,9 +85,10 @@ int main(int argc, char *argv[])
     // The address-book window prints its contact list through the print preview.
     registerContactListPrinting();
 #endif
-#if defined(VP_HAVE_CONTACTS_SYNC)
-    // The address-book window syncs with the desktop's address book through the sync wizard.
-    registerContactsSync();
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+    // The address-book window syncs with the desktop's address book through
+    // the sync wizard, whose plugin loads when a sync first runs.
+    KTCMContactsSync::setRunnersFromPlugin();
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
@@ -102,7 +101,8 @@ int main(int argc, char *argv[])
     KTHandwritingPenDesignTool::install();
     // The design window's roller-stamp mode rolls the stamps.
     KTKorokoroStampDesignTool::install();
-    // The design window's collage mode runs the photo collage editor.
+    // The design window's collage mode runs the photo collage editor, whose
+    // plugin loads when the mode first runs.
     KTCollageDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
     KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
         return true;
     });
     // The order window's choice of another design is the document controller's panel.
-    KTDENetPrintOutput::setOpenPanelRunner([](QWidget *) {
+    KTDENetPrintCommand::setOpenPanelRunner([](QWidget *) {
         KTDocumentController *dc = KTDocumentController::sharedController();
         return dc ? dc->openDesignFromNetPrintDesignSelectView() : QString();
     });
