@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     // engine shares its GL contexts: that is set before the application is made.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     vp::Application app(argc, argv);
+    vp::FirstExposeMarker::installIfAsked();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());

@@ -39,37 +39,34 @@ QStringList pluginSearchPath()
 
 QObject *pluginInstance(const QString &name, QString *reason)
 {
-    // Loaded once: a later call answers the same object, or the same failure.
-    struct Entry {
-        QObject *root = nullptr;
-        QString reason;
-    };
-    static QHash<QString, Entry> loaded;
-    auto found = loaded.constFind(name);
-    if (found == loaded.constEnd()) {
-        Entry entry;
-        const QString file = pluginFileName(name);
-        QString path;
-        for (const QString &folder : pluginSearchPath()) {
-            const QFileInfo candidate(QDir(folder).filePath(file));
-            if (candidate.isFile()) {
-                path = candidate.absoluteFilePath();
-                break;
-            }
+    const QString file = pluginFileName(name);
+    QString path;
+    for (const QString &folder : pluginSearchPath()) {
+        const QFileInfo candidate(QDir(folder).filePath(file));
+        if (candidate.isFile()) {
+            path = candidate.absoluteFilePath();
+            break;
         }
-        if (path.isEmpty()) {
-            entry.reason = QStringLiteral("%1 not found in %2").arg(file, pluginSearchPath().join(QLatin1Char(':')));
-        } else {
-            QPluginLoader loader(path);
-            entry.root = loader.instance();
-            if (!entry.root)
-                entry.reason = loader.errorString();
-        }
-        found = loaded.insert(name, entry);
     }
-    if (reason)
-        *reason = found->reason;
-    return found->root;
+    if (path.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("%1 not found in %2").arg(file, pluginSearchPath().join(QLatin1Char(':')));
+        return nullptr;
+    }
+    // A plugin that loaded stays loaded, and a later call answers the same
+    // object; one that failed is tried again (it may have been installed since).
+    static QHash<QString, QObject *> loaded;
+    if (QObject *root = loaded.value(path))
+        return root;
+    QPluginLoader loader(path);
+    QObject *root = loader.instance();
+    if (!root) {
+        if (reason)
+            *reason = loader.errorString();
+        return nullptr;
+    }
+    loaded.insert(path, root);
+    return root;
 }
 
 void showPluginUnavailable(QWidget *window, const QString &name, const QString &reason)

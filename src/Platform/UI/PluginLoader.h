@@ -19,7 +19,7 @@ namespace vp {
 QStringList pluginSearchPath();
 
 // The root object of the named plugin ("VarnoNetPrintPlugin" for
-// libVarnoNetPrintPlugin.so), loaded once and kept. Null when the plugin is
+// libVarnoNetPrintPlugin.so); one that loaded stays loaded. Null when it is
 // missing or cannot be loaded; reason then says why (for the log).
 QObject *pluginInstance(const QString &name, QString *reason = nullptr);
 
