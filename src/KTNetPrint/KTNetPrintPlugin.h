@@ -5,6 +5,8 @@
 #pragma once
 
 #include "KTNetPrint/KTNetPrintAccountCheck.h"
+#include "Platform/UI/PluginLoader.h"
+#include "Platform/UI/SharedOpenGLContexts.h"
 
 #include <QtPlugin>
 #include <memory>
@@ -25,3 +27,17 @@ public:
 
 #define KTNetPrintPlugin_iid "jp.co.tessaro.VarnoPellik.KTNetPrintPlugin/1"
 Q_DECLARE_INTERFACE(KTNetPrintPlugin, KTNetPrintPlugin_iid)
+
+// The print-order plugin, loaded the first time (with the shared OpenGL
+// contexts its web engine needs made first); when it cannot load, the user
+// is told over window and the answer is null.
+inline KTNetPrintPlugin *loadKTNetPrintPlugin(QWidget *window)
+{
+    vp::prepareSharedOpenGLContexts();
+    QString reason;
+    const QString name = QLatin1String(kKTNetPrintPluginName);
+    KTNetPrintPlugin *order = vp::plugin<KTNetPrintPlugin>(name, &reason);
+    if (!order)
+        vp::showPluginUnavailable(window, name, reason);
+    return order;
+}

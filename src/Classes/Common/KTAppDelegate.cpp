@@ -41,7 +41,6 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
-#include "Platform/UI/PluginLoader.h"
 #include "Platform/UI/SavePanel.h"
 #include "Voxulon/VoxulonWindowController.h"
 
@@ -102,11 +101,8 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
     // The settings window's account tab asks the print service about the
     // stored key, through the print-order plugin.
     KTCMSettingAccountTab::setAccountChecker([](const QString &certKey, std::function<void(KTCMAccountAnswer)> done) {
-        QString reason;
-        const QString name = QLatin1String(kKTNetPrintPluginName);
-        KTNetPrintPlugin *order = vp::plugin<KTNetPrintPlugin>(name, &reason);
+        KTNetPrintPlugin *order = loadKTNetPrintPlugin(QApplication::activeWindow());
         if (!order) {
-            vp::showPluginUnavailable(QApplication::activeWindow(), name, reason);
             done({KTCMAccountAnswer::Failed, {}, {}, {}});
             return;
         }

@@ -52,9 +52,9 @@ int main(int argc, char *argv[])
 {
     // The font-name mapping must be in place before Qt builds its font database.
     vp::initializeFonts();
-    // The print-order window (a plugin loaded later) shows web pages, whose
-    // engine shares its GL contexts: that is set before the application is made.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The print-order window's web engine shares its GL contexts: they are
+    // made when its plugin first loads (vp::prepareSharedOpenGLContexts),
+    // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
     vp::FirstExposeMarker::installIfAsked();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));

@@ -36,7 +36,6 @@
 #include "KTNetPrint/KTNetPrintPlugin.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
-#include "Platform/UI/PluginLoader.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -181,12 +180,9 @@ void KTDEDesignWindowController::setViewScale(qint64 percent)
 void KTDEDesignWindowController::netPrintDocument(qint64 transitionPrintButton)
 {
     if (!m_netPrint) {
-        QString reason;
-        KTNetPrintPlugin *order = vp::plugin<KTNetPrintPlugin>(QLatin1String(kKTNetPrintPluginName), &reason);
-        if (!order) {
-            vp::showPluginUnavailable(window(), QLatin1String(kKTNetPrintPluginName), reason);
+        KTNetPrintPlugin *order = loadKTNetPrintPlugin(window());
+        if (!order)
             return;
-        }
         m_netPrint = order->createNetPrintCommand(*this);
     }
     m_netPrint->netPrintDocument(transitionPrintButton);
