@@ -14,14 +14,8 @@ namespace KTCollageDesignTool {
 inline void install()
 {
     KTDECollageEditor::setRunner([](QWidget *window) {
-        QString reason;
-        const QString name = QLatin1String(kKTCollagePluginName);
-        KTCollagePlugin *collage = vp::plugin<KTCollagePlugin>(name, &reason);
-        if (!collage) {
-            vp::showPluginUnavailable(window, name, reason);
-            return QImage();
-        }
-        return collage->runModalCollageWindow(window);
+        KTCollagePlugin *collage = vp::pluginForCommand<KTCollagePlugin>(kKTCollagePluginName, window);
+        return collage ? collage->runModalCollageWindow(window) : QImage();
     });
 }
 

@@ -34,10 +34,5 @@ Q_DECLARE_INTERFACE(KTNetPrintPlugin, KTNetPrintPlugin_iid)
 inline KTNetPrintPlugin *loadKTNetPrintPlugin(QWidget *window)
 {
     vp::prepareSharedOpenGLContexts();
-    QString reason;
-    const QString name = QLatin1String(kKTNetPrintPluginName);
-    KTNetPrintPlugin *order = vp::plugin<KTNetPrintPlugin>(name, &reason);
-    if (!order)
-        vp::showPluginUnavailable(window, name, reason);
-    return order;
+    return vp::pluginForCommand<KTNetPrintPlugin>(kKTNetPrintPluginName, window);
 }

@@ -93,11 +93,7 @@ TEST_F(CollageOnDesign, WithoutItsPluginTheEntryTellsTheUserAndAddsNothing)
         ASSERT_TRUE(entry);
         ASSERT_TRUE(entry->isEnabled());
         entry->trigger();
-        QMessageBox *alert = plugintest::pluginAlertOver(window->window());
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("PluginUnavailableMessage")));
-        EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("libVarnoCollagePlugin.so")));
-        alert->accept();
+        plugintest::expectAndCloseAlert(window->window(), kKTCollagePluginName);
         EXPECT_EQ(design->graphics().size(), before);
     }
 }

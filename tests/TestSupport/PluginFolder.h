@@ -3,10 +3,14 @@
 // broken file under the plugin's name.
 #pragma once
 
+#include "Platform/Foundation/Bundle.h"
+
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 namespace plugintest {
 
@@ -62,6 +66,18 @@ inline QMessageBox *pluginAlertOver(QWidget *window)
         if (box->isVisible())
             return box;
     return nullptr;
+}
+
+// Checks that the plugin alert is up over the window, in Japanese and naming
+// the plugin's file, and closes it as the user would.
+inline void expectAndCloseAlert(QWidget *window, const char *pluginName)
+{
+    QMessageBox *alert = pluginAlertOver(window);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("PluginUnavailableMessage")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("lib%1.so").arg(QLatin1String(pluginName))))
+        << alert->informativeText().toStdString();
+    alert->accept();
 }
 
 } // namespace plugintest

@@ -40,4 +40,17 @@ I *plugin(const QString &name, QString *reason = nullptr)
 // over no window. The reason goes to the log.
 void showPluginUnavailable(QWidget *window, const QString &name, const QString &reason);
 
+// The plugin as the interface I for a command run over window; when it
+// cannot load, the user is told there (showPluginUnavailable) and the answer
+// is null.
+template <class I>
+I *pluginForCommand(const char *name, QWidget *window)
+{
+    QString reason;
+    I *answer = plugin<I>(QLatin1String(name), &reason);
+    if (!answer)
+        showPluginUnavailable(window, QLatin1String(name), reason);
+    return answer;
+}
+
 } // namespace vp

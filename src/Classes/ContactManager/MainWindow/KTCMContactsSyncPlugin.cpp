@@ -8,12 +8,7 @@
 namespace {
 KTCMContactsSyncPlugin *syncPlugin(QWidget *window)
 {
-    QString reason;
-    const QString name = QLatin1String(kKTCMContactsSyncPluginName);
-    KTCMContactsSyncPlugin *sync = vp::plugin<KTCMContactsSyncPlugin>(name, &reason);
-    if (!sync)
-        vp::showPluginUnavailable(window, name, reason);
-    return sync;
+    return vp::pluginForCommand<KTCMContactsSyncPlugin>(kKTCMContactsSyncPluginName, window);
 }
 } // namespace
 

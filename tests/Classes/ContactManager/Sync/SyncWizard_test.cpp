@@ -202,11 +202,7 @@ TEST_F(SyncWizard, WithoutItsPluginTheCommandTellsTheUserAndChangesNothing)
         c->updateViews();
         ASSERT_TRUE(a->isEnabled()) << a->toolTip().toStdString();
         a->trigger();
-        QMessageBox *alert = plugintest::pluginAlertOver(c->window());
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("PluginUnavailableMessage")));
-        EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("libVarnoContactsSyncPlugin.so")));
-        alert->accept();
+        plugintest::expectAndCloseAlert(c->window(), kKTCMContactsSyncPluginName);
         EXPECT_EQ(doc->addressBook()->contacts().size(), contacts);
         EXPECT_EQ(store->people().value().size(), persons);
         EXPECT_TRUE(alerts.isEmpty());

@@ -612,13 +612,9 @@ TEST_F(DesignWindowUI, OrderPrintsWithoutItsPluginTellsTheUserAndOpensNothing)
         SCOPED_TRACE(plugintest::describe(failure));
         plugintest::PluginFolder folder(failure, kKTNetPrintPluginName);
         window->settingsArea().printControl()->segment(2)->click();
-        QMessageBox *alert = plugintest::pluginAlertOver(window->window());
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), vp::localizedString(QStringLiteral("PluginUnavailableMessage")));
-        EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("libVarnoNetPrintPlugin.so")));
         EXPECT_EQ(window->netPrintOutput(), nullptr);
         EXPECT_EQ(shownOrderWindow(), nullptr);
-        alert->accept();
+        plugintest::expectAndCloseAlert(window->window(), kKTNetPrintPluginName);
     }
     window->settingsArea().printControl()->segment(2)->click();
     KTDENetPrintOutput::setDescriptionPageFactory({});
