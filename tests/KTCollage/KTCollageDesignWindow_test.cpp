@@ -8,10 +8,14 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "KTCollage/KTCollageDesignTool.h"
+#include "KTCollage/KTCollagePlugin.h"
+#include "Platform/Foundation/Bundle.h"
+#include "TestSupport/PluginFolder.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -74,6 +78,24 @@ TEST_F(CollageOnDesign, TheEntryIsDisabledWithoutTheEditor)
     ASSERT_TRUE(entry);
     EXPECT_FALSE(entry->isEnabled());
     EXPECT_FALSE(entry->toolTip().isEmpty());
+}
+
+// The editor is a plugin: when it cannot load, the entry tells the user and
+// the design keeps its items.
+TEST_F(CollageOnDesign, WithoutItsPluginTheEntryTellsTheUserAndAddsNothing)
+{
+    KTCollageDesignTool::install();
+    const qsizetype before = design->graphics().size();
+    for (plugintest::Failure failure : {plugintest::Failure::Missing, plugintest::Failure::Broken}) {
+        SCOPED_TRACE(plugintest::describe(failure));
+        plugintest::PluginFolder folder(failure, kKTCollagePluginName);
+        QAction *entry = collageEntry();
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        plugintest::expectAndCloseAlert(window->window(), kKTCollagePluginName);
+        EXPECT_EQ(design->graphics().size(), before);
+    }
 }
 
 TEST_F(CollageOnDesign, ACompletedCollageBecomesOnePictureItem)

@@ -60,6 +60,15 @@ using mock_print::waitUntil;
 using mock_print::xmlAnswer;
 
 namespace {
+// The order window of the design window's command, once the command has run.
+KTNPWindowController *orderOf(const KTDEDesignWindowController &window)
+{
+    auto *output = dynamic_cast<KTDENetPrintOutput *>(window.netPrintOutput());
+    return output ? output->ktnpWindowController() : nullptr;
+}
+} // namespace
+
+namespace {
 
 // Records the addresses the program opens in the browser.
 class BrowserRecorder : public QObject {
@@ -230,7 +239,7 @@ protected:
             writtenBack = int(printed.size());
         });
     }
-    KTNPWindowController *order() const { return window ? window->netPrintOutput().ktnpWindowController() : nullptr; }
+    KTNPWindowController *order() const { return window ? orderOf(*window) : nullptr; }
 
     // The sheet on the order window (or on its login sheet), once it shows.
     QMessageBox *alertOn(QWidget *on)
@@ -413,7 +422,7 @@ TEST_F(OrderWindowTest, ADesignOnlyOrderLogsInAtTheEstimate)
 TEST_F(OrderWindowTest, TheConvenienceStorePathSkipsThePaperPage)
 {
     openWindow(false);
-    window->netPrintOutput().netPrintDocument(2);
+    window->netPrintDocument(2);
     ASSERT_NE(order(), nullptr);
     EXPECT_EQ(order()->isTransitionPrintButton(), 2);
     order()->selectButtonOfDescriptionView(SELECT_CONVENIENCEBUTTON);
@@ -455,7 +464,7 @@ TEST_F(OrderWindowTest, AsRootWithTheSandboxOnTheOrderWindowIsRefused)
         }
     });
     answer.start(10);
-    window->netPrintOutput().netPrintDocument(2);
+    window->netPrintDocument(2);
     answer.stop();
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
     EXPECT_TRUE(message.contains(QStringLiteral("root"))) << message.toStdString();
@@ -502,7 +511,7 @@ TEST_F(OrderWindowTest, TheServiceButtonsReportOnlyFromTheMenuInTheNormalEdition
         SCOPED_TRACE(c.button * 10 + c.way);
         openWindow(false);
         KTCommonConfig::sharedKTCommonConfig()->setIsNormalEdition(c.normalEdition);
-        window->netPrintOutput().netPrintDocument(c.way);
+        window->netPrintDocument(c.way);
         ASSERT_NE(order(), nullptr);
         order()->selectButtonOfDescriptionView(c.button);
         EXPECT_EQ(reports.reportsAfterMarker(int(c.expected.size())), c.expected);

@@ -3,7 +3,8 @@
 # under the prefix; the desktop entry, file types, icon and thumbnailer entry
 # are in the XDG data folders; the kit's configuration and product information
 # lie beside the kit programs; every installed program finds its libraries;
-# the kit tool, the thumbnailer and the program start from the prefix.
+# the kit tool, the thumbnailer and the program start from the prefix, the
+# program without the libraries of its plugins' windows.
 set -euo pipefail
 build="$1"
 make_design="$2"
@@ -68,8 +69,29 @@ run "$prefix/bin/KVMTAgent" --check > "$work/agent.txt" 2>&1 || { cat "$work/age
 run "$prefix/bin/varno-thumbnailer" -s 128 "$work/card.vrd29" "$work/card.png" || fail "the thumbnailer failed"
 [ "$(head -c 8 "$work/card.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the thumbnailer wrote no PNG"
 
-# The program starts from the prefix and keeps running until it is stopped.
+# The windows that need the web engine, OpenCV and libebook are plugins in
+# the plugin folder below the library folder.
+for p in VarnoNetPrintPlugin VarnoCollagePlugin VarnoContactsSyncPlugin; do
+  grep -q "/VarnoPellik/plugins/lib$p\.so\$" "$manifest" || fail "the plugin $p is not installed in the plugin folder"
+done
+
+# The program starts from the prefix and keeps running until it is stopped;
+# once its first window is up it maps none of the plugins' large libraries.
 status=0
-run VARNO_NO_UPDATER=1 timeout -s TERM 20 "$prefix/bin/VarnoPellik" > "$work/program.txt" 2>&1 || status=$?
+run VARNO_NO_UPDATER=1 VARNO_FIRST_WINDOW_MARKER=1 timeout -s TERM 20 "$prefix/bin/VarnoPellik" > "$work/program.txt" 2>&1 &
+runner=$!
+program_pid=""
+for _ in $(seq 1 300); do
+  program_pid="$(pgrep -x -f "$prefix/bin/VarnoPellik" || true)"
+  [ -n "$program_pid" ] && grep -q VARNO_FIRST_WINDOW_EXPOSED "$work/program.txt" && break
+  kill -0 "$runner" 2>/dev/null || break
+  sleep 0.05
+done
+[ -n "$program_pid" ] || { cat "$work/program.txt"; fail "the installed program did not start"; }
+grep -q VARNO_FIRST_WINDOW_EXPOSED "$work/program.txt" || { cat "$work/program.txt"; fail "the installed program showed no window"; }
+if grep -E "libQt6WebEngine|libopencv|libebook" "/proc/$program_pid/maps" > "$work/maps.txt"; then
+  sort -u "$work/maps.txt" | head; fail "the started program maps libraries of windows it does not show"
+fi
+wait "$runner" || status=$?
 [ "$status" = 124 ] || { cat "$work/program.txt"; fail "the installed program ended by itself (status $status)"; }
 echo "installed into $prefix: $(wc -l < "$manifest") files"

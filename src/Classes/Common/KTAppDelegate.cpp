@@ -4,7 +4,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
-#include "Classes/KTSync/KTSyncItem.h"
+#include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/Common/KTDocumentController.h"
@@ -30,7 +30,7 @@
 #include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
-#include "KTNetPrint/KTNetPrintAccountCheck.h"
+#include "KTNetPrint/KTNetPrintPlugin.h"
 #include "Platform/Net/HttpSession.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
@@ -42,6 +42,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Document.h"
+#include "Platform/UI/PluginLoader.h"
 #include "Platform/UI/SavePanel.h"
 #include "Voxulon/VoxulonWindowController.h"
 
@@ -99,9 +100,15 @@ KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
 {
     if (!g_shared)
         g_shared = this;
-    // The settings window's account tab asks the print service about the stored key.
+    // The settings window's account tab asks the print service about the
+    // stored key, through the print-order plugin.
     KTCMSettingAccountTab::setAccountChecker([](const QString &certKey, std::function<void(KTCMAccountAnswer)> done) {
-        KTNetPrintCheckAccount(certKey, [done](const KTNetPrintAccountState &state) {
+        KTNetPrintPlugin *order = loadKTNetPrintPlugin(QApplication::activeWindow());
+        if (!order) {
+            done({KTCMAccountAnswer::Failed, {}, {}, {}});
+            return;
+        }
+        order->checkAccount(certKey, [done](const KTNetPrintAccountState &state) {
             static const KTCMAccountAnswer::Kind kinds[] = {KTCMAccountAnswer::LoggedIn, KTCMAccountAnswer::Rejected,
                                                             KTCMAccountAnswer::Failed, KTCMAccountAnswer::Unreachable};
             done({kinds[state.kind], state.email, state.lastName, state.firstName});
@@ -475,7 +482,9 @@ void KTAppDelegate::applicationWillTerminate()
     m_documentLastPath.clear();
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
-    KTSyncItem::freeSynchroLabel();
+    // The sync's label tables live in its plugin: released when it loaded.
+    if (auto *sync = vp::loadedPlugin<KTCMContactsSyncPlugin>(QLatin1String(kKTCMContactsSyncPluginName)))
+        sync->freeSynchroLabel();
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
     KTNewIBWindowController::releaseShared();

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+#include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTExchangeEncodings.h"
@@ -29,7 +31,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
-#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintCommand.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
 #include "KTHandwritingPen/KTHandwritingPenDesignTool.h"
 #include "KTKorokoroStamp/KTKorokoroStampDesignTool.h"
@@ -42,9 +44,6 @@
 #if defined(VP_HAVE_LIST_PRINT)
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #endif
-#if defined(VP_HAVE_CONTACTS_SYNC)
-#include "Classes/ContactManager/Sync/KTCMSyncRegistration.h"
-#endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #endif
@@ -53,10 +52,11 @@ int main(int argc, char *argv[])
 {
     // The font-name mapping must be in place before Qt builds its font database.
     vp::initializeFonts();
-    // The print-order window shows web pages, whose engine shares its GL
-    // contexts: that is set before the application is made.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The print-order window's web engine shares its GL contexts: they are
+    // made when its plugin first loads (vp::prepareSharedOpenGLContexts),
+    // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
+    vp::FirstExposeMarker::installIfAsked();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());
@@ -87,9 +87,10 @@ int main(int argc, char *argv[])
     // The address-book window prints its contact list through the print preview.
     registerContactListPrinting();
 #endif
-#if defined(VP_HAVE_CONTACTS_SYNC)
-    // The address-book window syncs with the desktop's address book through the sync wizard.
-    registerContactsSync();
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+    // The address-book window syncs with the desktop's address book through
+    // the sync wizard, whose plugin loads when a sync first runs.
+    KTCMContactsSync::setRunnersFromPlugin();
 #endif
 #if defined(VP_HAVE_DESIGN_WINDOW)
     registerKTDEDocumentClass();
@@ -102,7 +103,8 @@ int main(int argc, char *argv[])
     KTHandwritingPenDesignTool::install();
     // The design window's roller-stamp mode rolls the stamps.
     KTKorokoroStampDesignTool::install();
-    // The design window's collage mode runs the photo collage editor.
+    // The design window's collage mode runs the photo collage editor, whose
+    // plugin loads when the mode first runs.
     KTCollageDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
     KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
@@ -120,7 +122,7 @@ int main(int argc, char *argv[])
         return true;
     });
     // The order window's choice of another design is the document controller's panel.
-    KTDENetPrintOutput::setOpenPanelRunner([](QWidget *) {
+    KTDENetPrintCommand::setOpenPanelRunner([](QWidget *) {
         KTDocumentController *dc = KTDocumentController::sharedController();
         return dc ? dc->openDesignFromNetPrintDesignSelectView() : QString();
     });

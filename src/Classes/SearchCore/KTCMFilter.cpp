@@ -9,7 +9,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 
 #include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/PropertyList.h"
+#include "KTCMFilterDefinitionFile.h"
 
 #include <QHash>
 #include <QSet>
@@ -393,7 +393,7 @@ QList<KTCMFilterConf> KTCMFilterFactory::filterConfs()
 {
     const QString path = KTContentsPathManager::sharedContentsPathManager()->pathForKey(
         QStringLiteral("KTDefFilter"), KTContentsPathManager::UserElseResourceLocation);
-    const auto read = vp::PropertyList::readFile(path);
+    const auto read = KTCMReadFilterDefinitionFile(path);
     QList<KTCMFilterConf> confs;
     if (read.ok() && read.value().typeId() == QMetaType::QVariantList) {
         for (const QVariant &entry : read.value().toList())

@@ -3,7 +3,7 @@
 
 #include "Classes/Util/KTContentsPathManager.h"
 
-#include "Platform/Foundation/PropertyList.h"
+#include "KTCMFilterDefinitionFile.h"
 
 #include <QFileInfo>
 
@@ -16,7 +16,7 @@ QVariantMap readPreference(const QString &fileName)
                                                           KTContentsPathManager::UserElseResourceLocation);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
-    const auto read = vp::PropertyList::readFile(path);
+    const auto read = KTCMReadFilterDefinitionFile(path);
     if (!read.ok() || read.value().typeId() != QMetaType::QVariantMap)
         return {};
     return read.value().toMap();

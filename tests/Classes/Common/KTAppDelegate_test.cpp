@@ -8,7 +8,9 @@
 #include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
+#include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/KTSync/KTSyncItem.h"
+#include "Platform/UI/PluginLoader.h"
 #include "Classes/JapaneseText/PostalSupport.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -369,7 +371,9 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
     bookWindow.setObjectName(QStringLiteral("KTCMListWindow"));
     bookWindow.setWindowFilePath(QStringLiteral("/home/u/山田太郎の住所録.vrb29"));
     bookWindow.show();
-    // The sync's label tables are loaded while the program runs and released at its end.
+    // The sync's label tables are loaded while the program runs and released
+    // at its end through the sync's plugin, once a sync has loaded it.
+    ASSERT_TRUE(vp::plugin<KTCMContactsSyncPlugin>(QLatin1String(kKTCMContactsSyncPluginName)));
     ASSERT_FALSE(KTSyncItem::prefectures().isEmpty());
     const qint64 answered = quitWithin(30000);
     bookWindow.hide();

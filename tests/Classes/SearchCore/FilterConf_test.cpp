@@ -2,6 +2,7 @@
 // read from the shipped definitions and from item preference files, with
 // "DataSource" taken as a plain file name only.
 #include "Classes/SearchCore/KTCMFilterConf.h"
+#include "Classes/SearchCore/KTCMFilterDefinitionFile.h"
 #include "Classes/SearchCore/KTCMFilterUtil.h"
 #include "Classes/Util/KTContentsPathManager.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -171,4 +173,32 @@ TEST(FilterConf, TheShippedDefinitionsHoldTheFiltersTheListsAskFor)
     EXPECT_EQ(byID.value(16).targetItem(), QStringLiteral("dateOfCreation"));
     EXPECT_EQ(byID.value(17).targetItem(), QStringLiteral("lastUpdate"));
     EXPECT_EQ(byID.value(17).filterItemConfAtIndex(0)->compareType().toInt(), -1);
+}
+
+// A definition file is parsed once for all the contacts that ask, and read
+// again as soon as it changes: rewritten with the same size, replaced, removed.
+TEST(FilterDefinitionFile, AChangedFileIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FilterSample.plist"));
+    auto write = [&](const char *value) {
+        ASSERT_TRUE(vp::PropertyList::writeFile(path, QVariantMap{{QStringLiteral("Key"), QString::fromLatin1(value)}}));
+    };
+    auto read = [&] {
+        const auto r = KTCMReadFilterDefinitionFile(path);
+        return r.ok() ? r.value().toMap().value(QStringLiteral("Key")).toString() : QStringLiteral("<error>");
+    };
+    write("aaaa");
+    EXPECT_EQ(read(), QStringLiteral("aaaa"));
+    EXPECT_EQ(read(), QStringLiteral("aaaa"));
+    write("bbbb"); // the same size, at once
+    EXPECT_EQ(read(), QStringLiteral("bbbb"));
+    {
+        QFile f(path); // written over in place, longer
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(vp::PropertyList::write(QVariantMap{{QStringLiteral("Key"), QStringLiteral("cccccc")}}).value());
+    }
+    EXPECT_EQ(read(), QStringLiteral("cccccc"));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(read(), QStringLiteral("<error>"));
 }

@@ -24,7 +24,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEFatalErrorAlert.h"
-#include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintCommand.h"
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
@@ -33,6 +33,7 @@
 #include "Classes/DesignEditor/Window/KTDEClipArtBrowser.h"
 #include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
 #include "ContactXMLItem.h"
+#include "KTNetPrint/KTNetPrintPlugin.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -100,7 +101,6 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     m_boilerPlate = std::make_unique<KTDEDesignWindowBoilerPlate>(*this);
     m_commands = std::make_unique<KTDEDesignWindowCommands>(*this);
     m_images = std::make_unique<KTDEDesignWindowImages>(*this);
-    m_netPrint = std::make_unique<KTDENetPrintOutput>(*this);
     m_fatalError = std::make_unique<KTDEFatalErrorAlert>(*this);
     static const bool transformerRegistered = [] {
         KTDEEnabledColorTransformer::setValueTransformerForName(std::make_shared<KTDEEnabledColorTransformer>(),
@@ -118,7 +118,7 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
     canvas()->commands().setHandPenModeProvider([this] { return isHandPenMode(); });
     m_commands->registerCommands(commands());
     // The order prints command: the address selection, then the order window.
-    commands().add(QStringLiteral("netPrintDocument:"), [this] { m_netPrint->netPrintDocument(1); },
+    commands().add(QStringLiteral("netPrintDocument:"), [this] { netPrintDocument(1); },
                    [this] { return validateNetPrintDocument(); });
     window()->installEventFilter(this);
     m_binding->startFollowingBooks();
@@ -177,9 +177,21 @@ void KTDEDesignWindowController::setViewScale(qint64 percent)
     m_scrollView->setScaleFactor(double(percent) / 100.0, true);
 }
 
+void KTDEDesignWindowController::netPrintDocument(qint64 transitionPrintButton)
+{
+    if (!m_netPrint) {
+        KTNetPrintPlugin *order = loadKTNetPrintPlugin(window());
+        if (!order)
+            return;
+        m_netPrint = order->createNetPrintCommand(*this);
+    }
+    m_netPrint->netPrintDocument(transitionPrintButton);
+}
+
 KTDEDesignWindowController::~KTDEDesignWindowController()
 {
-    m_netPrint->netPrintWindowDidClose();
+    if (m_netPrint)
+        m_netPrint->netPrintWindowDidClose();
     windowsByCanvas().remove(m_canvasKey);
     if (KTDEDocument *d = designDocument())
         d->removeWindowController(this);

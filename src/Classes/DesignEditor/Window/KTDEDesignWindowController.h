@@ -17,7 +17,8 @@
 //   boilerPlate()       the boilerplate-text picker
 //   windowCommands()    the window's menu and toolbar commands and their rules
 //   images()            JPEG export and sharing
-//   netPrintOutput()    the design side of an online print order
+//   netPrintOutput()    the design side of an online print order (null until
+//                       the order command first runs and loads its plugin)
 //   fatalErrorAlert()   the alert that closes the window after a drawing error
 #pragma once
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -36,7 +37,7 @@ class KTDEDesignWindowImages;
 class KTDEDesignWindowQuickHelp;
 class KTDEDesignWindowSettings;
 class KTDEFatalErrorAlert;
-class KTDENetPrintOutput;
+class KTDENetPrintCommand;
 class KTDEPrintCoordinator;
 class KTDEScrollView;
 class KTDETemporaryModeController;
@@ -63,7 +64,11 @@ public:
     KTDEDesignWindowBoilerPlate &boilerPlate() const { return *m_boilerPlate; }
     KTDEDesignWindowCommands &windowCommands() const { return *m_commands; }
     KTDEDesignWindowImages &images() const { return *m_images; }
-    KTDENetPrintOutput &netPrintOutput() const { return *m_netPrint; }
+    KTDENetPrintCommand *netPrintOutput() const { return m_netPrint.get(); }
+    // The order prints command (transitionPrintButton: 1 the menu or toolbar,
+    // 2 a print control); loads the print-order plugin the first time, and
+    // tells the user when it cannot.
+    void netPrintDocument(qint64 transitionPrintButton);
     KTDEFatalErrorAlert &fatalErrorAlert() const { return *m_fatalError; }
 
     // ---- What the document asks of its window.
@@ -126,6 +131,6 @@ private:
     std::unique_ptr<KTDEDesignWindowBoilerPlate> m_boilerPlate;
     std::unique_ptr<KTDEDesignWindowCommands> m_commands;
     std::unique_ptr<KTDEDesignWindowImages> m_images;
-    std::unique_ptr<KTDENetPrintOutput> m_netPrint;
+    std::unique_ptr<KTDENetPrintCommand> m_netPrint;
     std::unique_ptr<KTDEFatalErrorAlert> m_fatalError;
 };

@@ -99,7 +99,7 @@ void KTDEDesignWindowSettings::buildSettingsColumn(QWidget *parent)
         connect(c, &KTDESegmentedControl::activated, this,
                 [this](KTDESegmentedControl *s) {
                     if (s->selectedSegment() == 2)
-                        m_window.netPrintOutput().netPrintDocument(2);
+                        m_window.netPrintDocument(2);
                     else
                         m_window.printCoordinator().controllViewButtonPrintClicked(s->selectedSegment());
                 });

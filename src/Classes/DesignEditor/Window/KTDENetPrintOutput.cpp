@@ -28,12 +28,6 @@
 #include <QTimer>
 
 namespace {
-KTDENetPrintOutput::OpenPanelRunner &openPanelRunner()
-{
-    static KTDENetPrintOutput::OpenPanelRunner runner;
-    return runner;
-}
-
 KTDENetPrintOutput::DescriptionPageFactory &descriptionPageFactory()
 {
     static KTDENetPrintOutput::DescriptionPageFactory factory;
@@ -103,8 +97,8 @@ public:
     void selectOtherDesign() override
     {
         QWidget *parent = m_owner.ktnpWindowController();
-        const QString path = openPanelRunner()
-                                 ? openPanelRunner()(parent)
+        const QString path = KTDENetPrintCommand::openPanelRunner()
+                                 ? KTDENetPrintCommand::openPanelRunner()(parent)
                                  : QFileDialog::getOpenFileName(parent, QString(), QString(),
                                                                 QStringLiteral("VarnoPellik (*.vrd29)"));
         if (path.isEmpty()) {
@@ -238,8 +232,6 @@ KTNPWindowController *KTDENetPrintOutput::ktnpWindowController() const
 {
     return static_cast<KTNPWindowController *>(m_ktnpObject.data());
 }
-
-void KTDENetPrintOutput::setOpenPanelRunner(OpenPanelRunner runner) { openPanelRunner() = std::move(runner); }
 
 void KTDENetPrintOutput::setDescriptionPageFactory(DescriptionPageFactory factory)
 {

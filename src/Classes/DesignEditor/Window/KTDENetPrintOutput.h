@@ -4,6 +4,7 @@
 // renders for that window, made by a KTDEJpegCreatorForNetPrint whose
 // private folder lives until the order window closes.
 #pragma once
+#include "Classes/DesignEditor/Window/KTDENetPrintCommand.h"
 #include "Classes/DesignEditor/Window/KTDENetPrintOrder.h"
 
 #include <QObject>
@@ -16,7 +17,7 @@ class KTDEJpegCreatorForNetPrint;
 class KTNPWindowController;
 class QWidget;
 
-class KTDENetPrintOutput : public QObject, public KTDENetPrintOrderHost {
+class KTDENetPrintOutput : public QObject, public KTDENetPrintCommand, public KTDENetPrintOrderHost {
     Q_OBJECT
 public:
     explicit KTDENetPrintOutput(KTDEDesignWindowController &window);
@@ -25,7 +26,7 @@ public:
     // The order prints command: the address selection first for a design
     // with addressee items, then the order window. transitionPrintButton: 1
     // the menu or toolbar, 2 a print control.
-    void netPrintDocument(qint64 transitionPrintButton);
+    void netPrintDocument(qint64 transitionPrintButton) override;
     // Opens the order window: a design-only order, or one for the chosen addressees.
     void showNetPrintDescriptionView(bool isPrintDesign, qint64 transitionPrintButton);
     KTNPWindowController *ktnpWindowController() const;
@@ -41,10 +42,6 @@ public:
     void netPrintWindowDidClose() override;
     KTDEJpegCreatorForNetPrint *jpegCreator() const { return m_jpegCreator.get(); }
 
-    // How the open panel for another back design runs (a file dialog for
-    // current designs by default); answers the chosen path or empty.
-    using OpenPanelRunner = std::function<QString(QWidget *parent)>;
-    static void setOpenPanelRunner(OpenPanelRunner runner);
     // How the order window's first page is made (the description page of
     // the program's resources by default; tests without a display set it).
     using DescriptionPageFactory = std::function<QWidget *()>;

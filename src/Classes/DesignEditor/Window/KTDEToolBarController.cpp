@@ -590,7 +590,7 @@ void KTDEToolBarController::selectPrintToolbarMenu(int tag)
         break;
     case 10: m_window->printCoordinator().showPrintPreview(); break;
     case 11: m_window->printCoordinator().runPageLayout(); break;
-    case 3: m_window->netPrintOutput().netPrintDocument(1); break; // no report: the order window sends its own
+    case 3: m_window->netPrintDocument(1); break; // no report: the order window sends its own
     default: break;
     }
 }

@@ -12,8 +12,10 @@
 #include "KTCMSyncRegistration.h"
 #include "KTCMSyncTargetSearchViewController.h"
 #include "KTSyncLogWindowController.h"
+#include "PluginFolder.h"
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/KTSync/KTSyncAddressBook.h"
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
@@ -181,6 +183,31 @@ protected:
     QStringList alerts;
     std::deque<QString> alertAnswers;
 };
+
+// The sync windows are a plugin: when it cannot load, "連絡先と同期" tells the
+// user and neither the book nor the desktop's address book changes.
+TEST_F(SyncWizard, WithoutItsPluginTheCommandTellsTheUserAndChangesNothing)
+{
+    KTCMContactsSync::setRunnersFromPlugin();
+    person(QStringLiteral("山田"), QStringLiteral("花子"));
+    const qsizetype contacts = doc->addressBook()->contacts().size();
+    const qsizetype persons = store->people().value().size();
+    for (plugintest::Failure failure : {plugintest::Failure::Missing, plugintest::Failure::Broken}) {
+        SCOPED_TRACE(plugintest::describe(failure));
+        plugintest::PluginFolder folder(failure, kKTCMContactsSyncPluginName);
+        QAction *a = vp::CommandRouter::shared().existingAction(QStringLiteral("Synchro:"));
+        ASSERT_TRUE(a);
+        c->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+        c->updateViews();
+        ASSERT_TRUE(a->isEnabled()) << a->toolTip().toStdString();
+        a->trigger();
+        plugintest::expectAndCloseAlert(c->window(), kKTCMContactsSyncPluginName);
+        EXPECT_EQ(doc->addressBook()->contacts().size(), contacts);
+        EXPECT_EQ(store->people().value().size(), persons);
+        EXPECT_TRUE(alerts.isEmpty());
+    }
+}
 
 TEST_F(SyncWizard, ASharedNameGoesToThePairingStepAndCancelLeavesBothSides)
 {

@@ -6,6 +6,8 @@
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
+#include "KTNetPrint/KTNetPrintPlugin.h"
+#include "PluginFolder.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
@@ -44,6 +46,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -564,6 +567,44 @@ TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("KTNPWindowController") && w->isVisible())
             order = w;
+    ASSERT_NE(order, nullptr);
+    order->close();
+}
+
+namespace {
+QWidget *shownOrderWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("KTNPWindowController") && w->isVisible())
+            return w;
+    return nullptr;
+}
+} // namespace
+
+// The order window is a plugin: when it cannot load, the print control's
+// "order prints" tells the user and opens nothing; once it is there again,
+// the same control opens the order window.
+TEST_F(DesignWindowUI, OrderPrintsWithoutItsPluginTellsTheUserAndOpensNothing)
+{
+    int asked = 0;
+    window->printCoordinator().setPrintDialogRunner([&](QPrinter &, QWidget *) {
+        ++asked;
+        return false;
+    });
+    KTDENetPrintOutput::setDescriptionPageFactory([] { return new QWidget; });
+    for (plugintest::Failure failure : {plugintest::Failure::Missing, plugintest::Failure::Broken}) {
+        SCOPED_TRACE(plugintest::describe(failure));
+        plugintest::PluginFolder folder(failure, kKTNetPrintPluginName);
+        window->settingsArea().printControl()->segment(2)->click();
+        EXPECT_EQ(window->netPrintOutput(), nullptr);
+        EXPECT_EQ(shownOrderWindow(), nullptr);
+        plugintest::expectAndCloseAlert(window->window(), kKTNetPrintPluginName);
+    }
+    window->settingsArea().printControl()->segment(2)->click();
+    KTDENetPrintOutput::setDescriptionPageFactory({});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(plugintest::pluginAlertOver(window->window()), nullptr);
+    QWidget *order = shownOrderWindow();
     ASSERT_NE(order, nullptr);
     order->close();
 }

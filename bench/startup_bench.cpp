@@ -1,0 +1,188 @@
+// Start-up to the first window shown: the built program with its start panel,
+// the program with a 10,000-contact book on its command line, and a bare Qt
+// widget program, started in turn (bare, panel, bare, book, ...) on a private
+// X display and a private session bus that the benchmark starts and stops.
+// Each start runs until the program writes the first-window marker
+// (VARNO_FIRST_WINDOW_MARKER), then it is killed. Reported: the medians of
+// each kind in milliseconds and the program's medians over the bare one's.
+//
+// VARNO_STARTUP_ROUNDS sets the number of rounds (7 by default);
+// VARNO_STARTUP_PROGRAM another build's program to measure in its place.
+#include "Platform/Foundation/PropertyList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 60000;
+
+// A helper process that prints one line when it is ready (the display
+// number, the bus address); stopped with the benchmark.
+class ReadyLineProcess {
+public:
+    ReadyLineProcess(const QString &program, const QStringList &arguments)
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(program, arguments);
+        if (!m_process.waitForStarted(10000))
+            throw std::runtime_error(("cannot start " + program).toStdString());
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                throw std::runtime_error((program + " printed nothing").toStdString());
+        m_line = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    }
+    ~ReadyLineProcess()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    const QString &line() const { return m_line; }
+
+private:
+    QProcess m_process;
+    QString m_line;
+};
+
+// What every start shares: the display, the bus, a user whose first-run
+// wizard is done, and the book.
+class StartupWorld {
+public:
+    StartupWorld()
+        : m_display(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                             QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                             QStringLiteral("tcp")}),
+          m_bus(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")})
+    {
+        const QDir home(m_home.path());
+        home.mkpath(QStringLiteral("config"));
+        const QVariantMap settings{
+            {QStringLiteral("KTQuickStartSettings"), QVariantMap{{QStringLiteral("IsCompleted"), true}}}};
+        if (!vp::PropertyList::writeFile(home.filePath(QStringLiteral("config/VarnoPellik.plist")), settings))
+            throw std::runtime_error("cannot write the user's settings");
+        m_book = home.filePath(QStringLiteral("Book10000.vrb29"));
+        QProcess make;
+        make.start(QStringLiteral(VP_BINARY_DIR "/bin/make_addressbook"),
+                   {m_book, QStringLiteral("--contacts"), QStringLiteral("10000"), QStringLiteral("--seed"), QStringLiteral("1")});
+        if (!make.waitForFinished(300000) || make.exitCode() != 0)
+            throw std::runtime_error("make_addressbook failed");
+
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_display.line());
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.line());
+        m_environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        m_environment.insert(QStringLiteral("VARNO_RESOURCES"), QStringLiteral(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+        m_environment.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        m_environment.insert(QStringLiteral("VARNO_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        m_environment.insert(QStringLiteral("VARNO_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        m_environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("xdgstate")));
+        m_environment.insert(QStringLiteral("VARNO_DOCUMENTS"), home.filePath(QStringLiteral("documents")));
+        m_environment.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
+        m_environment.insert(QStringLiteral("VARNO_FIRST_WINDOW_MARKER"), QStringLiteral("1"));
+    }
+
+    const QString &book() const { return m_book; }
+
+    // Milliseconds from the start of the program to its first window's marker.
+    double millisecondsToFirstWindow(const QString &program, const QStringList &arguments)
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_environment);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QByteArray output;
+        QElapsedTimer clock;
+        clock.start();
+        p.start(program, arguments);
+        bool marked = false;
+        while (!marked && clock.elapsed() < kStartTimeoutMs && p.state() != QProcess::NotRunning) {
+            if (p.waitForReadyRead(int(kStartTimeoutMs - clock.elapsed())))
+                output += p.readAll();
+            marked = output.contains("VARNO_FIRST_WINDOW_EXPOSED");
+        }
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        p.kill();
+        p.waitForFinished(10000);
+        if (!marked)
+            throw std::runtime_error(("no first window from " + program + ": " + QString::fromLocal8Bit(output)).toStdString());
+        return elapsed;
+    }
+
+private:
+    QTemporaryDir m_home;
+    ReadyLineProcess m_display;
+    ReadyLineProcess m_bus;
+    QString m_book;
+    QProcessEnvironment m_environment;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+void BM_StartupToFirstWindow(benchmark::State &state)
+{
+    static int argc = 1;
+    static char name[] = "startup_bench";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const int rounds = qEnvironmentVariableIsSet("VARNO_STARTUP_ROUNDS") ? qEnvironmentVariableIntValue("VARNO_STARTUP_ROUNDS") : 7;
+    const QString program = qEnvironmentVariableIsSet("VARNO_STARTUP_PROGRAM") ? qEnvironmentVariable("VARNO_STARTUP_PROGRAM")
+                                                                             : QStringLiteral(VP_BINARY_DIR "/bin/VarnoPellik");
+    const QString bare = QStringLiteral(VP_BINARY_DIR "/bench/startup_trivial_window");
+    std::unique_ptr<StartupWorld> world;
+    try {
+        world = std::make_unique<StartupWorld>();
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    std::vector<double> panel, book, trivial;
+    for (auto _ : state) {
+        double total = 0;
+        try {
+            for (int r = 0; r < rounds; ++r) {
+                trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
+                panel.push_back(world->millisecondsToFirstWindow(program, {}));
+                trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
+                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}));
+                total += trivial[trivial.size() - 2] + panel.back() + trivial.back() + book.back();
+            }
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    const double t = median(trivial), p = median(panel), b = median(book);
+    state.counters["trivial_ms"] = t;
+    state.counters["panel_ms"] = p;
+    state.counters["book_ms"] = b;
+    state.counters["panel_ratio"] = t > 0 ? p / t : 0;
+    state.counters["book_ratio"] = t > 0 ? b / t : 0;
+    std::fprintf(stderr, "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), 10,000-contact book %.1f ms (%.2fx)\n",
+                 rounds, t, p, t > 0 ? p / t : 0, b, t > 0 ? b / t : 0);
+}
+
+} // namespace
+
+BENCHMARK(BM_StartupToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,16 @@
+// The print-order plugin's root object: the design window's order command
+// and the settings window's account check, over the web engine's order window.
+#pragma once
+
+#include "KTNetPrint/KTNetPrintPlugin.h"
+
+#include <QObject>
+
+class KTNetPrintPluginRoot : public QObject, public KTNetPrintPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID KTNetPrintPlugin_iid)
+    Q_INTERFACES(KTNetPrintPlugin)
+public:
+    std::unique_ptr<KTDENetPrintCommand> createNetPrintCommand(KTDEDesignWindowController &window) override;
+    void checkAccount(const QString &certKey, std::function<void(KTNetPrintAccountState)> done) override;
+};
