@@ -5,6 +5,8 @@
 // converted to 8-bit RGB whatever it was stored as.
 #pragma once
 
+#include "KTCollage/Common/KTCollageDraggingOperation.h"
+
 #include <QImage>
 #include <QList>
 #include <QSet>
@@ -13,14 +15,6 @@
 #include <QUrl>
 
 inline constexpr double KTCollageLoadImageMaxPixelSize = 1181.0;
-
-namespace KTCollageDraggingOperation {
-const QSet<QString> &acceptImageExtentions();
-bool isAcceptedURL(const QUrl &url);
-QList<QUrl> fileURLsAccepedFileURLType(const QList<QUrl> &urls);
-bool hasImageFileInURLsShouldSearchDirectory(const QList<QUrl> &urls, bool searchDirectory);
-QList<QUrl> onlyImageURLsShouldSearchDirectory(const QList<QUrl> &urls, bool searchDirectory);
-} // namespace KTCollageDraggingOperation
 
 namespace KTCollageImageLoader {
 // A null image when the file gives none (missing, a folder, empty, corrupt).

@@ -4,7 +4,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
-#include "KTCollage/Common/KTCollageImageLoader.h"
+#include "KTCollage/Common/KTCollageDraggingOperation.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
