@@ -1,5 +1,5 @@
 // Text helpers shared by every field with a length limit.
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 
 #include "Platform/Graphics/TextLayout.h"
 

@@ -15,7 +15,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
-#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+#include "Classes/Util/KTDESenderPopUpFiller.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
