@@ -3,7 +3,8 @@
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadAlerts.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -327,7 +328,7 @@ long KTContentUpdateController::askDownload()
 
 void KTContentUpdateController::showMessage(const QString &messageKey, const QString &informativeKey)
 {
-    KTDownloadUtil::runAlertWithUnlocalizedMessage(messageKey, informativeKey);
+    KTDownloadAlerts::runAlertWithUnlocalizedMessage(messageKey, informativeKey);
 }
 
 void KTContentUpdateController::showError(const vp::Error &error)

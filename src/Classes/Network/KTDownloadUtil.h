@@ -1,5 +1,5 @@
 // The content server: its base address, how URL texts are joined, the fetch
-// of its property lists, and the one-button message the download steps show.
+// of its property lists, and the texts of the messages the download steps show.
 //
 // The base address is the information value "KTAWSURL" followed by "VARNO",
 // the major version and "/". Only https is used unless the user default
@@ -38,8 +38,6 @@ public:
     using PlistCompletion = std::function<void(const QVariant &list, const vp::Error &error)>;
     static void fetchPropertyList(const QUrl &url, PlistCompletion completion);
 
-    // A modal message whose texts are the localized strings of the two keys, one button "OK".
-    static void runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey);
 
     // Whether an answer counts as success: no error and a status below 400.
     // A status of 400 or more sets *error to the network error -1100 (404)
@@ -48,8 +46,8 @@ public:
     static constexpr const char *NetworkErrorDomain = "kCFErrorDomainCFNetwork";
     // The message and informative texts (string-table keys resolved) that a
     // download error is shown with, chosen by its code.
+    // (The window side shows them: KTDownloadAlerts.)
     static QPair<QString, QString> alertTextsForDownloadRelatedError(const vp::Error &error, bool internetReachable);
-    static void runAlertWithDownloadRelatedError(const vp::Error &error);
 
     // Progress texts of the download window.
     static QString formattedBytes(qint64 bytes, int decimals);

@@ -8,7 +8,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
