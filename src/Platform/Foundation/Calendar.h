@@ -20,15 +20,15 @@ namespace vp {
 // Calendar fields; an empty field is "not given" (when building a date) or
 // "not asked" (never: components() fills every field).
 struct DateComponents {
-    std::optional<int> era{};     // Gregorian: 0 BC, 1 AD; Japanese: 232 明治 ... 236 令和
-    std::optional<int> year{};    // Gregorian year, or the year within the era
-    std::optional<int> month{};   // 1 to 12
-    std::optional<int> day{};     // day of the month
-    std::optional<int> hour{};    // 0 to 23
-    std::optional<int> minute{};
-    std::optional<int> second{};
-    std::optional<int> millisecond{};
-    std::optional<int> weekday{}; // 1 = Sunday to 7 = Saturday (read only: ignored when building)
+    std::optional<int> era;     // Gregorian: 0 BC, 1 AD; Japanese: 232 明治 ... 236 令和
+    std::optional<int> year;    // Gregorian year, or the year within the era
+    std::optional<int> month;   // 1 to 12
+    std::optional<int> day;     // day of the month
+    std::optional<int> hour;    // 0 to 23
+    std::optional<int> minute;
+    std::optional<int> second;
+    std::optional<int> millisecond;
+    std::optional<int> weekday; // 1 = Sunday to 7 = Saturday (read only: ignored when building)
 
     bool operator==(const DateComponents &o) const = default;
 };
