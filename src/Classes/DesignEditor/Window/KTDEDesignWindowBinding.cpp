@@ -84,13 +84,13 @@ KTDEContactListSource *KTDEDesignWindowBinding::acquireCurrentContactListWindowC
         if (!w->isVisible() || w->isMinimized())
             continue;
         for (KTDEContactListSource *s : open)
-            if (s != exclude && s->window() == w)
+            if (s != exclude && KTDEContactListSourceWindow::windowOf(s) == w)
                 return s;
     }
     // Books shown without a window (the command-line renderer, tests): the
     // one opened last.
     for (auto it = open.crbegin(); it != open.crend(); ++it)
-        if (*it != exclude && !(*it)->window())
+        if (*it != exclude && !KTDEContactListSourceWindow::windowOf(*it))
             return *it;
     return nullptr;
 }
