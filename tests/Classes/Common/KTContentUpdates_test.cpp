@@ -641,8 +641,9 @@ TEST(DownloadUtil, StatusesErrorsAndProgressTexts)
         vp::Error error;
         EXPECT_EQ(KTDownloadUtil::isSuccessfulCommunication(c.status, &error), c.ok) << c.status;
         EXPECT_EQ(error.code(), c.code) << c.status;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(error.userInfo().value(QStringLiteral("statusCode")).toInt(), c.status);
+        }
     }
     // An error already there fails the test and stays.
     vp::Error earlier(QStringLiteral("NSURLErrorDomain"), -1001);
