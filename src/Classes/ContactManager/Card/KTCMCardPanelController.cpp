@@ -489,7 +489,7 @@ void KTCMCardPanelController::MoveDownRecord() { shiftSelection(true); }
 
 void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
-    if (KTCMAddressViewController *editor = addressViewController(tag))
+    if (addressViewController(tag))
         m_addressTabs->setCurrentIndex(tag - 1);
 }
 
