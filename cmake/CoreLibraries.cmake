@@ -1,5 +1,6 @@
 # vp_check_core_libraries(<list variable>)
-# Fails the configuration when a library named in the list has Qt6::Widgets in
+# Fails the configuration when a target named in the list (a library, or a
+# program that must run without windows) has Qt6::Widgets or Qt WebEngine in
 # its link closure: what it links directly (publicly or privately) and,
 # through those, everything their interfaces bring along, down to the imported
 # libraries. The message names the path, so the link to cut is plain.
@@ -27,6 +28,15 @@ function(_vp_link_item_name item out)
     endif()
   endif()
   set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# The widget and web-engine modules, as link items name them.
+function(_vp_is_window_module dep out)
+  set(found OFF)
+  if(dep MATCHES "^Qt6?::(Widgets|WebEngine[A-Za-z]*)$" OR dep MATCHES "(^|/)libQt6(Widgets|WebEngine[A-Za-z]*)\\.so")
+    set(found ON)
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # Sets out to the chain "a -> b -> Qt6::Widgets" from target, or to empty.
@@ -58,7 +68,8 @@ function(_vp_widgets_path target chain out)
     if(NOT dep)
       continue()
     endif()
-    if(dep STREQUAL "Qt6::Widgets" OR dep STREQUAL "Qt::Widgets" OR dep MATCHES "(^|/)libQt6Widgets\\.so")
+    _vp_is_window_module("${dep}" window_module)
+    if(window_module)
       set(${out} "${chain} -> ${dep}" PARENT_SCOPE)
       return()
     endif()
@@ -76,7 +87,7 @@ function(vp_check_core_libraries list_var)
   set(failures)
   foreach(lib IN LISTS ${list_var})
     if(NOT TARGET ${lib})
-      message(FATAL_ERROR "The core library ${lib} (in ${list_var}) is not a target of this build.")
+      message(FATAL_ERROR "The target ${lib} (in ${list_var}) is not a target of this build.")
     endif()
     set_property(GLOBAL PROPERTY _VP_CORE_CHECK_SEEN "")
     _vp_widgets_path(${lib} ${lib} path)
@@ -87,7 +98,7 @@ function(vp_check_core_libraries list_var)
   if(failures)
     list(JOIN failures "\n" text)
     message(FATAL_ERROR
-      "Core libraries must not link Qt6::Widgets, but these do:\n${text}\n"
+      "The targets of ${list_var} must not link Qt6::Widgets or Qt WebEngine, but these do:\n${text}\n"
       "Move the widget code into a UI library, or link it only from one.")
   endif()
 endfunction()

@@ -3,7 +3,8 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh"
+# Any compiler warning of the project's own code fails the build.
+VP_CMAKE_ARGS="-DVP_WERROR=ON ${VP_CMAKE_ARGS:-}" "$top/scripts/build.sh"
 # Classes that only tests reach show here for review.
 echo "Headers no other production file includes:"
 python3 "$top/scripts/unreached-headers.py" | sed 's/^/  /'

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
-"""Lists the headers under src/ that no production source includes, apart from
-their own .cpp: classes only tests reach.
+"""Lists the headers under src/ that no program reaches: classes only tests
+reach. A header is reached when a reached file includes it; the program's
+sources without a header of their own (main() and the like) are reached to
+begin with, and a source is reached with its header. A header's own source
+does not reach it, and a header that only unreached headers (or their
+sources) include stays unreached.
 
 The program's command-line tools under tools/ count as production; the test
 fixture generators (tools/*-fixtures) do not. A class whose source registers
@@ -54,16 +58,41 @@ by_name = {}
 for path, name in headers.items():
     by_name.setdefault(name, []).append(path)
 
-reached = {h for h in headers if os.path.splitext(h)[0] in self_registered}
-for path, named in includes.items():
+def named_headers(path, inc):
+    """The headers under src/ that an include written in path can name."""
     stem = os.path.splitext(path)[0]
-    for inc in named:
-        for h in by_name.get(os.path.basename(inc), []):
-            if h == path or os.path.splitext(h)[0] == stem:
-                continue  # a header's own source does not count
-            if '/' not in inc or h.endswith(inc):
-                reached.add(h)
+    for h in by_name.get(os.path.basename(inc), []):
+        if h == path or os.path.splitext(h)[0] == stem:
+            continue  # a header's own source does not count
+        if '/' not in inc or h.endswith(inc):
+            yield h
 
+
+header_stems = {os.path.splitext(h)[0] for h in headers}
+sources_of = {}       # header stem -> the sources of that stem
+for path in includes:
+    if not path.endswith(('.h', '.hpp')):
+        sources_of.setdefault(os.path.splitext(path)[0], []).append(path)
+
+reached = {h for h in headers if os.path.splitext(h)[0] in self_registered}
+# Walk from the sources that stand alone and the classes that register
+# themselves: every file a reached file includes is reached, with its sources.
+todo = [p for p in includes if not p.endswith(('.h', '.hpp')) and os.path.splitext(p)[0] not in header_stems]
+for h in reached:
+    todo.append(h)
+    todo.extend(sources_of.get(os.path.splitext(h)[0], []))
+done = set()
+while todo:
+    path = todo.pop()
+    if path in done:
+        continue
+    done.add(path)
+    for inc in includes.get(path, []):
+        for h in named_headers(path, inc):
+            if h not in reached:
+                reached.add(h)
+                todo.append(h)
+                todo.extend(sources_of.get(os.path.splitext(h)[0], []))
 
 
 def allowed_headers():
@@ -97,5 +126,5 @@ if stale:
     print('Stale entries of scripts/unreached-allowed.txt (reached now or gone):')
     for h in stale:
         print(f'  {h}')
-print(f'{len(dead)} headers under src/ that no other production file includes, '
+print(f'{len(dead)} headers under src/ that no program reaches, '
       f'{len(waiting)} more allowed for now', file=sys.stderr)

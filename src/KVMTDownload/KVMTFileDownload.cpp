@@ -1,7 +1,7 @@
 // The kit's download flow.
 #include "KVMTDownload/KVMTFileDownload.h"
 
-#include "Classes/ContactManager/Document/KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTDownload/KVMTChecksumList.h"
 #include "Platform/Foundation/Bundle.h"

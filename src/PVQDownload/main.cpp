@@ -3,7 +3,7 @@
 // an older one) and unpacks it into FOLDER.
 // Exit codes: 0 done, 1 wrong arguments, 2 no archive, 3 not unpacked.
 // The whole download is bounded (PVQDOWNLOAD_TIME_LIMIT seconds, 120 unless set).
-#include "Classes/ContactManager/Document/KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Platform/Net/HttpSession.h"
 

@@ -14,7 +14,7 @@
 class IPVQCondition {
 public:
     virtual ~IPVQCondition() = default;
-    virtual bool isTarget(const QVariantMap &variables) const { return true; }
+    virtual bool isTarget(const QVariantMap & /*variables*/) const { return true; }
     // depth is the element's nesting inside the condition, bounded by the reader.
     virtual std::optional<vp::Error> parseElement(const PVQXmlNode &element, int depth);
 };

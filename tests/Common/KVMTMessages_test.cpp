@@ -228,7 +228,7 @@ TEST_F(Messages, TheRunFolderIsNotMadeInARuntimeFolderReachedThroughALink)
     ASSERT_TRUE(QFile::link(target.path(), link));
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", link.toUtf8());
-    run(jst(2026, 12, 10), {Closed});
+    (void)run(jst(2026, 12, 10), {Closed}); // only the folder it leaves is checked
     qputenv("XDG_RUNTIME_DIR", saved);
     const QString folder = QString::fromUtf8(readFile(archives.filePath(QStringLiteral("folders")))).trimmed();
     ASSERT_FALSE(folder.isEmpty()) << "the download ran";

@@ -128,8 +128,9 @@ TEST(KVUpdateLib, RepliesAreReadWithoutDtdOrEntities)
         const vp::Error error = KVUpdateLib::valueAtPath(c.xml, QStringLiteral("root"), QStringLiteral("Boolean"), &value, &found);
         EXPECT_EQ(!error.isNull(), c.error) << c.xml.constData();
         EXPECT_EQ(found, c.found) << c.xml.constData();
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(value, c.value) << c.xml.constData();
+        }
     }
 }
 

@@ -33,16 +33,16 @@ namespace testing_https {
 
 struct Reply {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QByteArray contentType = "application/octet-stream";
-    QByteArray location;     // a Location header (for 30x)
+    QByteArray location{};   // a Location header (for 30x)
     bool neverAnswer = false; // keep the connection open and silent
     qint64 announcedLength = -1; // Content-Length to send when not the body's size
     bool noLength = false;   // send no Content-Length (close ends the body)
     int delayMs = 0;         // answer after this long (a real server's latency)
     // A body made as it goes out, never held whole: this chunk again and
     // again, streamedBytes in all (announced), or without end when -1.
-    QByteArray streamedChunk;
+    QByteArray streamedChunk{};
     qint64 streamedBytes = -1;
 };
 

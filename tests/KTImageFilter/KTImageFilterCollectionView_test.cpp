@@ -56,8 +56,9 @@ protected:
     void waitForPreviews()
     {
         QSignalSpy arrived(&view, &KTImageFilterCollectionView::thumbnailsArrived);
-        if (!view.hasThumbnails())
+        if (!view.hasThumbnails()) {
             ASSERT_TRUE(arrived.wait(20000));
+        }
     }
     KTImageFilterCollectionView view;
 };

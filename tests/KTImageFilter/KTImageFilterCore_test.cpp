@@ -67,8 +67,9 @@ TEST(ImageFilterDefinitions, ShippedDefinitionsLoadSortedWithNoneFirst)
     for (int i = 0; i < list.size(); ++i) {
         ids << list[i].id;
         EXPECT_FALSE(list[i].name.isEmpty()) << list[i].sortname.toStdString();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(list[i - 1].sortname, list[i].sortname);
+        }
     }
     for (const char *id : {"autocorrection", "sepia", "mono", "soft", "vivid", "warm", "cool"})
         EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << id;

@@ -2,7 +2,7 @@
 // file written must lie inside it, and a refused archive leaves nothing.
 #include "FuzzSupport.h"
 
-#include "Classes/ContactManager/Document/KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

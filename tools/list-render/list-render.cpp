@@ -15,6 +15,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "RenderTool.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -22,7 +23,9 @@ int main(int argc, char **argv)
 {
     RenderTool tool(
         argc, argv, "list-render",
-        QStringLiteral("list-render BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]"));
+        QStringLiteral("list-render BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]"),
+        // The list's pages are drawn by the list printing's views.
+        [](int &c, char **v) -> std::unique_ptr<QGuiApplication> { return std::make_unique<QApplication>(c, v); });
     // Greeting columns read the greeting history as the window's list does.
     registerContactListPane();
 

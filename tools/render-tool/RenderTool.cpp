@@ -8,14 +8,15 @@
 
 #include <algorithm>
 
-RenderTool::RenderTool(int &argc, char **argv, const char *name, const QString &usageLine)
+RenderTool::RenderTool(int &argc, char **argv, const char *name, const QString &usageLine,
+                       const ApplicationFactory &makeApplication)
     : m_name(QString::fromLatin1(name)), m_usageLine(usageLine)
 {
     // Headless by default: the tools draw into files only.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vp::initializeFonts();
-    m_app = std::make_unique<QApplication>(argc, argv);
+    m_app = makeApplication ? makeApplication(argc, argv) : std::make_unique<QGuiApplication>(argc, argv);
     vp::PrintPauses::setCurrent(vp::PrintPauses::none());
 }
 

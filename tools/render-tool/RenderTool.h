@@ -1,12 +1,13 @@
 // The shared start of the command-line tools that print into PDF files
 // without a window (design-render, list-render): the offscreen platform
-// unless one is set, the program's fonts, the application, no page pauses
+// unless one is set, the program's fonts, the application (a QGuiApplication
+// unless the tool makes its own kind), no page pauses
 // (no person waits on a batch run); their messages on standard error with
 // the tool's name and their exit statuses (0 done, 1 a failure, 2 wrong
 // arguments); and their arguments, positional ones and options that each
 // take a value, with --help.
 #pragma once
-#include <QApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -23,13 +24,17 @@ public:
         std::function<QString(const QString &value)> take;
     };
 
+    // Makes the tool's application; a tool whose code makes widgets makes a QApplication.
+    using ApplicationFactory = std::function<std::unique_ptr<QGuiApplication>(int &argc, char **argv)>;
+
     // usageLine: the arguments after "usage: ".
-    RenderTool(int &argc, char **argv, const char *name, const QString &usageLine);
+    RenderTool(int &argc, char **argv, const char *name, const QString &usageLine,
+               const ApplicationFactory &makeApplication = {});
     ~RenderTool();
     RenderTool(const RenderTool &) = delete;
     RenderTool &operator=(const RenderTool &) = delete;
 
-    QApplication &application() { return *m_app; }
+    QGuiApplication &application() { return *m_app; }
 
     // Reads the arguments in order: --help and -h print the usage and the
     // help text; the exit status when the tool stops there (0 after the
@@ -45,6 +50,6 @@ public:
 private:
     QString m_name;
     QString m_usageLine;
-    std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<QGuiApplication> m_app;
     QStringList m_positional;
 };

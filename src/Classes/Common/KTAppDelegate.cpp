@@ -26,6 +26,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
+#include "Classes/Util/KTWindowControllerUtil.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTCommon/KTFileManager.h"
 #include "KTCommon/KTLocaleUtil.h"

@@ -9,6 +9,7 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/DocumentController.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-class KTCMAddressBookContactListSource : public KTDEContactListSource {
+class KTCMAddressBookContactListSource : public KTDEContactListSource, public KTDEContactListSourceWindow {
 public:
     KTCMAddressBookContactListSource(KTCMMainWindow *document)
         : KTDEContactListSource(document)

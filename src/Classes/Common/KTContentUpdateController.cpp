@@ -3,7 +3,8 @@
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTDownloadItem.h"
 #include "Classes/Network/KTDownloadUtil.h"
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadAlerts.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -217,7 +218,7 @@ void KTContentUpdateController::execContentDownloadAction(int type, const QDateT
     } else if (type == NewDictionaries) {
         window->setDownloadType(KTDownloadWindowController::AddressDictionaries);
         // The dictionary list is fetched only while the service runs.
-        KTDownloadUtil::isAWSServiceAvailable([window](bool available) {
+        KTDownloadAlerts::isAWSServiceAvailable([window](bool available) {
             if (available)
                 window->showDicModeWindow();
         });
@@ -244,7 +245,7 @@ void KTContentUpdateController::finishDownloadWindow()
     // The release lists are read again only while the service runs; an
     // ended service leaves the recorded date as it was.
     if (window->downloadType() == KTDownloadWindowController::AddressDictionaries) {
-        KTDownloadUtil::isAWSServiceAvailable([self, record](bool available) {
+        KTDownloadAlerts::isAWSServiceAvailable([self, record](bool available) {
             if (!available) {
                 record(QStringLiteral("release_dic"), QDateTime());
                 return;
@@ -275,7 +276,7 @@ void KTContentUpdateController::updateDictionary()
         return;
     const QDateTime installed = local->value(QStringLiteral("release_dic")).toDateTime();
     QPointer<KTContentUpdateController> self(this);
-    KTDownloadUtil::isAWSServiceAvailable([self, installed](bool available) {
+    KTDownloadAlerts::isAWSServiceAvailable([self, installed](bool available) {
         if (!self || !available)
             return;
         KTCMDictionaryDownloader::fetchList([self, installed](const QVariantMap &list, const vp::Error &error) {
@@ -318,7 +319,7 @@ void KTContentUpdateController::updateContents()
 void KTContentUpdateController::fetchTemplateList(std::function<void(const QVariantMap &)> completion)
 {
     QPointer<KTContentUpdateController> self(this);
-    KTDownloadUtil::isAWSServiceAvailable([self, completion](bool available) {
+    KTDownloadAlerts::isAWSServiceAvailable([self, completion](bool available) {
         if (!self || !available)
             return;
         KTDownloadUtil::fetchPropertyList(templateListURL(), [self, completion](const QVariant &list, const vp::Error &error) {
@@ -374,7 +375,7 @@ long KTContentUpdateController::askDownload()
 
 void KTContentUpdateController::showMessage(const QString &messageKey, const QString &informativeKey)
 {
-    KTDownloadUtil::runAlertWithUnlocalizedMessage(messageKey, informativeKey);
+    KTDownloadAlerts::runAlertWithUnlocalizedMessage(messageKey, informativeKey);
 }
 
 void KTContentUpdateController::showError(const vp::Error &error)

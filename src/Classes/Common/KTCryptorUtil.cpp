@@ -1,6 +1,6 @@
 #include "Classes/Common/KTCryptorUtil.h"
 
-#include "Classes/ContactManager/Document/KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 #include "Classes/Network/KTCryptor.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTFontUtil.h"

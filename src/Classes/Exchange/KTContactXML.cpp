@@ -6,7 +6,7 @@
 #include "KTContactXMLHistory.h"
 
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"

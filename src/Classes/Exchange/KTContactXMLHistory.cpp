@@ -4,7 +4,7 @@
 #include "KTContactXML.h"
 
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Store/ManagedObjectContext.h"

@@ -1,7 +1,6 @@
 // The sync helpers (see KTSyncUtil.h).
 #include "KTSyncUtil.h"
 
-#include "KTCommon/KTAlert.h"
 #include "Platform/Foundation/Bundle.h"
 
 QString KTSyncUtil::stringPhone(const QString &phone)
@@ -36,22 +35,4 @@ vp::Result<QList<std::shared_ptr<KTABPerson>>> KTSyncUtil::getKTABPersonsArray(
 bool KTSyncUtil::isSierraAndJapaneseCalendar()
 {
     return false;
-}
-
-std::unique_ptr<QMessageBox> KTSyncUtil::createSyncInterruptedByJapaneseCalendarAlert()
-{
-    return KTAlert::createAlertInformationTextStyleButtonTitleIcon(
-        vp::localizedString(QStringLiteral("sync is interrupted by japanese calendar message text")),
-        vp::localizedString(QStringLiteral("sync is interrupted by japanese calendar information text")),
-        KTAlertStyleWarning, vp::localizedString(QStringLiteral("OK")), {});
-}
-
-std::unique_ptr<QMessageBox> KTSyncUtil::createLoadvCardInterruptedByJapaneseCalendarAlertWithFileName(
-    const QString &fileName)
-{
-    QString format = vp::localizedString(QStringLiteral("can't access vCard"));
-    return KTAlert::createAlertInformationTextStyleButtonTitleIcon(
-        format.replace(QStringLiteral("%@"), fileName),
-        vp::localizedString(QStringLiteral("can't load vCard by Japanese Calendar information text")),
-        KTAlertStyleCritical, vp::localizedString(QStringLiteral("OK")), {});
 }

@@ -1,14 +1,12 @@
 // Helpers of the Contacts sync: phone numbers cleaned for comparison, the
 // persons of a run wrapped (without the owner card), and the refusal to sync
 // or to read vCards under the Japanese calendar on the one system release that
-// mishandled it, with its two alerts.
+// mishandled it (its two alerts are KTSyncUtilAlerts', with the sync windows).
 #pragma once
 
 #include "KTABPerson.h"
 
 #include "Platform/Contacts/ContactsStore.h"
-
-#include <QMessageBox>
 
 #include <memory>
 
@@ -29,7 +27,4 @@ public:
     // fault was in one release of another system; here the answer is always
     // NO, so callers go on.
     static bool isSierraAndJapaneseCalendar();
-    static std::unique_ptr<QMessageBox> createSyncInterruptedByJapaneseCalendarAlert();
-    static std::unique_ptr<QMessageBox> createLoadvCardInterruptedByJapaneseCalendarAlertWithFileName(
-        const QString &fileName);
 };

@@ -15,7 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-vp::StoreOptions KTMigrationStoreOptions(const QString &path, vp::StoreType type)
+vp::StoreOptions KTMigrationStoreOptions(const QString &path, vp::StoreType /*type*/)
 {
     vp::StoreOptions o;
     const QFileInfo fi(path);

@@ -1,7 +1,6 @@
 #include "Classes/Network/KTDownloadUtil.h"
 
 #include "Classes/Network/KTArchive.h"
-#include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTCommon/KTThreadManager.h"
@@ -10,7 +9,6 @@
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/HttpSession.h"
-#include "Platform/Net/Reachability.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,17 +89,6 @@ void KTDownloadUtil::isAWSServiceAvailableWithoutAlert(ServiceCompletion complet
     });
 }
 
-void KTDownloadUtil::isAWSServiceAvailable(std::function<void(bool)> completion)
-{
-    isAWSServiceAvailableWithoutAlert([completion](bool available, const QString &end, const vp::Error &error) {
-        if (!error.isNull())
-            runAlertWithDownloadRelatedError(error);
-        else if (!available)
-            runAlertWithUnlocalizedMessage(end, QString());
-        completion(available);
-    });
-}
-
 void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completion)
 {
     auto deliver = [completion](const QVariant &list, const vp::Error &error) {
@@ -145,11 +132,6 @@ void KTDownloadUtil::fetchPropertyList(const QUrl &url, PlistCompletion completi
     });
 }
 
-void KTDownloadUtil::runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey)
-{
-    KTRunAlertPanel(vp::localizedString(messageKey), vp::localizedString(informativeKey), QStringLiteral("OK"));
-}
-
 bool KTDownloadUtil::isSuccessfulCommunication(int statusCode, vp::Error *error)
 {
     if (error && !error->isNull())
@@ -190,16 +172,6 @@ QPair<QString, QString> KTDownloadUtil::alertTextsForDownloadRelatedError(const 
     return {description.isEmpty() ? QStringLiteral("%1:%2").arg(t("KTIBDownloadErrorMessageTextDefault")).arg(error.code())
                                   : description,
             informative};
-}
-
-void KTDownloadUtil::runAlertWithDownloadRelatedError(const vp::Error &error)
-{
-    // "Reachable": any answer of the internet probe but not reachable.
-    const auto probe = vp::Reachability::forInternetConnection();
-    const std::optional<quint32> flags = probe ? probe->flags() : std::nullopt;
-    const bool reachable = !flags || (*flags & vp::ReachabilityReachable);
-    const auto [message, informative] = alertTextsForDownloadRelatedError(error, reachable);
-    KTRunAlertPanel(message, informative, QStringLiteral("OK"));
 }
 
 QString KTDownloadUtil::formattedBytes(qint64 bytes, int decimals)

@@ -1,5 +1,5 @@
 // The content server: its base address, how URL texts are joined, the fetch
-// of its property lists, and the one-button message the download steps show.
+// of its property lists, and the texts of the messages the download steps show.
 //
 // The base address is the information value "KTAWSURL" followed by "VARNO",
 // the major version and "/". Only https is used unless the user default
@@ -51,14 +51,7 @@ public:
     // unless the service ended) and the fetch's error.
     using ServiceCompletion = std::function<void(bool available, const QString &endText, const vp::Error &error)>;
     static void isAWSServiceAvailableWithoutAlert(ServiceCompletion completion);
-    // The same, showing why when not available: the end text as the message
-    // (looked up as a string key) with no informative text, or the fetch's
-    // download error.
-    static void isAWSServiceAvailable(std::function<void(bool available)> completion);
     static constexpr const char *EndOfServiceListName = "_eosl.plist";
-
-    // A modal message whose texts are the localized strings of the two keys, one button "OK".
-    static void runAlertWithUnlocalizedMessage(const QString &messageKey, const QString &informativeKey);
 
     // Whether an answer counts as success: no error and a status below 400.
     // A status of 400 or more sets *error to the network error -1100 (404)
@@ -67,8 +60,8 @@ public:
     static constexpr const char *NetworkErrorDomain = "kCFErrorDomainCFNetwork";
     // The message and informative texts (string-table keys resolved) that a
     // download error is shown with, chosen by its code.
+    // (The window side shows them: KTDownloadAlerts.)
     static QPair<QString, QString> alertTextsForDownloadRelatedError(const vp::Error &error, bool internetReachable);
-    static void runAlertWithDownloadRelatedError(const vp::Error &error);
 
     // Progress texts of the download window.
     static QString formattedBytes(qint64 bytes, int decimals);

@@ -125,10 +125,10 @@ void KTCMPredicCond::registerArchiving()
         for (const CondClass &c : condClasses()) {
             vp::ArchiveClass e;
             e.className = QString::fromLatin1(c.name);
-            e.classes = e.className == QLatin1String(KTCMPredicCond::ClassName)
-                            ? QStringList{e.className, QStringLiteral("NSObject")}
-                            : QStringList{e.className, QString::fromLatin1(KTCMPredicCond::ClassName),
-                                          QStringLiteral("NSObject")};
+            e.classes = QStringList{e.className};
+            if (e.className != QLatin1String(KTCMPredicCond::ClassName))
+                e.classes << QString::fromLatin1(KTCMPredicCond::ClassName);
+            e.classes << QStringLiteral("NSObject");
             e.metaTypeId = c.metaTypeId;
             e.encode = c.encode;
             auto make = c.make;

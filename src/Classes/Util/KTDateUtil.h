@@ -13,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QMessageBox;
-
 class KTDateUtil {
 public:
     KTDateUtil() = delete;
@@ -23,12 +21,6 @@ public:
     static std::optional<qint64> getAge(const std::optional<QDateTime> &birthDate);
     // The zodiac animal of the year: "申酉戌亥子丑寅卯辰巳午未"[year mod 12].
     static QString getEtoString(qint64 year);
-    // An alert, not shown, for the generic formatting error (code 2048), with the
-    // buttons "OK" (1000) and "delete Set Value" (1001, localised) and the message;
-    // the caller runs it. Part of the widget helpers (VarnoUtil), as the only
-    // member that needs widgets.
-    static std::unique_ptr<QMessageBox> alertWithFormattingErrorDescription(const QString &message);
-
     // The local Gregorian year; nothing for no date.
     static std::optional<qint64> yearValue(const std::optional<QDateTime> &date);
     static qint64 nowYear();

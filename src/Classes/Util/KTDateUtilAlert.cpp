@@ -1,6 +1,5 @@
-// The date helpers' alert for a formatting error, kept with the widget
-// helpers so that the other date helpers need no widgets.
-#include "Classes/Util/KTDateUtil.h"
+// The date helpers' alert for a formatting error.
+#include "Classes/Util/KTDateUtilAlert.h"
 
 #include "Classes/Util/KTUtilStrings.h"
 #include "KTCommon/KTAlert.h"
@@ -16,7 +15,7 @@ constexpr long kFormattingError = 2048;
 
 } // namespace
 
-std::unique_ptr<QMessageBox> KTDateUtil::alertWithFormattingErrorDescription(const QString &message)
+std::unique_ptr<QMessageBox> KTDateUtilAlert::alertWithFormattingErrorDescription(const QString &message)
 {
     const vp::Error formatting(QString::fromLatin1(vp::CocoaErrorDomain), kFormattingError,
                                KTUtilLocalizedString(QStringLiteral("Formatting error")));

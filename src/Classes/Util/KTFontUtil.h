@@ -4,7 +4,8 @@
 // localized names users see, the system font and its fallbacks, the fonts of
 // the contact list and card, the recently used families, and the font files
 // registered for this process (the fonts placed in the contents folder's
-// ".Fonts") with the rebuilt list announced afterwards.
+// ".Fonts") with the rebuilt list announced afterwards. The helpers that act
+// on controls and menus are KTFontUtilControls', with the widgets.
 //
 // Everything runs on the main thread except installFont and the file
 // operations it uses, which the application runs once on a background thread.
@@ -24,9 +25,6 @@
 #include <QVariantMap>
 
 #include <optional>
-
-class QMenu;
-class QWidget;
 
 class KTFontUtil {
 public:
@@ -122,13 +120,6 @@ public:
     // --- recently used families ("RecentlyUsedFontList", newest first, at most 5) ---
     static void saveUserDefaultRecentlyUsedFontListWithFontName(const QString &family);
     static QStringList checkUserDefaultRecentlyUsedFontList();
-
-    // --- controls and menus (defined with the widget helpers) ---
-    // Gives the control the font's face at the control's own point size,
-    // unless the control's font already is that face.
-    static void applyFontToControl(const vp::Font &font, QWidget *control);
-    // Every item of the menu gets its title in the message font of that size.
-    static void changeMenuItemFontSize(QMenu *menu, double size);
 
     // --- font files and installation ---
     static QSet<QString> fontExtensionSet();

@@ -1,12 +1,12 @@
 // The font helpers that act on widgets.
-#include "Classes/Util/KTFontUtil.h"
+#include "Classes/Util/KTFontUtilControls.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QWidget>
 
-void KTFontUtil::applyFontToControl(const vp::Font &font, QWidget *control)
+void KTFontUtilControls::applyFontToControl(const vp::Font &font, QWidget *control)
 {
     if (!control || !font.isValid())
         return;
@@ -22,7 +22,7 @@ void KTFontUtil::applyFontToControl(const vp::Font &font, QWidget *control)
     control->setFont(applied);
 }
 
-void KTFontUtil::changeMenuItemFontSize(QMenu *menu, double size)
+void KTFontUtilControls::changeMenuItemFontSize(QMenu *menu, double size)
 {
     if (!menu)
         return;

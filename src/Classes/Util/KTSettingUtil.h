@@ -1,8 +1,8 @@
 // Application-wide helpers: versions, the offline flag, the edit-test marker,
 // assigning a sender to selected records, the design types with quick-look
 // images, a scoped change of the current folder into the application folder,
-// the usage-report value of the front window and the closing of stray windows,
-// the negative answer to a close request, and security-scoped URLs.
+// the negative answer to a close request, and security-scoped URLs. (The
+// window helpers are KTWindowControllerUtil's, with the widgets.)
 #pragma once
 
 #include <QList>
@@ -13,10 +13,6 @@
 #include <QVariantMap>
 
 #include <functional>
-
-// The window helpers, declared beside these for the callers that used them from here.
-#include "Classes/Util/KTWindowControllerUtil.h"
-
 
 class KTSettingUtil {
 public:

@@ -247,7 +247,9 @@ std::optional<QDateTime> Calendar::eraStartDate(int era) const
     if (m_identifier == Identifier::Gregorian) {
         if (era != 1)
             return std::nullopt; // BC has no first day
-        return dateFromComponents(DateComponents{.era = 1, .year = 1, .month = 1, .day = 1});
+        DateComponents first;
+        first.era = first.year = first.month = first.day = 1;
+        return dateFromComponents(first);
     }
     // Era year 1 runs from the era's first day to the end of that Gregorian
     // year: find the Gregorian year, then walk its days.

@@ -168,7 +168,7 @@ struct LegacyUnarchiver::Impl {
         qint64 version = 0;  // class version
         int superclass = -1; // class entry of the superclass
         bool done = false;   // object fully decoded
-        QVariant value;
+        QVariant value{};
     };
     struct Frame {
         QStringList chain;

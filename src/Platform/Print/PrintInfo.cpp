@@ -1,9 +1,7 @@
-// Print info to and from QPrinter; printer margins from the queue's driver.
+// Print info: its page layout (to and from QPrinter: PrintInfoPrinter.cpp).
 #include "Platform/Print/PrintInfo.h"
 
 #include <QPageSize>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace vp {
 
@@ -15,50 +13,6 @@ QPageLayout PrintInfo::pageLayout() const
         portrait.transpose();
     const QPageSize size(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
     return QPageLayout(size, orientation, margins, QPageLayout::Point);
-}
-
-PrintInfo PrintInfo::fromPrinter(const QPrinter &printer)
-{
-    PrintInfo info;
-    const QPageLayout layout = printer.pageLayout();
-    info.orientation = layout.orientation();
-    info.paperSize = layout.fullRectPoints().size();
-    info.margins = layout.margins(QPageLayout::Point);
-    info.printerName = printer.printerName();
-    info.savingPath = printer.outputFileName();
-    info.copies = printer.copyCount();
-    info.duplex = printer.duplex() != QPrinter::DuplexNone;
-    info.jobDisposition = info.savingPath.isEmpty() ? JobDisposition::Spool : JobDisposition::Save;
-    return info;
-}
-
-void PrintInfo::applyTo(QPrinter &printer) const
-{
-    if (!savingPath.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(savingPath);
-    } else if (!printerName.isEmpty()) {
-        printer.setPrinterName(printerName);
-    }
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
-    printer.setCopyCount(copies > 0 ? copies : 1);
-    printer.setDuplex(duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-}
-
-QMarginsF PrintInfo::printerMargins(const QString &printerName)
-{
-    // No printer chosen yet: the job goes to the default queue, so its
-    // margins are the ones that hold.
-    const QPrinterInfo queue =
-        printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
-    if (queue.isNull())
-        return {};
-    QPrinter printer(queue, QPrinter::HighResolution);
-    printer.setFullPage(false);
-    QPageLayout layout = printer.pageLayout();
-    layout.setUnits(QPageLayout::Point);
-    return layout.minimumMargins();
 }
 
 } // namespace vp

@@ -972,9 +972,9 @@ struct Writer {
     }
 
     // The member statements of each join table, made once per save.
-    QHash<const RelationshipDescription *, sqlite3_stmt *> memberInserts, memberClears;
+    QHash<const RelationshipDescription *, sqlite3_stmt *> memberInserts{}, memberClears{};
     // The texts and blobs bound to the row being written.
-    std::vector<QByteArray> keep;
+    std::vector<QByteArray> keep{};
 
     sqlite3_stmt *memberStatement(QHash<const RelationshipDescription *, sqlite3_stmt *> &made,
                                   const RelationshipDescription &r, const char *pattern)

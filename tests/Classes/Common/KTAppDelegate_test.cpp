@@ -268,14 +268,16 @@ TEST_F(StartUp, DictionariesAreReadFromTheUsersContentsFolderAndTheEarlierOne)
         const QString earlier = vp::Paths::userDictionariesDirectory() + QLatin1Char('/') + QFileInfo(user).fileName();
         ASSERT_TRUE(write(earlier));
         EXPECT_EQ(KTCMDictionaryDownloader::dictionaryFilePathWithKey(listKey), earlier);
-        if (c.postalKey)
+        if (c.postalKey) {
             EXPECT_EQ(postal::resourcePath(c.postalKey), earlier);
+        }
 
         // Once the user's content path has one, that one.
         ASSERT_TRUE(write(user));
         EXPECT_EQ(KTCMDictionaryDownloader::dictionaryFilePathWithKey(listKey), user);
-        if (c.postalKey)
+        if (c.postalKey) {
             EXPECT_EQ(postal::resourcePath(c.postalKey), user);
+        }
     }
 }
 
@@ -486,8 +488,9 @@ TEST(KTAppMenu, SharingItemsAreHiddenAtEachOpeningAndOneHelpMenuStays)
     EXPECT_EQ(help, 1);
     // A disabled command says why when hovered.
     for (QAction *a : bar.actions())
-        if (a->menu())
+        if (a->menu()) {
             EXPECT_TRUE(a->menu()->toolTipsVisible()) << a->text().toStdString();
+        }
     QAction *share = file->addAction(QStringLiteral("共有…"));
     QAction *other = file->addAction(QStringLiteral("書き出す"));
     emit file->aboutToShow();

@@ -10,8 +10,9 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Network/KTDownloadItem.h"
+#include "Classes/Common/KTDownloadAlerts.h"
 #include "Classes/Network/KTDownloadUtil.h"
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -658,8 +659,9 @@ TEST(DownloadUtil, StatusesErrorsAndProgressTexts)
         vp::Error error;
         EXPECT_EQ(KTDownloadUtil::isSuccessfulCommunication(c.status, &error), c.ok) << c.status;
         EXPECT_EQ(error.code(), c.code) << c.status;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(error.userInfo().value(QStringLiteral("statusCode")).toInt(), c.status);
+        }
     }
     // An error already there fails the test and stays.
     vp::Error earlier(QStringLiteral("NSURLErrorDomain"), -1001);
@@ -810,7 +812,7 @@ TEST_F(ContentUpdates, TheEndOfServiceListDecidesWhetherTheServiceRuns)
         EXPECT_TRUE(alerts.isEmpty());
 
         std::optional<bool> alerting;
-        KTDownloadUtil::isAWSServiceAvailable([&](bool available) { alerting = available; });
+        KTDownloadAlerts::isAWSServiceAvailable([&](bool available) { alerting = available; });
         ASSERT_TRUE(testing_http::waitUntil([&] { return alerting.has_value(); }));
         EXPECT_EQ(*alerting, c.available);
         if (c.available) {

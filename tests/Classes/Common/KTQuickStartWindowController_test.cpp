@@ -282,8 +282,9 @@ TEST(QuickStartUtil, PathsAndChecks)
     EXPECT_TRUE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.path()));
     EXPECT_FALSE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.filePath(QStringLiteral("missing"))));
     QFile::setPermissions(dir.path(), QFile::WriteOwner);
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_FALSE(KTQuickStartUtil::isVisibleContentsInDirectoryAtPath(dir.path()));
+    }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), false}}, QStringLiteral("KTQuickStartSettings"));
     EXPECT_FALSE(KTQuickStartUtil::quickStartHasAlreadyBeenCompleted());

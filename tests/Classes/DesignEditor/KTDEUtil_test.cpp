@@ -1,6 +1,7 @@
 // Unit conversions, rounding, polygon points and the text length helpers.
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTDESenderMenu.h"
 
 #include "Platform/Graphics/AttributedString.h"
 #include "Platform/Graphics/TextLayout.h"
@@ -77,7 +78,7 @@ TEST(KTDEUtilTest, SenderPopupEntries)
     senders << QVariantMap{{"name", "自宅"}, {"LastName", "山田"}, {"FirstName", "太郎"}}
             << QVariantMap{{"name", "会社"}, {"LastName", "山田"}, {"FirstName", "花子"}};
     vp::UserDefaults::standard().setObject(senders, QStringLiteral("KTSenders"));
-    const auto entries = KTDEUtil::senderMenuEntries(true, true);
+    const auto entries = KTDESenderMenu::senderMenuEntries(true, true);
     ASSERT_EQ(entries.size(), 5);
     const qint64 tags[] = {-999, -1, -2, 0, 1};
     for (int i = 0; i < 5; ++i)

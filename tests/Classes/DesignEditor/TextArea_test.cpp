@@ -227,8 +227,9 @@ TEST_F(TextAreaSizing, MakeNaturalSizeKeepsTheChosenCornerOnThePage)
         if (c.vertical) {
             EXPECT_EQ(t->bounds().height(), old.height());
             EXPECT_GT(t->bounds().width(), old.width());
-            if (c.angle == 0)
+            if (c.angle == 0) {
                 EXPECT_DOUBLE_EQ(t->bounds().right(), old.right()); // grows to the left
+            }
         } else {
             EXPECT_EQ(t->bounds().width(), old.width());
         }

@@ -213,8 +213,9 @@ TEST(TextStorageArchive, RefusesDamagedArchives)
     // Truncations never crash and never succeed with other text.
     for (qsizetype n = 0; n < good.size(); n += 7) {
         const auto r = KTDETextStorage::textFromArchivedData(good.left(n));
-        if (r)
+        if (r) {
             EXPECT_EQ(r->string(), QStringLiteral("abc"));
+        }
     }
 }
 

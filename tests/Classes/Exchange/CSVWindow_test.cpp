@@ -106,8 +106,9 @@ protected:
                       if (!columns)
                           return false;
                       // Nothing chosen yet: execute is off until an item is added.
-                      if (checkRunDisabled)
+                      if (checkRunDisabled) {
                           EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
+                      }
                       columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
                       columns->addSelected(false);
                       columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(1);

@@ -167,8 +167,9 @@ TEST(ContactXMLRoundTrip, GeneratedBooksComeBackFieldByField)
                 EXPECT_EQ(pa->valueAtIndex(0), pb->valueAtIndex(0)) << rel;
             }
             EXPECT_EQ(contacts[i]->dateOfBirth().isValid(), read[i]->dateOfBirth().isValid());
-            if (contacts[i]->dateOfBirth().isValid())
+            if (contacts[i]->dateOfBirth().isValid()) {
                 EXPECT_EQ(contacts[i]->dateOfBirth().toLocalTime().date(), read[i]->dateOfBirth().toLocalTime().date());
+            }
         }
     }
 }

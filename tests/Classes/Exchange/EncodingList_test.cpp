@@ -165,8 +165,9 @@ TEST_F(EncodingList, FilesInMacJapaneseAndShiftJISX0213)
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray written = f.readAll();
-        if (!c.bytes.isEmpty())
+        if (!c.bytes.isEmpty()) {
             EXPECT_EQ(written, c.bytes);
+        }
         QString text;
         vp::Encoding used = vp::Encoding::Invalid;
         ASSERT_TRUE(KTCMCSVFiles::readText(path, c.encoding, &text, &used, &message)) << message.toStdString();

@@ -76,8 +76,9 @@ TEST(MacJapanese, EveryCodeReadsAndWritesAsPerlsEncodeDoes)
         ++checked;
         ASSERT_TRUE(ok) << std::hex << code;
         ASSERT_EQ(text, it->text) << std::hex << code;
-        if (!it->back.isEmpty())
+        if (!it->back.isEmpty()) {
             ASSERT_EQ(KTMacJapanese::encode(text), it->back) << std::hex << code;
+        }
     }
     EXPECT_EQ(checked, reference.size());
 }

@@ -434,8 +434,9 @@ TEST(OldBinaryFile, DamagedFilesNeverCrashOrOverAllocate)
         for (qsizetype n = 0; n < whole.size(); n += (n < 16 || n >= headerEnd - 8) ? 1 : 4096) {
             const auto read = readBytes(whole.left(n));
             EXPECT_FALSE(read->ok && read->contacts().size() > 2) << n;
-            if (!read->ok)
+            if (!read->ok) {
                 EXPECT_FALSE(read->converter.errorMessage().isEmpty()) << n;
+            }
         }
     }
     File file;

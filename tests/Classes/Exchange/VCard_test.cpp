@@ -68,8 +68,9 @@ TEST(VCardParser, BrokenTextsAreRefusedWithAMessage)
     for (const QString &t : broken) {
         const auto r = KTVCardParser::parse(t);
         EXPECT_FALSE(r.ok()) << t.toStdString();
-        if (!r.ok())
+        if (!r.ok()) {
             EXPECT_FALSE(r.error().localizedDescription().isEmpty());
+        }
     }
 }
 
@@ -134,8 +135,9 @@ TEST(VCardConverter, GeneratedContactsSurviveTheRoundTrip)
             }
         }
         EXPECT_EQ(a->dateOfBirth().isValid(), b->dateOfBirth().isValid());
-        if (a->dateOfBirth().isValid())
+        if (a->dateOfBirth().isValid()) {
             EXPECT_EQ(a->dateOfBirth().toLocalTime().date(), b->dateOfBirth().toLocalTime().date());
+        }
         EXPECT_NE(a->uniqueID(), b->uniqueID()) << "a card read back is a new contact";
     }
 }

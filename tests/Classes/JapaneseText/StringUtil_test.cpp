@@ -113,10 +113,11 @@ TEST(StringUtil, DetectEncoding)
         EXPECT_EQ(U::detectEncoding(text.toUtf8()), U::UTF8StringEncoding) << text.toStdString();
         EXPECT_EQ(U::detectEncoding(vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS)), U::ShiftJISStringEncoding)
             << text.toStdString();
-        if (!text.contains(QStringLiteral("ﾔ"))) // half-width katakana alone reads in both
+        if (!text.contains(QStringLiteral("ﾔ"))) { // half-width katakana alone reads in both
             EXPECT_EQ(U::detectEncoding(vp::TextEncoding::encode(text, vp::Encoding::JapaneseEUC)),
                       U::JapaneseEUCStringEncoding)
                 << text.toStdString();
+        }
     }
     EXPECT_EQ(U::detectEncoding("name,phone\nyamada,03-1234\n"), U::UTF8StringEncoding);
     EXPECT_EQ(U::detectEncoding(QByteArray("\xFF\xFE" "a\0", 4)), U::UnicodeStringEncoding);

@@ -373,8 +373,9 @@ TEST(TextConversion, BadInputNeverBreaksTheConversions)
     for (const QString &name : KTTextOperationRegistry::names()) {
         for (const QString &in : {nasty, big, QStringLiteral("ﾞﾟﾞﾟ"), QString::fromUtf16(u"e\u0301\u0301")}) {
             const QVariant out = KTTextOperationRegistry::apply(name, in);
-            if (auto f = KTTextOperationRegistry::stringFunction(name); f && name != u"ktCompanyTitle")
+            if (auto f = KTTextOperationRegistry::stringFunction(name); f && name != u"ktCompanyTitle") {
                 EXPECT_TRUE(out.isValid()) << name.toStdString();
+            }
         }
     }
     EXPECT_EQ(K::ktSeionValue(big).size(), big.size() - 2000 * 2); // U+3099 and U+309A dropped

@@ -2,6 +2,7 @@
 // list of a run and the calendar refusal with its alerts.
 #include "Classes/KTSync/KTABPerson.h"
 #include "Classes/KTSync/KTSyncUtil.h"
+#include "Classes/ContactManager/Sync/KTSyncUtilAlerts.h"
 
 #include "Platform/Store/KeyValueCoding.h"
 
@@ -111,14 +112,14 @@ TEST(KTSyncUtil, TheCalendarNeverStopsASyncHereAndTheAlertsCarryTheirTexts)
 {
     EXPECT_FALSE(KTSyncUtil::isSierraAndJapaneseCalendar());
 
-    auto sync = KTSyncUtil::createSyncInterruptedByJapaneseCalendarAlert();
+    auto sync = KTSyncUtilAlerts::createSyncInterruptedByJapaneseCalendarAlert();
     ASSERT_TRUE(sync);
     EXPECT_EQ(sync->icon(), QMessageBox::Warning);
     EXPECT_FALSE(sync->text().isEmpty());
     EXPECT_NE(sync->text(), QStringLiteral("sync is interrupted by japanese calendar message text"));
     ASSERT_EQ(sync->buttons().size(), 1);
 
-    auto vcard = KTSyncUtil::createLoadvCardInterruptedByJapaneseCalendarAlertWithFileName(QStringLiteral("友人.vcf"));
+    auto vcard = KTSyncUtilAlerts::createLoadvCardInterruptedByJapaneseCalendarAlertWithFileName(QStringLiteral("友人.vcf"));
     ASSERT_TRUE(vcard);
     EXPECT_EQ(vcard->icon(), QMessageBox::Critical);
     EXPECT_TRUE(vcard->text().contains(QStringLiteral("友人.vcf")));

@@ -294,8 +294,9 @@ TEST_F(SyncRun, TwoRunsKeepBothSidesInStep)
             book.managedObjectContext()->deleteObject(c);
     book.managedObjectContext()->processPendingChanges();
     for (const Person &p : QList<Person>(store->people().value()))
-        if (p.lastName == QStringLiteral("鈴木"))
+        if (p.lastName == QStringLiteral("鈴木")) {
             ASSERT_TRUE(store->removePerson(p.uniqueId));
+        }
     person(QStringLiteral("高橋"), QStringLiteral("三郎"));
     vp::Clock::advance(60 * 1000);
 

@@ -234,7 +234,7 @@ QString memo(const Facts &f)
     return kMemos[f.memo] ? QString::fromUtf8(kMemos[f.memo]) : QString();
 }
 
-QString reading(const Facts &f)
+[[maybe_unused]] QString reading(const Facts &f)
 {
     return QString::fromUtf8(kSurnames[f.surname][1]); // the hiragana form stands for all three
 }

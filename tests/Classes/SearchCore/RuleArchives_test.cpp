@@ -182,8 +182,9 @@ TEST(RuleArchiveLimits, RuleSetsLongerThanTheDialogAreRefused)
         QString error;
         const auto rules = KTCMPredicate::fromArchive(withRepeatedElements(archive, c.key, c.count), &error);
         EXPECT_EQ(!rules, c.refused) << error.toStdString();
-        if (rules && std::string(c.key) == "coderKey_predicateUnitArray")
+        if (rules && std::string(c.key) == "coderKey_predicateUnitArray") {
             EXPECT_EQ(rules->getPredicateUnitCount(), c.count);
+        }
     }
 }
 

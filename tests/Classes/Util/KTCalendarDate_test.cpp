@@ -2,6 +2,7 @@
 #include "Classes/Util/KTCMDateFormater.h"
 #include "Classes/Util/KTCalendarDate.h"
 #include "Classes/Util/KTDateUtil.h"
+#include "Classes/Util/KTDateUtilAlert.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Calendar.h"
 #include "Platform/Foundation/Clock.h"
@@ -414,7 +415,7 @@ TEST(KTDateUtil, FormattingErrorAlert)
         static char *argv[] = {arg0, nullptr};
         new QApplication(argc, argv);
     }
-    const auto alert = KTDateUtil::alertWithFormattingErrorDescription(QStringLiteral("13/45 は日付ではありません"));
+    const auto alert = KTDateUtilAlert::alertWithFormattingErrorDescription(QStringLiteral("13/45 は日付ではありません"));
     ASSERT_NE(alert, nullptr);
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(alert->informativeText(), QStringLiteral("13/45 は日付ではありません"));

@@ -158,8 +158,9 @@ TEST_F(ContentsPaths, TheAddressDictionariesLieInTheUsersContentsFolder)
         EXPECT_EQ(manager()->pathForKey(item, 2), manager()->pathForKey(item, 0));
         writeFile(user, "dictionary");
         EXPECT_EQ(manager()->pathForKey(item, 2), user);
-        if (c.nameKey)
+        if (c.nameKey) {
             EXPECT_EQ(KTContentsPathManager::postalDictionaryItem(QString::fromLatin1(c.nameKey)), item);
+        }
     }
     EXPECT_TRUE(KTContentsPathManager::postalDictionaryItem(QStringLiteral("zipcode dic OmitString")).isEmpty());
 }

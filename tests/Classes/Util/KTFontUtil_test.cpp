@@ -4,6 +4,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
+#include "Classes/Util/KTFontUtilControls.h"
 #include "FontFixtures.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -361,14 +362,14 @@ TEST(KTFontUtil, ControlsTakeTheFaceAtTheirOwnSizeAndMenusTheMessageFont)
     own.setPointSizeF(17);
     field.setFont(own);
     const vp::Font mincho = *vp::Font::withName(QStringLiteral("IPAMincho"), 30);
-    KTFontUtil::applyFontToControl(mincho, &field);
+    KTFontUtilControls::applyFontToControl(mincho, &field);
     EXPECT_EQ(field.font().family(), QStringLiteral("IPAMincho"));
     EXPECT_EQ(field.font().pointSizeF(), 17);
 
     QMenu menu;
     menu.addAction(QStringLiteral("一"));
     menu.addAction(QStringLiteral("二"));
-    KTFontUtil::changeMenuItemFontSize(&menu, 11);
+    KTFontUtilControls::changeMenuItemFontSize(&menu, 11);
     for (QAction *a : menu.actions())
         EXPECT_EQ(a->font().pointSizeF(), 11);
 }

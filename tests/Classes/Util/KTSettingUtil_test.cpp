@@ -1,6 +1,7 @@
 // Versions, the offline flag, the edit marker, senders, quick-look types,
 // relative paths inside the application folder and security-scoped URLs.
 #include "Classes/Util/KTSettingUtil.h"
+#include "Classes/Util/KTWindowControllerUtil.h"
 
 #include <QApplication>
 #include <QDir>

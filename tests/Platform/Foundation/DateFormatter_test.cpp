@@ -6,6 +6,10 @@
 
 #include <unicode/locid.h>
 
+// The tables name only the date fields a case sets; gcc warns about every
+// field a designated initializer leaves out, which is what they mean.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 using vp::Calendar;
 using vp::DateFormatter;
 using vp::TimeZone;

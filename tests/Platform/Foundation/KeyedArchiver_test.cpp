@@ -262,8 +262,9 @@ TEST(KeyedArchiver, OnlyAllowedClassesAreDecoded)
         SCOPED_TRACE(c.what);
         Result<QVariant> r = KeyedUnarchiver::unarchivedObject(c.data, c.allowed);
         EXPECT_EQ(r.ok(), c.ok);
-        if (!r.ok())
+        if (!r.ok()) {
             EXPECT_TRUE(r.error().is(CocoaErrorDomain, CoderReadCorruptError));
+        }
     }
 
     // With secure coding off every class with a coder decodes, unknown ones still fail.

@@ -672,8 +672,9 @@ TEST(LegacyUnarchiver, RandomDamageNeverCrashes)
         for (int k = 0; k < flips; ++k)
             d[qsizetype(rng() % quint32(d.size()))] = char(rng() & 0xff);
         const auto r = decode(d);
-        if (!r.ok())
+        if (!r.ok()) {
             EXPECT_EQ(r.error().code(), 4864);
+        }
     }
 }
 

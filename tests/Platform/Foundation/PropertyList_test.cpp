@@ -359,8 +359,9 @@ TEST(PropertyList, DamagedBytesNeverCrash)
             QByteArray b = good;
             b[i] = char(value);
             Result<QVariant> r = PropertyList::read(b);
-            if (!r.ok())
+            if (!r.ok()) {
                 EXPECT_EQ(r.error().code(), PropertyListReadCorruptError);
+            }
         }
     }
 }

@@ -24,7 +24,7 @@ void onSmallStack(const std::function<void()> &job)
     ASSERT_TRUE(t->wait());
 }
 
-QVariant nested(int depth)
+[[maybe_unused]] QVariant nested(int depth)
 {
     QVariant v = QStringLiteral("leaf");
     for (int i = 0; i < depth; ++i)

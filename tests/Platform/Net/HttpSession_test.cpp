@@ -377,8 +377,9 @@ TEST(HttpSession, DownloadToFileReplacesTheFileOnlyWhenWholeAndMatching)
             EXPECT_EQ(o->sha256, sha256Hex(c.body));
             EXPECT_EQ(o->lastReceived, c.body.size());
         }
-        if (c.body.size() > 4 * 1024 * 1024 && c.replaced)
+        if (c.body.size() > 4 * 1024 * 1024 && c.replaced) {
             EXPECT_GT(o->progressCalls, 1); // progress within the one file
+        }
     }
 }
 

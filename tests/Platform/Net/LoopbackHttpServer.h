@@ -23,7 +23,7 @@ namespace testing_http {
 
 struct Reply {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QByteArray contentType = "text/plain";
     bool neverAnswer = false; // keep the connection open and silent
     int dribbleMs = 0;        // send the body one byte at a time with this pause

@@ -66,8 +66,9 @@ TEST(BlockArena, BlocksLieInSequenceAndEachChunkGoesWithItsLastBlock)
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
         ASSERT_TRUE(BlockArena::inChunk(blocks[i]));
-        if (i > 0 && chunkOf(blocks[i]) == chunkOf(blocks[i - 1]))
+        if (i > 0 && chunkOf(blocks[i]) == chunkOf(blocks[i - 1])) {
             EXPECT_EQ(address(blocks[i]) - address(blocks[i - 1]), 40u);
+        }
     }
     const std::uintptr_t first = chunkOf(blocks.front());
     std::set<std::uintptr_t> chunks;
@@ -238,8 +239,9 @@ TEST_P(LoadedBook, ObjectsLieInTheLoadsChunksInLoadOrderAndGiveThemBack)
         for (qsizetype i = 0; i < people.size(); ++i) {
             EXPECT_TRUE(BlockArena::inChunk(people[i]));
             chunks.insert(chunkOf(people[i]));
-            if (i > 0 && chunkOf(people[i]) == chunkOf(people[i - 1]))
+            if (i > 0 && chunkOf(people[i]) == chunkOf(people[i - 1])) {
                 EXPECT_EQ(address(people[i]) - address(people[i - 1]), (sizeof(Person) + 15) / 16 * 16);
+            }
         }
         EXPECT_LE(chunks.size(), People * sizeof(Person) / (BlockArena::ChunkSize - 64) + 2);
         // Objects made after the load come from malloc.

@@ -48,8 +48,9 @@ TEST(PredicateRoundTrip, PrintedFormsReadBackTheSame)
         const auto p = Predicate::fromFormat(QString::fromUtf8(c.input));
         ASSERT_TRUE(p.ok()) << p.error().localizedDescription().toStdString();
         const QString printed = p->predicateFormat();
-        if (c.printed)
+        if (c.printed) {
             EXPECT_EQ(printed, QString::fromUtf8(c.printed));
+        }
         const auto again = Predicate::fromFormat(printed);
         ASSERT_TRUE(again.ok()) << printed.toStdString() << ": " << again.error().localizedDescription().toStdString();
         EXPECT_EQ(again->predicateFormat(), printed);

@@ -73,7 +73,7 @@ void fillBook(ManagedObjectContext &ctx)
     group->setValueForKey(QStringLiteral("friends"), "title");
     ManagedObject *folder = ctx.insertNewObject("Folder");
     folder->setValueForKey(QStringLiteral("box"), "title");
-    for (const QString name : {QStringLiteral("ann"), QStringLiteral("bob")}) {
+    for (const QString &name : {QStringLiteral("ann"), QStringLiteral("bob")}) {
         ManagedObject *p = ctx.insertNewObject("Person");
         p->setValueForKey(name, "name");
         p->setValueForKey(30, "age");

@@ -232,8 +232,9 @@ TEST_F(WebViewTest, NavigationHookAllowsCancelsOrHandsLinksToTheBrowser)
         const int before = loads;
         evaluate(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(c.link)));
         ASSERT_TRUE(waitUntil([&] { return !actions.isEmpty(); })) << c.link;
-        if (c.expectedPage == second)
+        if (c.expectedPage == second) {
             ASSERT_TRUE(waitUntil([&] { return loads > before; }));
+        }
         EXPECT_EQ(view->url(), c.expectedPage) << c.link << int(c.policy);
         EXPECT_EQ(opened, c.expectedOpened) << c.link << int(c.policy);
         EXPECT_EQ(actions.first().type, WebNavigationType::LinkActivated);

@@ -127,8 +127,9 @@ TEST_F(DesignRenderTest, OnePagePerAddresseeInListOrder)
         EXPECT_TRUE(text.contains(contacts[i]->compNameNonSpace()))
             << "page " << i + 1 << ": " << text.toStdString() << " has not " << contacts[i]->compNameNonSpace().toStdString();
         for (int j = 0; j < 7; ++j)
-            if (j != i && !contacts[i]->compNameNonSpace().contains(contacts[j]->compNameNonSpace()))
+            if (j != i && !contacts[i]->compNameNonSpace().contains(contacts[j]->compNameNonSpace())) {
                 EXPECT_FALSE(text.contains(contacts[j]->compNameNonSpace())) << "page " << i + 1 << " shows contact " << j + 1;
+            }
     }
 
     const ToolRun limited = render({card, book, pdf, QStringLiteral("--limit"), QStringLiteral("3")});

@@ -15,7 +15,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
-#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+#include "Classes/Util/KTDESenderPopUpFiller.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
@@ -490,7 +490,7 @@ void KTCMCardPanelController::MoveDownRecord() { shiftSelection(true); }
 
 void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
-    if (KTCMAddressViewController *editor = addressViewController(tag))
+    if (addressViewController(tag))
         m_addressTabs->setCurrentIndex(tag - 1);
 }
 

@@ -1,6 +1,6 @@
 #include "KTCMDictionaryDownloader.h"
 
-#include "KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTThreadManager.h"

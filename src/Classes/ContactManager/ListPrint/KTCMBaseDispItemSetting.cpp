@@ -167,7 +167,7 @@ QStringList KTCMBaseDispItemSetting::historyGreetingIdentifiers() const
 {
     const QList<qint64> users = userCategoryNumbers(m_book ? m_book->managedObjectContext() : nullptr);
     QStringList out;
-    for (const QString side : {u"Sent"_qs, u"Received"_qs}) {
+    for (const QString &side : {u"Sent"_qs, u"Received"_qs}) {
         for (const QString &k : kBuiltInKeys)
             out << u"greeting"_qs + side + k + u"%@"_qs;
         for (qint64 n : users)

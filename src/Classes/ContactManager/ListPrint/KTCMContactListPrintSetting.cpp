@@ -81,7 +81,7 @@ QStringList KTCMContactListPrintSetting::addressItemIdentifiers() const
 {
     static const QStringList table = [] {
         QStringList t;
-        for (const QString prefix : {u""_qs, u"home"_qs, u"office"_qs, u"etc"_qs}) {
+        for (const QString &prefix : {u""_qs, u"home"_qs, u"office"_qs, u"etc"_qs}) {
             const auto name = [&prefix](const char *base) {
                 const QString b = QString::fromLatin1(base);
                 return prefix.isEmpty() ? b : prefix + b.at(0).toUpper() + b.mid(1);
@@ -99,7 +99,7 @@ QStringList KTCMContactListPrintSetting::contactsItemIdentifiers() const
     static const QStringList table = [] {
         QStringList t = {u"phoneItems"_qs, u"eMailItems"_qs, u"instantMessageItems"_qs, u"urlItems"_qs,
                          u"socialItems"_qs};
-        for (const QString prefix : {u"home"_qs, u"office"_qs, u"etc"_qs})
+        for (const QString &prefix : {u"home"_qs, u"office"_qs, u"etc"_qs})
             t << prefix + u"PhoneItems"_qs << prefix + u"EMailItems"_qs << prefix + u"InstantMessageItems"_qs
               << prefix + u"UrlItems"_qs << prefix + u"SocialItems"_qs;
         return t;

@@ -56,7 +56,7 @@ QStringList KTCMDispItemSetting::contactsItemIdentifiers() const
     static const QStringList table = [] {
         QStringList t = {u"phoneItems"_qs, u"defaultFax"_qs, u"eMailItems"_qs, u"instantMessageItems"_qs,
                          u"urlItems"_qs, u"socialItems"_qs};
-        for (const QString prefix : {u"home"_qs, u"office"_qs, u"etc"_qs})
+        for (const QString &prefix : {u"home"_qs, u"office"_qs, u"etc"_qs})
             t << prefix + u"PhoneItems"_qs << prefix + u"Fax"_qs << prefix + u"EMailItems"_qs
               << prefix + u"InstantMessageItems"_qs << prefix + u"UrlItems"_qs << prefix + u"SocialItems"_qs;
         return t;

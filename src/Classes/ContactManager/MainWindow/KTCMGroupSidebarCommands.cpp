@@ -72,7 +72,7 @@ bool isOwnGroup(const GroupInfItem *g)
 
 } // namespace
 
-QString KTCMGroupSidebar::unavailableReason(const QString &command)
+QString KTCMGroupSidebar::unavailableReason(const QString & /*command*/)
 {
     return {};
 }

@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/KTSync/KTSyncAddressBook.h"
 #include "Classes/KTSync/KTSyncUtil.h"
+#include "KTSyncUtilAlerts.h"
 #include "Classes/Util/KTPanel.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -262,7 +263,7 @@ bool KTCMSyncAddressBookViewController::isAllVarnoSelected() const
 void KTCMSyncAddressBookViewController::clickGoNextButton()
 {
     if (KTSyncUtil::isSierraAndJapaneseCalendar()) {
-        KTSyncUtil::createSyncInterruptedByJapaneseCalendarAlert()->exec();
+        KTSyncUtilAlerts::createSyncInterruptedByJapaneseCalendarAlert()->exec();
         return;
     }
     m_window->prepareSynchro();

@@ -6,6 +6,7 @@
 
 #include "Classes/KTSync/KTSyncAddressBook.h"
 #include "Classes/KTSync/KTSyncUtil.h"
+#include "KTSyncUtilAlerts.h"
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -315,7 +316,7 @@ void KTCMSyncConfirmViewController::clickMergeContactsButton()
 void KTCMSyncConfirmViewController::clickUpdateButton()
 {
     if (KTSyncUtil::isSierraAndJapaneseCalendar()) {
-        KTSyncUtil::createSyncInterruptedByJapaneseCalendarAlert()->exec();
+        KTSyncUtilAlerts::createSyncInterruptedByJapaneseCalendarAlert()->exec();
         return;
     }
     if (!m_syncAddressBook)

@@ -6,6 +6,7 @@
 
 #include "Classes/KTSync/KTSyncItem.h"
 #include "Classes/KTSync/KTSyncUtil.h"
+#include "KTSyncUtilAlerts.h"
 #include "ContactXMLItem.h"
 #include "EMailItem.h"
 #include "InstantMessageItem.h"
@@ -343,7 +344,7 @@ void KTCMSyncTargetSearchViewController::fillAbPane(const KTABPerson *person)
 void KTCMSyncTargetSearchViewController::clickGoNextButton()
 {
     if (KTSyncUtil::isSierraAndJapaneseCalendar()) {
-        KTSyncUtil::createSyncInterruptedByJapaneseCalendarAlert()->exec();
+        KTSyncUtilAlerts::createSyncInterruptedByJapaneseCalendarAlert()->exec();
         return;
     }
     KTSyncAddressBook *driver = m_window->syncAddressBook();

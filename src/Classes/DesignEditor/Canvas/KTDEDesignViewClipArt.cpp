@@ -11,7 +11,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEFileCheck.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
-#include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Canvas/KTDEClipArtFetcher.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Pasteboard.h"

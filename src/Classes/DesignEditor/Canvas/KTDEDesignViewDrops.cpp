@@ -18,7 +18,7 @@
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
-#include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Canvas/KTDEClipArtFetcher.h"
 #include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"

@@ -1,7 +1,7 @@
 // The label-layout file reader over Qt's XML stream reader.
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Platform/Foundation/XmlPreScan.h"
 
 #include <QFile>

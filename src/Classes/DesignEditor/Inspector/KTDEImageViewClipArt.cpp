@@ -3,7 +3,7 @@
 // does.
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 
-#include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Canvas/KTDEClipArtFetcher.h"
 #include "Classes/DesignEditor/Utils/KTDEDropData.h"
 #include "Platform/UI/Pasteboard.h"
 

@@ -9,7 +9,7 @@
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Layout/KTDESubitemText.h"
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
 

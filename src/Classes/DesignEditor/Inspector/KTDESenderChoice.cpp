@@ -2,7 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDESenderChoice.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
-#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+#include "Classes/Util/KTDESenderPopUpFiller.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/Util/KTSettingUtil.h"

@@ -1,7 +1,7 @@
 // The customer barcode's string and bars.
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Classes/JapaneseText/KTKanjiUtil.h"
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/JapaneseText/PostalLUDic.h"

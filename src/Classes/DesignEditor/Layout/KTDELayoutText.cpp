@@ -1,7 +1,7 @@
 // Address text preparation: the text rules of the layout engine.
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
+#include "Classes/Util/KTDETextUtil.h"
 #include "Classes/JapaneseText/KTKanjiUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"

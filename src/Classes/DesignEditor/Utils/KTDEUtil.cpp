@@ -2,7 +2,6 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/UserDefaults.h"
 
 #include <cmath>
 #include <limits>
@@ -56,27 +55,6 @@ double KTDEUtil::scalingFactorWithPrintInfo(const QVariant &scalingFactor)
     if (!ok || !(f >= 0.1))
         return 1.0;
     return f;
-}
-
-QList<KTDEUtil::MenuEntry> KTDEUtil::senderMenuEntries(bool hasMultipleValue, bool addBlankMenu)
-{
-    QList<MenuEntry> out;
-    if (hasMultipleValue)
-        out.append({vp::localizedString(QStringLiteral("MultipleValue")), -999, false});
-    if (addBlankMenu) {
-        out.append({vp::localizedString(QStringLiteral("DefaultSender")), -1, false});
-        out.append({QString(), -2, true});
-    }
-    const QVariantList senders = vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders"));
-    for (qsizetype i = 0; i < senders.size(); ++i) {
-        const QVariantMap s = senders[i].toMap();
-        out.append({QStringLiteral("%1:%2 %3")
-                        .arg(s.value(QStringLiteral("name")).toString(),
-                             s.value(QStringLiteral("LastName")).toString(),
-                             s.value(QStringLiteral("FirstName")).toString()),
-                    qint64(i), false});
-    }
-    return out;
 }
 
 bool KTDEUtil::makePolygonPoint(QList<QPointF> &out, qint64 n, QPointF o, double r, double t0)

@@ -27,16 +27,6 @@ public:
     // The scaling factor entry of print settings; 1 when absent or below 0.1.
     static double scalingFactorWithPrintInfo(const QVariant &scalingFactor);
 
-    // One entry of the sender pop-up: its title and tag.
-    struct MenuEntry {
-        QString title;
-        qint64 tag = 0;
-        bool separator = false;
-    };
-    // The entries of the sender pop-up from the user-defaults sender list
-    // (the widget side fills its pop-ups with them: KTDESenderPopUpFiller).
-    static QList<MenuEntry> senderMenuEntries(bool hasMultipleValue, bool addBlankMenu);
-
     // Writes n + 1 points of a regular polygon into out (clockwise on the
     // flipped sheet; the last equals the first). n < 1 writes nothing and
     // returns false.

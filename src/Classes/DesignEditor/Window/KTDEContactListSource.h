@@ -3,7 +3,8 @@
 // selected ones. The address-book window implements it (a book opened
 // without a window, for the command-line renderer and tests, too: see
 // KTDEBookContactListSource). It is a QObject so that holders can keep a
-// QPointer and notice when the book or its window goes away.
+// QPointer and notice when the book or its window goes away. A book with a
+// window offers it through KTDEContactListSourceWindow.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -11,7 +12,6 @@
 #include <QVariant>
 
 class ContactXMLItem;
-class QWidget;
 class GroupInfItem;
 namespace vp {
 class ManagedObjectContext;
@@ -29,8 +29,6 @@ public:
     virtual QString displayName() const = 0;
     // The file the book was opened from (empty when it has none).
     virtual QString filePath() const { return QString(); }
-    // The book's window, or none for a book shown without one.
-    virtual QWidget *window() const { return nullptr; }
     virtual bool hasPassword() const { return false; }
     virtual vp::ManagedObjectContext *managedObjectContext() const = 0;
     // The undo manager of the book's object store.

@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowSettings.h"
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
@@ -83,13 +84,13 @@ KTDEContactListSource *KTDEDesignWindowBinding::acquireCurrentContactListWindowC
         if (!w->isVisible() || w->isMinimized())
             continue;
         for (KTDEContactListSource *s : open)
-            if (s != exclude && s->window() == w)
+            if (s != exclude && KTDEContactListSourceWindow::windowOf(s) == w)
                 return s;
     }
     // Books shown without a window (the command-line renderer, tests): the
     // one opened last.
     for (auto it = open.crbegin(); it != open.crend(); ++it)
-        if (*it != exclude && !(*it)->window())
+        if (*it != exclude && !KTDEContactListSourceWindow::windowOf(*it))
             return *it;
     return nullptr;
 }
@@ -196,7 +197,7 @@ void KTDEDesignWindowBinding::selectPrintTargetAddressBook(KTDEContactListSource
 {
     if (!source || source == m_accessor.source())
         return;
-    QWidget *book = source->window();
+    QWidget *book = KTDEContactListSourceWindow::windowOf(source);
     if (!book) {
         bindToContactListSource(source); // a book without a window binds at once
         return;
@@ -272,7 +273,7 @@ void KTDEDesignWindowBinding::openOtherAddressBook()
 void KTDEDesignWindowBinding::bringContactWindowFront()
 {
     if (KTDEContactListSource *s = m_accessor.source())
-        if (QWidget *book = s->window()) {
+        if (QWidget *book = KTDEContactListSourceWindow::windowOf(s)) {
             book->raise();
             book->activateWindow();
         }

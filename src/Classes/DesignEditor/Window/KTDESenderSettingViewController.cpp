@@ -1,7 +1,7 @@
 // The sender chooser popover.
 #include "Classes/DesignEditor/Window/KTDESenderSettingViewController.h"
 
-#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+#include "Classes/Util/KTDESenderPopUpFiller.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "ContactXMLItem.h"
 #include "KTCMContactXMLItemList.h"

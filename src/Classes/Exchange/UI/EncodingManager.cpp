@@ -34,7 +34,7 @@ const Script kScripts[] = {
     {9, 0x0202, 29},                  {15, 0x0501, 29},              {14, 0x0504, 35},
 };
 
-const Script *scriptOf(vp::Encoding e)
+[[maybe_unused]] const Script *scriptOf(vp::Encoding e)
 {
     for (const Script &s : kScripts)
         if (s.number == vp::TextEncoding::number(e))

@@ -334,8 +334,9 @@ TEST_F(AppShell, TheSelectorOpensAShippedTemplateWithoutAServer)
         auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().first());
         ASSERT_TRUE(kind);
         EXPECT_EQ(kind->design().labelSheet().isLabelDesign(), !c.choose) << c.category;
-        if (c.choose)
+        if (c.choose) {
             EXPECT_EQ(kind->design().layoutSize(), c.layout) << c.category;
+        }
         EXPECT_TRUE(kind->filePath().isEmpty());
         for (vp::Document *d : controller->documents())
             d->close();
@@ -720,8 +721,9 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
     vp::CommandRouter::shared().action(QStringLiteral("newUserGroup:"))->trigger();
     QCoreApplication::processEvents();
     EXPECT_NE(main->statusText(), QStringLiteral("0 件中の 1 件を選択"));
-    if (b->arrangedContacts().isEmpty())
+    if (b->arrangedContacts().isEmpty()) {
         EXPECT_TRUE(main->statusText().isEmpty()) << main->statusText().toStdString();
+    }
 
     // Back to all contacts, then to the unclassified ones (looked up as a search).
     for (qint64 group : {0, 1}) {

@@ -9,6 +9,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -94,7 +95,7 @@ inline QAction *menuAction(QMenuBar *bar, const QString &menuTitle, const QStrin
 inline KTDEContactListSource *sourceOfWindow(QWidget *bookWindow)
 {
     for (KTDEContactListSource *s : KTDEContactListSource::openSources())
-        if (s->window() == bookWindow)
+        if (KTDEContactListSourceWindow::windowOf(s) == bookWindow)
             return s;
     return nullptr;
 }

@@ -908,8 +908,9 @@ TEST_F(CardPanel, AgeSignAndYearAnimalIncludingYearOmittedDates)
         else
             EXPECT_FALSE(info->ageField()->text().isEmpty()) << qPrintable(c.typed);
         EXPECT_EQ(info->constellationField()->text(), c.sign) << qPrintable(c.typed);
-        if (!c.animal.isEmpty() || c.age.isEmpty())
+        if (!c.animal.isEmpty() || c.age.isEmpty()) {
             EXPECT_EQ(info->etoField()->text(), c.animal) << qPrintable(c.typed);
+        }
     }
 }
 

@@ -92,8 +92,9 @@ TEST(ImageRegisterPaths, FolderNamesAreMadeOnlyOfUUIDs)
     for (const Case &c : cases) {
         const QString folder = KTCMImageRegister::albumFolderPath(c.common, c.book, c.contact);
         EXPECT_EQ(!folder.isEmpty(), c.ok) << qPrintable(c.book) << " " << qPrintable(c.contact);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(folder, c.common + QLatin1Char('/') + c.book + QLatin1Char('/') + c.contact);
+        }
     }
 }
 

@@ -87,8 +87,9 @@ TEST(CopyPaste, ManyContactsBetweenTwoBooksWithFreshIds)
         const ContactXMLItem *a = copied[i];
         ContactXMLItem *b = pasted->contacts[i];
         for (const QString &k : KTCMContactPayload::attributeKeys()) {
-            if (!changed.contains(k))
+            if (!changed.contains(k)) {
                 EXPECT_EQ(plain(a->valueForKey(k)), plain(b->valueForKey(k))) << k.toStdString() << " #" << i;
+            }
         }
         for (const QString &k : KTCMContactPayload::jointNameKeys())
             EXPECT_EQ(a->toOne(u"jointNameItems"_qs)->valueForKey(k), b->toOne(u"jointNameItems"_qs)->valueForKey(k));
@@ -182,8 +183,9 @@ TEST(CopyPaste, PayloadsFromElsewhereAreRefused)
     for (const QByteArray &d : bad) {
         const auto r = Helper::pasteData(d, t);
         EXPECT_FALSE(r.ok());
-        if (!r.ok())
+        if (!r.ok()) {
             EXPECT_FALSE(r.error().localizedDescription().isEmpty());
+        }
     }
     EXPECT_TRUE(book.contacts().empty());
     // Unknown keys are dropped, the known ones taken.

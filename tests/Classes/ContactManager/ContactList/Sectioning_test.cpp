@@ -244,10 +244,11 @@ TEST(Sections, EveryModeOverAGeneratedBook)
         counted += s->children.size();
         for (const auto &m : s->children) {
             const QString a = m->contact->addressLine1().trimmed();
-            if (s->name == u"未設定"_qs)
+            if (s->name == u"未設定"_qs) {
                 EXPECT_TRUE(a.isEmpty());
-            else if (s->name != u"その他"_qs)
+            } else if (s->name != u"その他"_qs) {
                 EXPECT_TRUE(a.startsWith(s->name)) << a.toStdString();
+            }
         }
     }
     EXPECT_EQ(counted, contacts.size());

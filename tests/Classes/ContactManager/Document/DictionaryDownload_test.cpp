@@ -3,7 +3,7 @@
 #include "BookTestSupport.h"
 
 #include "KTCMDictionaryDownloader.h"
-#include "KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 
 #include "../../../KTBackgroundDownloader/LoopbackHttpsServer.h"
 #include "../../../Platform/Net/LoopbackHttpServer.h"

@@ -248,8 +248,9 @@ TEST_F(WindowMenus, ANewContactIsSelectedShownAndPutIntoEditing)
             EXPECT_FALSE(added->toMany(QStringLiteral("historyGreetingItems")).isEmpty());
             EXPECT_TRUE(listPaneOf(c)->listController()->displayedContacts().contains(added));
             EXPECT_TRUE(c->isEditing()) << fromToolbar << cardShown;
-            if (cardShown)
+            if (cardShown) {
                 EXPECT_TRUE(c->cardPane()->isAncestorOf(c->window()->focusWidget()));
+            }
             c->commitEditing();
             book->undoManager()->processEndOfEvent();
         }

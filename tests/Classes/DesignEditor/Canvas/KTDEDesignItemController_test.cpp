@@ -33,8 +33,9 @@ TEST_F(ControllerTest, EveryCanvasUndoNameIsInTheStringTable)
         const QString text = vp::localizedString(key, QStringLiteral("UndoStrings"));
         EXPECT_FALSE(text.isEmpty()) << k;
         // Every name but the two that are already Japanese is translated.
-        if (key.at(0).unicode() < 0x80)
+        if (key.at(0).unicode() < 0x80) {
             EXPECT_NE(text, key) << k;
+        }
     }
 }
 

@@ -336,9 +336,10 @@ TEST_F(DesignStoreTest, DesignsWithMoreItemsThanAPasteMayBringAreRefused)
         vp::Error error;
         auto reopened = open(file, &error);
         EXPECT_EQ(bool(reopened), extra == 0);
-        if (extra)
+        if (extra) {
             EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("アイテムが多すぎる")))
                 << qPrintable(error.localizedDescription());
+        }
     }
 }
 

@@ -164,8 +164,9 @@ TEST_F(DesignStoreTest, BadLabelLayoutFiles)
         KTDELabelXMLLoader loader;
         EXPECT_FALSE(loader.loadLabelXMLData(labelXML(over).toUtf8())) << qPrintable(over.firstKey());
         EXPECT_FALSE(loader.labelProperties());
-        if (message)
+        if (message) {
             EXPECT_EQ(loader.errMsg(), QString::fromLatin1(message));
+        }
     }
     KTDELabelXMLLoader ok;
     EXPECT_TRUE(ok.loadLabelXMLData(labelXML().toUtf8())) << qPrintable(ok.errMsg());

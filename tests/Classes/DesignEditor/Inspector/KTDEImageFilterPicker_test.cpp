@@ -41,8 +41,9 @@ protected:
         window->window()->resize(1400, 1000);
         window->window()->show();
         QSignalSpy arrived(strip, &KTImageFilterCollectionView::thumbnailsArrived);
-        if (!strip->hasThumbnails())
+        if (!strip->hasThumbnails()) {
             ASSERT_TRUE(arrived.wait(20000));
+        }
     }
     void TearDown() override
     {

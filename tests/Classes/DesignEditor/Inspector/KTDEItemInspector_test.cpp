@@ -160,8 +160,9 @@ TEST_F(ItemInspector, KerningLineSpacingAndAlignmentOfTheField)
         EXPECT_DOUBLE_EQ((field.get()->*c.read)(), c.stored) << c.typed;
         EXPECT_EQ(c.field->text(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(um->canUndo(), c.undoKey != nullptr) << c.typed;
-        if (c.undoKey)
+        if (c.undoKey) {
             EXPECT_EQ(um->undoActionName(), undoName(c.undoKey)) << c.typed;
+        }
     }
     // The steppers write too.
     inspector->kernStepper()->setValue(2);

@@ -309,8 +309,9 @@ TEST_F(SenderInspectors, CompanyThresholdField)
         EXPECT_EQ(block->setting(key).toLongLong(), c.stored) << c.typed;
         EXPECT_EQ(field->text(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(um->canUndo(), c.newStep) << c.typed;
-        if (c.newStep)
+        if (c.newStep) {
             EXPECT_EQ(um->undoActionName(), undoName("Set Property")) << c.typed;
+        }
     }
     stepper->setValue(30);
     EXPECT_EQ(block->setting(key).toLongLong(), 30);

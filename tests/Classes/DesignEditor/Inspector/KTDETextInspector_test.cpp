@@ -122,8 +122,9 @@ TEST_F(TextInspector, EachControlChangesTheWholeTextOfEveryItemAsOneStep)
         undo()->processEndOfEvent();
         for (KTDETextArea *t : {area.get(), other.get()})
             EXPECT_TRUE(c.holds(helperOf(t), t->contents()->wholeRange())) << c.what;
-        if (*c.undoKey)
+        if (*c.undoKey) {
             EXPECT_EQ(undo()->undoActionName(), undoName(c.undoKey)) << c.what;
+        }
         undo()->undo();
         EXPECT_EQ(area->contents()->attributedString(), before) << c.what;
         EXPECT_EQ(other->contents()->attributedString(), otherBefore) << c.what;

@@ -274,13 +274,15 @@ TEST_F(Engine, PostCodeDigitsInTheirBoxes)
                 ++frames;
                 boxesAfterFrame = int(a.size() - i - 1);
             }
-            if (a[i].kind == 0 && a[i].ctrl.code == AtLayDirection)
+            if (a[i].kind == 0 && a[i].ctrl.code == AtLayDirection) {
                 EXPECT_EQ(a[i].ctrl.value, 1);
+            }
         }
         EXPECT_EQ(placed, c.digits) << qPrintable(c.zip);
         EXPECT_EQ(frames, c.frame ? 1 : 0) << qPrintable(c.zip);
-        if (c.frame)
+        if (c.frame) {
             EXPECT_EQ(boxesAfterFrame, 7);
+        }
     }
 }
 

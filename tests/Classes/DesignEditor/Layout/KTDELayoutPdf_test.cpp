@@ -229,8 +229,9 @@ TEST_F(GeneratedBook, HonorificFollowsTheNameInItsLine)
             const qsizetype at = text.indexOf(last);
             ASSERT_GE(at, 0) << qPrintable(text);
             EXPECT_TRUE(text.endsWith(honorific)) << qPrintable(text) << " contact " << i;
-            if (!first.isEmpty())
+            if (!first.isEmpty()) {
                 EXPECT_GT(text.indexOf(first, at), at) << qPrintable(text);
+            }
             ++checked;
         }
         EXPECT_GT(checked, 20);

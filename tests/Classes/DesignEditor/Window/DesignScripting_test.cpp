@@ -221,8 +221,9 @@ TEST_F(DesignScripting, RefusalsComeBackAsBusErrorsAndLeaveTheDesignAsItWas)
         const Answer a = call(c.method, c.arguments);
         EXPECT_NE(a.exitCode, 0) << c.method.toStdString();
         EXPECT_TRUE(a.err.contains(error + c.name)) << a.err.toStdString();
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(a.err.contains(c.message)) << a.err.toStdString();
+        }
         EXPECT_EQ(design().graphics(), before) << c.method.toStdString();
     }
     EXPECT_FALSE(design().undoManager()->canUndo());

@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -24,7 +25,7 @@ using namespace printtest;
 namespace {
 
 // A book with a window of its own, as the address-book windows are.
-class WindowedBook : public KTDEBookContactListSource {
+class WindowedBook : public KTDEBookContactListSource, public KTDEContactListSourceWindow {
 public:
     WindowedBook(std::shared_ptr<vp::ManagedObjectContext> context, const QString &name, QString path = {})
         : KTDEBookContactListSource(std::move(context), name), m_path(std::move(path))

@@ -333,8 +333,9 @@ TEST_F(WindowWithPanes, ContextMenuOffersTheGroupCommandsForItsRow)
     std::unique_ptr<QMenu> system(sidebar->contextMenuForRow(1));
     for (QAction *a : system->actions())
         if (a->objectName() == QLatin1String("delete:") || a->objectName() == QLatin1String("editGroupName:")
-            || a->objectName() == QLatin1String("cut:"))
+            || a->objectName() == QLatin1String("cut:")) {
             EXPECT_FALSE(a->isEnabled());
+        }
     // The option menu of a smart group.
     std::unique_ptr<QMenu> option(sidebar->optionMenuForRow(sidebar->smartGroupLabelRowIndex() + 1));
     EXPECT_FALSE(option->actions().isEmpty());

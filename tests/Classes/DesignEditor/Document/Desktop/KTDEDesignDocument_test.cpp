@@ -319,8 +319,9 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
         kinds << g->className();
     EXPECT_EQ(kinds, (QStringList{QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
                                   QStringLiteral("KTDEAutoName")}));
-    if (!doc.design().graphics().isEmpty())
+    if (!doc.design().graphics().isEmpty()) {
         EXPECT_NEAR(doc.design().graphics().first()->bounds().x(), 5 * 72 / 25.4, 1e-6);
+    }
     EXPECT_FALSE(doc.design().undoManager()->canUndo());
 
     const QString bad = writeFile(dir, QStringLiteral("bad.xml"),

@@ -1,5 +1,5 @@
 // Fills a sender pop-up button with the entries of the user-defaults sender
-// list (KTDEUtil::senderMenuEntries): the design window's sender settings,
+// list (KTDESenderMenu::senderMenuEntries): the design window's sender settings,
 // the card and the sender inspector show the same menu.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The sender pop-up filler over a combo box.
-#include "Classes/DesignEditor/Inspector/KTDESenderPopUpFiller.h"
+#include "Classes/Util/KTDESenderPopUpFiller.h"
 
-#include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "Classes/Util/KTDESenderMenu.h"
 
 #include <QComboBox>
 
@@ -12,7 +12,7 @@ void KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(QCo
     if (!popup)
         return;
     popup->clear();
-    for (const KTDEUtil::MenuEntry &e : KTDEUtil::senderMenuEntries(hasMultipleValue, addBlankMenu)) {
+    for (const KTDESenderMenu::MenuEntry &e : KTDESenderMenu::senderMenuEntries(hasMultipleValue, addBlankMenu)) {
         if (e.separator) {
             popup->insertSeparator(popup->count());
             popup->setItemData(popup->count() - 1, e.tag);

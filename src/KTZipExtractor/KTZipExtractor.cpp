@@ -1,4 +1,4 @@
-#include "KTZipExtractor.h"
+#include "KTZipExtractor/KTZipExtractor.h"
 
 #include "KTCommon/KTThreadManager.h"
 

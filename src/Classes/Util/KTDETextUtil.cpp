@@ -1,6 +1,6 @@
 // Text helpers shared by every field with a length limit.
-#include "Classes/DesignEditor/Utils/KTDETextUtil.h"
-#include "Classes/DesignEditor/Utils/KTDEWidthTable.h"
+#include "Classes/Util/KTDETextUtil.h"
+#include "Classes/Util/KTDEWidthTable.h"
 
 #include "Platform/Graphics/TextLayout.h"
 

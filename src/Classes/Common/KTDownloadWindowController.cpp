@@ -1,4 +1,5 @@
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadAlerts.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTContentDownloader.h"
@@ -78,7 +79,7 @@ void KTDownloadWindowController::end(int status, const vp::Error &error)
         m_window->hide();
     }
     if (status == Failed && m_showsErrors && !error.isNull())
-        KTDownloadUtil::runAlertWithDownloadRelatedError(error);
+        KTDownloadAlerts::runAlertWithDownloadRelatedError(error);
     if (m_finish)
         m_finish();
 }

@@ -1,4 +1,4 @@
-#include "Classes/DesignEditor/Utils/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Canvas/KTDEClipArtFetcher.h"
 
 namespace {
 
