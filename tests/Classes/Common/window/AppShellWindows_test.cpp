@@ -974,6 +974,49 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
     }
 }
 
+// The design window's menus that the program shares with the book window,
+// as they stand in a new design opened from a book: the program's commands
+// and the design's own in their order, a disabled one saying why.
+TEST_F(AppShell, TheDesignWindowsSharedMenusShowTheirCommandsInOrderAndSayWhyOneCannotRun)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
+    ASSERT_TRUE(book);
+    newBlankDesign(book->mainWindowController()->window());
+    ASSERT_EQ(controller->documents().size(), 2);
+    auto *designWindow = qobject_cast<QMainWindow *>(controller->documents().last()->windowControllers().first()->window());
+    ASSERT_TRUE(designWindow);
+    const struct {
+        const char *menu;
+        const char *entries;
+    } cases[] = {
+        // The new design has no items yet: there is nothing to export.
+        {"ファイル",
+         "新規住所録|新規デザイン…|開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|用紙設定…|一枚印刷…|プリント…|"
+         "印刷注文…|—|JPEG ファイルに書き出す… ×|—|スタートパネル|デザインを選んで印刷…|ネットプリントを注文…|—|"
+         "差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認… ×|—|VarnoPellik を終了"},
+        {"編集",
+         "取り消す ×|やり直す ×|—|カット ×|コピー ×|ペースト ×|すべてを選択 ×|すべての選択を解除 ×|—|人名辞書…|"
+         "外字パレット…"},
+        {"表示", "スタンプ|—|定規を表示|印刷可能範囲を表示|拡大／縮小|—|ツールバーをカスタマイズ…|クイックヘルプ"},
+    };
+    for (const auto &k : cases) {
+        designWindow->activateWindow();
+        QApplication::setActiveWindow(designWindow);
+        QCoreApplication::processEvents();
+        QMenu *menu = nullptr;
+        for (QAction *top : designWindow->menuBar()->actions())
+            if (top->menu() && top->text() == QString::fromUtf8(k.menu))
+                menu = top->menu();
+        ASSERT_TRUE(menu) << k.menu;
+        emit menu->aboutToShow();
+        QStringList untold;
+        EXPECT_EQ(entriesOf(menu, &untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.menu;
+        EXPECT_TRUE(untold.isEmpty()) << k.menu << ": no reason on " << untold.join(u", ").toStdString();
+    }
+}
+
 // The list beside the card titles its two columns as the book names the
 // fields, never by their keys.
 TEST_F(AppShell, TheListBesideTheCardTitlesItsColumns)
