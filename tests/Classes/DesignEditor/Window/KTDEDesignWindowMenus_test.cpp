@@ -538,6 +538,67 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
     }
 }
 
+// A disabled entry names the rule that holds it back, in the menu bar, the
+// toolbar and the canvas's menu alike: the selection, locked items, the
+// hand pen.
+TEST_F(DesignWindowUI, ADisabledCommandSaysWhichRuleHoldsItBack)
+{
+    const QString design = QStringLiteral("デザイン");
+    const auto tipOf = [this](const QStringList &path) {
+        QAction *a = entry(path);
+        return a ? a->toolTip() : QStringLiteral("(no entry)");
+    };
+    const auto toolbarTip = [this](const char *identifier) {
+        window->toolbarController()->validateToolbarItems();
+        QAction *a = window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier));
+        return a && !a->isEnabled() ? a->toolTip() : QStringLiteral("(enabled)");
+    };
+    const auto canvasTip = [this](const char *command) {
+        QMenu *menu = window->canvas()->itemMenu().menu();
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(command))
+                return a->isEnabled() ? QStringLiteral("(enabled)") : a->toolTip();
+        return QStringLiteral("(no entry)");
+    };
+    const char *align = "806CAD5B-7EE4-4DA8-BEF2-82FD66433B20";
+
+    window->canvas()->designItemController()->clearSelection();
+    EXPECT_EQ(tipOf({design, QStringLiteral("グループ化")}), QStringLiteral("ロックされていない項目を 2 つ以上選ぶとグループにできます。"));
+    EXPECT_EQ(tipOf({design, QStringLiteral("マスク"), QStringLiteral("星")}),
+              QStringLiteral("ロックされていない写真を 1 つだけ選ぶと、マスクをかけられます。"));
+    EXPECT_EQ(toolbarTip(align), QStringLiteral("ロックされていない項目を 2 つ以上選ぶと使えます。"));
+    EXPECT_EQ(canvasTip("delete:"), QStringLiteral("項目が選択されていません。"));
+
+    // A locked rectangle: kept from deletion and from locking again, open to unlocking.
+    const QList<KTDEObjectRef> rects = addRectangles({QRectF(10, 10, 40, 40)});
+    rects.first()->setLocked(true);
+    EXPECT_EQ(canvasTip("delete:"), QStringLiteral("ロックされている項目は削除できません。削除するには、ロックを解除してください。"));
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロック")}), QStringLiteral("ロックできる項目（写真、図形、グループ、マスク）が選択されていません。"));
+    EXPECT_TRUE(entry({design, QStringLiteral("ロックを解除")})->isEnabled());
+    // Once it can run, the shared entry shows its title again.
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), QStringLiteral("ロックを解除"));
+
+    // The hand pen holds back every item command, wherever it is reached.
+    struct Pen : KTDEHandPenTool {
+        QWidget overlay, inspector;
+        QWidget *overlayView() override { return &overlay; }
+        QWidget *inspectorView() override { return &inspector; }
+        QImage createLayoutViewImage() override { return {}; }
+        QRectF layoutViewImageRect() const override { return {}; }
+        bool isDrawingPen() const override { return false; }
+        vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
+    };
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
+    ASSERT_TRUE(window->modes().startHandPenMode());
+    const QString pen = QStringLiteral("手書きペンを使っている間は使えません。");
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), pen);
+    EXPECT_EQ(toolbarTip(align), pen);
+    EXPECT_EQ(canvasTip("unLockItemMenu:"), pen);
+    window->modes().endHandPenMode();
+    KTDEHandPenTool::setFactory({});
+}
+
 TEST_F(DesignWindowUI, TheWindowOpensAtItsDefaultSizeWithinItsLimits)
 {
     window.reset();
