@@ -185,6 +185,18 @@ void newBlankDesign(QMainWindow *from, const std::function<void(QWidget *)> &loo
     QCoreApplication::processEvents();
 }
 
+// A blank design made from a new book of one contact; none when the two
+// documents did not come about.
+KTDEDesignDocument *newDesignOfNewBook(QMainWindow *panel, const KTDocumentController *controller)
+{
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
+    if (!book)
+        return nullptr;
+    newBlankDesign(book->mainWindowController()->window());
+    const QList<vp::Document *> documents = controller->documents();
+    return documents.size() == 2 ? dynamic_cast<KTDEDesignDocument *>(documents.last()) : nullptr;
+}
+
 } // namespace
 
 TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
@@ -230,11 +242,7 @@ TEST_F(AppShell, TheDesignWindowsSelectAllSelectsTheCanvasItems)
 {
     QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
-    ASSERT_TRUE(book);
-    newBlankDesign(book->mainWindowController()->window());
-    ASSERT_EQ(controller->documents().size(), 2);
-    auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().last());
+    KTDEDesignDocument *kind = newDesignOfNewBook(panel, controller);
     ASSERT_TRUE(kind);
     auto *designWindow = qobject_cast<QMainWindow *>(kind->windowControllers().first()->window());
     ASSERT_TRUE(designWindow);
@@ -981,11 +989,9 @@ TEST_F(AppShell, TheDesignWindowsSharedMenusShowTheirCommandsInOrderAndSayWhyOne
 {
     QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
-    ASSERT_TRUE(book);
-    newBlankDesign(book->mainWindowController()->window());
-    ASSERT_EQ(controller->documents().size(), 2);
-    auto *designWindow = qobject_cast<QMainWindow *>(controller->documents().last()->windowControllers().first()->window());
+    KTDEDesignDocument *design = newDesignOfNewBook(panel, controller);
+    ASSERT_TRUE(design);
+    auto *designWindow = qobject_cast<QMainWindow *>(design->windowControllers().first()->window());
     ASSERT_TRUE(designWindow);
     const struct {
         const char *menu;

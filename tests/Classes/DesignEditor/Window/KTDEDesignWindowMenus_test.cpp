@@ -62,6 +62,17 @@ using namespace printtest;
 
 namespace {
 
+// A hand pen that draws nothing: enough to put the window into hand-pen mode.
+struct StillPen : KTDEHandPenTool {
+    QWidget overlay, inspector;
+    QWidget *overlayView() override { return &overlay; }
+    QWidget *inspectorView() override { return &inspector; }
+    QImage createLayoutViewImage() override { return {}; }
+    QRectF layoutViewImageRect() const override { return {}; }
+    bool isDrawingPen() const override { return false; }
+    vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
+};
+
 class DesignWindowUI : public ::testing::Test {
 protected:
     void SetUp() override
@@ -358,16 +369,7 @@ TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("前の宛先")}));
     EXPECT_EQ(source->selectionIndexes(), QList<int>{3});
     // In hand-pen mode only the view and paper commands stay.
-    struct Pen : KTDEHandPenTool {
-        QWidget overlay, inspector;
-        QWidget *overlayView() override { return &overlay; }
-        QWidget *inspectorView() override { return &inspector; }
-        QImage createLayoutViewImage() override { return {}; }
-        QRectF layoutViewImageRect() const override { return {}; }
-        bool isDrawingPen() const override { return false; }
-        vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
-    };
-    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<StillPen>(); });
     ASSERT_TRUE(window->modes().startHandPenMode());
     EXPECT_FALSE(enabled(QStringLiteral("printDocument:")));
     EXPECT_TRUE(enabled(QStringLiteral("showRuler:")));
@@ -580,16 +582,7 @@ TEST_F(DesignWindowUI, ADisabledCommandSaysWhichRuleHoldsItBack)
     EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), QStringLiteral("ロックを解除"));
 
     // The hand pen holds back every item command, wherever it is reached.
-    struct Pen : KTDEHandPenTool {
-        QWidget overlay, inspector;
-        QWidget *overlayView() override { return &overlay; }
-        QWidget *inspectorView() override { return &inspector; }
-        QImage createLayoutViewImage() override { return {}; }
-        QRectF layoutViewImageRect() const override { return {}; }
-        bool isDrawingPen() const override { return false; }
-        vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
-    };
-    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<StillPen>(); });
     ASSERT_TRUE(window->modes().startHandPenMode());
     const QString pen = QStringLiteral("手書きペンを使っている間は使えません。");
     EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), pen);
