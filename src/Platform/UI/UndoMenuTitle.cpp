@@ -32,10 +32,21 @@ void titleUndoAction(const QString &command, QAction *action, const UndoManager 
 {
     if (!action)
         return;
-    if (command == QLatin1String("undo:"))
-        action->setText(undoMenuTitle(undo && undo->canUndo() ? shownName(undo->undoActionName()) : QString()));
-    else if (command == QLatin1String("redo:"))
-        action->setText(redoMenuTitle(undo && undo->canRedo() ? shownName(undo->redoActionName()) : QString()));
+    // With no step to take back the entry says so (an empty tip shows the title).
+    QString why;
+    if (command == QLatin1String("undo:")) {
+        const bool can = undo && undo->canUndo();
+        action->setText(undoMenuTitle(can ? shownName(undo->undoActionName()) : QString()));
+        why = can ? QString() : QStringLiteral("取り消せる操作がありません。");
+    } else if (command == QLatin1String("redo:")) {
+        const bool can = undo && undo->canRedo();
+        action->setText(redoMenuTitle(can ? shownName(undo->redoActionName()) : QString()));
+        why = can ? QString() : QStringLiteral("やり直せる操作がありません。");
+    } else {
+        return;
+    }
+    action->setToolTip(why);
+    action->setStatusTip(why);
 }
 
 } // namespace vp

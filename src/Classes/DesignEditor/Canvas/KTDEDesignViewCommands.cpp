@@ -81,10 +81,15 @@ const QHash<QString, MenuTwin> &menuTwins()
 
 QStringList KTDEDesignViewCommands::menuTwinCommands() { return menuTwins().keys(); }
 
-bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) const
+QString KTDEDesignViewCommands::plainCommand(const QString &command)
 {
     const auto twin = menuTwins().constFind(command);
-    const QString a = twin != menuTwins().constEnd() ? QString::fromLatin1(twin->plain) : command;
+    return twin != menuTwins().constEnd() ? QString::fromLatin1(twin->plain) : command;
+}
+
+bool KTDEDesignViewCommands::validateAction(const QString &command, int tag) const
+{
+    const QString a = plainCommand(command);
     // Zoom stays available with the hand pen; "zoomToScale:" takes the
     // percentage as its tag, 0 fitting the sheet to the window.
     if (a == QLatin1String("zoomIn:"))

@@ -23,6 +23,9 @@ public:
     // ("bringToFrontMenu:"); a QAction's data() carries the tag.
     static const QStringList &canvasCommands();
     static QStringList menuTwinCommands();
+    // The plain command a reporting twin runs ("bringToFrontMenu:" ->
+    // "bringToFront:"); any other command itself.
+    static QString plainCommand(const QString &command);
     bool validateAction(const QString &action, int tag = 0) const;
     // Runs the command when it is enabled.
     void performAction(const QString &action, int tag = 0);
@@ -30,6 +33,8 @@ public:
     bool performCommand(const QString &command, QAction *action) override;
     // Why a command is disabled, for its tooltip (empty: no reason to give).
     QString disabledReason(const QString &command) const;
+    // Deletion is disabled only because the selection's items are locked.
+    bool isHeldBackByLockedItems() const;
     // Tells why locked items are not deleted and offers to unlock them.
     void explainLockedSelection();
     // While this answers true (the window's handwriting-pen mode) every command is disabled.

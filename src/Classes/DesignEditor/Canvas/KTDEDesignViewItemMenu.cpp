@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMenu>
 
 namespace {
@@ -107,6 +108,12 @@ bool validate(QMenu *menu, KTDEDesignView *view)
         if (QMenu *sub = a->menu()) {
             const bool on = validate(sub, view);
             a->setEnabled(on);
+            // A closed submenu says why with the reason its entries share.
+            const QList<QAction *> entries = sub->actions();
+            const auto first = std::find_if(entries.begin(), entries.end(), [](QAction *e) { return !e->isSeparator(); });
+            const QString reason = on || first == entries.end() ? QString() : (*first)->statusTip();
+            a->setToolTip(reason.isEmpty() ? a->text() : reason);
+            a->setStatusTip(reason);
             any |= on;
             continue;
         }

@@ -102,7 +102,7 @@ void KTDEDesignView::keyPressEvent(QKeyEvent *e)
     if (k == Qt::Key_Delete || k == Qt::Key_Backspace) {
         if (commands().validateAction(QStringLiteral("delete:")) || editing.editingGraphic())
             commands().deleteSelection();
-        else if (!commands().disabledReason(QStringLiteral("delete:")).isEmpty())
+        else if (commands().isHeldBackByLockedItems())
             commands().explainLockedSelection();
         return;
     }

@@ -200,8 +200,13 @@ void fill(QMenuBar *bar)
     fillFormatMenu(format);
     QMenu *view = topMenu(bar, QStringLiteral("表示"), design->menuAction());
     fillViewMenu(view);
-    for (QMenu *m : {file, edit, design, format, view})
+    for (QMenu *m : {file, edit, design, format, view}) {
         vp::CommandRouter::shared().watchMenu(m);
+        // A disabled entry says why when the pointer rests on it.
+        m->setToolTipsVisible(true);
+        for (QMenu *sub : m->findChildren<QMenu *>())
+            sub->setToolTipsVisible(true);
+    }
 }
 
 } // namespace KTDEDesignMenu

@@ -38,6 +38,13 @@ public:
     bool saveJpegFile();
     // Whether a command of the window's menus can run now; sets check marks.
     bool validateMenuItem(const QString &command, QAction *item);
+    // Why a command of the window's menus cannot run now, for its tooltip;
+    // empty while it can run.
+    QString disabledReason(const QString &command, QAction *item);
+    // Why the window takes no commands at the moment (another window is
+    // modal, quick help, the hand pen, an older version on show), by the
+    // first of these that holds; empty when none does.
+    QString windowStateReason() const;
 
 private:
     KTDEDesignWindowController &m_window;

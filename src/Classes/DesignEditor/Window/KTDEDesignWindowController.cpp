@@ -350,7 +350,14 @@ vp::CommandResponse KTDEDesignWindowController::validateCommand(const QString &c
     const vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
     if (r != vp::CommandResponse::Enabled || !commands().contains(command))
         return r;
-    return m_commands->validateMenuItem(command, action) ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
+    const QString reason = m_commands->disabledReason(command, action);
+    // The shared actions serve every window: an enabled one shows its title again.
+    if (action) {
+        action->setToolTip(reason.isEmpty() ? action->text() : reason);
+        action->setStatusTip(reason);
+    }
+    return reason.isEmpty() && m_commands->validateMenuItem(command, action) ? vp::CommandResponse::Enabled
+                                                                            : vp::CommandResponse::Disabled;
 }
 
 void KTDEDesignWindowController::prv_selectedItemDidChanged()

@@ -291,6 +291,22 @@ QString KTDEToolBarController::unavailableReason(const QString &identifier, int 
     return QString();
 }
 
+namespace {
+
+// The canvas command that an item acting on the selection runs; empty for other items.
+QString selectionCommandOf(const QString &identifier)
+{
+    static const QHash<QString, QString> commands{
+        {kMask, QStringLiteral("addMask:")},           {kMaskOff, QStringLiteral("removeMask:")},
+        {kFlipV, QStringLiteral("ClickFlipVertical:")}, {kFlipH, QStringLiteral("ClickFlipHrizonal:")},
+        {kBring, QStringLiteral("bringToFront:")},     {kAlign, QStringLiteral("alignItemTo:")},
+        {kAlignPage, QStringLiteral("moveItemTo:")},   {kCreateGroup, QStringLiteral("createGroupItem:")},
+        {kRemoveGroup, QStringLiteral("removeGroupItem:")}};
+    return commands.value(identifier);
+}
+
+} // namespace
+
 bool KTDEToolBarController::validateToolbarItem(QAction *item) { return std::as_const(*this).validateToolbarItem(item); }
 
 bool KTDEToolBarController::validateToolbarItem(const QAction *item) const
@@ -309,19 +325,29 @@ bool KTDEToolBarController::validateToolbarItem(const QAction *item) const
         return true;
     if (!unavailableReason(id, 0).isEmpty())
         return false;
-    // Items that act on the selection, by the canvas command each one runs.
-    static const QHash<QString, QString> selectionCommands{
-        {kMask, QStringLiteral("addMask:")},           {kMaskOff, QStringLiteral("removeMask:")},
-        {kFlipV, QStringLiteral("ClickFlipVertical:")}, {kFlipH, QStringLiteral("ClickFlipHrizonal:")},
-        {kBring, QStringLiteral("bringToFront:")},     {kAlign, QStringLiteral("alignItemTo:")},
-        {kAlignPage, QStringLiteral("moveItemTo:")},   {kCreateGroup, QStringLiteral("createGroupItem:")},
-        {kRemoveGroup, QStringLiteral("removeGroupItem:")}};
-    const auto command = selectionCommands.constFind(id);
-    if (command != selectionCommands.constEnd()) {
+    const QString command = selectionCommandOf(id);
+    if (!command.isEmpty()) {
         const KTDEDesignView *canvas = m_window->canvas();
-        return canvas && canvas->commands().validateAction(*command);
+        return canvas && canvas->commands().validateAction(command);
     }
     return true;
+}
+
+QString KTDEToolBarController::disabledReason(const QString &identifier, int tag) const
+{
+    const QString missing = unavailableReason(identifier, tag);
+    if (!missing.isEmpty())
+        return missing;
+    if (m_disabled)
+        return QStringLiteral("共有が終わるまで使えません。");
+    if (identifier == kText && (tag == 4 || tag == 9))
+        return QStringLiteral("見出しです。下の項目から選びます。");
+    const QString state = m_window->windowCommands().windowStateReason();
+    if (!state.isEmpty())
+        return state;
+    const QString command = selectionCommandOf(identifier);
+    const KTDEDesignView *canvas = m_window->canvas();
+    return canvas && !command.isEmpty() ? canvas->commands().disabledReason(command) : QString();
 }
 
 bool KTDEToolBarController::validateMenuItem(const QString &identifier, const QAction *entry) const
@@ -353,17 +379,18 @@ void KTDEToolBarController::validateToolbarItems()
     for (QAction *a : m_toolbar->actions()) {
         if (a->isSeparator())
             continue;
-        const QString reason = unavailableReason(a->objectName(), 0);
+        const bool enabled = validateToolbarItem(a);
+        const QString reason = enabled ? QString() : disabledReason(a->objectName(), 0);
         const QString tip = toolTipForIdentifier(a->objectName());
         a->setToolTip(reason.isEmpty() ? tip : reason);
-        a->setEnabled(validateToolbarItem(a));
+        a->setEnabled(enabled);
         if (a->objectName() == kScale && m_zoom)
             m_zoom->setEnabled(a->isEnabled());
         if (QMenu *menu = a->menu())
             for (QAction *entry : menu->actions()) {
-                const QString why = unavailableReason(a->objectName(), entry->data().toInt());
-                entry->setToolTip(why);
-                entry->setEnabled(validateMenuItem(a->objectName(), entry));
+                const bool on = validateMenuItem(a->objectName(), entry);
+                entry->setToolTip(on ? QString() : disabledReason(a->objectName(), entry->data().toInt()));
+                entry->setEnabled(on);
             }
     }
 }

@@ -82,6 +82,9 @@ private:
     void performOnCanvas(const QString &action, int tag = 0);
     // Why an entry cannot run in this build, or empty when it can.
     QString unavailableReason(const QString &identifier, int tag) const;
+    // Why an item (tag 0) or an entry of its menu is disabled: what this
+    // version lacks, the window's state, or the canvas's rule for the selection.
+    QString disabledReason(const QString &identifier, int tag) const;
 
     KTDEDesignWindowController *m_window;
     QToolBar *m_toolbar;

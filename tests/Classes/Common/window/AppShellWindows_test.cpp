@@ -5,6 +5,7 @@
 // commands that cannot run yet say why.
 #include "ShellTestSupport.h"
 #include "VisibleTexts.h"
+#include "MenuWalk.h"
 
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
@@ -184,6 +185,18 @@ void newBlankDesign(QMainWindow *from, const std::function<void(QWidget *)> &loo
     QCoreApplication::processEvents();
 }
 
+// A blank design made from a new book of one contact; none when the two
+// documents did not come about.
+KTDEDesignDocument *newDesignOfNewBook(QMainWindow *panel, const KTDocumentController *controller)
+{
+    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
+    if (!book)
+        return nullptr;
+    newBlankDesign(book->mainWindowController()->window());
+    const QList<vp::Document *> documents = controller->documents();
+    return documents.size() == 2 ? dynamic_cast<KTDEDesignDocument *>(documents.last()) : nullptr;
+}
+
 } // namespace
 
 TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
@@ -229,11 +242,7 @@ TEST_F(AppShell, TheDesignWindowsSelectAllSelectsTheCanvasItems)
 {
     QMainWindow *panel = shownStartPanel();
     ASSERT_TRUE(panel);
-    KTCMMainWindow *book = newBookWithContacts(panel, {{QStringLiteral("山田 花子"), QStringLiteral("やまだ はなこ")}});
-    ASSERT_TRUE(book);
-    newBlankDesign(book->mainWindowController()->window());
-    ASSERT_EQ(controller->documents().size(), 2);
-    auto *kind = dynamic_cast<KTDEDesignDocument *>(controller->documents().last());
+    KTDEDesignDocument *kind = newDesignOfNewBook(panel, controller);
     ASSERT_TRUE(kind);
     auto *designWindow = qobject_cast<QMainWindow *>(kind->windowControllers().first()->window());
     ASSERT_TRUE(designWindow);
@@ -854,49 +863,8 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
     }
 }
 
-namespace {
-
-// A menu's entries as the user reads them: each title in order, "—" for a
-// separator, " ×" after an entry that cannot run. A disabled entry whose tip
-// is only its own title (no reason given) goes into `untold`.
-QStringList entriesOf(QMenu *menu, QStringList *untold)
-{
-    QStringList out;
-    for (QAction *a : menu->actions()) {
-        if (a->isSeparator()) {
-            out << QStringLiteral("—");
-            continue;
-        }
-        out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" ×"));
-        // An action without a tip of its own answers its title.
-        if (!a->isEnabled() && untold && a->toolTip() == QAction(a->text()).toolTip())
-            *untold << a->text();
-    }
-    return out;
-}
-
-// The entries of the menu that pops up while `open` runs; it is then closed.
-QStringList entriesOfPopup(const std::function<void()> &open, QStringList *untold)
-{
-    auto seen = std::make_shared<std::optional<QStringList>>();
-    auto tries = std::make_shared<int>(500);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [seen, tries, poll, untold] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            *seen = entriesOf(menu, untold);
-            menu->close();
-            return;
-        }
-        if (--*tries > 0)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-    open();
-    *tries = 0;
-    return seen->value_or(QStringList {QStringLiteral("(no menu)")});
-}
-
-} // namespace
+using menutest::entriesOf;
+using menutest::entriesOfPopup;
 
 // Each menu and context menu of a new book's window, walked as the user
 // opens them: the titles in their order, what cannot run now disabled and
@@ -1013,6 +981,47 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
         QStringList untold;
         EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
         EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
+    }
+}
+
+// The design window's menus that the program shares with the book window,
+// as they stand in a new design opened from a book: the program's commands
+// and the design's own in their order, a disabled one saying why.
+TEST_F(AppShell, TheDesignWindowsSharedMenusShowTheirCommandsInOrderAndSayWhyOneCannotRun)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTDEDesignDocument *design = newDesignOfNewBook(panel, controller);
+    ASSERT_TRUE(design);
+    auto *designWindow = qobject_cast<QMainWindow *>(design->windowControllers().first()->window());
+    ASSERT_TRUE(designWindow);
+    const struct {
+        const char *menu;
+        const char *entries;
+    } cases[] = {
+        // The new design has no items yet: there is nothing to export.
+        {"ファイル",
+         "新規住所録|新規デザイン…|開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|用紙設定…|一枚印刷…|プリント…|"
+         "印刷注文…|—|JPEG ファイルに書き出す… ×|—|スタートパネル|デザインを選んで印刷…|ネットプリントを注文…|—|"
+         "差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認… ×|—|VarnoPellik を終了"},
+        {"編集",
+         "取り消す ×|やり直す ×|—|カット ×|コピー ×|ペースト ×|すべてを選択 ×|すべての選択を解除 ×|—|人名辞書…|"
+         "外字パレット…"},
+        {"表示", "スタンプ|—|定規を表示|印刷可能範囲を表示|拡大／縮小|—|ツールバーをカスタマイズ…|クイックヘルプ"},
+    };
+    for (const auto &k : cases) {
+        designWindow->activateWindow();
+        QApplication::setActiveWindow(designWindow);
+        QCoreApplication::processEvents();
+        QMenu *menu = nullptr;
+        for (QAction *top : designWindow->menuBar()->actions())
+            if (top->menu() && top->text() == QString::fromUtf8(k.menu))
+                menu = top->menu();
+        ASSERT_TRUE(menu) << k.menu;
+        emit menu->aboutToShow();
+        QStringList untold;
+        EXPECT_EQ(entriesOf(menu, &untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.menu;
+        EXPECT_TRUE(untold.isEmpty()) << k.menu << ": no reason on " << untold.join(u", ").toStdString();
     }
 }
 

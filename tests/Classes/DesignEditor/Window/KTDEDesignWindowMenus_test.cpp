@@ -3,6 +3,7 @@
 // limits, the settings area with its paper and label settings, the control
 // view, sharing and the fatal-error alert.
 #include "MenuTestSupport.h"
+#include "MenuWalk.h"
 #include "PrintTestSupport.h"
 
 #include "Classes/DesignEditor/Window/KTDENetPrintOutput.h"
@@ -10,6 +11,7 @@
 #include "PluginFolder.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignViewItemMenu.h"
 #include "Classes/DesignEditor/Inspector/KTDEShapeInspectorController.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
@@ -47,6 +49,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -58,6 +61,17 @@
 using namespace printtest;
 
 namespace {
+
+// A hand pen that draws nothing: enough to put the window into hand-pen mode.
+struct StillPen : KTDEHandPenTool {
+    QWidget overlay, inspector;
+    QWidget *overlayView() override { return &overlay; }
+    QWidget *inspectorView() override { return &inspector; }
+    QImage createLayoutViewImage() override { return {}; }
+    QRectF layoutViewImageRect() const override { return {}; }
+    bool isDrawingPen() const override { return false; }
+    vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
+};
 
 class DesignWindowUI : public ::testing::Test {
 protected:
@@ -355,16 +369,7 @@ TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
     ASSERT_TRUE(choose({QStringLiteral("デザイン"), QStringLiteral("前の宛先")}));
     EXPECT_EQ(source->selectionIndexes(), QList<int>{3});
     // In hand-pen mode only the view and paper commands stay.
-    struct Pen : KTDEHandPenTool {
-        QWidget overlay, inspector;
-        QWidget *overlayView() override { return &overlay; }
-        QWidget *inspectorView() override { return &inspector; }
-        QImage createLayoutViewImage() override { return {}; }
-        QRectF layoutViewImageRect() const override { return {}; }
-        bool isDrawingPen() const override { return false; }
-        vp::UndoManager *handwritingPenUndoManager() override { return nullptr; }
-    };
-    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<Pen>(); });
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<StillPen>(); });
     ASSERT_TRUE(window->modes().startHandPenMode());
     EXPECT_FALSE(enabled(QStringLiteral("printDocument:")));
     EXPECT_TRUE(enabled(QStringLiteral("showRuler:")));
@@ -381,6 +386,210 @@ TEST_F(DesignWindowUI, MenuEntriesFollowTheWindowsRules)
     // A design without items exports nothing.
     design->setGraphics({});
     EXPECT_FALSE(window->windowCommands().validateMenuItem(QStringLiteral("saveJpegFile:"), nullptr));
+}
+
+// The design window's menus, toolbar and the canvas's context menu, walked
+// as the user opens them: the titles in their order, what cannot run now
+// disabled and saying why. The postcard holds one text; nothing is selected
+// until the context menu's press on the text selects it.
+TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneCannotRun)
+{
+    using menutest::entriesOf;
+    QMainWindow *w = window->window();
+    KTDEDesignView *canvas = window->canvas();
+    canvas->designItemController()->clearSelection();
+    const auto menuAt = [this](const QStringList &path) {
+        return [this, path](QStringList *untold) {
+            QAction *a = entry(path);
+            if (!a || !a->menu())
+                return QStringList {QStringLiteral("(no menu)")};
+            emit a->menu()->aboutToShow();
+            return entriesOf(a->menu(), untold);
+        };
+    };
+    // A right press on the canvas at a point of the sheet (in points).
+    const auto rightClickAt = [canvas](QPointF onSheet) {
+        return [canvas, onSheet] {
+            const QPointF local = canvas->mapFromCanvas(onSheet);
+            QMouseEvent press(QEvent::MouseButtonPress, local, canvas->mapToGlobal(local), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(canvas, &press);
+        };
+    };
+    // The canvas pops its menu up without a loop of its own.
+    const auto popup = [](std::function<void()> open) {
+        return [open](QStringList *untold) {
+            open();
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return QStringList {QStringLiteral("(no menu)")};
+            const QStringList seen = entriesOf(menu, untold);
+            menu->close();
+            return seen;
+        };
+    };
+    // A submenu of the context menu as it stood when the menu last opened.
+    const auto contextSubmenu = [canvas](const QString &title) {
+        return [canvas, title](QStringList *untold) {
+            for (QAction *a : canvas->itemMenu().menu()->actions())
+                if (a->menu() && a->text() == title)
+                    return entriesOf(a->menu(), untold);
+            return QStringList {QStringLiteral("(no menu)")};
+        };
+    };
+    // The toolbar as it shows: each item's label, disabled ones marked.
+    const auto toolbar = [w](QStringList *untold) {
+        QStringList out;
+        auto *bar = w->findChild<KTDEToolbar *>();
+        if (!bar)
+            return QStringList {QStringLiteral("(no toolbar)")};
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            out << (a->isEnabled() ? a->text() : a->text() + QStringLiteral(" ×"));
+            // A disabled item that shows only its usual tip says nothing of why.
+            if (!a->isEnabled() && untold && a->toolTip() == KTDEToolBarController::toolTipForIdentifier(a->objectName()))
+                *untold << a->text();
+        }
+        return out;
+    };
+    // A pull-down of the toolbar as it opens.
+    const auto pullDown = [this](const char *identifier) {
+        return [this, identifier](QStringList *untold) {
+            QAction *item = window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier));
+            if (!item || !item->menu())
+                return QStringList {QStringLiteral("(no menu)")};
+            emit item->menu()->aboutToShow();
+            return entriesOf(item->menu(), untold);
+        };
+    };
+    const QPointF onText(30, 50);
+    const QPointF onEmptyPaper(150, 300);
+
+    struct Case {
+        const char *where;
+        std::function<QStringList(QStringList *)> walk;
+        const char *entries;
+    };
+    const Case cases[] = {
+        {"ファイル", menuAt({QStringLiteral("ファイル")}),
+         "—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
+        {"編集", menuAt({QStringLiteral("編集")}),
+         "すべての選択を解除 ×"},
+        {"デザイン", menuAt({QStringLiteral("デザイン")}),
+         "追加|写真を追加… ×|文例…|—|マスク|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
+         "元のサイズに戻す ×|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列|用紙に揃える|上下反転 ×|左右反転 ×|—|"
+         "用紙の設定|ラベル用紙の設定 ×|—|前の宛先 ×|次の宛先 ×"},
+        {"デザイン > 追加", menuAt({QStringLiteral("デザイン"), QStringLiteral("追加")}),
+         "テキスト|項目|日付|宛先の郵便番号|宛先の住所|宛名|カスタマバーコード|差出人の郵便番号|差出人|QRコード|線|四角形|角丸四角形|"
+         "楕円|矢印|吹き出し（楕円）|吹き出し（四角）|星|多角形|ペン|コメント"},
+        {"デザイン > マスク", menuAt({QStringLiteral("デザイン"), QStringLiteral("マスク")}),
+         "線 ×|四角形 ×|角丸四角形 ×|楕円 ×|矢印 ×|吹き出し（楕円） ×|吹き出し（四角） ×|星 ×|多角形 ×|ペン ×"},
+        {"デザイン > 重ね順", menuAt({QStringLiteral("デザイン"), QStringLiteral("重ね順")}),
+         "最前面へ ×|前面へ ×|背面へ ×|最背面へ ×"},
+        {"デザイン > 整列", menuAt({QStringLiteral("デザイン"), QStringLiteral("整列")}),
+         "上揃え ×|上下中央揃え ×|下揃え ×|縦に均等配置 ×|左揃え ×|左右中央揃え ×|右揃え ×|横に均等配置 ×"},
+        {"デザイン > 用紙に揃える", menuAt({QStringLiteral("デザイン"), QStringLiteral("用紙に揃える")}),
+         "用紙の上端 ×|用紙の下端 ×|用紙の上下中央 ×|用紙の左端 ×|用紙の右端 ×|用紙の左右中央 ×"},
+        {"書式", menuAt({QStringLiteral("書式")}),
+         "フォント… ×|文字の色… ×|背景色… ×|—|下線 ×|アウトライン ×"},
+        {"表示", menuAt({QStringLiteral("表示")}),
+         "—|定規を表示|印刷可能範囲を表示|拡大／縮小|—|ツールバーをカスタマイズ…|クイックヘルプ"},
+        {"表示 > 拡大／縮小", menuAt({QStringLiteral("表示"), QStringLiteral("拡大／縮小")}),
+         "拡大|縮小|—|50 %|75 %|100 %|125 %|150 %|200 %|300 %|400 %|ウインドウに合わせる"},
+        {"toolbar", toolbar,
+         "デザインを追加 ×|拡大／縮小|表示|テキスト|文例|写真|デコレーション|スタンプ ×|図形|QRコード|マスク ×|マスク解除 ×|"
+         "上下反転 ×|左右反転 ×|重ね順 ×|整列 ×|用紙に揃える ×|グループ化 ×|グループ解除 ×|印刷|JPEG書き出し|共有"},
+        {"toolbar, text", pullDown("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"),
+         "テキスト|項目|日付|宛先 ×|宛先の郵便番号|宛先の住所|宛名|カスタマバーコード|差出人 ×|差出人の郵便番号|差出人"},
+        {"toolbar, align", pullDown("806CAD5B-7EE4-4DA8-BEF2-82FD66433B20"),
+         "上揃え ×|上下中央揃え ×|下揃え ×|縦に均等配置 ×|左揃え ×|左右中央揃え ×|右揃え ×|横に均等配置 ×"},
+        {"toolbar, pictures", pullDown("AddPictureToolbarItemIdentifier"),
+         "写真を追加 ×|コラージュ ×"},
+        {"canvas, empty paper", popup(rightClickAt(onEmptyPaper)),
+         "カット ×|コピー ×|ペースト ×|削除 ×|—|すべてを選択|すべての選択を解除 ×|—|最前面へ ×|前面へ ×|背面へ ×|"
+         "最背面へ ×|—|整列 ×|用紙に合わせて移動 ×|同じ幅にする ×|同じ高さにする ×|元のサイズにする ×|—|上下反転 ×|"
+         "左右反転 ×|—|グループ化 ×|グループ解除 ×|ロック ×|ロック解除 ×|—|パスを編集 ×|マスクを解除 ×|—|フォント… ×|"
+         "文字の色… ×|背景色… ×"},
+        {"canvas, empty paper > 整列", contextSubmenu(QStringLiteral("整列")),
+         "左揃え ×|左右中央揃え ×|右揃え ×|左右に均等配置 ×|—|上揃え ×|上下中央揃え ×|下揃え ×|上下に均等配置 ×"},
+        {"canvas, the text", popup(rightClickAt(onText)),
+         "カット|コピー|ペースト ×|削除|—|すべてを選択|すべての選択を解除|—|最前面へ|前面へ|背面へ|最背面へ|—|整列 ×|"
+         "用紙に合わせて移動|同じ幅にする ×|同じ高さにする ×|元のサイズにする|—|上下反転 ×|左右反転 ×|—|グループ化 ×|"
+         "グループ解除 ×|ロック ×|ロック解除 ×|—|パスを編集 ×|マスクを解除 ×|—|フォント…|文字の色…|背景色…"},
+        {"canvas, the text > 整列", contextSubmenu(QStringLiteral("整列")),
+         "左揃え ×|左右中央揃え ×|右揃え ×|左右に均等配置 ×|—|上揃え ×|上下中央揃え ×|下揃え ×|上下に均等配置 ×"},
+        {"canvas, the text > 用紙に合わせて移動", contextSubmenu(QStringLiteral("用紙に合わせて移動")),
+         "用紙の左端へ|用紙の左右中央へ|用紙の右端へ|—|用紙の上端へ|用紙の上下中央へ|用紙の下端へ"},
+        // The press above left the text selected.
+        {"デザイン, the text selected", menuAt({QStringLiteral("デザイン")}),
+         "追加|写真を追加… ×|文例…|—|マスク|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
+         "元のサイズに戻す|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列|用紙に揃える|上下反転 ×|左右反転 ×|—|"
+         "用紙の設定|ラベル用紙の設定 ×|—|前の宛先 ×|次の宛先 ×"},
+        {"toolbar, the text selected", toolbar,
+         "デザインを追加 ×|拡大／縮小|表示|テキスト|文例|写真|デコレーション|スタンプ ×|図形|QRコード|マスク ×|マスク解除 ×|"
+         "上下反転 ×|左右反転 ×|重ね順|整列 ×|用紙に揃える|グループ化 ×|グループ解除 ×|印刷|JPEG書き出し|共有"},
+    };
+    for (const Case &k : cases) {
+        // The click that opens a menu is in the window, which is in front.
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        QStringList untold;
+        EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
+        EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
+    }
+}
+
+// A disabled entry names the rule that holds it back, in the menu bar, the
+// toolbar and the canvas's menu alike: the selection, locked items, the
+// hand pen.
+TEST_F(DesignWindowUI, ADisabledCommandSaysWhichRuleHoldsItBack)
+{
+    const QString design = QStringLiteral("デザイン");
+    const auto tipOf = [this](const QStringList &path) {
+        QAction *a = entry(path);
+        return a ? a->toolTip() : QStringLiteral("(no entry)");
+    };
+    const auto toolbarTip = [this](const char *identifier) {
+        window->toolbarController()->validateToolbarItems();
+        QAction *a = window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier));
+        return a && !a->isEnabled() ? a->toolTip() : QStringLiteral("(enabled)");
+    };
+    const auto canvasTip = [this](const char *command) {
+        QMenu *menu = window->canvas()->itemMenu().menu();
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String(command))
+                return a->isEnabled() ? QStringLiteral("(enabled)") : a->toolTip();
+        return QStringLiteral("(no entry)");
+    };
+    const char *align = "806CAD5B-7EE4-4DA8-BEF2-82FD66433B20";
+
+    window->canvas()->designItemController()->clearSelection();
+    EXPECT_EQ(tipOf({design, QStringLiteral("グループ化")}), QStringLiteral("ロックされていない項目を 2 つ以上選ぶとグループにできます。"));
+    EXPECT_EQ(tipOf({design, QStringLiteral("マスク"), QStringLiteral("星")}),
+              QStringLiteral("ロックされていない写真を 1 つだけ選ぶと、マスクをかけられます。"));
+    EXPECT_EQ(toolbarTip(align), QStringLiteral("ロックされていない項目を 2 つ以上選ぶと使えます。"));
+    EXPECT_EQ(canvasTip("delete:"), QStringLiteral("項目が選択されていません。"));
+
+    // A locked rectangle: kept from deletion and from locking again, open to unlocking.
+    const QList<KTDEObjectRef> rects = addRectangles({QRectF(10, 10, 40, 40)});
+    rects.first()->setLocked(true);
+    EXPECT_EQ(canvasTip("delete:"), QStringLiteral("ロックされている項目は削除できません。削除するには、ロックを解除してください。"));
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロック")}), QStringLiteral("ロックできる項目（写真、図形、グループ、マスク）が選択されていません。"));
+    EXPECT_TRUE(entry({design, QStringLiteral("ロックを解除")})->isEnabled());
+    // Once it can run, the shared entry shows its title again.
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), QStringLiteral("ロックを解除"));
+
+    // The hand pen holds back every item command, wherever it is reached.
+    KTDEHandPenTool::setFactory([](KTDEHandPenToolDelegate *) { return std::make_unique<StillPen>(); });
+    ASSERT_TRUE(window->modes().startHandPenMode());
+    const QString pen = QStringLiteral("手書きペンを使っている間は使えません。");
+    EXPECT_EQ(tipOf({design, QStringLiteral("ロックを解除")}), pen);
+    EXPECT_EQ(toolbarTip(align), pen);
+    EXPECT_EQ(canvasTip("unLockItemMenu:"), pen);
+    window->modes().endHandPenMode();
+    KTDEHandPenTool::setFactory({});
 }
 
 TEST_F(DesignWindowUI, TheWindowOpensAtItsDefaultSizeWithinItsLimits)
