@@ -124,10 +124,21 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
         else
             o->m_id = ObjectID(o->entity(), o->m_id.key(), false, d->sharedIdentifier(store->m_identifier));
     store->m_nextKey = next;
-    request.inserted = request.all;
+    // Every object of the new file is inserted. An SQLite store writes a new
+    // file from `inserted` and reads no `all`, a binary store the reverse:
+    // the one list is lent to the field the store reads rather than copied
+    // (millions of objects after a large import), and taken back after.
+    const bool lend = type == StoreType::SQLite;
+    if (lend)
+        request.inserted.swap(request.all);
+    else
+        request.inserted = request.all;
     request.metadata = store->m_metadata;
     request.metadataChanged = true;
-    if (!store->save(*this, request, error)) {
+    const bool saved = store->save(*this, request, error);
+    if (lend)
+        request.inserted.swap(request.all);
+    if (!saved) {
         for (size_t i = 0; i < request.all.size(); ++i)
             request.all[i]->m_id = previousIDs.at(i, request.all[i]->entity());
         QFile::remove(path); // the partial new file; nothing was there before
