@@ -637,6 +637,20 @@ TEST_F(ImportBounds, LargeVCardAndXMLFilesAreRefusedWithBoundedMemory)
 
 namespace {
 
+// Under AddressSanitizer every block has guard zones and freed blocks are
+// held back a while: the process's memory says nothing of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryIsMeasurable = false;
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+
 // Every object of the book as text: per entity, each object's attribute
 // values and the attribute values of the objects its to-one relationships
 // name, sorted, so that two books compare whatever their objects' order.
@@ -737,7 +751,7 @@ TEST(LargeImports, BooksOfManyContactsStayWithinTheirMemoryAndReadBackAsImported
             vp::Error error;
             ASSERT_TRUE(book.save(KTCMAddressBook::SaveOperation::SaveAs, bookPath, &error))
                 << c.name << ": " << error.localizedDescription().toStdString();
-            if (reset && before >= 0)
+            if (reset && before >= 0 && memoryIsMeasurable)
                 growth = peakResidentKB() - before;
             imported = bookText(context);
         }
