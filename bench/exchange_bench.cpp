@@ -9,6 +9,8 @@
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
@@ -223,6 +225,74 @@ void BM_FileImportStreamed10000(benchmark::State &state)
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
 }
 BENCHMARK(BM_FileImportStreamed10000)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 10,000 contacts of a CSV, vCard or XML file imported into a new book (its
+// greeting entries made for the XML file's contacts) and the book saved as a
+// new file, as book-exchange does: contacts a second through the whole path.
+void BM_BookImportAndSave10000(benchmark::State &state)
+{
+    constexpr int n = 10000;
+    const int format = int(state.range(0));
+    const char *names[] = {"csv", "vcf", "xml"};
+    state.SetLabel(names[format]);
+    setUpResources();
+    const QString path = workDir().filePath(QStringLiteral("import.") + QLatin1String(names[format]));
+    {
+        QByteArray bytes = format == 0 ? QByteArray("姓,名,自宅電話,自宅住所1\r\n")
+                           : format == 2 ? QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML "
+                                                      "xmlns=\"http://www.xmlns.org/2002/ContactXML\" version=\"1.1\">\n")
+                                         : QByteArray();
+        for (int i = 0; i < n; ++i) {
+            const QByteArray number = QByteArray::number(i);
+            if (format == 0)
+                bytes += "山田" + number + ",太郎,03-1234-5678,東京都千代田区" + number + "\r\n";
+            else if (format == 1)
+                bytes += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田" + number + ";太郎;;;\r\nTEL;TYPE=HOME:03-1234-5678\r\nEND:VCARD\r\n";
+            else
+                bytes += "<ContactXMLItem><PersonName><PersonNameItem><LastName pronunciation=\"やまだ\">山田" + number
+                         + "</LastName><FirstName>太郎</FirstName></PersonNameItem></PersonName></ContactXMLItem>\n";
+        }
+        if (format == 2)
+            bytes += "</ContactXML>\n";
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0)
+            state.SkipWithError("the file cannot be written");
+    }
+    int round = 0;
+    for (auto _ : state) {
+        KTCMAddressBook book;
+        book.makeEmpty();
+        book.setupAfterLoad();
+        vp::ManagedObjectContext *context = book.managedObjectContext();
+        KTCSVImportResult result;
+        book.undoManager()->performWithoutUndoRegistration([&] {
+            if (format == 0) {
+                KTCSV csv;
+                csv.setManagedObjectContext(context);
+                csv.setDelimiterStr(QStringLiteral(","));
+                csv.setEnableItemNames(true);
+                result = csv.importFromCSVFile(path, vp::Encoding::UTF8,
+                                               {{QStringLiteral("lastName"), {1}},
+                                                {QStringLiteral("firstName"), {2}},
+                                                {QStringLiteral("homePhoneItems"), {3}},
+                                                {QStringLiteral("homeAddressLine1"), {4}}});
+            } else if (format == 1) {
+                result = KTVCardImport::importFile(context, path, vp::Encoding::UTF8);
+            } else {
+                KTContactXML xml;
+                xml.setManagedObjectContext(context);
+                result = xml.importFromContactXMLFile(path);
+            }
+        });
+        vp::Error error;
+        if (result.contacts.size() != n
+            || !book.save(KTCMAddressBook::SaveOperation::SaveAs,
+                          workDir().filePath(QStringLiteral("import-%1.vrb29").arg(++round)), &error))
+            state.SkipWithError("the file does not import and save");
+    }
+    state.counters["contacts/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BookImportAndSave10000)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Reads the old book into a new context per iteration; it must give n contacts.
 void readOldBook(benchmark::State &state, const QByteArray &bytes, qsizetype n)

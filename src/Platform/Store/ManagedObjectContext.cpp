@@ -6,7 +6,44 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace vp {
+
+namespace {
+
+// The identifiers of a list of objects, to be put back unchanged: per object
+// its key and temporary flag in one word, and the store identifiers as runs
+// (where a run starts and the identifier it has).
+class PreviousIDs {
+public:
+    explicit PreviousIDs(const std::vector<ManagedObject *> &objects)
+    {
+        m_keys.reserve(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const ObjectID &id = objects[i]->objectID();
+            m_keys.push_back((quint64(id.key()) << 1) | quint64(id.isTemporaryID()));
+            if (m_stores.empty() || !(m_stores.back().second == id.sharedStoreIdentifier()))
+                m_stores.emplace_back(i, id.sharedStoreIdentifier());
+        }
+    }
+    ObjectID at(size_t i, const EntityDescription *entity) const
+    {
+        const auto run = std::upper_bound(m_stores.begin(), m_stores.end(), i,
+                                          [](size_t index, const auto &r) { return index < r.first; });
+        const quint64 w = m_keys[i];
+        return ObjectID(entity, qint64(w >> 1), w & 1, std::prev(run)->second);
+    }
+
+private:
+    std::vector<quint64> m_keys;
+    std::vector<std::pair<size_t, ObjectID::StoreIdentifier>> m_stores;
+};
+
+} // namespace
 
 ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ObjectModel> model)
     : m_model(std::move(model)), d(std::make_unique<Impl>())
@@ -76,31 +113,41 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
     for (ManagedObject *o : request.all)
         if (!o->m_id.isTemporaryID())
             next = std::max(next, o->m_id.key() + 1);
-    const std::vector<ObjectID> previousIDs = [&] {
-        std::vector<ObjectID> ids;
-        ids.reserve(request.all.size());
-        for (ManagedObject *o : request.all)
-            ids.push_back(o->m_id);
-        return ids;
-    }();
+    // The identifiers before the save, put back if it fails: the entity
+    // stays, so each object keeps its key and flag in one word and the
+    // store identifiers as runs (objects of one store share theirs), not a
+    // whole ObjectID per object (millions of objects after a large import).
+    const PreviousIDs previousIDs(request.all);
     for (ManagedObject *o : request.all)
         if (o->m_id.isTemporaryID())
             o->m_id = ObjectID(o->entity(), next++, false, d->sharedIdentifier(store->m_identifier));
         else
             o->m_id = ObjectID(o->entity(), o->m_id.key(), false, d->sharedIdentifier(store->m_identifier));
     store->m_nextKey = next;
-    request.inserted = request.all;
+    // Every object of the new file is inserted. An SQLite store writes a new
+    // file from `inserted` and reads no `all`, a binary store the reverse:
+    // the one list is lent to the field the store reads rather than copied
+    // (millions of objects after a large import), and taken back after.
+    const bool lend = type == StoreType::SQLite;
+    if (lend)
+        request.inserted.swap(request.all);
+    else
+        request.inserted = request.all;
     request.metadata = store->m_metadata;
     request.metadataChanged = true;
-    if (!store->save(*this, request, error)) {
+    const bool saved = store->save(*this, request, error);
+    if (lend)
+        request.inserted.swap(request.all);
+    if (!saved) {
         for (size_t i = 0; i < request.all.size(); ++i)
-            request.all[i]->m_id = previousIDs[i];
+            request.all[i]->m_id = previousIDs.at(i, request.all[i]->entity());
         QFile::remove(path); // the partial new file; nothing was there before
         return false;
     }
     // The new file holds the whole graph: nothing is pending any more.
     d->temporary.clear();
     d->permanent.clear();
+    d->permanent.reserveBelow(next, qint64(request.all.size()));
     for (ManagedObject *o : request.all) {
         d->permanent.insert(o->m_id.key(), o);
         d->clearChangeState(o);

@@ -7,7 +7,9 @@
 // placed in one pass exactly where one-by-one placement put them.
 #include "OldBinaryFixture.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/KTCSV.h"
@@ -33,6 +35,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <malloc.h>
 #include <functional>
 
 namespace {
@@ -628,5 +632,141 @@ TEST_F(ImportBounds, LargeVCardAndXMLFilesAreRefusedWithBoundedMemory)
         if (!reset || before < 0)
             GTEST_SKIP() << "the peak memory of the process cannot be read here";
         EXPECT_LT(peakResidentKB() - before, 64 * 1024) << file.path.toStdString() << ": kB more at the peak";
+    }
+}
+
+namespace {
+
+// Under AddressSanitizer every block has guard zones and freed blocks are
+// held back a while: the process's memory says nothing of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryIsMeasurable = false;
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+
+// Every object of the book as text: per entity, each object's attribute
+// values and the attribute values of the objects its to-one relationships
+// name, sorted, so that two books compare whatever their objects' order.
+QStringList bookText(vp::ManagedObjectContext *context)
+{
+    QStringList out;
+    for (const auto &entity : context->model().entities()) {
+        if (entity->isAbstract())
+            continue;
+        for (const vp::ManagedObject *o : context->fetch(entity->name())) {
+            if (o->entity() != entity.get())
+                continue;
+            QStringList values{entity->name()};
+            for (const auto &a : entity->attributes())
+                values << a.name + u'=' + o->valueForKey(a.name).toString();
+            for (const auto &r : entity->relationships())
+                if (!r.toMany) {
+                    const vp::ManagedObject *t = o->toOne(r.name);
+                    values << r.name + u'>' + (t ? t->entity()->name() : QString());
+                    if (t)
+                        for (const auto &a : t->entity()->attributes())
+                            values << t->valueForKey(a.name).toString();
+                } else {
+                    values << r.name + u'#' + QString::number(o->countOfMany(r.name));
+                }
+            out << values.join(u'|');
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QByteArray csvBlock(int i)
+{
+    return "山田" + QByteArray::number(i) + ",太郎,03-1234-5678,100-0001,東京都千代田区" + QByteArray::number(i) + "\r\n";
+}
+
+} // namespace
+
+// Tens of thousands of contacts from a CSV, vCard or XML file go into a new
+// book and out to its file with a bounded cost per contact (the XML file's
+// contacts with their empty greeting entries), and the book read back from
+// the file is the book that was imported.
+TEST(LargeImports, BooksOfManyContactsStayWithinTheirMemoryAndReadBackAsImported)
+{
+    QTemporaryDir dir;
+    constexpr int Contacts = 8000;
+    enum Format { CSV, VCard, XML };
+    const struct {
+        Format format;
+        const char *name;
+        qint64 kBPerContact; // the peak growth allowed, file read and book saved
+    } cases[] = {{CSV, "csv", 10}, {VCard, "vcf", 10}, {XML, "xml", 20}};
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QStringLiteral("many.") + QLatin1String(c.name));
+        if (c.format == CSV)
+            writeGenerated(file, "姓,名,自宅電話,自宅郵便番号,自宅住所1\r\n", Contacts, csvBlock, {});
+        else if (c.format == VCard)
+            writeGenerated(file, {}, Contacts, vCardBlock, {});
+        else
+            writeGenerated(file, xmlHead, Contacts, xmlBlock, xmlTail);
+        const QString bookPath = dir.filePath(QStringLiteral("book-") + QLatin1String(c.name) + u".vrb29"_qs);
+        QStringList imported;
+        qint64 growth = -1;
+        {
+            KTCMAddressBook book;
+            book.makeEmpty();
+            book.setupAfterLoad();
+            vp::ManagedObjectContext *context = book.managedObjectContext();
+            // What the earlier formats freed goes back first, so that each
+            // format's peak counts its own memory.
+            malloc_trim(0);
+            const bool reset = resetPeakResident();
+            const qint64 before = peakResidentKB();
+            KTCSVImportResult result;
+            book.undoManager()->performWithoutUndoRegistration([&] {
+                if (c.format == CSV) {
+                    KTCSV csv;
+                    csv.setManagedObjectContext(context);
+                    csv.setDelimiterStr(QStringLiteral(","));
+                    csv.setEnableItemNames(true);
+                    KTCSV::Assignment assignment = {{QStringLiteral("lastName"), {1}},
+                                                    {QStringLiteral("firstName"), {2}},
+                                                    {QStringLiteral("homePhoneItems"), {3}},
+                                                    {QStringLiteral("homePostCode"), {4}},
+                                                    {QStringLiteral("homeAddressLine1"), {5}}};
+                    result = csv.importFromCSVFile(file, vp::Encoding::UTF8, assignment);
+                } else if (c.format == VCard) {
+                    result = KTVCardImport::importFile(context, file, vp::Encoding::UTF8);
+                } else {
+                    KTContactXML xml;
+                    xml.setManagedObjectContext(context);
+                    result = xml.importFromContactXMLFile(file);
+                }
+            });
+            ASSERT_TRUE(result.error.isEmpty()) << c.name << ": " << result.error.toStdString();
+            ASSERT_EQ(result.contacts.size(), Contacts) << c.name;
+            vp::Error error;
+            ASSERT_TRUE(book.save(KTCMAddressBook::SaveOperation::SaveAs, bookPath, &error))
+                << c.name << ": " << error.localizedDescription().toStdString();
+            if (reset && before >= 0 && memoryIsMeasurable)
+                growth = peakResidentKB() - before;
+            imported = bookText(context);
+        }
+        KTCMAddressBook reread;
+        vp::Error error;
+        ASSERT_TRUE(reread.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
+            << c.name << ": " << error.localizedDescription().toStdString();
+        const QStringList read = bookText(reread.managedObjectContext());
+        ASSERT_GT(imported.size(), Contacts) << c.name;
+        EXPECT_EQ(read.size(), imported.size()) << c.name;
+        EXPECT_TRUE(read == imported) << c.name << ": the book read back differs from the one imported";
+        if (growth >= 0) {
+            std::printf("%s: %lld kB at the peak, %lld bytes a contact\n", c.name, (long long)growth,
+                        (long long)(growth * 1024 / Contacts));
+            EXPECT_LT(growth, c.kBPerContact * Contacts) << c.name << ": kB more at the peak";
+        }
     }
 }

@@ -285,7 +285,8 @@ qint64 KTCMHistoryDataManager::fillGreetingItems(ContactXML *root, int currentYe
         oldest = oldestGreetingYear(context);
     const int back = oldest > 0 ? currentYear - oldest + 1 : -1;
     const int years = std::min({std::max(shownYears(greeting), back), maxDisplayYears(currentYear), span});
-    qint64 made = 0;
+    qint64 made = 0, announced = 0;
+    constexpr qint64 AnnouncedBatch = 1 << 16;
     KTCMModel::StampingSuspender stamping;
     // A first open makes millions of entries that stay as long as the book
     // is open, as a load's objects do: they go into an arena's chunks in the
@@ -306,6 +307,13 @@ qint64 KTCMHistoryDataManager::fillGreetingItems(ContactXML *root, int currentYe
                 }
                 ++made;
             }
+        // The change notice goes out per batch of entries: one notice for
+        // millions of them would hold a list of every one on top of the
+        // pending list.
+        if (made - announced >= AnnouncedBatch) {
+            context->processPendingChanges();
+            announced = made;
+        }
     }
     context->processPendingChanges();
     return made;

@@ -63,10 +63,12 @@ public:
     // Makes room for keys below limit up front (a store about to be read
     // knows its next key); a limit far beyond any real store is ignored and
     // the table grows as keys come.
-    void reserveBelow(qint64 limit)
+    // With the number of objects the keys belong to known, a limit within
+    // the table's density (as insert keeps it) is reserved however large.
+    void reserveBelow(qint64 limit, qint64 objects = 0)
     {
         constexpr qint64 MostReserved = qint64(1) << 22;
-        if (limit > qint64(m_dense.size()) && limit <= MostReserved)
+        if (limit > qint64(m_dense.size()) && (limit <= MostReserved || limit <= 2 * objects + 1024))
             m_dense.resize(size_t(limit));
     }
     void clear()
