@@ -16,6 +16,8 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QTimeZone>
 
@@ -170,8 +172,16 @@ TEST(HistoryViews, SortIsStableAndKeptInTheHistoryRoot)
     EXPECT_EQ(memos(*ds), (QStringList {u"3"_qs, u"2"_qs, u"1"_qs}));
     undo.processEndOfEvent();
     undo.removeAllActions();
+    QAbstractItemModelTester tester(ds.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The selected and the current entry move with the sort.
+    QItemSelectionModel selection(ds.get());
+    const QModelIndex section = ds->index(0, 0);
+    selection.setCurrentIndex(ds->index(0, 0, section), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ds->sort(column(*ds, u"giftAmount"_qs), Qt::AscendingOrder);
     EXPECT_EQ(memos(*ds), (QStringList {u"2"_qs, u"3"_qs, u"1"_qs})) << "equal amounts keep their order";
+    ASSERT_EQ(selection.selectedRows().size(), 1);
+    EXPECT_EQ(selection.selectedRows().first(), ds->index(1, 0, section));
+    EXPECT_EQ(selection.currentIndex(), ds->index(1, 0, section));
     undo.processEndOfEvent();
     EXPECT_FALSE(undo.canUndo()) << "a sort is no edit to undo";
     vp::ManagedObject *root = b.root->toOne(u"historyGift"_qs);

@@ -10,6 +10,7 @@
 #include "Platform/UI/Pasteboard.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -428,13 +429,32 @@ void KTCMAbstractHistoryDataSource::sortBySortSetting()
     if (key.isEmpty() || !shown)
         return;
     const bool ascending = root->valueForKey(u"sortAscending"_qs).toBool();
-    emit layoutAboutToBeChanged();
-    for (KTCMHistorySection &s : m_sections)
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each entry row went, by section, so that the selection and the
+    // current row move with their entries.
+    QList<QList<int>> rowNowOfFormer;
+    for (KTCMHistorySection &s : m_sections) {
+        QHash<const KTCMHistoryItemProxy *, int> formerRow;
+        for (int r = 0; r < s.children.size(); ++r)
+            formerRow.insert(s.children.at(r).get(), r);
         std::stable_sort(s.children.begin(), s.children.end(), [&](const auto &a, const auto &b) {
             const int c = compareValues(a->value(key), b->value(key));
             return ascending ? c < 0 : c > 0;
         });
-    emit layoutChanged();
+        QList<int> now(s.children.size());
+        for (int r = 0; r < s.children.size(); ++r)
+            now[formerRow.value(s.children.at(r).get())] = r;
+        rowNowOfFormer << now;
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after << (isSectionRow(i) ? i
+                                  : createIndex(rowNowOfFormer.at(int(i.internalId()) - 1).at(i.row()), i.column(),
+                                                i.internalId()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void KTCMAbstractHistoryDataSource::sort(int column, Qt::SortOrder order)
