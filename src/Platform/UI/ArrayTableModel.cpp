@@ -11,11 +11,12 @@
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/UI/ArrayController.h"
 
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
 
-#include <QHash>
+#include <algorithm>
 
 namespace vp {
 
