@@ -70,7 +70,7 @@ public:
 
 signals:
     void contentChanged();
-    // Before and after the arranged objects change (item models reset on these).
+    // Before and after the arranged objects change (item models follow the change).
     void arrangedObjectsAboutToChange();
     void arrangedObjectsChanged();
     void selectionChanged();

@@ -2,21 +2,39 @@
 // columns' key paths or functions, sorting goes back to the controller, drags
 // and drops go to the provider and handler its owner installs, and the view's
 // selection model and the controller's selection follow each other without
-// echoing.
+// echoing. The model keeps its own copy of the arranged objects and reports a
+// rearrangement as removed, moved and inserted rows, so that views keep their
+// selection, current index and scroll position by themselves.
 
 #include "Platform/UI/ArrayTableModel.h"
 
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/UI/ArrayController.h"
 
+#include <QHash>
 #include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace vp {
+
+namespace {
+
+// A bucket for matching objects by identity: objects by their address, every
+// other value in one shared bucket compared by value.
+quintptr identityBucket(const QVariant &v)
+{
+    return reinterpret_cast<quintptr>(keyValueObject(v));
+}
+
+} // namespace
 
 struct ArrayTableModel::Impl {
     QPointer<ArrayController> controller;
+    // The arranged objects as the views last heard of them.
+    QVariantList rows;
     QList<ArrayColumn> columns;
     QPointer<QItemSelectionModel> selectionModel;
     bool syncing = false;
@@ -29,8 +47,9 @@ ArrayTableModel::ArrayTableModel(ArrayController *controller, QObject *parent)
     : QAbstractTableModel(parent), d(new Impl)
 {
     d->controller = controller;
-    connect(controller, &ArrayController::arrangedObjectsAboutToChange, this, [this] { beginResetModel(); });
-    connect(controller, &ArrayController::arrangedObjectsChanged, this, [this] { endResetModel(); });
+    d->rows = controller->arrangedObjects();
+    connect(controller, &ArrayController::arrangedObjectsChanged, this,
+            [this] { followArrangement(d->controller->arrangedObjects()); });
     connect(controller, &ArrayController::selectionChanged, this, [this] { pushSelectionToView(); });
 }
 
@@ -49,12 +68,114 @@ QList<ArrayColumn> ArrayTableModel::columns() const { return d->columns; }
 
 QVariant ArrayTableModel::objectAt(int row) const
 {
-    return d->controller ? d->controller->arrangedObjectAt(row) : QVariant();
+    return row >= 0 && row < d->rows.size() ? d->rows.at(row) : QVariant();
 }
 
 int ArrayTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !d->controller ? 0 : d->controller->arrangedCount();
+    return parent.isValid() ? 0 : int(d->rows.size());
+}
+
+void ArrayTableModel::followArrangement(const QVariantList &arranged)
+{
+    // The view's selection model reports rows going and coming while the
+    // model and the controller disagree: none of that goes to the controller,
+    // which sends its own selection when the arrangement is done.
+    const bool wasSyncing = d->syncing;
+    d->syncing = true;
+
+    // Match every new object to an old row by identity (value equality for
+    // plain values); each old row matches at most one new object.
+    QHash<quintptr, QList<int>> oldByBucket;
+    for (int i = 0; i < d->rows.size(); ++i)
+        oldByBucket[identityBucket(d->rows.at(i))] << i;
+    QList<int> oldOfNew(arranged.size(), -1);
+    QList<bool> kept(d->rows.size(), false);
+    for (int j = 0; j < arranged.size(); ++j) {
+        const quintptr bucket = identityBucket(arranged.at(j));
+        auto it = oldByBucket.find(bucket);
+        if (it == oldByBucket.end())
+            continue;
+        QList<int> &candidates = it.value();
+        for (int k = 0; k < candidates.size(); ++k) {
+            const int i = candidates.at(k);
+            if (bucket != 0 || valuesEqual(d->rows.at(i), arranged.at(j))) {
+                oldOfNew[j] = i;
+                kept[i] = true;
+                candidates.removeAt(k);
+                break;
+            }
+        }
+    }
+
+    // Removals, in runs from the end so the earlier rows keep their numbers.
+    for (int last = int(d->rows.size()) - 1; last >= 0;) {
+        if (kept.at(last)) {
+            --last;
+            continue;
+        }
+        int first = last;
+        while (first > 0 && !kept.at(first - 1))
+            --first;
+        beginRemoveRows({}, first, last);
+        d->rows.remove(first, last - first + 1);
+        endRemoveRows();
+        last = first - 1;
+    }
+
+    // The old rows left, numbered as they now stand, in their new order.
+    QList<int> keptRowOfOld(kept.size(), -1);
+    for (int i = 0, r = 0; i < kept.size(); ++i)
+        if (kept.at(i))
+            keptRowOfOld[i] = r++;
+    QList<int> order; // order[n]: the current row that goes to place n
+    for (int j = 0; j < arranged.size(); ++j)
+        if (oldOfNew.at(j) >= 0)
+            order << keptRowOfOld.at(oldOfNew.at(j));
+    bool moved = false;
+    for (int n = 0; n < order.size() && !moved; ++n)
+        moved = order.at(n) != n;
+    if (moved) {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        QList<int> placeOf(order.size());
+        for (int n = 0; n < order.size(); ++n)
+            placeOf[order.at(n)] = n;
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after << index(placeOf.at(i.row()), i.column());
+        QVariantList reordered;
+        reordered.reserve(order.size());
+        for (int r : std::as_const(order))
+            reordered << d->rows.at(r);
+        d->rows = reordered;
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // Insertions, in runs in ascending order: each run lands where it stands.
+    for (int j = 0; j < arranged.size();) {
+        if (oldOfNew.at(j) >= 0) {
+            d->rows[j] = arranged.at(j);
+            ++j;
+            continue;
+        }
+        int end = j;
+        while (end + 1 < arranged.size() && oldOfNew.at(end + 1) < 0)
+            ++end;
+        beginInsertRows({}, j, end);
+        for (int k = j; k <= end; ++k)
+            d->rows.insert(k, arranged.at(k));
+        endInsertRows();
+        j = end + 1;
+    }
+
+    // A rearrangement follows edits too: the rows that stayed may show other
+    // values now.
+    if (!d->rows.isEmpty() && !d->columns.isEmpty() && std::any_of(kept.begin(), kept.end(), [](bool k) { return k; }))
+        emit dataChanged(index(0, 0), index(int(d->rows.size()) - 1, int(d->columns.size()) - 1));
+    d->syncing = wasSyncing;
 }
 
 int ArrayTableModel::columnCount(const QModelIndex &parent) const
@@ -185,8 +306,11 @@ void ArrayTableModel::pushSelectionToView()
     for (int row : d->controller->selectionIndexes())
         selection.select(index(row, 0), index(row, lastColumn));
     d->selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+    // The current row moves only when it left the selection: a current index
+    // that changes scrolls the view to it.
     const QList<int> rows = d->controller->selectionIndexes();
-    if (!rows.isEmpty())
+    const QModelIndex current = d->selectionModel->currentIndex();
+    if (!rows.isEmpty() && !(current.isValid() && rows.contains(current.row())))
         d->selectionModel->setCurrentIndex(index(rows.first(), 0), QItemSelectionModel::NoUpdate);
     d->syncing = false;
 }

@@ -2,6 +2,8 @@
 // QTreeView: one row per arranged object, columns by key path or by function,
 // header clicks sorting through the controller's sort descriptors, and a
 // two-way link between a view's selection model and the controller's selection.
+// A rearrangement reaches views as removed, moved and inserted rows and changed
+// data, never as a reset, so selection, current index and scrolling stay put.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -65,6 +67,7 @@ public:
     Qt::DropActions supportedDragActions() const override;
 
 private:
+    void followArrangement(const QVariantList &arranged);
     void pushSelectionToView();
     void pullSelectionFromView();
     struct Impl;

@@ -16,8 +16,13 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <QTimeZone>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -170,8 +175,16 @@ TEST(HistoryViews, SortIsStableAndKeptInTheHistoryRoot)
     EXPECT_EQ(memos(*ds), (QStringList {u"3"_qs, u"2"_qs, u"1"_qs}));
     undo.processEndOfEvent();
     undo.removeAllActions();
+    QAbstractItemModelTester tester(ds.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The selected and the current entry move with the sort.
+    QItemSelectionModel selection(ds.get());
+    const QModelIndex section = ds->index(0, 0);
+    selection.setCurrentIndex(ds->index(0, 0, section), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     ds->sort(column(*ds, u"giftAmount"_qs), Qt::AscendingOrder);
     EXPECT_EQ(memos(*ds), (QStringList {u"2"_qs, u"3"_qs, u"1"_qs})) << "equal amounts keep their order";
+    ASSERT_EQ(selection.selectedRows().size(), 1);
+    EXPECT_EQ(selection.selectedRows().first(), ds->index(1, 0, section));
+    EXPECT_EQ(selection.currentIndex(), ds->index(1, 0, section));
     undo.processEndOfEvent();
     EXPECT_FALSE(undo.canUndo()) << "a sort is no edit to undo";
     vp::ManagedObject *root = b.root->toOne(u"historyGift"_qs);
@@ -180,6 +193,57 @@ TEST(HistoryViews, SortIsStableAndKeptInTheHistoryRoot)
     // A new view of the same book sorts the same way.
     auto again = b.view(2);
     EXPECT_EQ(memos(*again).first(), u"2"_qs);
+}
+
+// A rebuilt tree keeps the rows the views hold on to: the selected entry
+// stays selected and current when others come and go and when its own date
+// moves it to another month; a section that empties goes.
+TEST(HistoryViews, ARebuildKeepsTheSelectedEntryWhereverItMoves)
+{
+    Book b;
+    ContactXMLItem *a = b.contact(u"青木"_qs);
+    b.gift(a, QDate(2024, 5, 1), 100, u"五月"_qs);
+    vp::ManagedObject *chosen = b.gift(a, QDate(2024, 5, 2), 200, u"選"_qs);
+    vp::ManagedObject *other = b.gift(a, QDate(2024, 3, 2), 300, u"三月"_qs);
+    b.selected = {a};
+    auto ds = b.view(2);
+    QAbstractItemModelTester tester(ds.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QItemSelectionModel selection(ds.get());
+    selection.setCurrentIndex(ds->equivantItem(chosen), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QPersistentModelIndex marchSection = ds->index(1, 0);
+    ASSERT_EQ(ds->data(marchSection, Qt::DisplayRole).toString(), u"2024/03"_qs);
+
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        QStringList sections;
+    };
+    const Step steps[] = {
+        {"an entry added in a newer month", [&] { b.gift(a, QDate(2024, 8, 1), 10); },
+         {u"2024/08(1)"_qs, u"2024/05(2)"_qs, u"2024/03(1)"_qs}},
+        {"an entry before it in its month", [&] { b.gift(a, QDate(2024, 5, 9), 20); },
+         {u"2024/08(1)"_qs, u"2024/05(3)"_qs, u"2024/03(1)"_qs}},
+        {"its date moves it to March", [&] { KTCMHistoryItemUtil::setValue(chosen, u"date"_qs, QDateTime(QDate(2024, 3, 9), QTime(9, 0))); },
+         {u"2024/08(1)"_qs, u"2024/05(2)"_qs, u"2024/03(2)"_qs}},
+        {"another entry deleted", [&] { b.context->deleteObject(other); },
+         {u"2024/08(1)"_qs, u"2024/05(2)"_qs, u"2024/03(1)"_qs}},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        b.context->processPendingChanges();
+        ds->rebuildDataTree();
+        EXPECT_EQ(sectionNames(*ds), step.sections);
+        ASSERT_EQ(selection.selectedRows().size(), 1);
+        EXPECT_EQ(selection.selectedRows().first(), ds->equivantItem(chosen));
+        EXPECT_EQ(selection.currentIndex(), ds->equivantItem(chosen));
+    }
+    EXPECT_EQ(ds->data(marchSection, Qt::DisplayRole).toString(), u"2024/03"_qs) << "the section row follows its name";
+    // The selected entry goes: nothing stays selected.
+    b.context->deleteObject(chosen);
+    b.context->processPendingChanges();
+    ds->rebuildDataTree();
+    EXPECT_TRUE(selection.selectedRows().isEmpty());
 }
 
 TEST(HistoryViews, GreetingSectionsShowMixedStatesAndSetEveryContact)

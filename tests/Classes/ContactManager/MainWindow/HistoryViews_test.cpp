@@ -19,6 +19,7 @@
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryOutlineView.h"
 #include "Platform/UI/Commands.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -66,6 +67,13 @@ struct HistoryWindow {
                 return;
             }
         ADD_FAILURE() << "no view button " << title.toStdString();
+    }
+    // The gift view of the first contact alone.
+    KTCMAbstractHistoryViewController *giftsOfFirstContact()
+    {
+        book->setSelectedContacts({book->arrangedContacts().first()});
+        choose(QStringLiteral("贈答"));
+        return shown();
     }
     KTCMAbstractHistoryViewController *shown() const
     {
@@ -198,10 +206,7 @@ TEST(HistoryViews, AClickOnAGreetingMarkStepsToTheNextMark)
 TEST(HistoryViews, ASingleClickOnTheSelectedRowEditsReturnMovesOnAndUndoRestores)
 {
     HistoryWindow w(4);
-    ContactXMLItem *who = w.book->arrangedContacts().first();
-    w.book->setSelectedContacts({who});
-    w.choose(QStringLiteral("贈答"));
-    KTCMAbstractHistoryViewController *gifts = w.shown();
+    KTCMAbstractHistoryViewController *gifts = w.giftsOfFirstContact();
     ASSERT_TRUE(gifts);
     KTCMHistoryOutlineView *outline = gifts->outlineView();
     KTCMAbstractHistoryDataSource *ds = gifts->dataSource();
@@ -239,6 +244,34 @@ TEST(HistoryViews, ASingleClickOnTheSelectedRowEditsReturnMovesOnAndUndoRestores
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       outline->visualRect(firstEntry(ds).siblingAtColumn(memoColumn)).center());
     EXPECT_FALSE(openEditor(outline));
+}
+
+// A date typed into the selected gift moves it to its month: the outline
+// keeps it selected and current and shows it there, the other sections open.
+TEST(HistoryViews, ADateEditMovesTheSelectedEntryToItsMonthAndKeepsItSelected)
+{
+    HistoryWindow w(4);
+    KTCMAbstractHistoryViewController *gifts = w.giftsOfFirstContact();
+    ASSERT_TRUE(gifts);
+    KTCMHistoryOutlineView *outline = gifts->outlineView();
+    KTCMAbstractHistoryDataSource *ds = gifts->dataSource();
+    ASSERT_EQ(outline->model(), ds);
+    QAbstractItemModelTester tester(ds, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const QModelIndex row = firstEntry(ds);
+    ASSERT_TRUE(row.isValid());
+    vp::ManagedObject *gift = ds->proxyAt(row)->lastTarget();
+    ASSERT_TRUE(outline->selectionModel()->isRowSelected(row.row(), row.parent()));
+    const int dateColumn = int(ds->columnIdentifiers().indexOf(QStringLiteral("giftDate")));
+    ASSERT_TRUE(ds->setData(row.siblingAtColumn(dateColumn), QStringLiteral("1999/2/3"), Qt::EditRole));
+    QCoreApplication::processEvents(); // the row moves once the edit has ended
+    const QModelIndex moved = ds->equivantItem(gift);
+    ASSERT_TRUE(moved.isValid());
+    EXPECT_EQ(ds->data(moved.parent(), Qt::DisplayRole).toString(), QStringLiteral("1999/02"));
+    ASSERT_EQ(outline->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(outline->selectionModel()->selectedRows().first(), moved);
+    EXPECT_EQ(outline->currentIndex().siblingAtColumn(0), moved);
+    EXPECT_TRUE(outline->isExpanded(moved.parent()));
+    EXPECT_TRUE(outline->viewport()->rect().intersects(outline->visualRect(moved)));
 }
 
 TEST(HistoryViews, CopiedGiftsPasteOnEverySelectedContactAndDeleteSelectsTheNext)

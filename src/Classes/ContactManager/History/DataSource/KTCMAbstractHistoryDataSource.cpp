@@ -10,6 +10,7 @@
 #include "Platform/UI/Pasteboard.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMimeData>
 #include <QTextBoundaryFinder>
 #include <QTimer>
@@ -195,9 +196,49 @@ void KTCMAbstractHistoryDataSource::setContactXMLItemController(vp::ManagedObjec
 
 void KTCMAbstractHistoryDataSource::rebuildDataTree()
 {
-    beginResetModel();
-    m_sections = m_context && m_selected ? buildSections() : QList<KTCMHistorySection>();
-    endResetModel();
+    QList<KTCMHistorySection> sections = m_context && m_selected ? buildSections() : QList<KTCMHistorySection>();
+    // The new tree replaces the old one as a change of layout: every row the
+    // views hold on to (selection, current row, expanded sections) follows
+    // its section by name and its entry by identity, into another section if
+    // the entry moved there; rows that are gone drop out.
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    struct Held {
+        QString section;
+        const vp::ManagedObject *entry;
+    };
+    QList<Held> held;
+    held.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const int s = isSectionRow(i) ? i.row() : int(i.internalId()) - 1;
+        const vp::ManagedObject *entry = isSectionRow(i) ? nullptr : m_sections.at(s).children.at(i.row())->firstTarget();
+        held << Held{m_sections.at(s).name, entry};
+    }
+    m_sections = std::move(sections);
+    QHash<QString, int> sectionRow;
+    QHash<const vp::ManagedObject *, std::pair<int, int>> entryRow;
+    for (int s = 0; s < m_sections.size(); ++s) {
+        sectionRow.insert(m_sections.at(s).name, s);
+        for (int r = 0; r < m_sections.at(s).children.size(); ++r)
+            if (const vp::ManagedObject *e = m_sections.at(s).children.at(r)->firstTarget())
+                entryRow.insert(e, {s, r});
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (int k = 0; k < before.size(); ++k) {
+        const QModelIndex &i = before.at(k);
+        if (isSectionRow(i)) {
+            const int s = sectionRow.value(held.at(k).section, -1);
+            after << (s >= 0 ? createIndex(s, i.column(), quintptr(0)) : QModelIndex());
+            continue;
+        }
+        const auto found = held.at(k).entry ? entryRow.constFind(held.at(k).entry) : entryRow.constEnd();
+        after << (found != entryRow.constEnd()
+                      ? createIndex(found->second, i.column(), quintptr(found->first + 1))
+                      : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
     if (m_type != 1)
         sortBySortSetting();
 }
@@ -428,13 +469,32 @@ void KTCMAbstractHistoryDataSource::sortBySortSetting()
     if (key.isEmpty() || !shown)
         return;
     const bool ascending = root->valueForKey(u"sortAscending"_qs).toBool();
-    emit layoutAboutToBeChanged();
-    for (KTCMHistorySection &s : m_sections)
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where each entry row went, by section, so that the selection and the
+    // current row move with their entries.
+    QList<QList<int>> rowNowOfFormer;
+    for (KTCMHistorySection &s : m_sections) {
+        QHash<const KTCMHistoryItemProxy *, int> formerRow;
+        for (int r = 0; r < s.children.size(); ++r)
+            formerRow.insert(s.children.at(r).get(), r);
         std::stable_sort(s.children.begin(), s.children.end(), [&](const auto &a, const auto &b) {
             const int c = compareValues(a->value(key), b->value(key));
             return ascending ? c < 0 : c > 0;
         });
-    emit layoutChanged();
+        QList<int> now(s.children.size());
+        for (int r = 0; r < s.children.size(); ++r)
+            now[formerRow.value(s.children.at(r).get())] = r;
+        rowNowOfFormer << now;
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before)
+        after << (isSectionRow(i) ? i
+                                  : createIndex(rowNowOfFormer.at(int(i.internalId()) - 1).at(i.row()), i.column(),
+                                                i.internalId()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void KTCMAbstractHistoryDataSource::sort(int column, Qt::SortOrder order)

@@ -139,7 +139,9 @@ KTCMAbstractHistoryViewController::KTCMAbstractHistoryViewController(
     });
     connect(m_dataSource.get(), &KTCMAbstractHistoryDataSource::entryMovedToSection, this,
             [this](vp::ManagedObject *entry) {
-                updateViews();
+                // The rebuilt tree kept the selection; the entry's new month
+                // opens and the entry comes into view.
+                m_outline->expandSections();
                 selectEntries({entry});
             });
     connect(m_outline, &KTCMHistoryOutlineView::endOfTableReached, this, [this] {
