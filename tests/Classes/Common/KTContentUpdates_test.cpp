@@ -1061,3 +1061,68 @@ TEST_F(ContentUpdates, TheDownloadBarIsIndeterminateWhileTheFilesLengthIsUnknown
         http.targets.clear();
     }
 }
+
+// The File menu's update check: the kit's tool asks the update server of the
+// kit configuration; the shipped placeholder is never asked and the user is
+// told that none is set, a server that is gone is explained at once.
+TEST_F(ContentUpdates, TheFileMenusUpdateCheckSaysWhenNoServerIsSetOrItCannotBeReached)
+{
+    QTemporaryDir kit;
+    ASSERT_TRUE(kit.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(VP_KVMT_AGENT), kit.filePath(QStringLiteral("KVMTAgent"))));
+    const auto writePlist = [&](const QString &name, const QVariantMap &values) {
+        QFile f(kit.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(vp::PropertyList::write(values).value()) > 0;
+    };
+    ASSERT_TRUE(writePlist(QStringLiteral("ProductInfo.plist"),
+                           {{QStringLiteral("Suite"), QStringLiteral("VARNO")},
+                            {QStringLiteral("ProductCode"), QStringLiteral("VP-29")},
+                            {QStringLiteral("DisplayVersion"), QStringLiteral("29.0.0")}}));
+    const QByteArray kitBefore = qgetenv("VARNO_KIT_DIR");
+    qputenv("VARNO_KIT_DIR", kit.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore()
+        {
+            if (value.isEmpty())
+                qunsetenv("VARNO_KIT_DIR");
+            else
+                qputenv("VARNO_KIT_DIR", value);
+        }
+    } restore{kitBefore};
+
+    AppMenuBar menus;
+    QAction *command = menus.fileItem(QStringLiteral("アップデートの確認…"));
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(command->isEnabled()) << command->toolTip().toStdString();
+
+    QByteArray gone;
+    {
+        testing_http::LoopbackHttpServer stopped;
+        gone = "https://127.0.0.1:" + QByteArray::number(stopped.port()) + "/varnopellik/check";
+    }
+    const struct {
+        const char *server;
+        QString alert;
+    } cases[] = {
+        {"https://update.tessaro.invalid/varnopellik/check",
+         QStringLiteral("アップデートサーバーが設定されていません。|"
+                        "この版にはアップデートの配信元が設定されていないため、アップデートを確認できません。")},
+        {gone.constData(), QStringLiteral("アップデートサーバーに接続できませんでした。|"
+                                          "インターネットへの接続を確認して、しばらくしてからもう一度お試しください。")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writePlist(QStringLiteral("KVMTDAT.plist"), {{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
+                                                                 {QStringLiteral("UpdateServerUrl"), QString::fromLatin1(c.server)}}));
+        alerts.clear();
+        command->trigger();
+        ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 8000)) << c.server;
+        EXPECT_EQ(alerts, QStringList{c.alert}) << c.server;
+    }
+    // A kit without its configuration: the check could not run, and says so.
+    QFile::remove(kit.filePath(QStringLiteral("KVMTDAT.plist")));
+    alerts.clear();
+    command->trigger();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 8000));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("アップデートを確認できませんでした。|しばらくしてからもう一度お試しください。")});
+}
