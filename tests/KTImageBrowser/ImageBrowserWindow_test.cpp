@@ -92,6 +92,18 @@ protected:
     }
     void selectRow(int row) { browser->collectionView()->setCurrentIndex(grid()->index(row, 0)); }
     QString cellPath(int row) const { return grid()->index(row, 0).data(KTThumbnailImagePathRole).toString(); }
+    // Two clip-art cells with their thumbnails; the second one marked a favourite.
+    void showTwoCellsTheSecondAFavourite()
+    {
+        ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
+        show();
+        browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
+        for (int row : {0, 1})
+            ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
+                                                         clipart_test::pngOf(row)));
+        ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
+        ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    }
     // Paints the grid until the cell shows what is asked for.
     bool waitForCell(int row, const std::function<bool(const QString &)> &shown)
     {
@@ -382,14 +394,9 @@ TEST_F(Browser, TheFavouritesCategoryListsMarkedItemsOrItsPicture)
 TEST_F(Browser, TheStarShowsItsHighlightedVariantOnASelectedCellAndFadesOnAClick)
 {
     vp::Clock::Override clock(QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc()));
-    ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
-    show();
-    browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
-    for (int row : {0, 1})
-        ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
-                                                     clipart_test::pngOf(row)));
-    ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
-    ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    showTwoCellsTheSecondAFavourite();
+    if (HasFatalFailure())
+        return;
     QAbstractItemView *view = browser->collectionView();
     const QRect star = KTThumbnailCollectionViewItem::favoriteButtonRect(view->visualRect(grid()->index(1, 0)));
     // The colour in the middle of the star as the grid draws it now (its
@@ -436,14 +443,9 @@ TEST_F(Browser, TheStarShowsItsHighlightedVariantOnASelectedCellAndFadesOnAClick
 TEST_F(Browser, TheEmptyStarFadesInUnderThePointerAndOutWhenItLeaves)
 {
     vp::Clock::Override clock(QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc()));
-    ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
-    show();
-    browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
-    for (int row : {0, 1})
-        ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
-                                                     clipart_test::pngOf(row)));
-    ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
-    ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    showTwoCellsTheSecondAFavourite();
+    if (HasFatalFailure())
+        return;
     QAbstractItemView *view = browser->collectionView();
     auto *cells = qobject_cast<KTThumbnailCollectionViewItem *>(view->itemDelegate());
     ASSERT_TRUE(cells);

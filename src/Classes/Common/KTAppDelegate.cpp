@@ -247,8 +247,11 @@ QString KTAppDelegate::kitProgramPath(const QString &name)
 
 void KTAppDelegate::checkForUpdatesAsked()
 {
+    if (m_askedUpdateCheck)
+        return;
     // Started straight, never through a shell; the program goes on meanwhile.
     auto *agent = new QProcess(this);
+    m_askedUpdateCheck = agent;
     agent->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(agent, &QProcess::finished, this, [agent](int code, QProcess::ExitStatus status) {
         agent->deleteLater();

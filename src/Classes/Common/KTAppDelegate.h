@@ -195,6 +195,8 @@ private:
     QString m_documentLastPath;
     QString m_pictureLastPath;
     bool m_inQuickStart = false;
+    // The update check the user asked for, while it runs (one at a time).
+    QPointer<QObject> m_askedUpdateCheck;
     bool m_isShowVoxulonWindow = false;
     bool m_lockOpenDoc = false;
     bool m_clearSyncPair = false;
