@@ -253,15 +253,18 @@ void KTAppDelegate::checkForUpdatesAsked()
     auto *agent = new QProcess(this);
     m_askedUpdateCheck = agent;
     agent->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(agent, &QProcess::finished, this, [agent](int code, QProcess::ExitStatus status) {
+    // The check has ended once its end is known, before the process object goes.
+    auto ended = [this, agent](int exitStatus) {
+        m_askedUpdateCheck = nullptr;
         agent->deleteLater();
-        explainUpdateCheck(status == QProcess::NormalExit ? code : -1);
+        explainUpdateCheck(exitStatus);
+    };
+    connect(agent, &QProcess::finished, this, [ended](int code, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit ? code : -1);
     });
-    connect(agent, &QProcess::errorOccurred, this, [agent](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        agent->deleteLater();
-        explainUpdateCheck(-1);
+    connect(agent, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended(-1);
     });
     agent->start(kitProgramPath(QStringLiteral("KVMTAgent")), {QStringLiteral("--check"), QStringLiteral("--asked")});
 }
