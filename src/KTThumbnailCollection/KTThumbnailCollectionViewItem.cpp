@@ -70,7 +70,7 @@ void KTThumbnailCollectionViewItem::paint(QPainter *painter, const QStyleOptionV
         painter->drawRect(target.adjusted(0, 0, -1, -1));
     }
     const bool favorite = index.data(KTThumbnailIsFavoriteRole).toBool();
-    const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool hovered = m_favoriteButton->hoverOpacity(index) > 0.0;
     const bool fading = m_favoriteButton->fadeProgress(index) < 1.0;
     // On the selection colour the star shows its highlighted variant.
     if (index.data(KTThumbnailShowsFavoriteButtonRole).toBool() && (favorite || hovered || fading))

@@ -1,7 +1,8 @@
 // KVMTAgent: the kit's command tool. "--check" runs the update check once
 // against the configured update server (the main program starts it so at
 // launch); "--messages URL..." then shows the due service messages of the
-// given message archives.
+// given message archives. With "--asked" (a check the user started) the exit
+// status tells the program why nothing was checked, for it to explain.
 #include "Common/KVMTDATFile.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMT/KVHtmlViewManager.h"
@@ -13,6 +14,31 @@
 
 #include <cstdio>
 
+namespace {
+
+// The exit statuses of an asked check that the program explains.
+constexpr int NoUpdateServerStatus = 3;
+constexpr int UnreachableServerStatus = 4;
+
+// The update server gave no answer at all (as opposed to a wrong one).
+bool isUnreachable(const vp::Error &error)
+{
+    if (error.domain() != QLatin1String(vp::URLErrorDomain))
+        return false;
+    switch (error.code()) {
+    case vp::URLErrorTimedOut:
+    case vp::URLErrorCannotFindHost:
+    case vp::URLErrorCannotConnectToHost:
+    case vp::URLErrorNetworkConnectionLost:
+    case vp::URLErrorNotConnectedToInternet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -20,12 +46,14 @@ int main(int argc, char **argv)
     KVMTLogger::setup();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
-        std::printf("Usage: KVMTAgent [--check] [--messages URL...]\n"
+        std::printf("Usage: KVMTAgent [--check [--asked]] [--messages URL...]\n"
                     "  --check      ask the update server for a newer build and hand it to the updater\n"
+                    "  --asked      the user asked: exit 3 when no update server is set, 4 when it cannot be reached\n"
                     "  --messages   show the due messages of the message archives at the https URLs\n");
         return arguments.isEmpty() ? 2 : 0;
     }
     const bool check = arguments.contains(QStringLiteral("--check"));
+    const bool asked = check && arguments.contains(QStringLiteral("--asked"));
     std::vector<PVQList> messages;
     const qsizetype messagesAt = arguments.indexOf(QStringLiteral("--messages"));
     if (messagesAt >= 0) {
@@ -58,11 +86,14 @@ int main(int argc, char **argv)
     if (check && vp::isPlaceholderURL(server)) {
         // The shipped configuration names no real server until a deployment sets one.
         KVMTLogInfo(QStringLiteral("The update server is not set: no update check."));
+        if (asked)
+            status = NoUpdateServerStatus;
     } else if (check) {
         KVMTService service(configuration.updateServerUrl());
         bool started = false;
-        if (!service.checkAndUpdate(&started).isNull())
-            status = 1;
+        const vp::Error checked = service.checkAndUpdate(&started);
+        if (!checked.isNull())
+            status = asked && isUnreachable(checked) ? UnreachableServerStatus : 1;
     }
     if (!messages.empty()) {
         bool abort = false;

@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QApplication>
 #include <QTest>
 #include <QTimeZone>
 
@@ -91,6 +92,18 @@ protected:
     }
     void selectRow(int row) { browser->collectionView()->setCurrentIndex(grid()->index(row, 0)); }
     QString cellPath(int row) const { return grid()->index(row, 0).data(KTThumbnailImagePathRole).toString(); }
+    // Two clip-art cells with their thumbnails; the second one marked a favourite.
+    void showTwoCellsTheSecondAFavourite()
+    {
+        ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
+        show();
+        browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
+        for (int row : {0, 1})
+            ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
+                                                         clipart_test::pngOf(row)));
+        ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
+        ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    }
     // Paints the grid until the cell shows what is asked for.
     bool waitForCell(int row, const std::function<bool(const QString &)> &shown)
     {
@@ -381,14 +394,9 @@ TEST_F(Browser, TheFavouritesCategoryListsMarkedItemsOrItsPicture)
 TEST_F(Browser, TheStarShowsItsHighlightedVariantOnASelectedCellAndFadesOnAClick)
 {
     vp::Clock::Override clock(QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc()));
-    ASSERT_TRUE(writeCatalogue(rows({clipart_test::rowOf(0), clipart_test::rowOf(1)})));
-    show();
-    browser->categoryOutlineView()->setCurrentIndex(tree()->index(1, 0));
-    for (int row : {0, 1})
-        ASSERT_TRUE(clipart_test::Environment::write(browser->displayList().first().at(row)->thumbnailPath(),
-                                                     clipart_test::pngOf(row)));
-    ASSERT_TRUE(waitForCell(1, [&](const QString &p) { return p == browser->displayList().first().at(1)->thumbnailPath(); }));
-    ASSERT_TRUE(grid()->setData(grid()->index(1, 0), true, KTThumbnailIsFavoriteRole));
+    showTwoCellsTheSecondAFavourite();
+    if (HasFatalFailure())
+        return;
     QAbstractItemView *view = browser->collectionView();
     const QRect star = KTThumbnailCollectionViewItem::favoriteButtonRect(view->visualRect(grid()->index(1, 0)));
     // The colour in the middle of the star as the grid draws it now (its
@@ -427,6 +435,67 @@ TEST_F(Browser, TheStarShowsItsHighlightedVariantOnASelectedCellAndFadesOnAClick
     EXPECT_EQ(cells->favoriteButton()->fadeProgress(grid()->index(1, 0)), 1.0);
     // The empty highlighted star is an outline: its middle shows the thumbnail.
     EXPECT_TRUE(near(middle(), underneath)) << middle().name().toStdString();
+}
+
+// The empty star of a cell shows only under the pointer: it fades in when the
+// pointer comes and out when it goes, on the program's clock; a favourite's
+// star stays when the pointer leaves.
+TEST_F(Browser, TheEmptyStarFadesInUnderThePointerAndOutWhenItLeaves)
+{
+    vp::Clock::Override clock(QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc()));
+    showTwoCellsTheSecondAFavourite();
+    if (HasFatalFailure())
+        return;
+    QAbstractItemView *view = browser->collectionView();
+    auto *cells = qobject_cast<KTThumbnailCollectionViewItem *>(view->itemDelegate());
+    ASSERT_TRUE(cells);
+    KTThumbnailCollectionFavoriteButton *button = cells->favoriteButton();
+    const QModelIndex plain = grid()->index(0, 0), favourite = grid()->index(1, 0);
+    const QRect plainStar = KTThumbnailCollectionViewItem::favoriteButtonRect(view->visualRect(plain));
+    const QRect favouriteStar = KTThumbnailCollectionViewItem::favoriteButtonRect(view->visualRect(favourite));
+    const auto drawn = [&](const QRect &r) { return view->viewport()->grab(r).toImage(); };
+    // The star's pictures are decoded off the window's thread: drawn until they are.
+    const auto becomes = [&](const QRect &r, const auto &condition) {
+        return testing_https::waitUntil([&] { return condition(drawn(r)); }, 5000);
+    };
+    // What the cells show once every picture they ask for is decoded.
+    const auto settled = [&](const QRect &r) {
+        QImage last;
+        int same = 0;
+        testing_https::waitUntil([&] {
+            const QImage now = drawn(r);
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= 20;
+        }, 5000);
+        return last;
+    };
+    ASSERT_TRUE(waitForCell(0, [&](const QString &p) { return p == browser->displayList().first().at(0)->thumbnailPath(); }));
+    const QImage bare = settled(plainStar);
+    const QImage filled = settled(favouriteStar);
+
+    QTest::mouseMove(view->viewport(), view->visualRect(plain).center());
+    EXPECT_EQ(button->hoverOpacity(plain), 0.0);
+    vp::Clock::advance(button->hoverFadeDuration() / 2);
+    EXPECT_DOUBLE_EQ(button->hoverOpacity(plain), 0.5);
+    QImage half;
+    EXPECT_TRUE(becomes(plainStar, [&](const QImage &i) { half = i; return i != bare; }));
+    vp::Clock::advance(button->hoverFadeDuration() / 2);
+    EXPECT_EQ(button->hoverOpacity(plain), 1.0);
+    EXPECT_TRUE(becomes(plainStar, [&](const QImage &i) { return i != bare && i != half; }));
+
+    // Over to the favourite: the empty star fades out, the filled one stays as it was.
+    QTest::mouseMove(view->viewport(), view->visualRect(favourite).center());
+    vp::Clock::advance(button->hoverFadeDuration() / 2);
+    EXPECT_DOUBLE_EQ(button->hoverOpacity(plain), 0.5);
+    vp::Clock::advance(button->hoverFadeDuration() / 2);
+    EXPECT_EQ(button->hoverOpacity(plain), 0.0);
+    EXPECT_TRUE(becomes(plainStar, [&](const QImage &i) { return i == bare; }));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    vp::Clock::advance(button->hoverFadeDuration());
+    EXPECT_EQ(button->hoverOpacity(favourite), 0.0);
+    EXPECT_TRUE(becomes(favouriteStar, [&](const QImage &i) { return i == filled; }));
 }
 
 TEST_F(Browser, SearchListsMatchesAcrossCategoriesAndCompletes)

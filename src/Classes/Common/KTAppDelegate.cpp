@@ -23,6 +23,7 @@
 #include "Classes/SettingWindow/KTCMSettingAccountTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
+#include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFileUtil.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -233,9 +234,60 @@ bool KTAppDelegate::launchChecksEnabled()
 void KTAppDelegate::startUpdater()
 {
     // Started straight, never through a shell.
-    const QString agent = QCoreApplication::applicationDirPath() + QStringLiteral("/KVMTAgent");
+    const QString agent = kitProgramPath(QStringLiteral("KVMTAgent"));
     if (QFileInfo(agent).isExecutable())
         QProcess::startDetached(agent, agentArguments());
+}
+
+QString KTAppDelegate::kitProgramPath(const QString &name)
+{
+    // The kit's tool reads the same variable for the folder of its configuration.
+    const QString kit = qEnvironmentVariable("VARNO_KIT_DIR");
+    return (kit.isEmpty() ? QCoreApplication::applicationDirPath() : kit) + QLatin1Char('/') + name;
+}
+
+void KTAppDelegate::checkForUpdatesAsked()
+{
+    if (m_askedUpdateCheck)
+        return;
+    // Started straight, never through a shell; the program goes on meanwhile.
+    auto *agent = new QProcess(this);
+    m_askedUpdateCheck = agent;
+    agent->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The check has ended once its end is known, before the process object goes.
+    auto ended = [this, agent](int exitStatus) {
+        m_askedUpdateCheck = nullptr;
+        agent->deleteLater();
+        explainUpdateCheck(exitStatus);
+    };
+    connect(agent, &QProcess::finished, this, [ended](int code, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit ? code : -1);
+    });
+    connect(agent, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended(-1);
+    });
+    agent->start(kitProgramPath(QStringLiteral("KVMTAgent")), {QStringLiteral("--check"), QStringLiteral("--asked")});
+}
+
+void KTAppDelegate::explainUpdateCheck(int exitStatus)
+{
+    switch (exitStatus) {
+    case 0:
+        return;
+    case 3:
+        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerNotSetMessage"),
+                                                       QStringLiteral("KTUpdateServerNotSetInformativeText"));
+        return;
+    case 4:
+        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerUnreachableMessage"),
+                                                       QStringLiteral("KTUpdateServerUnreachableInformativeText"));
+        return;
+    default:
+        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateCheckFailedMessage"),
+                                                       QStringLiteral("KTUpdateCheckFailedInformativeText"));
+        return;
+    }
 }
 
 QStringList KTAppDelegate::agentArguments()
@@ -746,7 +798,6 @@ constexpr WebPageCommand WebPageCommands[] = {
     {"showHtmlHelp:", "KVVarnoPellikHtmlHelp", "VarnoPellik ヘルプ"},
     {"perfomeFAQ:", "KTFaqURL", "よくある質問"},
     {"openVarnoPellikHomeURL:", "KTVarnoPellikHomeURL", "VarnoPellik ホームページ"},
-    {"updateApplication:", "KTApplicationUpdateURL", "アップデート情報"},
 };
 
 } // namespace
@@ -843,7 +894,7 @@ bool KTAppDelegate::performCommand(const QString &command, QAction *action)
         openInfoURL(QStringLiteral("KTVarnoPellikHomeURL"));
     } else if (command == QLatin1String("updateApplication:")) {
         report(kVarnoApplicationUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        openInfoURL(QStringLiteral("KTApplicationUpdateURL"));
+        checkForUpdatesAsked();
     } else if (command == QLatin1String("updateDictionary:")) {
         report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         contentUpdates()->updateDictionary();

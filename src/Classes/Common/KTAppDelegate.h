@@ -61,6 +61,15 @@ public:
     // the service messages of the archive at the bundle's "KVMTMessageListURL"
     // when that is an https address (the tool skips a placeholder address).
     static QStringList agentArguments();
+    // Where the kit's programs are: VARNO_KIT_DIR when set, else beside the program.
+    static QString kitProgramPath(const QString &name);
+    // The update check the user asked for (File menu): the kit's tool runs it
+    // and shows a newer build itself; when no update server is set, when it
+    // cannot be reached or the check fails, the user is told so here.
+    void checkForUpdatesAsked();
+    // The message of an asked check's end, by the tool's exit status (-1: it
+    // did not run); none for a check that ran.
+    static void explainUpdateCheck(int exitStatus);
 
     // State read by the document controller, the wizard and the windows.
     bool isInQuickStart() const { return m_inQuickStart; }
@@ -186,6 +195,8 @@ private:
     QString m_documentLastPath;
     QString m_pictureLastPath;
     bool m_inQuickStart = false;
+    // The update check the user asked for, while it runs (one at a time).
+    QPointer<QObject> m_askedUpdateCheck;
     bool m_isShowVoxulonWindow = false;
     bool m_lockOpenDoc = false;
     bool m_clearSyncPair = false;

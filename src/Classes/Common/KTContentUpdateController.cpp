@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Net/HttpSession.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/DesktopNotifications.h"
 
@@ -269,8 +270,22 @@ void KTContentUpdateController::finishDownloadWindow()
     }
 }
 
+bool KTContentUpdateController::saysNoServerIsSet(bool serverIsSet)
+{
+    if (serverIsSet)
+        return false;
+    showMessage(QStringLiteral("KTContentsServerNotSetMessage"), QStringLiteral("KTContentsServerNotSetInformativeText"));
+    return true;
+}
+
 void KTContentUpdateController::updateDictionary()
 {
+    // The dictionaries come from the dictionary server after the content
+    // server's end-of-service check: both must be real ones.
+    const QUrl dictionaries = KTCMDictionaryDownloader::serverBaseURL();
+    if (saysNoServerIsSet(KTDownloadUtil::isContentServerConfigured() && !dictionaries.isEmpty()
+                          && !vp::isPlaceholderURL(dictionaries)))
+        return;
     const std::optional<QVariantMap> local = getLocalContentDic();
     if (!local)
         return;
@@ -297,10 +312,8 @@ void KTContentUpdateController::updateDictionary()
 
 void KTContentUpdateController::updateContents()
 {
-    if (!KTDownloadUtil::isContentServerConfigured()) {
-        showMessage(QStringLiteral("KTContentsServerNotSetMessage"), QStringLiteral("KTContentsServerNotSetInformativeText"));
+    if (saysNoServerIsSet(KTDownloadUtil::isContentServerConfigured()))
         return;
-    }
     const std::optional<QVariantMap> local = getLocalContentDic();
     const QDateTime installed = local ? local->value(QStringLiteral("release_ts")).toDateTime() : QDateTime();
     QPointer<KTContentUpdateController> self(this);

@@ -58,7 +58,8 @@ public:
     void execContentDownloadAction(int type, const QDateTime &releaseDate);
     // The download window's end of a run.
     void finishDownloadWindow();
-    // The dictionary update command.
+    // The dictionary update command: like the contents command it says when
+    // no real server is set; a server that cannot be reached is explained.
     void updateDictionary();
     // The contents update command: against the configured content server
     // (without one it says so), offers the download of the server's new
@@ -90,6 +91,8 @@ protected:
     virtual bool openURL(const QUrl &url);
 
 private:
+    // Tells the user that no content server is set unless one is; true when it told.
+    bool saysNoServerIsSet(bool serverIsSet);
     void checkZipContentsUpdate(const QVariantMap &local);
     void checkTSContentsUpdate(const QVariantMap &local);
 

@@ -94,13 +94,11 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
         return Finished;
     }
     begin(QStringLiteral("コンテンツをダウンロードしています…"));
-    // Each file is a hundred steps of the bar so progress shows within a file.
-    m_bar->setRange(0, int(files.size()) * 100);
-    m_bar->setValue(0);
     m_fileIndex = 0;
     m_startDate = vp::Clock::now();
     m_bytesRead = 0;
     m_fileSize = -1;
+    updateProgresses();
     updateTextField();
     m_timer->start();
     m_cancel->show();
@@ -110,15 +108,14 @@ int KTDownloadWindowController::downloadingAllContents(const KTDownloadItem &tre
         [self](int done, int, qint64, qint64 fileReceived, qint64 fileExpected) {
             if (!self || !self->m_bar)
                 return;
-            const int within = fileExpected > 0 ? int(std::min<qint64>(100, fileReceived * 100 / fileExpected)) : 0;
-            self->m_bar->setValue(done * 100 + within);
             // Each file is timed from its own start.
             if (done != self->m_fileIndex) {
                 self->m_fileIndex = done;
                 self->m_startDate = vp::Clock::now();
             }
             self->m_bytesRead = fileReceived;
-            self->m_fileSize = fileExpected;
+            self->m_fileSize = fileExpected < 0 ? -1 : fileExpected;
+            self->updateProgresses();
             self->updateTextField();
         },
         [self](const QStringList &, const vp::Error &error) {
@@ -136,6 +133,20 @@ void KTDownloadWindowController::timerFired()
 {
     if (m_status == Running && m_fileIndex >= 0)
         updateTextField();
+}
+
+void KTDownloadWindowController::updateProgresses()
+{
+    if (!m_bar)
+        return;
+    // A length the server did not send leaves the bar moving without a value.
+    if (m_fileSize < 0) {
+        m_bar->setRange(0, 0);
+        m_bar->setValue(0);
+        return;
+    }
+    m_bar->setRange(0, 100);
+    m_bar->setValue(m_fileSize == 0 ? 100 : int(std::min<qint64>(100, m_bytesRead * 100 / m_fileSize)));
 }
 
 void KTDownloadWindowController::updateTextField()

@@ -51,6 +51,9 @@ public:
     void cancel();
     QPushButton *cancelButton() const { return m_cancel; }
     QLabel *progressTextField() const { return m_progressText; }
+    // The bar of the file being fetched: indeterminate while its length is
+    // not known, else 0 to 100 by the bytes read.
+    QProgressBar *progressIndicator() const { return m_bar; }
     // The progress text's tick, every second while a file downloads: the
     // bytes read, the file's length, the rate since the file started (by the
     // program's clock) and the time left; the estimating text while the
@@ -64,6 +67,7 @@ private:
     void begin(const QString &text);
     void end(int status, const vp::Error &error = {});
     void updateTextField();
+    void updateProgresses();
 
     QPointer<QDialog> m_window;
     QLabel *m_label = nullptr;

@@ -435,11 +435,11 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
                           "openAddressDocument:", "openDesignDocument:", "openPrintPanel:", "openNetPrintStartPanel:",
-                          "toggleImageBrowser:", "showVoxulonWindow:"})
+                          "toggleImageBrowser:", "showVoxulonWindow:", "updateApplication:"})
         EXPECT_EQ(state(c), R::Enabled) << c;
     // Web pages whose address this deployment has not set (the shipped
     // ".invalid" placeholders): disabled, with the reason, and never opened.
-    for (const char *c : {"showHtmlHelp:", "perfomeFAQ:", "openVarnoPellikHomeURL:", "updateApplication:"}) {
+    for (const char *c : {"showHtmlHelp:", "perfomeFAQ:", "openVarnoPellikHomeURL:"}) {
         probe.setToolTip({});
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_TRUE(probe.toolTip().contains(QStringLiteral("アドレスが設定されていません"))) << c;

@@ -35,6 +35,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -135,6 +137,7 @@ protected:
             }
             if (held.contains(target))
                 r.holdAfter = held.value(target);
+            r.withoutLength = unannounced.contains(target);
             if (files.contains(target))
                 r.body = files.value(target);
             else
@@ -191,6 +194,7 @@ protected:
     QHash<QByteArray, QByteArray> files;
     QByteArray broken, stalled;
     QHash<QByteArray, qsizetype> held; // targets whose body stops after so many bytes
+    QSet<QByteArray> unannounced;      // targets answered without a length
     QStringList alerts;                // "message|informative" of each alert shown
     KTDownloadWindowController *window = nullptr;
 };
@@ -911,33 +915,49 @@ TEST(DownloadUtil, URLsFromPlainTextsArePrecomposedAndEncoded)
               QStringLiteral("5.0KB / 10.0KB (500.0B / 秒) 残り約10秒"));
 }
 
+namespace {
+
+// The program's menu bar on a window, routed to the application's delegate
+// as the program does it.
+struct AppMenuBar {
+    AppMenuBar()
+    {
+        vp::CommandRouter::shared().addApplicationTarget(&delegate);
+        KTAppMenu::fill(main.menuBar());
+    }
+    ~AppMenuBar() { vp::CommandRouter::shared().removeApplicationTarget(&delegate); }
+    // The item of the File menu with this title, validated as when the menu opens.
+    QAction *fileItem(const QString &title)
+    {
+        for (QAction *top : main.menuBar()->actions())
+            if (top->text() == QStringLiteral("ファイル")) {
+                vp::CommandRouter::shared().validateMenu(top->menu());
+                for (QAction *a : top->menu()->actions())
+                    if (a->text() == title)
+                        return a;
+            }
+        return nullptr;
+    }
+    KTAppDelegate delegate;
+    QMainWindow main;
+};
+
+const QString NoServerAlert = QStringLiteral("コンテンツサーバーが設定されていません。|"
+                                             "この版にはコンテンツの配信元が設定されていないため、コンテンツを更新できません。");
+
+} // namespace
+
 TEST_F(ContentUpdates, TheFileMenusContentsCommandSaysWhenNoServerIsSetAndElseRunsTheDownload)
 {
-    KTAppDelegate delegate;
-    vp::CommandRouter::shared().addApplicationTarget(&delegate);
-    // The router lets go of the delegate however the test ends.
-    struct Detach {
-        KTAppDelegate *target;
-        ~Detach() { vp::CommandRouter::shared().removeApplicationTarget(target); }
-    } detach{&delegate};
-    QMainWindow main;
-    KTAppMenu::fill(main.menuBar());
-    QAction *command = nullptr;
-    for (QAction *top : main.menuBar()->actions())
-        if (top->text() == QStringLiteral("ファイル")) {
-            vp::CommandRouter::shared().validateMenu(top->menu());
-            for (QAction *a : top->menu()->actions())
-                if (a->text() == QStringLiteral("コンテンツの更新…"))
-                    command = a;
-        }
+    AppMenuBar menus;
+    QAction *command = menus.fileItem(QStringLiteral("コンテンツの更新…"));
     ASSERT_TRUE(command);
     EXPECT_TRUE(command->isEnabled());
 
     // The shipped placeholder server is never looked up; the command says why.
     KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QStringLiteral("https://contents.tessaro.invalid/VARNO29"));
     command->trigger();
-    EXPECT_EQ(alerts, QStringList{QStringLiteral("コンテンツサーバーが設定されていません。|"
-                                                 "この版にはコンテンツの配信元が設定されていないため、コンテンツを更新できません。")});
+    EXPECT_EQ(alerts, QStringList{NoServerAlert});
     EXPECT_TRUE(http.targets.isEmpty());
 
     // Against a content server: asked, downloaded in the window, recorded.
@@ -956,4 +976,155 @@ TEST_F(ContentUpdates, TheFileMenusContentsCommandSaysWhenNoServerIsSetAndElseRu
     ASSERT_TRUE(d.open(QIODevice::ReadOnly));
     EXPECT_EQ(d.readAll(), design);
     EXPECT_EQ(local().value(QStringLiteral("release_ts")).toDateTime(), day(2027, 1, 10));
+}
+
+// The dictionary command: the shipped placeholder servers are never asked,
+// the user is told that none is set; a server that does not answer is
+// explained in Japanese at once.
+TEST_F(ContentUpdates, TheFileMenusDictionaryCommandSaysWhenNoServerIsSetOrItCannotBeReached)
+{
+    AppMenuBar menus;
+    QAction *command = menus.fileItem(QStringLiteral("住所辞書の更新…"));
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(command->isEnabled());
+    writeLocal({{QStringLiteral("release_dic"), day(2026, 12, 1)}});
+    vp::UserDefaults &d = vp::UserDefaults::standard();
+    const QString dictionaryKey = QString::fromLatin1(KTCMDictionaryDownloader::BaseURLKey);
+    const QString live = QString::fromLatin1(http.baseURL() + "/VARNO29/");
+    const QString placeholder = QStringLiteral("https://contents.tessaro.invalid/VARNO29");
+    struct Case {
+        const char *what;
+        QString contents, dictionaries;
+    };
+    for (const Case &c : {Case{"the content server", placeholder, live},
+                          Case{"the dictionary server", live, placeholder + QLatin1Char('/')}}) {
+        alerts.clear();
+        KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(c.contents);
+        d.setObject(c.dictionaries, dictionaryKey);
+        command->trigger();
+        EXPECT_EQ(alerts, QStringList{NoServerAlert}) << c.what;
+    }
+    EXPECT_TRUE(http.targets.isEmpty());
+
+    // A server that was there and is gone: the port refuses at once.
+    QByteArray gone;
+    {
+        testing_http::LoopbackHttpServer stopped;
+        gone = stopped.baseURL() + "/VARNO29";
+    }
+    alerts.clear();
+    KTCommonConfig::sharedKTCommonConfig()->setContentsServerPath(QString::fromLatin1(gone));
+    d.setObject(QString::fromLatin1(gone + '/'), dictionaryKey);
+    command->trigger();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 5000));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(), QStringLiteral("サーバーが見つかりませんでした。|ダウンロードを中止しました。"));
+}
+
+// The bar of the file being fetched: by the bytes read of its announced
+// length, moving without a value while the server sends none.
+TEST_F(ContentUpdates, TheDownloadBarIsIndeterminateWhileTheFilesLengthIsUnknown)
+{
+    struct Case {
+        bool announced;
+        int maximum, value;
+        QString text;
+    };
+    const QByteArray big(4000, 'x');
+    for (const Case &c : {Case{true, 100, 25, QStringLiteral("1.0KB / 4.0KB")},
+                          Case{false, 0, 0, QStringLiteral("残り時間を計算しています…")}}) {
+        vp::Clock::Override clock(day(2027, 1, 10));
+        writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+        serveTemplates({file(QStringLiteral("big.png"), big)});
+        files.insert("/VARNO29/new2027/big.png", big);
+        held.insert("/VARNO29/new2027/big.png", 1000);
+        unannounced.clear();
+        if (!c.announced)
+            unannounced.insert("/VARNO29/new2027/big.png");
+        RecordingController r;
+        r.execContentDownloadAction(4, {});
+        QProgressBar *bar = nullptr;
+        const auto settled = [&] {
+            bar = window->progressIndicator();
+            return bar && window->window()->isVisible() && bar->maximum() == c.maximum && bar->value() == c.value
+                && window->progressTextField()->text().startsWith(c.text)
+                && http.targets.contains(QByteArray("/VARNO29/new2027/big.png"));
+        };
+        EXPECT_TRUE(testing_http::waitUntil(settled, 5000))
+            << c.announced << " " << (bar ? bar->maximum() : -1) << " " << (bar ? bar->value() : -1) << " "
+            << window->progressTextField()->text().toStdString();
+        // The time going on changes the text, not what the bar knows.
+        vp::Clock::advance(2000);
+        window->timerFired();
+        EXPECT_EQ(bar->maximum(), c.maximum);
+        EXPECT_EQ(bar->value(), c.value);
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Cancelled);
+        http.targets.clear();
+    }
+}
+
+// The File menu's update check: the kit's tool asks the update server of the
+// kit configuration; the shipped placeholder is never asked and the user is
+// told that none is set, a server that is gone is explained at once.
+TEST_F(ContentUpdates, TheFileMenusUpdateCheckSaysWhenNoServerIsSetOrItCannotBeReached)
+{
+    QTemporaryDir kit;
+    ASSERT_TRUE(kit.isValid());
+    ASSERT_TRUE(QFile::link(QStringLiteral(VP_KVMT_AGENT), kit.filePath(QStringLiteral("KVMTAgent"))));
+    const auto writePlist = [&](const QString &name, const QVariantMap &values) {
+        QFile f(kit.filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(vp::PropertyList::write(values).value()) > 0;
+    };
+    ASSERT_TRUE(writePlist(QStringLiteral("ProductInfo.plist"),
+                           {{QStringLiteral("Suite"), QStringLiteral("VARNO")},
+                            {QStringLiteral("ProductCode"), QStringLiteral("VP-29")},
+                            {QStringLiteral("DisplayVersion"), QStringLiteral("29.0.0")}}));
+    const QByteArray kitBefore = qgetenv("VARNO_KIT_DIR");
+    qputenv("VARNO_KIT_DIR", kit.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore()
+        {
+            if (value.isEmpty())
+                qunsetenv("VARNO_KIT_DIR");
+            else
+                qputenv("VARNO_KIT_DIR", value);
+        }
+    } restore{kitBefore};
+
+    AppMenuBar menus;
+    QAction *command = menus.fileItem(QStringLiteral("アップデートの確認…"));
+    ASSERT_TRUE(command);
+    ASSERT_TRUE(command->isEnabled()) << command->toolTip().toStdString();
+
+    QByteArray gone;
+    {
+        testing_http::LoopbackHttpServer stopped;
+        gone = "https://127.0.0.1:" + QByteArray::number(stopped.port()) + "/varnopellik/check";
+    }
+    const struct {
+        const char *server;
+        QString alert;
+    } cases[] = {
+        {"https://update.tessaro.invalid/varnopellik/check",
+         QStringLiteral("アップデートサーバーが設定されていません。|"
+                        "この版にはアップデートの配信元が設定されていないため、アップデートを確認できません。")},
+        {gone.constData(), QStringLiteral("アップデートサーバーに接続できませんでした。|"
+                                          "インターネットへの接続を確認して、しばらくしてからもう一度お試しください。")},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writePlist(QStringLiteral("KVMTDAT.plist"), {{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
+                                                                 {QStringLiteral("UpdateServerUrl"), QString::fromLatin1(c.server)}}));
+        alerts.clear();
+        command->trigger();
+        ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 8000)) << c.server;
+        EXPECT_EQ(alerts, QStringList{c.alert}) << c.server;
+    }
+    // A kit without its configuration: the check could not run, and says so.
+    QFile::remove(kit.filePath(QStringLiteral("KVMTDAT.plist")));
+    alerts.clear();
+    command->trigger();
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 8000));
+    EXPECT_EQ(alerts, QStringList{QStringLiteral("アップデートを確認できませんでした。|しばらくしてからもう一度お試しください。")});
 }

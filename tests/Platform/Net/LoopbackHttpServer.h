@@ -29,6 +29,7 @@ struct Reply {
     int dribbleMs = 0;        // send the body one byte at a time with this pause
     qsizetype sendOnly = -1;  // announce the whole body but close after this many bytes
     qsizetype holdAfter = -1; // announce the whole body, send this many bytes, then keep silent
+    bool withoutLength = false; // announce no length: the body ends when the connection does
 };
 
 class LoopbackHttpServer {
@@ -84,9 +85,10 @@ private:
             const Reply reply = handler(target);
             if (reply.neverAnswer)
                 return;
+            const QByteArray lengthField =
+                reply.withoutLength ? QByteArray() : "\r\nContent-Length: " + QByteArray::number(reply.body.size());
             QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: "
-                + reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-                + "\r\nConnection: close\r\n\r\n";
+                + reply.contentType + lengthField + "\r\nConnection: close\r\n\r\n";
             if (reply.holdAfter >= 0) {
                 socket->write(head + reply.body.left(reply.holdAfter));
                 return;
