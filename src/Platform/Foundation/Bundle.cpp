@@ -183,6 +183,7 @@ Bundle &Bundle::mainBundle()
 
 void Bundle::resetMainBundle()
 {
+    Paths::forgetResourceLookups();
     std::lock_guard lock(mainMutex());
     if (mainInstance())
         retired().push_back(std::move(mainInstance()));

@@ -1,11 +1,16 @@
 // The program's folders, each overridable by an environment variable.
 #include "Platform/Foundation/Paths.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QHash>
 #include <QTemporaryDir>
+
+#include <mutex>
 
 namespace vp {
 
@@ -15,6 +20,71 @@ QString envPath(const char *name)
 {
     const QString v = qEnvironmentVariable(name);
     return v.isEmpty() ? QString() : QDir::cleanPath(v);
+}
+
+// The resource folders and findResource()'s answers, kept because the
+// program asks for the same few files once per contact while a book opens.
+struct ResourceLookups {
+    std::mutex mutex;
+    bool haveFolders = false;
+    QString foldersVariable; // VARNO_RESOURCES when the folders were found
+    QStringList folders;
+    QHash<QString, QString> found; // clean relative path -> path, null when none
+};
+
+ResourceLookups &resourceLookups()
+{
+    static ResourceLookups lookups;
+    return lookups;
+}
+
+QStringList findResourceDirectories()
+{
+    QStringList candidates;
+    const QString e = qEnvironmentVariable("VARNO_RESOURCES");
+    if (!e.isEmpty()) {
+        for (const QString &p : e.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            candidates << QDir::cleanPath(p);
+    } else {
+        QString appDir;
+        if (QCoreApplication::instance())
+            appDir = QCoreApplication::applicationDirPath();
+        else
+            appDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+        if (!appDir.isEmpty()) {
+            candidates << QDir::cleanPath(appDir + QStringLiteral("/../resources"));
+            // An installed program: <prefix>/bin and <prefix>/share/VarnoPellik/resources.
+            candidates << QDir::cleanPath(appDir + QStringLiteral("/../share/VarnoPellik/resources"));
+        }
+        candidates << QDir::cleanPath(QStringLiteral(VP_SOURCE_DIR "/resources"));
+    }
+    QStringList out;
+    for (const QString &c : candidates)
+        if (QFileInfo(c).isDir() && !out.contains(c))
+            out << c;
+    return out;
+}
+
+// The kept folders, found again when VARNO_RESOURCES changed; the caller holds the lock.
+const QStringList &keptResourceDirectories(ResourceLookups &lookups)
+{
+    const QString variable = qEnvironmentVariable("VARNO_RESOURCES");
+    if (!lookups.haveFolders || variable != lookups.foldersVariable) {
+        lookups.folders = findResourceDirectories();
+        lookups.foldersVariable = variable;
+        lookups.found.clear();
+        lookups.haveFolders = true;
+    }
+    return lookups.folders;
+}
+
+// A download installs files beside the shipped ones: look again afterwards.
+void observeResourceChanges()
+{
+    static const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        Paths::userDictionariesDidChangeNotification(), nullptr,
+        [](const Notification &) { Paths::forgetResourceLookups(); });
+    (void)token;
 }
 
 } // namespace
@@ -66,29 +136,10 @@ QString Paths::stateHome()
 
 QStringList Paths::resourceDirectories()
 {
-    QStringList candidates;
-    const QString e = qEnvironmentVariable("VARNO_RESOURCES");
-    if (!e.isEmpty()) {
-        for (const QString &p : e.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            candidates << QDir::cleanPath(p);
-    } else {
-        QString appDir;
-        if (QCoreApplication::instance())
-            appDir = QCoreApplication::applicationDirPath();
-        else
-            appDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-        if (!appDir.isEmpty()) {
-            candidates << QDir::cleanPath(appDir + QStringLiteral("/../resources"));
-            // An installed program: <prefix>/bin and <prefix>/share/VarnoPellik/resources.
-            candidates << QDir::cleanPath(appDir + QStringLiteral("/../share/VarnoPellik/resources"));
-        }
-        candidates << QDir::cleanPath(QStringLiteral(VP_SOURCE_DIR "/resources"));
-    }
-    QStringList out;
-    for (const QString &c : candidates)
-        if (QFileInfo(c).isDir() && !out.contains(c))
-            out << c;
-    return out;
+    observeResourceChanges();
+    ResourceLookups &lookups = resourceLookups();
+    std::lock_guard lock(lookups.mutex);
+    return keptResourceDirectories(lookups);
 }
 
 QString Paths::findResource(const QString &relativePath)
@@ -98,12 +149,31 @@ QString Paths::findResource(const QString &relativePath)
     const QString clean = QDir::cleanPath(relativePath);
     if (clean == QLatin1String("..") || clean.startsWith(QLatin1String("../")))
         return {};
-    for (const QString &dir : resourceDirectories()) {
+    observeResourceChanges();
+    ResourceLookups &lookups = resourceLookups();
+    std::lock_guard lock(lookups.mutex);
+    const QStringList &folders = keptResourceDirectories(lookups);
+    if (const auto it = lookups.found.constFind(clean); it != lookups.found.cend())
+        return *it;
+    QString found;
+    for (const QString &dir : folders) {
         const QString p = dir + QLatin1Char('/') + clean;
-        if (QFileInfo::exists(p))
-            return p;
+        if (QFileInfo::exists(p)) {
+            found = p;
+            break;
+        }
     }
-    return {};
+    lookups.found.insert(clean, found);
+    return found;
+}
+
+void Paths::forgetResourceLookups()
+{
+    ResourceLookups &lookups = resourceLookups();
+    std::lock_guard lock(lookups.mutex);
+    lookups.haveFolders = false;
+    lookups.folders.clear();
+    lookups.found.clear();
 }
 
 QString Paths::runtimeDirectory()

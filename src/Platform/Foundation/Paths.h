@@ -34,7 +34,13 @@ public:
     static QStringList resourceDirectories();
     // The first existing file or folder named relativePath in the resource
     // folders, or a null string. Paths that leave the folder ("..", absolute) are refused.
+    // Both look at the disk once: the folders and each answer are kept until
+    // VARNO_RESOURCES changes, forgetResourceLookups() is called or
+    // userDictionariesDidChangeNotification() is posted.
     static QString findResource(const QString &relativePath);
+    // Forgets the kept resource folders and answers of findResource(), after
+    // files were installed in or removed from the resource folders.
+    static void forgetResourceLookups();
     // $XDG_RUNTIME_DIR when it is set and a folder, else the system temporary folder.
     static QString runtimeDirectory();
 };

@@ -2,6 +2,7 @@
 // resource folder of the test's own ahead of the program's resources.
 #include "Classes/Util/KTContentsPathManager.h"
 
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QDir>
@@ -119,9 +120,13 @@ TEST_F(ContentsPaths, TheFirstResourceFolderWins)
     const QString shadow = folders().testContents() + QStringLiteral("/Def/JapaneseFont.plist");
     const QString before = manager()->defJapaneseFont();
     EXPECT_NE(before, shadow);
+    // Resource look-ups are kept: files put in or taken out of the resource
+    // folders are seen once the program is told they changed.
     writeFile(shadow, "<plist/>");
+    vp::Paths::forgetResourceLookups();
     EXPECT_EQ(manager()->defJapaneseFont(), shadow);
     QFile::remove(shadow);
+    vp::Paths::forgetResourceLookups();
     EXPECT_EQ(manager()->defJapaneseFont(), before);
 }
 

@@ -1,11 +1,17 @@
 #include "Platform/Foundation/Paths.h"
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace vp;
 
@@ -83,6 +89,46 @@ TEST(Paths, ResourceFoldersAreSearchedInOrder)
     // Names that would leave the resource folders are refused.
     for (const char *bad : {"../etc/passwd", "strings/../../x", "/etc/passwd", ""})
         EXPECT_TRUE(Paths::findResource(bad).isNull()) << bad;
+}
+
+// Answers are kept, so a file that appears later is found only after the
+// program is told that resources changed: by a call, by a download's
+// notification, or by pointing VARNO_RESOURCES elsewhere.
+TEST(Paths, ResourceAnswersAreKeptUntilResourcesChange)
+{
+    const auto addFile = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly);
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"forgetResourceLookups", [] { Paths::forgetResourceLookups(); }},
+        {"download notification",
+         [] { NotificationCenter::defaultCenter().postNotification(Paths::userDictionariesDidChangeNotification()); }},
+    };
+    for (const auto &[name, change] : changes) {
+        QTemporaryDir a, b;
+        EnvGuard res("VARNO_RESOURCES", a.path() + ":" + b.path());
+        ASSERT_TRUE(addFile(b.filePath("dic.plist")));
+        EXPECT_EQ(Paths::findResource("dic.plist"), b.filePath("dic.plist")) << name;
+        EXPECT_TRUE(Paths::findResource("new.plist").isNull()) << name;
+        // A user copy in the first folder and a new file: the kept answers stand.
+        ASSERT_TRUE(addFile(a.filePath("dic.plist")) && addFile(b.filePath("new.plist")));
+        EXPECT_EQ(Paths::findResource("dic.plist"), b.filePath("dic.plist")) << name;
+        EXPECT_TRUE(Paths::findResource("new.plist").isNull()) << name;
+        change();
+        EXPECT_EQ(Paths::findResource("dic.plist"), a.filePath("dic.plist")) << name;
+        EXPECT_EQ(Paths::findResource("./new.plist"), b.filePath("new.plist")) << name;
+    }
+
+    QTemporaryDir first, second;
+    ASSERT_TRUE(addFile(first.filePath("x.txt")) && addFile(second.filePath("x.txt")));
+    {
+        EnvGuard res("VARNO_RESOURCES", first.path());
+        EXPECT_EQ(Paths::findResource("x.txt"), first.filePath("x.txt"));
+    }
+    EnvGuard res("VARNO_RESOURCES", second.path());
+    EXPECT_EQ(Paths::resourceDirectories(), QStringList{second.path()});
+    EXPECT_EQ(Paths::findResource("x.txt"), second.filePath("x.txt"));
 }
 
 TEST(Paths, ResourceFoldersDefaultToTheSourceTree)

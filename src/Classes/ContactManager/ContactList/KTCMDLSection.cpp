@@ -176,6 +176,7 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
     auto root = std::make_unique<KTCMListNode>();
     root->kind = KTCMListNode::Root;
     std::vector<std::vector<std::unique_ptr<KTCMListNode>>> buckets(size_t(filter.itemNames.size()));
+    std::optional<std::optional<KTCMFilterConf>> organizationFilter;
     for (auto &item : items) {
         const int b = filter.classify(*item);
         if (b >= 0 && b < int(buckets.size()))
@@ -196,7 +197,11 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
         section->kind = KTCMListNode::Section;
         section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, matched);
         if (groupChildren && organizesByOrganization()) {
-            for (auto &n : KTCMSectioningUtil::organizedContacts(matched, descriptors))
+            // One section per organization in the largest books: the
+            // organization filter's definition is read once, not per section.
+            if (!organizationFilter)
+                organizationFilter = KTCMSectioningUtil::organizationFilterConf();
+            for (auto &n : KTCMSectioningUtil::organizedContacts(matched, descriptors, *organizationFilter))
                 section->append(std::move(n));
         } else {
             KTCMSectioningUtil::sortNodes(bucket, descriptors);

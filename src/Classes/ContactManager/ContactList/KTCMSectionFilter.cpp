@@ -116,8 +116,14 @@ std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const
     const std::optional<KTCMFilterConf> conf = KTCMFilterFactory::filterConfForID(id);
     if (!conf)
         return std::nullopt;
+    return filterForConf(*conf, contacts);
+}
+
+std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForConf(const KTCMFilterConf &conf,
+                                                                  const std::vector<ContactXMLItem *> &contacts)
+{
     const std::shared_ptr<KTCMFilter> filter =
-        KTCMFilterFactory::filterWithConf(*conf, QList<ContactXMLItem *>(contacts.begin(), contacts.end()));
+        KTCMFilterFactory::filterWithConf(conf, QList<ContactXMLItem *>(contacts.begin(), contacts.end()));
     if (!filter)
         return std::nullopt;
     return fromFilter(*filter, contacts);

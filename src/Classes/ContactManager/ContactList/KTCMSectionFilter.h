@@ -22,6 +22,7 @@
 
 class ContactXMLItem;
 class KTCMFilter;
+class KTCMFilterConf;
 
 struct KTCMSectionFilter {
     QStringList itemNames;
@@ -39,6 +40,10 @@ struct KTCMSectionFilter {
     // The numbered section filter over these contacts; nullopt for a number
     // the application does not define.
     static std::optional<KTCMSectionFilter> filterForID(qint64 id, const std::vector<ContactXMLItem *> &contacts);
+    // The same for a definition already read (callers that sort many groups
+    // of contacts by one filter read its definition once).
+    static std::optional<KTCMSectionFilter> filterForConf(const KTCMFilterConf &conf,
+                                                          const std::vector<ContactXMLItem *> &contacts);
     // The sections of a filter over these contacts: its items but the first
     // ("すべて"), each contact in the first item that takes it. The filter's
     // items are rebuilt first; nullopt when it has none.

@@ -7,6 +7,7 @@
 #include "KTCMSectionFilter.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/SearchCore/KTCMFilter.h"
 #include "Classes/SearchCore/KTCMFilterUtil.h"
 #include "Classes/Util/KTCompareAdditions.h"
 #include "ContactXMLItem.h"
@@ -258,8 +259,23 @@ std::vector<std::unique_ptr<KTCMListNode>>
 KTCMSectioningUtil::organizedContacts(const std::vector<ContactXMLItem *> &contacts,
                                       const QList<vp::SortDescriptor> &descriptors)
 {
+    return organizedContacts(contacts, descriptors, organizationFilterConf());
+}
+
+std::optional<KTCMFilterConf> KTCMSectioningUtil::organizationFilterConf()
+{
+    return KTCMFilterFactory::filterConfForID(13);
+}
+
+std::vector<std::unique_ptr<KTCMListNode>>
+KTCMSectioningUtil::organizedContacts(const std::vector<ContactXMLItem *> &contacts,
+                                      const QList<vp::SortDescriptor> &descriptors,
+                                      const std::optional<KTCMFilterConf> &organizationFilter)
+{
     std::vector<std::unique_ptr<KTCMListNode>> result;
-    const auto filter = KTCMSectionFilter::filterForID(13, contacts);
+    if (!organizationFilter)
+        return result;
+    const auto filter = KTCMSectionFilter::filterForConf(*organizationFilter, contacts);
     if (!filter)
         return result;
     const QList<vp::SortDescriptor> childDescriptors = sortDescriptorsForChildContacts(descriptors);

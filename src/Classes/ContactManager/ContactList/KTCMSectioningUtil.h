@@ -6,6 +6,7 @@
 
 #include "KTCMListNode.h"
 
+#include "Classes/SearchCore/KTCMFilterConf.h"
 #include "Platform/Store/SortDescriptor.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 class ContactXMLItem;
@@ -64,6 +66,14 @@ public:
     // organization, contacts without one stand alone), sorted.
     static std::vector<std::unique_ptr<KTCMListNode>> organizedContacts(const std::vector<ContactXMLItem *> &contacts,
                                                                         const QList<vp::SortDescriptor> &descriptors);
+    // The same with the organization filter's definition already read
+    // (organizationFilterConf()), for callers that organize many groups.
+    static std::vector<std::unique_ptr<KTCMListNode>>
+    organizedContacts(const std::vector<ContactXMLItem *> &contacts, const QList<vp::SortDescriptor> &descriptors,
+                      const std::optional<KTCMFilterConf> &organizationFilter);
+    // The definition of the distinct-organization filter (13) read from the
+    // definitions file; nullopt when the file does not define it.
+    static std::optional<KTCMFilterConf> organizationFilterConf();
     // The contents of a list without sections.
     static std::vector<std::unique_ptr<KTCMListNode>>
     contentsWithoutSectionForOrganizes(bool organizes, const std::vector<ContactXMLItem *> &contacts,
