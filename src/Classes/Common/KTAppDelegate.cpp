@@ -23,6 +23,7 @@
 #include "Classes/SettingWindow/KTCMSettingAccountTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Migration/KTUserDefaultMigration.h"
+#include "Classes/Common/KTDownloadAlerts.h"
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFileUtil.h"
@@ -276,16 +277,16 @@ void KTAppDelegate::explainUpdateCheck(int exitStatus)
     case 0:
         return;
     case 3:
-        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerNotSetMessage"),
-                                                       QStringLiteral("KTUpdateServerNotSetInformativeText"));
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerNotSetMessage"),
+                                                         QStringLiteral("KTUpdateServerNotSetInformativeText"));
         return;
     case 4:
-        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerUnreachableMessage"),
-                                                       QStringLiteral("KTUpdateServerUnreachableInformativeText"));
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerUnreachableMessage"),
+                                                         QStringLiteral("KTUpdateServerUnreachableInformativeText"));
         return;
     default:
-        KTDownloadUtil::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateCheckFailedMessage"),
-                                                       QStringLiteral("KTUpdateCheckFailedInformativeText"));
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateCheckFailedMessage"),
+                                                         QStringLiteral("KTUpdateCheckFailedInformativeText"));
         return;
     }
 }
