@@ -294,8 +294,9 @@ TEST(FontTitles, AShortenedTitleReadsApartFromTheOthers)
         const QString title = QString::fromUtf8(c.title);
         const QString s = FontTitleElision::distinguishableTitle(title, c.others, metrics, c.width);
         EXPECT_LE(metrics.horizontalAdvance(s), c.width) << c.title;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(s, QString::fromUtf8(c.shown));
+        }
     }
     EXPECT_EQ(FontTitleElision::distinguishableTitle(QStringLiteral("Noto Sans Mono CJK JP"), {}, metrics, 80),
               metrics.elidedText(QStringLiteral("Noto Sans Mono CJK JP"), Qt::ElideRight, 80));
