@@ -8,7 +8,7 @@
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
-#include "Classes/Network/KTDownloadWindowController.h"
+#include "Classes/Common/KTDownloadWindowController.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTImageBrowser/KTCategoryTreeDataSource.h"

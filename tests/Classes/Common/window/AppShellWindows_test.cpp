@@ -846,8 +846,9 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
         for (ContactXMLItem *c : selected)
             EXPECT_TRUE(shown.contains(c));
         EXPECT_NE(lastName->text(), QStringLiteral("山田"));
-        if (selected.size() == 1)
+        if (selected.size() == 1) {
             EXPECT_EQ(lastName->text(), selected.first()->valueForKey(QStringLiteral("lastName")).toString());
+        }
         EXPECT_EQ(main->statusText(), selected.isEmpty() ? QString()
                                                          : QStringLiteral("%1 件中の %2 件を選択")
                                                                .arg(shown.size())
