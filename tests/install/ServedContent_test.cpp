@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Common/KTDownloadWindowController.h"
 #include "Classes/Util/KTContentsPathManager.h"
+#include "Classes/Util/KTPanel.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTImageBrowser/KTCategoryTreeDataSource.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -124,6 +126,7 @@ protected:
 
 class ServedContent : public ::testing::Test {
 protected:
+    QStringList alerts; // "text|informative text" of every alert shown
     void SetUp() override
     {
         ASSERT_TRUE(QFileInfo::exists(kTree + QStringLiteral("/VARNO29/_server_ts.plist")));
@@ -139,9 +142,16 @@ protected:
         KTTemplateSelectorWindowController::setThumbnailRetryDelay(0);
         KTNewIBWindowController::setThumbnailRetryDelay(0);
         KTDownloadWindowController::sharedProgressPanelController()->setShowsErrors(false);
+        // Alerts (the end-of-service check's among them) are recorded and
+        // answered with their default button, so that none waits on a person.
+        KTPanel::setModalRunner([this](QMessageBox &box) -> QAbstractButton * {
+            alerts << box.text() + QLatin1Char('|') + box.informativeText();
+            return box.defaultButton();
+        });
     }
     void TearDown() override
     {
+        KTPanel::setModalRunner({});
         KTTemplateSelectorWindowController::releaseShared();
         KTNewIBWindowController::releaseShared();
     }
@@ -376,10 +386,13 @@ TEST_F(ServedContent, WithTheServerStoppedEachSaysSoInJapanese)
     EXPECT_TRUE(browser->statusLabel()->text().contains(QStringLiteral("接続できません")))
         << browser->statusLabel()->text().toStdString();
 
+    // The dictionary command: the end-of-service check before its list
+    // cannot reach the server and says so in an alert.
     RecordingController c;
     c.updateDictionary();
-    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.errors.isEmpty(); }));
-    EXPECT_TRUE(isJapanese(c.errors.first())) << c.errors.first().toStdString();
+    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.errors.isEmpty() || !alerts.isEmpty(); }));
+    const QString said = c.errors.isEmpty() ? alerts.first() : c.errors.first();
+    EXPECT_TRUE(isJapanese(said)) << said.toStdString();
 }
 
 } // namespace

@@ -950,7 +950,7 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
         // the update check has no service set up here and says so.
         {"ファイル", menuBarMenuTitled(QStringLiteral("ファイル")),
          "新規住所録|新規デザイン…|住所録を開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|スタートパネル|"
-         "デザインを選んで印刷…|ネットプリントを注文…|—|差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認… ×|—|"
+         "デザインを選んで印刷…|ネットプリントを注文…|—|差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認…|—|"
          "VarnoPellik を終了"},
         // 山田 is the list's last row (by reading): there is no next contact.
         {"住所録", menuBarMenu("KTCMAddressBookMenu"),
@@ -1004,7 +1004,7 @@ TEST_F(AppShell, TheDesignWindowsSharedMenusShowTheirCommandsInOrderAndSayWhyOne
         {"ファイル",
          "新規住所録|新規デザイン…|開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|—|用紙設定…|一枚印刷…|プリント…|"
          "印刷注文…|—|JPEG ファイルに書き出す… ×|—|スタートパネル|デザインを選んで印刷…|ネットプリントを注文…|—|"
-         "差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認… ×|—|VarnoPellik を終了"},
+         "差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認…|—|VarnoPellik を終了"},
         {"編集",
          "取り消す ×|やり直す ×|—|カット ×|コピー ×|ペースト ×|すべてを選択 ×|すべての選択を解除 ×|—|人名辞書…|"
          "外字パレット…"},

@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QFile>
@@ -86,6 +87,9 @@ TEST(WindowLifecycle, AClosedWindowLeavesNoObserversBehind)
 {
     BookEnvironment env;
     auto &center = vp::NotificationCenter::defaultCenter();
+    // The resource lookups' one process-wide registration is made before
+    // counting: it belongs to the program, not to a window.
+    vp::Paths::resourceDirectories();
     const qsizetype before = center.observerCount();
     KTCMMainWindow *first = openWindow(writeFixtureBook(env.path(QStringLiteral("A.vrb29")), 18, 6));
     KTCMMainWindow *second = openWindow(writeFixtureBook(env.path(QStringLiteral("B.vrb29")), 18, 6, 2));
