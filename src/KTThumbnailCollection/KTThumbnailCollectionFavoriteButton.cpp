@@ -22,6 +22,7 @@ std::atomic<qint64> g_hoverFadeDuration{250};
 KTThumbnailCollectionFavoriteButton::KTThumbnailCollectionFavoriteButton(QAbstractItemView *view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     m_repaint.setInterval(16);
     connect(&m_repaint, &QTimer::timeout, this, &KTThumbnailCollectionFavoriteButton::tick);
@@ -118,7 +119,7 @@ void KTThumbnailCollectionFavoriteButton::pointerAt(const QPoint &position)
 
 bool KTThumbnailCollectionFavoriteButton::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport()) {
+    if (watched == m_viewport) {
         switch (event->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:

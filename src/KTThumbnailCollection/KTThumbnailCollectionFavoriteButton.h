@@ -16,6 +16,7 @@
 
 class LayerImageView;
 class QAbstractItemView;
+class QWidget;
 class QPainter;
 
 class KTThumbnailCollectionFavoriteButton : public QObject {
@@ -62,6 +63,10 @@ private:
     void tick();
 
     QAbstractItemView *m_view;
+    // The viewport the filter watches, kept apart from the view: it still
+    // sends events while the view is being destroyed, when the view may no
+    // longer be asked for it.
+    QWidget *m_viewport;
     QPersistentModelIndex m_fading;
     QDateTime m_fadeStart;
     // The cells whose empty star shows or fades, and the cell under the pointer.

@@ -41,6 +41,24 @@
 
 namespace {
 
+// Under AddressSanitizer every block has guard zones and freed blocks are
+// held back a while: the process's memory says nothing of the program's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memoryIsMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memoryIsMeasurable = false;
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+#else
+constexpr bool memoryIsMeasurable = true;
+#endif
+
+} // namespace
+
+namespace {
+
 // Sets the book's contact limit for one test and puts it back after.
 class LimitSetting {
 public:
@@ -629,27 +647,13 @@ TEST_F(ImportBounds, LargeVCardAndXMLFilesAreRefusedWithBoundedMemory)
         const KTCSVImportResult result = file.import();
         EXPECT_EQ(result.error, KTCMContactLimit::refusal(QFileInfo(file.path).fileName(), 0));
         EXPECT_EQ(contactCount(), 0);
-        if (!reset || before < 0)
-            GTEST_SKIP() << "the peak memory of the process cannot be read here";
+        if (!memoryIsMeasurable || !reset || before < 0)
+            continue; // the refusal is checked; the process's memory says nothing here
         EXPECT_LT(peakResidentKB() - before, 64 * 1024) << file.path.toStdString() << ": kB more at the peak";
     }
 }
 
 namespace {
-
-// Under AddressSanitizer every block has guard zones and freed blocks are
-// held back a while: the process's memory says nothing of the program's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool memoryIsMeasurable = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool memoryIsMeasurable = false;
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
-#else
-constexpr bool memoryIsMeasurable = true;
-#endif
 
 // Every object of the book as text: per entity, each object's attribute
 // values and the attribute values of the objects its to-one relationships
