@@ -45,11 +45,12 @@ function(vp_split_sources core_var widgets_var)
   set(${widgets_var} ${widgets} PARENT_SCOPE)
 endfunction()
 
-# vp_add_test(NAME SOURCES ... LIBS ... [COST n] [LABEL l])
+# vp_add_test(NAME SOURCES ... LIBS ... [COST n] [LABEL l] [ENV VAR=value ...])
 # One GoogleTest program registered with CTest; tests run offscreen in Japanese,
 # in the Asia/Tokyo time zone.
 # COST (optional): a weight for ctest's scheduling, so that a long test starts
 # among the first of a parallel run even before ctest has timed it once.
+# ENV (optional): further variables of the program's environment.
 # LABEL (optional): a CTest label of the program's tests. "outside" marks tests
 # that start a real outside part (a private cupsd), the only ones the test
 # scripts run once more when they fail.
@@ -57,7 +58,7 @@ endfunction()
 # machine's time zone: its tests are registered a second time, named with
 # ".UTC" at the end, running in UTC.
 function(vp_add_test name)
-  cmake_parse_arguments(ARG "" "COST;LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST;LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -67,8 +68,9 @@ function(vp_add_test name)
   # variable (gtest_discover_tests keeps only the first of an ENVIRONMENT list);
   # the time zone alone is the ENVIRONMENT property, so that a program can be
   # registered once per zone.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8;LC_ALL=ja_JP.UTF-8;VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources")
+  set(emulator ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+    VARNO_RESOURCES=${CMAKE_BINARY_DIR}/resources:${CMAKE_SOURCE_DIR}/resources ${ARG_ENV})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   include(GoogleTest)
   set(properties)
   if(ARG_COST)

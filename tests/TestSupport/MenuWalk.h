@@ -51,6 +51,7 @@ inline QStringList entriesOfPopup(const std::function<void()> &open, QStringList
     QTimer::singleShot(0, *poll);
     open();
     *tries = 0;
+    *poll = nullptr; // the poll held itself; a copy still pending stops at tries
     return seen->value_or(QStringList {QStringLiteral("(no menu)")});
 }
 
