@@ -701,7 +701,9 @@ QByteArray csvBlock(int i)
 TEST(LargeImports, BooksOfManyContactsStayWithinTheirMemoryAndReadBackAsImported)
 {
     QTemporaryDir dir;
-    constexpr int Contacts = 8000;
+    // Where memory cannot be measured only the reread is checked, on fewer
+    // contacts, as every step there runs many times slower.
+    constexpr int Contacts = memoryIsMeasurable ? 8000 : 800;
     enum Format { CSV, VCard, XML };
     const struct {
         Format format;
