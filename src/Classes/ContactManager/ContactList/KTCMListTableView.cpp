@@ -66,6 +66,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -465,7 +466,13 @@ void KTCMListTableView::applyColumnWidths()
     const QStringList &ids = m_model->columns();
     const QScopedValueRollback adjusting(m_adjustingColumns, true);
     for (int c = 0; c < ids.size(); ++c) {
-        const int w = stored.value(ids[c], KTCMContactListColumns::columnInfo(ids[c]).defaultWidth);
+        // A column without a width of its own starts wide enough for its
+        // title: the sent and received greeting columns differ only at the
+        // end of theirs, and would read alike cut short.
+        const auto found = stored.constFind(ids[c]);
+        const int w = found != stored.constEnd()
+            ? found.value()
+            : std::max(KTCMContactListColumns::columnInfo(ids[c]).defaultWidth, m_outline->header()->sectionSizeHint(c));
         m_outline->setColumnWidth(c, w);
     }
 }
