@@ -96,13 +96,8 @@ TEST_F(InstalledKit, TheInstalledProgramRunsTheUpdateCheckAndTheMessageRunAtLaun
         return r;
     };
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"VARNO_KIT_DIR", "VARNO_RESOURCES", "VARNO_NO_UPDATER"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("VARNO_TEST_CA_CERTIFICATES"), server.certificatePath());
+    QProcessEnvironment env = installedEnvironment();
+    env.remove(QStringLiteral("VARNO_NO_UPDATER"));
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(bin() + QStringLiteral("/VarnoPellik"));
