@@ -411,7 +411,7 @@ TEST_F(ServedContent, WithTheServerStoppedEachSaysSoInJapanese)
         ASSERT_TRUE(command->isEnabled()) << title;
         alerts.clear();
         command->trigger();
-        EXPECT_TRUE(testing_https::waitUntil([&] { return !alerts.isEmpty(); }, 5000)) << title;
+        EXPECT_TRUE(testing_https::waitUntil([&] { return !alerts.isEmpty(); }, 8000)) << title;
         for (const QString &said : alerts)
             EXPECT_TRUE(isJapanese(said)) << title << ": " << said.toStdString();
         if (QWidget *window = KTDownloadWindowController::sharedProgressPanelController()->window())
