@@ -759,8 +759,12 @@ void KTTemplateSelectorWindowController::didSelectSubCategory()
         m_templateSelecterDataSource->setSections(model.displayList);
     }
     const int item = m_templateSelecterDataSource->rowForIndexPath(KTIndexPath{row - 1, 0});
+    // Selecting the section's first cell scrolls it into view; that scroll
+    // is the program's own and must not choose a section in the sidebar.
+    m_scrollingToSection = true;
     if (item >= 0)
         m_collectionView->setCurrentIndex(m_templateSelecterDataSource->index(item));
+    m_scrollingToSection = false;
     scrollSelectedSection();
     updateSelectButton();
 }

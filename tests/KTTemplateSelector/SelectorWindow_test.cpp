@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QSlider>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -587,4 +588,52 @@ TEST_F(Selector, ACatalogueOverTheRowLimitKeepsTheOldCopyAndSaysSo)
     EXPECT_TRUE(message.contains(QStringLiteral("大きすぎる"))) << message.toStdString();
     EXPECT_EQ(readAll(downloaded), old);
     QFile::remove(downloaded);
+}
+
+// A click on a section in the sidebar, made with the list at its top,
+// brings that section's heading to the top of the list (as far as the list
+// scrolls) and leaves it chosen: the shipped templates offline, as a new
+// user first sees them.
+TEST_F(Selector, AClickOnASectionInTheSidebarScrollsTheListToIt)
+{
+    vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    struct Clicked {
+        QString section;
+        int value = -1, chosen = -1;
+    };
+    QList<Clicked> clicks;
+    int most = -1;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *table = selector->findChild<QListWidget *>(QStringLiteral("subCategoryTableView"));
+        auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+        most = view->verticalScrollBar()->maximum();
+        const auto click = [&](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(row)).center());
+        };
+        for (int row = 1; row < table->count(); ++row) {
+            click(row == 1 ? 2 : 1);
+            click(row);
+            clicks.append({table->item(row)->text(), view->verticalScrollBar()->value(), table->currentRow()});
+        }
+        selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+        return true;
+    });
+    selector->runModal();
+    ASSERT_GT(most, 0);
+    ASSERT_EQ(clicks.size(), 5);
+    EXPECT_EQ(clicks.first().section, QStringLiteral("はがき"));
+    EXPECT_EQ(clicks.first().value, 0);
+    for (qsizetype i = 0; i < clicks.size(); ++i) {
+        EXPECT_EQ(clicks[i].chosen, int(i + 1)) << clicks[i].section.toStdString();
+        // Each later section starts further down; the last ones lie where
+        // the list ends.
+        if (i > 0) {
+            EXPECT_GT(clicks[i].value, 0) << clicks[i].section.toStdString();
+            EXPECT_GE(clicks[i].value, clicks[i - 1].value) << clicks[i].section.toStdString();
+        }
+    }
+    EXPECT_EQ(clicks.last().value, most);
 }

@@ -70,13 +70,11 @@ protected:
                     .value());
     }
 
-    // Runs the installed tool with the environment given on top of the
-    // fixture's, while this thread serves the loopback server and, until it
-    // answers true once, calls whileRunning on every turn.
-    int runAgent(const QStringList &arguments, const QProcessEnvironment &extra = {},
-                 const std::function<bool()> &whileRunning = {})
+    // The environment of an installed program run by a test: the private
+    // home, the installed files (no build-tree overrides) and the loopback
+    // server's certificate.
+    QProcessEnvironment installedEnvironment() const
     {
-        QProcess agent;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"VARNO_KIT_DIR", "VARNO_RESOURCES"})
             env.remove(QString::fromLatin1(name));
@@ -84,6 +82,17 @@ protected:
         env.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("VARNO_TEST_CA_CERTIFICATES"), server.certificatePath());
+        return env;
+    }
+
+    // Runs the installed tool with the environment given on top of the
+    // fixture's, while this thread serves the loopback server and, until it
+    // answers true once, calls whileRunning on every turn.
+    int runAgent(const QStringList &arguments, const QProcessEnvironment &extra = {},
+                 const std::function<bool()> &whileRunning = {})
+    {
+        QProcess agent;
+        QProcessEnvironment env = installedEnvironment();
         env.insert(extra);
         agent.setProcessEnvironment(env);
         agent.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -2,9 +2,9 @@
 // build installed into a prefix of the test's own, the installed command tool
 // started from there against a loopback https server it trusts through the
 // test-only certificate setting. An update offer opens the installed local
-// update window with the server's page; the window is closed as a window
-// manager closes it (a cancel), and the tool reads that back: it asks for
-// no download and starts no updater. A due service message opens the
+// update window with the server's page; its キャンセル button is clicked, or
+// the window closed as a window manager closes it, and the tool reads either
+// back as a cancel: it asks for no download and starts no updater. A due service message opens the
 // installed message window, whose page answers itself; the tool keeps the
 // answer. With the server stopped the check ends with an error at once.
 #include "Platform/Foundation/PropertyList.h"
@@ -30,6 +30,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -95,6 +96,48 @@ void closeAsTheWindowManagerDoes(xcb_window_t window)
     xcb_flush(connection());
 }
 
+// A click of the first mouse button at a point of the window, as the X
+// server delivers it to the program that owns the window.
+void clickAt(xcb_window_t window, const QPoint &point)
+{
+    xcb_connection_t *c = connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_translate_coordinates_reply_t *onRoot = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, window, root, int16_t(point.x()), int16_t(point.y())), nullptr);
+    const QPoint global = onRoot ? QPoint(onRoot->dst_x, onRoot->dst_y) : point;
+    free(onRoot);
+    for (const auto &[type, state] : {std::pair<uint8_t, uint16_t>{XCB_BUTTON_PRESS, 0},
+                                     std::pair<uint8_t, uint16_t>{XCB_BUTTON_RELEASE, XCB_BUTTON_MASK_1}}) {
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = 1;
+        event.time = XCB_CURRENT_TIME;
+        event.root = root;
+        event.event = window;
+        event.child = XCB_NONE;
+        event.root_x = int16_t(global.x());
+        event.root_y = int16_t(global.y());
+        event.event_x = int16_t(point.x());
+        event.event_y = int16_t(point.y());
+        event.state = state;
+        event.same_screen = 1;
+        xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    }
+    xcb_flush(c);
+}
+
+// The window's キャンセル button: the last of the button row at the bottom
+// right of the window, as the desktop's button order puts it after アップデート.
+void clickTheCancelButton(xcb_window_t window)
+{
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection(), xcb_get_geometry(connection(), window), nullptr);
+    ASSERT_NE(geometry, nullptr);
+    const QPoint point(geometry->width - 30, geometry->height - 22);
+    free(geometry);
+    clickAt(window, point);
+}
+
 class InstalledKitWindowsBase : public installed_kit::Fixture {
 protected:
     void SetUp() override
@@ -136,27 +179,35 @@ TEST_F(InstalledKitWindows, AnUpdateOfferShowsTheServersPageAndItsCancelIsReadBa
         }
         return r;
     };
-    int windows = 0;
-    const int status = runAgent({QStringLiteral("--check")}, [&] {
-        // Closed only once the window shows the server's page.
-        if (server.targets().count() < 3)
-            return false;
-        const QList<xcb_window_t> shown = windowsTitled(QStringLiteral("アップデート"));
-        windows = int(shown.size());
-        for (xcb_window_t w : shown)
-            closeAsTheWindowManagerDoes(w);
-        return !shown.isEmpty();
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(windows, 1);
-    QStringList asked;
-    for (const QByteArray &t : server.targets())
-        asked << QString::fromLatin1(t);
-    // The offer and the tool's question about a page, then the page in the
-    // window; after the cancel no download address is asked for.
-    ASSERT_EQ(asked.size(), 3) << qPrintable(asked.join(u' '));
-    EXPECT_EQ(asked.mid(0, 2), QStringList(2, QStringLiteral("/update")));
-    EXPECT_TRUE(asked.last().startsWith(QLatin1String("/update?ProductCode=VARNO29&"))) << qPrintable(asked.last());
+    const struct {
+        const char *way;
+        void (*cancel)(xcb_window_t);
+    } ways[] = {{"the キャンセル button", clickTheCancelButton}, {"the window's close", closeAsTheWindowManagerDoes}};
+    for (const auto &way : ways) {
+        const qsizetype before = server.targets().size();
+        int windows = 0;
+        const int status = runAgent({QStringLiteral("--check")}, [&] {
+            // Cancelled only once the window shows the server's page.
+            if (server.targets().size() < before + 3)
+                return false;
+            const QList<xcb_window_t> shown = windowsTitled(QStringLiteral("アップデート"));
+            windows = int(shown.size());
+            for (xcb_window_t w : shown)
+                way.cancel(w);
+            return !shown.isEmpty();
+        });
+        EXPECT_EQ(status, 0) << way.way;
+        EXPECT_EQ(windows, 1) << way.way;
+        QStringList asked;
+        for (const QByteArray &t : server.targets().mid(before))
+            asked << QString::fromLatin1(t);
+        // The offer and the tool's question about a page, then the page in
+        // the window; after the cancel no download address is asked for.
+        ASSERT_EQ(asked.size(), 3) << way.way << ": " << qPrintable(asked.join(u' '));
+        EXPECT_EQ(asked.mid(0, 2), QStringList(2, QStringLiteral("/update"))) << way.way;
+        EXPECT_TRUE(asked.last().startsWith(QLatin1String("/update?ProductCode=VARNO29&")))
+            << way.way << ": " << qPrintable(asked.last());
+    }
 }
 
 TEST_F(InstalledKitWindows, ADueMessageOpensTheMessageWindowAndItsAnswerIsKept)

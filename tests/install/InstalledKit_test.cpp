@@ -60,6 +60,65 @@ TEST_F(InstalledKit, TheShippedConfigurationNamesAPlaceholderThatIsNeverAsked)
     EXPECT_TRUE(server.targets().isEmpty());
 }
 
+// The installed program at launch, on a fresh home: it starts the installed
+// kit tool once with the update check and the message run, which ask the
+// update server of the kit configuration and fetch the message archive of
+// the installed information property list.
+TEST_F(InstalledKit, TheInstalledProgramRunsTheUpdateCheckAndTheMessageRunAtLaunch)
+{
+    configure(server.baseURL() + QStringLiteral("/update"));
+    const QString infoPath = s_prefix->filePath(QStringLiteral("share/VarnoPellik/resources/Info.plist"));
+    QFile infoFile(infoPath);
+    ASSERT_TRUE(infoFile.open(QIODevice::ReadOnly));
+    const QByteArray shipped = infoFile.readAll();
+    infoFile.close();
+    const auto read = vp::PropertyList::readFile(infoPath);
+    QVariantMap info = read ? read->toMap() : QVariantMap();
+    ASSERT_FALSE(info.isEmpty());
+    info.insert(QStringLiteral("KVMTMessageListURL"), server.baseURL() + QStringLiteral("/messages/pvqlist.zip"));
+    ASSERT_TRUE(vp::PropertyList::writeFile(infoPath, info));
+    struct Restore {
+        QString path;
+        QByteArray bytes;
+        ~Restore()
+        {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
+    } restore{infoPath, shipped};
+
+    server.handler = [](const QByteArray &target) {
+        if (target == "/update")
+            return xml("<Boolean>0</Boolean>");
+        testing_https::Reply r;
+        r.status = 404;
+        return r;
+    };
+    QProcess program;
+    QProcessEnvironment env = installedEnvironment();
+    env.remove(QStringLiteral("VARNO_NO_UPDATER"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(bin() + QStringLiteral("/VarnoPellik"));
+    const bool asked = testing_https::waitUntil(
+        [&] {
+            return (server.requestCount("/update") >= 1 && server.requestCount("/messages/pvqlist.zip") >= 1) ||
+                   program.state() == QProcess::NotRunning;
+        },
+        120000);
+    const bool ranOn = program.state() == QProcess::Running;
+    program.terminate();
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(ranOn) << "the program ended by itself";
+    EXPECT_EQ(server.requestCount("/update"), 1);
+    EXPECT_EQ(server.requestCount("/messages/pvqlist.zip"), 1);
+}
+
 } // namespace
 
 int main(int argc, char **argv)

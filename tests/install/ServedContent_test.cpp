@@ -4,7 +4,8 @@
 // template selector lists the served catalogue and opens a template it
 // downloads, the clip-art browser lists the served clip art, a newer
 // dictionary is offered and installed by the dictionary command, and with
-// the server stopped each of them says so in Japanese.
+// the server stopped each of them, the contents update and the update check
+// say so in Japanese.
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
@@ -40,6 +41,7 @@
 #include "KTBackgroundDownloader/LoopbackHttpsServer.h"
 #include "KTCommon/TestEnvironment.h"
 #include "InstalledKitFixture.h"
+#include "Classes/Common/AppMenuBar.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,7 @@ namespace {
 const QString kTree = QStringLiteral(VP_CONTENT_TREE);
 // The installed resources and the content server, set up by main.
 QString g_resources;
+QString g_prefix;
 testing_https::LoopbackHttpsServer *g_server = nullptr;
 
 QByteArray readAll(const QString &path)
@@ -383,16 +386,39 @@ TEST_F(ServedContent, WithTheServerStoppedEachSaysSoInJapanese)
     KTNewIBWindowController *browser = showClipArt();
     EXPECT_FALSE(browser->isCatalogueFromServer());
     EXPECT_FALSE(browser->statusLabel()->isHidden());
-    EXPECT_TRUE(browser->statusLabel()->text().contains(QStringLiteral("接続できません")))
-        << browser->statusLabel()->text().toStdString();
-
-    // The dictionary command: the end-of-service check before its list
-    // cannot reach the server and says so in an alert.
-    RecordingController c;
-    c.updateDictionary();
-    ASSERT_TRUE(testing_https::waitUntil([&] { return !c.errors.isEmpty() || !alerts.isEmpty(); }));
-    const QString said = c.errors.isEmpty() ? alerts.first() : c.errors.first();
+    // The clip art saved by an earlier run is shown, or, with none, the
+    // browser says that it has no list.
+    const QString said = browser->statusLabel()->text();
+    EXPECT_TRUE(said == vp::localizedString(QStringLiteral("KTImageBrowserServerUnreachable")) ||
+                said == vp::localizedString(QStringLiteral("KTImageBrowserNoCatalogue")))
+        << said.toStdString();
     EXPECT_TRUE(isJapanese(said)) << said.toStdString();
+
+    // The File menu's commands that ask a server: each explains in Japanese
+    // within a few seconds that it cannot reach it. The update check runs the
+    // installed kit's tool, configured for the stopped server.
+    QFile kit(g_prefix + QStringLiteral("/bin/KVMTDAT.plist"));
+    ASSERT_TRUE(kit.open(QIODevice::WriteOnly));
+    kit.write(vp::PropertyList::write(QVariantMap{{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
+                                                  {QStringLiteral("UpdateServerUrl"), server.baseURL() + QStringLiteral("/update")}})
+                  .value());
+    kit.close();
+    qputenv("VARNO_KIT_DIR", (g_prefix + QStringLiteral("/bin")).toLocal8Bit());
+    AppMenuBar menus;
+    for (const char *title : {"住所辞書の更新…", "コンテンツの更新…", "アップデートの確認…"}) {
+        QAction *command = menus.fileItem(QString::fromUtf8(title));
+        ASSERT_TRUE(command) << title;
+        ASSERT_TRUE(command->isEnabled()) << title;
+        alerts.clear();
+        command->trigger();
+        EXPECT_TRUE(testing_https::waitUntil([&] { return !alerts.isEmpty(); }, 8000)) << title;
+        for (const QString &said : alerts)
+            EXPECT_TRUE(isJapanese(said)) << title << ": " << said.toStdString();
+        if (QWidget *window = KTDownloadWindowController::sharedProgressPanelController()->window())
+            window->hide();
+    }
+    qunsetenv("VARNO_KIT_DIR");
+    kit.remove();
 }
 
 } // namespace
@@ -414,6 +440,7 @@ int main(int argc, char **argv)
     qputenv("VARNO_STATE_HOME", home.filePath(QStringLiteral("state")).toLocal8Bit());
     qputenv("VARNO_DOCUMENTS", home.filePath(QStringLiteral("documents")).toLocal8Bit());
     qputenv("TMPDIR", home.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    g_prefix = prefix;
     g_resources = prefix + QStringLiteral("/share/VarnoPellik/resources");
     qputenv("VARNO_RESOURCES", g_resources.toLocal8Bit());
     vp::Application app(argc, argv);

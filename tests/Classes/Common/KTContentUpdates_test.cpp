@@ -23,6 +23,7 @@
 #include "../../Platform/Net/LoopbackHttpServer.h"
 #include "../../Platform/UI/PrivateBus.h"
 #include "../../TestSupport/OneFileZip.h"
+#include "AppMenuBar.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>
@@ -916,31 +917,6 @@ TEST(DownloadUtil, URLsFromPlainTextsArePrecomposedAndEncoded)
 }
 
 namespace {
-
-// The program's menu bar on a window, routed to the application's delegate
-// as the program does it.
-struct AppMenuBar {
-    AppMenuBar()
-    {
-        vp::CommandRouter::shared().addApplicationTarget(&delegate);
-        KTAppMenu::fill(main.menuBar());
-    }
-    ~AppMenuBar() { vp::CommandRouter::shared().removeApplicationTarget(&delegate); }
-    // The item of the File menu with this title, validated as when the menu opens.
-    QAction *fileItem(const QString &title)
-    {
-        for (QAction *top : main.menuBar()->actions())
-            if (top->text() == QStringLiteral("ファイル")) {
-                vp::CommandRouter::shared().validateMenu(top->menu());
-                for (QAction *a : top->menu()->actions())
-                    if (a->text() == title)
-                        return a;
-            }
-        return nullptr;
-    }
-    KTAppDelegate delegate;
-    QMainWindow main;
-};
 
 const QString NoServerAlert = QStringLiteral("コンテンツサーバーが設定されていません。|"
                                              "この版にはコンテンツの配信元が設定されていないため、コンテンツを更新できません。");

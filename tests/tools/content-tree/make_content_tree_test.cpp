@@ -155,4 +155,40 @@ TEST(MakeContentTree, ALaterReleaseGivesListsTheProgramReadsAndTheFilesMatch)
               (QStringList{QStringLiteral("city"), QStringLiteral("modic"), QStringLiteral("zipdic")}));
 }
 
+// A deployment's old-address dictionary in the built resources is served
+// with the postal ones: its archive, digest and date in the dictionary list.
+TEST(MakeContentTree, AnOldAddressDictionaryInTheResourcesIsServedWithThePostalOnes)
+{
+    QTemporaryDir dir;
+    const QString built = dir.filePath(QStringLiteral("built"));
+    ASSERT_TRUE(QDir().mkpath(built + QStringLiteral("/Dictionaries")));
+    const QDir shipped(QStringLiteral(VP_BINARY_DIR "/resources"));
+    for (const QString &entry : shipped.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        ASSERT_TRUE(QFile::link(shipped.filePath(entry), built + QLatin1Char('/') + entry)) << entry.toStdString();
+    const QString dictionary = built + QStringLiteral("/Dictionaries/pmconv.dic");
+    const int made = QProcess::execute(QStringLiteral("python3"),
+                                       {QStringLiteral(VP_SOURCE_DIR "/tools/pmconv/make_pmconv_dic.py"),
+                                        QStringLiteral(VP_SOURCE_DIR "/tests/Classes/ContactManager/Document/data/mergers.tsv"),
+                                        dictionary});
+    if (made < 0)
+        GTEST_SKIP() << "python3 is not installed";
+    ASSERT_EQ(made, 0);
+
+    const QString output = dir.filePath(QStringLiteral("tree"));
+    const ToolRun run = makeTree({QStringLiteral("--resources"), QStringLiteral(VP_SOURCE_DIR "/resources"),
+                                  QStringLiteral("--built"), built, QStringLiteral("--release"),
+                                  QStringLiteral("2027-03-01"), output});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString release = output + QStringLiteral("/VARNO29");
+    const QVariantMap dic = plist(release + QStringLiteral("/_server_dic.plist"));
+    const QString archive = dic.value(QStringLiteral("pmconv")).toString();
+    EXPECT_EQ(archive, QStringLiteral("dic/pmconv.dic.20270301.zip"));
+    EXPECT_EQ(dic.value(QStringLiteral("checksums")).toMap().value(QStringLiteral("pmconv")).toString(),
+              sha256Of(release + QLatin1Char('/') + archive));
+    QVariantMap files = dic;
+    files.remove(QStringLiteral("checksums"));
+    EXPECT_TRUE(KTCMDictionaryDownloader::fileKeysToBeUpdated(files, QDateTime(QDate(2026, 12, 1), QTime(0, 0), Qt::UTC))
+                    .contains(QStringLiteral("pmconv")));
+}
+
 } // namespace
