@@ -24,6 +24,7 @@
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
 #include "KTCMContactDefaults.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -457,6 +458,46 @@ TEST_F(ImportBounds, OldBookSetsBecomeTagsWhereOneByOneWouldPutThem)
             KTCMGroupListUtil::assignContactToGroup(contacts[int(m) - 1], tag);
     }
     EXPECT_EQ(sidebar(context).join(u'\n').toStdString(), sidebar(oneByOne).join(u'\n').toStdString());
+}
+
+// The memberships of an old book's sets stamp each contact once, not once a
+// membership: 200 memberships of 10 contacts ask the clock fewer than 200
+// times, and each member's last update comes after its creation.
+TEST_F(ImportBounds, OldBookSetsStampEachContactOnce)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 10; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("川上%1").arg(i);
+        file.records << r;
+    }
+    for (int g = 0; g < 20; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
+        for (quint32 m = 1; m <= 10; ++m)
+            set.members << m;
+        file.sets << set;
+    }
+    const QByteArray bytes = OldBinaryFixture::write(file);
+    KTCMGroupListUtil::makeDefaultSysGroup(&context);
+    int reads = 0;
+    QDateTime time = QDateTime::fromString(QStringLiteral("2024-05-01T09:00:00Z"), Qt::ISODate);
+    vp::Clock::setSource([&] {
+        ++reads;
+        time = time.addSecs(1);
+        return time;
+    });
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    const bool read = converter.VarnoToContactInfWithData(bytes);
+    vp::Clock::reset();
+    ASSERT_TRUE(read) << converter.errorMessage().toStdString();
+    ASSERT_EQ(converter.contacts().size(), 10);
+    EXPECT_LT(reads, 200) << "clock reads for 200 memberships of 10 contacts";
+    for (ContactXMLItem *c : converter.contacts()) {
+        EXPECT_EQ(c->groupAndListItems().size(), 20);
+        EXPECT_GT(c->lastUpdate(), c->dateOfCreation());
+    }
 }
 
 // An old book with more records than the book may take is refused before
