@@ -12,6 +12,7 @@
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/KTCMImportEncoding.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/KTContactXML.h"
@@ -31,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -388,6 +390,79 @@ TEST_F(ImportBounds, AMillionRecordsAreRefusedWithBoundedMemory)
     if (!reset || before < 0)
         GTEST_SKIP() << "the peak memory of the process cannot be read here";
     EXPECT_LT(peakResidentKB() - before, 64 * 1024) << "kB more at the peak";
+}
+
+// The automatic encoding is guessed from a bounded sample: cut after a whole
+// character, taken past a plain ASCII start, and the whole file when it is
+// short, so the guess is the one the whole file would get.
+TEST(ImportEncodingSample, TheGuessOfABoundedSampleIsTheGuessOfTheWholeFile)
+{
+    const QString lines = QStringLiteral("山田,太郎,東京都千代田区,ﾔﾏﾀﾞ\r\n").repeated(20);
+    const QByteArray ascii = QByteArray("Yamada,Taro,03-1234-5678\r\n").repeated(20);
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        vp::Encoding expected;
+    };
+    const QList<Case> cases = {
+        {"Shift_JIS", vp::TextEncoding::encode(lines, vp::Encoding::ShiftJIS), vp::Encoding::ShiftJIS},
+        {"EUC-JP", vp::TextEncoding::encode(lines, vp::Encoding::JapaneseEUC), vp::Encoding::JapaneseEUC},
+        {"UTF-8", lines.toUtf8(), vp::Encoding::UTF8},
+        {"UTF-8 without line ends", QString(lines).remove(u'\r').remove(u'\n').toUtf8(), vp::Encoding::UTF8},
+        {"UTF-16 little-endian", vp::TextEncoding::encode(lines, vp::Encoding::UTF16LittleEndian).mid(2),
+         vp::Encoding::UTF16LittleEndian},
+        {"UTF-16 big-endian", vp::TextEncoding::encode(lines, vp::Encoding::UTF16BigEndian).mid(2),
+         vp::Encoding::UTF16BigEndian},
+        {"ASCII, then UTF-8", ascii + lines.toUtf8(), vp::Encoding::UTF8},
+        {"ASCII, then Shift_JIS", ascii + vp::TextEncoding::encode(lines, vp::Encoding::ShiftJIS), vp::Encoding::ShiftJIS},
+        {"ASCII, then EUC-JP", ascii + vp::TextEncoding::encode(lines, vp::Encoding::JapaneseEUC),
+         vp::Encoding::JapaneseEUC},
+        {"only ASCII", ascii, vp::Encoding::ShiftJIS},
+        {"short UTF-8", QByteArray("姓,名\n"), vp::Encoding::UTF8},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(KTCMImportEncoding::guess(c.bytes), c.expected) << c.what << ": the whole file";
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const QByteArray sample = KTCMImportEncoding::sample(buffer, 64);
+        EXPECT_LE(sample.size(), 64) << c.what;
+        EXPECT_EQ(KTCMImportEncoding::guess(sample), c.expected) << c.what << ": " << sample.toHex().toStdString();
+    }
+}
+
+// A large file of an automatic encoding is read piece by piece from the
+// start: its guess holds a sample, never the whole file.
+TEST_F(ImportBounds, AnAutomaticEncodingReadsTheFileWithBoundedMemory)
+{
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    const QString line = QStringLiteral("山田,太郎,東京都千代田区千代田一丁目,03-1234-5678\r\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block = vp::TextEncoding::encode(line.repeated(10000), vp::Encoding::ShiftJIS);
+        while (f.size() < 48 * 1024 * 1024)
+            f.write(block);
+    }
+    const bool reset = resetPeakResident();
+    const qint64 before = peakResidentKB();
+    qsizetype lines = 0;
+    vp::Encoding used = vp::Encoding::Automatic;
+    QString message;
+    ASSERT_TRUE(KTCMCSVFiles::readTextPieces(
+        path, vp::Encoding::Automatic,
+        [&](QStringView piece) {
+            lines += piece.count(u'\n');
+            return true;
+        },
+        &used, &message))
+        << message.toStdString();
+    EXPECT_EQ(used, vp::Encoding::ShiftJIS);
+    EXPECT_EQ(lines % 10000, 0);
+    EXPECT_GT(lines, 0);
+    if (!memoryIsMeasurable || !reset || before < 0)
+        GTEST_SKIP() << "the peak memory of the process cannot be measured here";
+    EXPECT_LT(peakResidentKB() - before, 24 * 1024) << "kB more at the peak";
 }
 
 // The sets of an old book become tags placed in one pass: the same sidebar
