@@ -738,6 +738,10 @@ TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
     ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"many.vcf"_qs, cards, &files));
     QList<qint64> told;
     bool goOn = true;
+    // The factory refers to this test's variables: it goes with them.
+    struct FactoryReset {
+        ~FactoryReset() { KTCMImportDocumentReader::setProgressFactory({}); }
+    } factoryReset;
     KTCMImportDocumentReader::setProgressFactory([&]() -> KTImportProgressHandler {
         return [&](qint64 done, qint64) {
             told << done;
@@ -758,7 +762,6 @@ TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
     EXPECT_EQ(told, (QList<qint64>{1000}));
     EXPECT_EQ(w.book()->contacts().size(), 2u);
     EXPECT_FALSE(w.book()->undoManager()->canRedo());
-    KTCMImportDocumentReader::setProgressFactory({});
 
     // More than the book may take: refused with the import's message.
     vp::UserDefaults::standard().setInteger(1000, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
