@@ -409,8 +409,18 @@ void KTFileConverter::importGroupsFromSetInfo(QList<SetInfo> &sets)
         // Each membership would stamp its contact's last update: a contact
         // in a hundred sets is stamped once, after its last membership.
         KTCMModel::StampingSuspender stamping;
-        for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i)
+        // The change notice goes out per batch of memberships: one notice
+        // for millions of them would list every one on top of the pending list.
+        constexpr qsizetype AnnouncedBatch = 1 << 16;
+        qsizetype unannounced = 0;
+        for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i) {
             KTCMGroupListUtil::assignContactsToNewTag(used.at(i)->ContactXMLList, groups.at(i));
+            unannounced += used.at(i)->ContactXMLList.size();
+            if (unannounced >= AnnouncedBatch) {
+                m_context->processPendingChanges();
+                unannounced = 0;
+            }
+        }
     }
     QSet<ContactXMLItem *> stamped;
     for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i)

@@ -26,6 +26,7 @@
 #include "GroupInfItem.h"
 #include "KTCMContactDefaults.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -573,6 +574,42 @@ TEST_F(ImportBounds, OldBookSetsStampEachContactOnce)
         EXPECT_EQ(c->groupAndListItems().size(), 20);
         EXPECT_GT(c->lastUpdate(), c->dateOfCreation());
     }
+}
+
+// The memberships of an old book's sets are announced in batches: no change
+// notice lists every one of 70,000 memberships at once.
+TEST_F(ImportBounds, OldBookSetsAreAnnouncedInBatches)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 700; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("森%1").arg(i);
+        file.records << r;
+    }
+    for (int g = 0; g < 700; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
+        for (int m = 0; m < 100; ++m)
+            set.members << quint32((g + m) % 700 + 1);
+        file.sets << set;
+    }
+    const QByteArray bytes = OldBinaryFixture::write(file);
+    qsizetype largest = 0, memberships = 0;
+    const auto observer = context.notificationCenter().observe(
+        QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), &context,
+        [&](const vp::Notification &n) {
+            qsizetype these = 0;
+            for (const QVariant &v : n.userInfo.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList())
+                these += dynamic_cast<GroupAndListItem *>(v.value<vp::ManagedObject *>()) != nullptr;
+            largest = std::max(largest, these);
+            memberships += these;
+        });
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    ASSERT_TRUE(converter.VarnoToContactInfWithData(bytes)) << converter.errorMessage().toStdString();
+    context.processPendingChanges();
+    EXPECT_EQ(memberships, 70000);
+    EXPECT_LE(largest, 65536 + 100) << "memberships in one notice";
 }
 
 // An old book with more records than the book may take is refused before
