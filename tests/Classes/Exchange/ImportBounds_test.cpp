@@ -190,6 +190,26 @@ QStringList nameList(const QList<ContactXMLItem *> &contacts)
     return out;
 }
 
+// An old book of `records` records and `sets` sets of `members` records
+// each, set g starting at record g + 1 and going round.
+QByteArray oldBookWithSets(int records, int sets, int members)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < records; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("川上%1").arg(i);
+        file.records << r;
+    }
+    for (int g = 0; g < sets; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
+        for (int m = 0; m < members; ++m)
+            set.members << quint32((g + m) % records + 1);
+        file.sets << set;
+    }
+    return OldBinaryFixture::write(file);
+}
+
 class ImportBounds : public ::testing::Test {
 protected:
     ImportBounds() : context(KTCMContactListMigrationManager::latestManagedObjectModel()) {}
@@ -541,20 +561,8 @@ TEST_F(ImportBounds, OldBookSetsBecomeTagsWhereOneByOneWouldPutThem)
 // times, and each member's last update comes after its creation.
 TEST_F(ImportBounds, OldBookSetsStampEachContactOnce)
 {
-    OldBinaryFixture::File file;
-    file.version = 'C';
-    for (int i = 0; i < 10; ++i) {
-        OldBinaryFixture::Record r;
-        r.lastName = QStringLiteral("川上%1").arg(i);
-        file.records << r;
-    }
-    for (int g = 0; g < 20; ++g) {
-        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
-        for (quint32 m = 1; m <= 10; ++m)
-            set.members << m;
-        file.sets << set;
-    }
-    const QByteArray bytes = OldBinaryFixture::write(file);
+    // Every set holds all ten records.
+    const QByteArray bytes = oldBookWithSets(10, 20, 10);
     KTCMGroupListUtil::makeDefaultSysGroup(&context);
     int reads = 0;
     QDateTime time = QDateTime::fromString(QStringLiteral("2024-05-01T09:00:00Z"), Qt::ISODate);
@@ -580,20 +588,7 @@ TEST_F(ImportBounds, OldBookSetsStampEachContactOnce)
 // notice lists every one of 70,000 memberships at once.
 TEST_F(ImportBounds, OldBookSetsAreAnnouncedInBatches)
 {
-    OldBinaryFixture::File file;
-    file.version = 'C';
-    for (int i = 0; i < 700; ++i) {
-        OldBinaryFixture::Record r;
-        r.lastName = QStringLiteral("森%1").arg(i);
-        file.records << r;
-    }
-    for (int g = 0; g < 700; ++g) {
-        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
-        for (int m = 0; m < 100; ++m)
-            set.members << quint32((g + m) % 700 + 1);
-        file.sets << set;
-    }
-    const QByteArray bytes = OldBinaryFixture::write(file);
+    const QByteArray bytes = oldBookWithSets(700, 700, 100);
     qsizetype largest = 0, memberships = 0;
     const auto observer = context.notificationCenter().observe(
         QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), &context,
