@@ -59,12 +59,8 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
         return false;
     vp::Encoding chosen = encoding;
     if (encoding == vp::Encoding::Automatic) {
-        const QByteArray whole = file.read(MaxImportBytes + 1);
-        if (whole.size() > MaxImportBytes) {
-            *message = tooLarge(name);
-            return false;
-        }
-        chosen = KTCMImportEncoding::resolve(encoding, whole);
+        // Guessed from a bounded sample, then read from the start.
+        chosen = KTCMImportEncoding::guess(KTCMImportEncoding::sample(file));
         file.seek(0);
     }
     if (used)

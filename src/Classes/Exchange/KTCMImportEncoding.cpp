@@ -2,6 +2,10 @@
 
 #include "KTExchangeEncodings.h"
 
+#include <QIODevice>
+
+#include <algorithm>
+
 namespace {
 
 bool isAscii(const QByteArray &bytes)
@@ -51,7 +55,54 @@ long japaneseScore(const QString &text)
     return score;
 }
 
+bool isNonAscii(char c)
+{
+    return c == 0 || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The bytes cut after their last complete character: after the last line
+// feed (with the zero byte that ends it in little-endian UTF-16), else after
+// the last byte below 0x40, which no candidate encoding uses inside a
+// character; whole when neither is found.
+QByteArray cutAtCharacter(const QByteArray &bytes)
+{
+    qsizetype cut = bytes.lastIndexOf('\n') + 1;
+    if (cut > 0) {
+        if (cut % 2 == 1 && cut < bytes.size() && bytes.at(cut) == 0)
+            ++cut;
+        return bytes.left(cut);
+    }
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+        if (bytes.at(i) != 0 && static_cast<unsigned char>(bytes.at(i)) < 0x40)
+            return bytes.left(i + 1);
+    return bytes;
+}
+
 } // namespace
+
+QByteArray KTCMImportEncoding::sample(QIODevice &device, qint64 sampleBytes)
+{
+    const qint64 size = std::max<qint64>(sampleBytes, 1);
+    QByteArray head = device.read(size);
+    if (head.size() < size || device.atEnd())
+        return head;
+    head = cutAtCharacter(head);
+    if (!isAscii(head))
+        return head;
+    // Plain ASCII so far: skip ahead to the first byte that is not.
+    for (;;) {
+        QByteArray block = device.read(size);
+        if (block.isEmpty())
+            return head;
+        const auto first = std::find_if(block.cbegin(), block.cend(), isNonAscii);
+        if (first == block.cend())
+            continue;
+        block.remove(0, first - block.cbegin());
+        if (block.size() < size && !device.atEnd())
+            block += device.read(size - block.size());
+        return device.atEnd() ? block : cutAtCharacter(block);
+    }
+}
 
 vp::Encoding KTCMImportEncoding::guess(const QByteArray &bytes)
 {

@@ -10,7 +10,20 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 namespace KTCMImportEncoding {
+
+// The most bytes of a file the guess looks at.
+inline constexpr qint64 SampleBytes = 1024 * 1024;
+
+// The bytes of a file to guess its encoding from, read from the device's
+// current position: the whole file when it is no longer than the sample
+// size; else its first sample, cut after its last complete character. A
+// first sample of plain ASCII decides nothing, so the sample is then taken
+// from the first byte that is not ASCII (the whole ASCII start counts for
+// nothing) and the file, read block by block, is never held whole.
+QByteArray sample(QIODevice &device, qint64 sampleBytes = SampleBytes);
 
 // The encoding to decode the bytes with; UTF-8 when nothing fits (the later
 // decoding then reports the fault).

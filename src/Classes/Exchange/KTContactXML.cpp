@@ -971,12 +971,12 @@ KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSou
     maker.finish();
     if (result.cancelled)
         return result;
-    if (book) {
-        // A new book takes the file's year; a book that had contacts keeps
-        // its own, since moving it back would shift its greeting columns.
-        if (history.sawBaseYear() && n0 == 0)
-            book->setValueForKey(history.baseYear(), QStringLiteral("nowYear"));
-        KTCMHistoryDataManager::updateGreetingItems(book, KTCMHistoryDataManager::identifierBaseYear(context));
-    }
+    // A new book takes the file's year; a book that had contacts keeps its
+    // own, since moving it back would shift its greeting columns. Only the
+    // greeting entries the file carries are made: the empty ones of every
+    // category and year are made when the book opens, as for contacts read
+    // from delimited text.
+    if (book && history.sawBaseYear() && n0 == 0)
+        book->setValueForKey(history.baseYear(), QStringLiteral("nowYear"));
     return result;
 }

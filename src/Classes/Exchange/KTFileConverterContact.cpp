@@ -11,9 +11,11 @@
 #include "JointNameItem.h"
 #include "KTImportSlots.h"
 #include "KTMacJapanese.h"
+#include "KTCMModelSupport.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QSet>
 #include <QTimeZone>
 
 #include <cstring>
@@ -403,6 +405,28 @@ void KTFileConverter::importGroupsFromSetInfo(QList<SetInfo> &sets)
     // All tags in one pass: one by one, each would renumber the sidebar and
     // every membership of the book.
     const QList<GroupInfItem *> groups = KTCMGroupListUtil::newUserGroups(names, m_context);
+    {
+        // Each membership would stamp its contact's last update: a contact
+        // in a hundred sets is stamped once, after its last membership.
+        KTCMModel::StampingSuspender stamping;
+        // The change notice goes out per batch of memberships: one notice
+        // for millions of them would list every one on top of the pending list.
+        constexpr qsizetype AnnouncedBatch = 1 << 16;
+        qsizetype unannounced = 0;
+        for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i) {
+            KTCMGroupListUtil::assignContactsToNewTag(used.at(i)->ContactXMLList, groups.at(i));
+            unannounced += used.at(i)->ContactXMLList.size();
+            if (unannounced >= AnnouncedBatch) {
+                m_context->processPendingChanges();
+                unannounced = 0;
+            }
+        }
+    }
+    QSet<ContactXMLItem *> stamped;
     for (qsizetype i = 0; i < groups.size() && i < used.size(); ++i)
-        KTCMGroupListUtil::assignContactsToNewTag(used.at(i)->ContactXMLList, groups.at(i));
+        for (ContactXMLItem *c : used.at(i)->ContactXMLList)
+            if (c && !stamped.contains(c)) {
+                stamped.insert(c);
+                c->updateLastUpdate();
+            }
 }

@@ -895,13 +895,20 @@ struct Writer {
         return true;
     }
 
-    // The insert statement and column lists of each entity, made once per save.
+    // The insert statements and column lists of each entity, made once per
+    // save. New rows of an entity go in batches, many rows to a statement:
+    // a large save (millions of memberships) spends most of its time on each
+    // statement's start and end and on seeking the table's end afresh.
     struct InsertPlan {
-        QString sql;
         std::vector<int> attrs, ones;
-        sqlite3_stmt *stmt = nullptr; // owned by the cache
+        int rowsPerBatch = 1;
+        sqlite3_stmt *one = nullptr, *batch = nullptr; // owned by the cache
+        std::vector<ManagedObject *> pending;
     };
     QHash<const EntityDescription *, InsertPlan> plans;
+    // Parameters of one statement, well below SQLite's own limit.
+    static constexpr int MaxParameters = 8000;
+    static constexpr int MaxBatchRows = 64;
 
     InsertPlan &plan(const EntityDescription *e)
     {
@@ -911,29 +918,41 @@ struct Writer {
         InsertPlan p;
         p.attrs = storedAttributes(e);
         p.ones = toOneRelationships(e);
-        QStringList cols{QStringLiteral("_pk")}, params{QStringLiteral("?1")};
-        int n = 1;
-        for (int i : p.attrs) {
-            cols << quoted(e->attributes()[size_t(i)].name);
-            params << QStringLiteral("?%1").arg(++n);
-        }
-        for (int i : p.ones) {
-            cols << quoted(e->relationships()[size_t(i)].name);
-            params << QStringLiteral("?%1").arg(++n);
-        }
-        p.sql = QStringLiteral("INSERT INTO %1(%2) VALUES (%3)")
-                    .arg(quoted(e->name()), cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+        const int columns = int(1 + p.attrs.size() + p.ones.size());
+        p.rowsPerBatch = std::clamp(MaxParameters / columns, 1, MaxBatchRows);
+        p.pending.reserve(size_t(p.rowsPerBatch));
         return *plans.insert(e, std::move(p));
     }
 
-    // Binds the object's key to ?1, then the given attributes and to-one
-    // targets (a deleted or missing target as NULL) to ?2 onwards, in order.
-    bool bindRow(sqlite3_stmt *s, ManagedObject *o, const std::vector<int> &attrs, const std::vector<int> &ones)
+    // "INSERT INTO entity(columns) VALUES (?1,…),(…)" for the given rows.
+    QString insertSQL(const EntityDescription *e, const InsertPlan &p, int rows) const
+    {
+        QStringList cols{QStringLiteral("_pk")};
+        for (int i : p.attrs)
+            cols << quoted(e->attributes()[size_t(i)].name);
+        for (int i : p.ones)
+            cols << quoted(e->relationships()[size_t(i)].name);
+        QStringList tuples;
+        int n = 0;
+        for (int r = 0; r < rows; ++r) {
+            QStringList params;
+            for (qsizetype c = 0; c < cols.size(); ++c)
+                params << QStringLiteral("?%1").arg(++n);
+            tuples << QLatin1Char('(') + params.join(QLatin1Char(',')) + QLatin1Char(')');
+        }
+        return QStringLiteral("INSERT INTO %1(%2) VALUES %3")
+            .arg(quoted(e->name()), cols.join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+    }
+
+    // Binds the object's key to parameter `first`, then the given attributes
+    // and to-one targets (a deleted or missing target as NULL) after it, in
+    // order. The texts bound stay in `keep` until the statement has run.
+    bool bindRow(sqlite3_stmt *s, ManagedObject *o, const std::vector<int> &attrs, const std::vector<int> &ones,
+                 int first = 1)
     {
         const EntityDescription *e = o->entity();
-        keep.clear(); // the previous row's statement has run
-        sqlite3_bind_int64(s, 1, ContextAccess::key(o));
-        int p = 1;
+        sqlite3_bind_int64(s, first, ContextAccess::key(o));
+        int p = first;
         QString problem;
         for (int i : attrs)
             if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem, &keep))
@@ -950,18 +969,54 @@ struct Writer {
         return true;
     }
 
+    // Writes the pending rows of the entity: full batches in one statement,
+    // fewer row by row.
+    bool flush(const EntityDescription *e, InsertPlan &pl)
+    {
+        if (pl.pending.empty())
+            return true;
+        const bool full = int(pl.pending.size()) == pl.rowsPerBatch && pl.rowsPerBatch > 1;
+        sqlite3_stmt *&made = full ? pl.batch : pl.one;
+        if (!made && !(made = statement(insertSQL(e, pl, full ? pl.rowsPerBatch : 1))))
+            return false;
+        const int columns = int(1 + pl.attrs.size() + pl.ones.size());
+        bool ok = true;
+        if (full) {
+            sqlite3_reset(made);
+            for (size_t r = 0; ok && r < pl.pending.size(); ++r)
+                ok = bindRow(made, pl.pending[r], pl.attrs, pl.ones, int(r) * columns + 1);
+            ok = ok && step(made);
+        } else {
+            for (ManagedObject *o : pl.pending) {
+                sqlite3_reset(made);
+                ok = bindRow(made, o, pl.attrs, pl.ones) && step(made);
+                keep.clear();
+                if (!ok)
+                    break;
+            }
+        }
+        keep.clear();
+        pl.pending.clear();
+        return ok;
+    }
+
+    // Writes the rows still pending, of every entity.
+    bool flushAll()
+    {
+        for (auto it = plans.begin(); it != plans.end(); ++it)
+            if (!flush(it.key(), it.value()))
+                return false;
+        return true;
+    }
+
+    // The object's row joins its entity's batch; its members in join tables
+    // are written at once, in the order the objects come.
     bool insertObject(ManagedObject *o)
     {
         const EntityDescription *e = o->entity();
         InsertPlan &pl = plan(e);
-        if (pl.stmt) {
-            sqlite3_reset(pl.stmt);
-            sqlite3_clear_bindings(pl.stmt);
-        } else if (!(pl.stmt = statement(pl.sql))) {
-            return false;
-        }
-        sqlite3_stmt *s = pl.stmt;
-        if (!bindRow(s, o, pl.attrs, pl.ones) || !step(s))
+        pl.pending.push_back(o);
+        if (int(pl.pending.size()) >= pl.rowsPerBatch && !flush(e, pl))
             return false;
         const auto &rels = ContextAccess::relations(o);
         for (size_t i = 0; i < e->relationships().size(); ++i)
@@ -1053,7 +1108,9 @@ struct Writer {
             sqlite3_stmt *s = statement(QStringLiteral("UPDATE %1 SET %2 WHERE _pk=?1").arg(quoted(e->name()), sets.join(QLatin1Char(','))));
             if (!s)
                 return false;
-            if (!bindRow(s, o, attrs, ones) || !step(s))
+            const bool ok = bindRow(s, o, attrs, ones) && step(s);
+            keep.clear();
+            if (!ok)
                 return false;
         }
         for (size_t i = 0; i < e->relationships().size(); ++i) {
@@ -1144,6 +1201,8 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         for (ManagedObject *o : request.all)
             if (!w.insertObject(o))
                 return fail();
+        if (!w.flushAll())
+            return fail();
     } else {
         for (ManagedObject *o : request.deleted)
             if (!w.deleteObject(o))
@@ -1151,6 +1210,8 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         for (ManagedObject *o : request.inserted)
             if (!w.insertObject(o))
                 return fail();
+        if (!w.flushAll())
+            return fail();
         for (ManagedObject *o : request.updated)
             if (!w.updateObject(o))
                 return fail();

@@ -4,6 +4,7 @@
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTContactXMLHistory.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -265,6 +268,60 @@ TEST(ContactXMLHistoryReader, ABookWithContactsKeepsItsYear)
     // The file's marks still land on the file's years.
     EXPECT_EQ(target.greeting(made.first(), u"年賀状"_qs, 2019, false)->valueForKey(u"sent"_qs).toInt(), 1);
     EXPECT_EQ(target.contacts().first()->lastName(), u"先客"_qs);
+}
+
+// The reader makes only the entries the file carries, not an empty one per
+// contact, category and year (the bulk of a large import's objects): those
+// are made when the saved book opens, and the carried marks stay.
+TEST(ContactXMLHistoryReader, OnlyCarriedEntriesAreMadeAndTheBookMakesTheRestWhenItOpens)
+{
+    // A contact without history, then one with a New Year card sent in 2019.
+    QString text = documentWith({item(u"vrxBaseYear"_qs, u"2020"_qs), item(u"vrxHist4"_qs, u"出"_qs)});
+    text.replace(u"<ContactXMLItem>"_qs,
+                 u"<ContactXMLItem><PersonName><PersonNameItem><LastName>空白</LastName></PersonNameItem></PersonName>"
+                 "</ContactXMLItem>\n<ContactXMLItem>"_qs);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"book.vrb29"_qs);
+    {
+        KTCMAddressBook book;
+        book.makeEmpty();
+        book.setupAfterLoad();
+        KTContactXML xml;
+        xml.setManagedObjectContext(book.managedObjectContext());
+        QList<ContactXMLItem *> made;
+        QString message;
+        ASSERT_TRUE(xml.importFromContactXML(text.toUtf8(), &made, &message)) << message.toStdString();
+        ASSERT_EQ(made.size(), 2);
+        EXPECT_EQ(made.at(0)->lastName(), u"空白"_qs);
+        EXPECT_EQ(made.at(0)->toMany(u"historyGreetingItems"_qs).size(), 0) << "a contact without history";
+        EXPECT_GT(made.at(1)->toMany(u"historyGreetingItems"_qs).size(), 0) << "the carried year";
+        vp::Error error;
+        ASSERT_TRUE(book.save(KTCMAddressBook::SaveOperation::SaveAs, path, &error))
+            << error.localizedDescription().toStdString();
+    }
+    KTCMAddressBook reopened;
+    vp::Error error;
+    ASSERT_TRUE(reopened.readFromFile(path, u"VarnoPellik 住所録"_qs, &error)) << error.localizedDescription().toStdString();
+    reopened.setupAfterLoad();
+    vp::ManagedObjectContext *context = reopened.managedObjectContext();
+    const qsizetype categories = KTCMHistoryDataManager::greetingCategories(context).size();
+    ASSERT_EQ(categories, 6);
+    vp::ManagedObject *nyCard = KTCMHistoryDataManager::findCategoryWithName(u"年賀状"_qs, context, false);
+    int marks = 0;
+    for (vp::ManagedObject *o : context->fetch(u"ContactXMLItem"_qs)) {
+        QSet<QPair<vp::ManagedObject *, int>> entries;
+        for (vp::ManagedObject *g : o->toMany(u"historyGreetingItems"_qs)) {
+            const int year = g->valueForKey(u"year"_qs).toInt();
+            EXPECT_FALSE(entries.contains({g->toOne(u"historyGreetingCategory"_qs), year})) << "one entry a year";
+            entries.insert({g->toOne(u"historyGreetingCategory"_qs), year});
+            if (g->toOne(u"historyGreetingCategory"_qs) == nyCard && year == 2019)
+                marks += g->valueForKey(u"sent"_qs).toInt();
+        }
+        EXPECT_GE(entries.size(), categories * 6) << "every category and shown year once the book is open";
+    }
+    EXPECT_EQ(marks, 1);
 }
 
 TEST(ContactXMLHistoryReader, ItemsThatCannotBeReadAreSkipped)

@@ -12,6 +12,7 @@
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/KTCMImportEncoding.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/KTContactXML.h"
@@ -24,12 +25,15 @@
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
 #include "KTCMContactDefaults.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -184,6 +188,26 @@ QStringList nameList(const QList<ContactXMLItem *> &contacts)
     for (const ContactXMLItem *c : contacts)
         out << c->lastName() + u' ' + c->firstName() + u' ' + c->valueForKey(u"recordNumber"_qs).toString();
     return out;
+}
+
+// An old book of `records` records and `sets` sets of `members` records
+// each, set g starting at record g + 1 and going round.
+QByteArray oldBookWithSets(int records, int sets, int members)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < records; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("川上%1").arg(i);
+        file.records << r;
+    }
+    for (int g = 0; g < sets; ++g) {
+        OldBinaryFixture::Set set{QStringLiteral("組%1").arg(g), {}};
+        for (int m = 0; m < members; ++m)
+            set.members << quint32((g + m) % records + 1);
+        file.sets << set;
+    }
+    return OldBinaryFixture::write(file);
 }
 
 class ImportBounds : public ::testing::Test {
@@ -389,6 +413,79 @@ TEST_F(ImportBounds, AMillionRecordsAreRefusedWithBoundedMemory)
     EXPECT_LT(peakResidentKB() - before, 64 * 1024) << "kB more at the peak";
 }
 
+// The automatic encoding is guessed from a bounded sample: cut after a whole
+// character, taken past a plain ASCII start, and the whole file when it is
+// short, so the guess is the one the whole file would get.
+TEST(ImportEncodingSample, TheGuessOfABoundedSampleIsTheGuessOfTheWholeFile)
+{
+    const QString lines = QStringLiteral("山田,太郎,東京都千代田区,ﾔﾏﾀﾞ\r\n").repeated(20);
+    const QByteArray ascii = QByteArray("Yamada,Taro,03-1234-5678\r\n").repeated(20);
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        vp::Encoding expected;
+    };
+    const QList<Case> cases = {
+        {"Shift_JIS", vp::TextEncoding::encode(lines, vp::Encoding::ShiftJIS), vp::Encoding::ShiftJIS},
+        {"EUC-JP", vp::TextEncoding::encode(lines, vp::Encoding::JapaneseEUC), vp::Encoding::JapaneseEUC},
+        {"UTF-8", lines.toUtf8(), vp::Encoding::UTF8},
+        {"UTF-8 without line ends", QString(lines).remove(u'\r').remove(u'\n').toUtf8(), vp::Encoding::UTF8},
+        {"UTF-16 little-endian", vp::TextEncoding::encode(lines, vp::Encoding::UTF16LittleEndian).mid(2),
+         vp::Encoding::UTF16LittleEndian},
+        {"UTF-16 big-endian", vp::TextEncoding::encode(lines, vp::Encoding::UTF16BigEndian).mid(2),
+         vp::Encoding::UTF16BigEndian},
+        {"ASCII, then UTF-8", ascii + lines.toUtf8(), vp::Encoding::UTF8},
+        {"ASCII, then Shift_JIS", ascii + vp::TextEncoding::encode(lines, vp::Encoding::ShiftJIS), vp::Encoding::ShiftJIS},
+        {"ASCII, then EUC-JP", ascii + vp::TextEncoding::encode(lines, vp::Encoding::JapaneseEUC),
+         vp::Encoding::JapaneseEUC},
+        {"only ASCII", ascii, vp::Encoding::ShiftJIS},
+        {"short UTF-8", QByteArray("姓,名\n"), vp::Encoding::UTF8},
+    };
+    for (const Case &c : cases) {
+        ASSERT_EQ(KTCMImportEncoding::guess(c.bytes), c.expected) << c.what << ": the whole file";
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        const QByteArray sample = KTCMImportEncoding::sample(buffer, 64);
+        EXPECT_LE(sample.size(), 64) << c.what;
+        EXPECT_EQ(KTCMImportEncoding::guess(sample), c.expected) << c.what << ": " << sample.toHex().toStdString();
+    }
+}
+
+// A large file of an automatic encoding is read piece by piece from the
+// start: its guess holds a sample, never the whole file.
+TEST_F(ImportBounds, AnAutomaticEncodingReadsTheFileWithBoundedMemory)
+{
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    const QString line = QStringLiteral("山田,太郎,東京都千代田区千代田一丁目,03-1234-5678\r\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray block = vp::TextEncoding::encode(line.repeated(10000), vp::Encoding::ShiftJIS);
+        while (f.size() < 48 * 1024 * 1024)
+            f.write(block);
+    }
+    const bool reset = resetPeakResident();
+    const qint64 before = peakResidentKB();
+    qsizetype lines = 0;
+    vp::Encoding used = vp::Encoding::Automatic;
+    QString message;
+    ASSERT_TRUE(KTCMCSVFiles::readTextPieces(
+        path, vp::Encoding::Automatic,
+        [&](QStringView piece) {
+            lines += piece.count(u'\n');
+            return true;
+        },
+        &used, &message))
+        << message.toStdString();
+    EXPECT_EQ(used, vp::Encoding::ShiftJIS);
+    EXPECT_EQ(lines % 10000, 0);
+    EXPECT_GT(lines, 0);
+    if (!memoryIsMeasurable || !reset || before < 0)
+        GTEST_SKIP() << "the peak memory of the process cannot be measured here";
+    EXPECT_LT(peakResidentKB() - before, 24 * 1024) << "kB more at the peak";
+}
+
 // The sets of an old book become tags placed in one pass: the same sidebar
 // order, numbers and memberships as adding the tags one by one, and the
 // book's own tags and the record's group name keep their places.
@@ -457,6 +554,57 @@ TEST_F(ImportBounds, OldBookSetsBecomeTagsWhereOneByOneWouldPutThem)
             KTCMGroupListUtil::assignContactToGroup(contacts[int(m) - 1], tag);
     }
     EXPECT_EQ(sidebar(context).join(u'\n').toStdString(), sidebar(oneByOne).join(u'\n').toStdString());
+}
+
+// The memberships of an old book's sets stamp each contact once, not once a
+// membership: 200 memberships of 10 contacts ask the clock fewer than 200
+// times, and each member's last update comes after its creation.
+TEST_F(ImportBounds, OldBookSetsStampEachContactOnce)
+{
+    // Every set holds all ten records.
+    const QByteArray bytes = oldBookWithSets(10, 20, 10);
+    KTCMGroupListUtil::makeDefaultSysGroup(&context);
+    int reads = 0;
+    QDateTime time = QDateTime::fromString(QStringLiteral("2024-05-01T09:00:00Z"), Qt::ISODate);
+    vp::Clock::setSource([&] {
+        ++reads;
+        time = time.addSecs(1);
+        return time;
+    });
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    const bool read = converter.VarnoToContactInfWithData(bytes);
+    vp::Clock::reset();
+    ASSERT_TRUE(read) << converter.errorMessage().toStdString();
+    ASSERT_EQ(converter.contacts().size(), 10);
+    EXPECT_LT(reads, 200) << "clock reads for 200 memberships of 10 contacts";
+    for (ContactXMLItem *c : converter.contacts()) {
+        EXPECT_EQ(c->groupAndListItems().size(), 20);
+        EXPECT_GT(c->lastUpdate(), c->dateOfCreation());
+    }
+}
+
+// The memberships of an old book's sets are announced in batches: no change
+// notice lists every one of 70,000 memberships at once.
+TEST_F(ImportBounds, OldBookSetsAreAnnouncedInBatches)
+{
+    const QByteArray bytes = oldBookWithSets(700, 700, 100);
+    qsizetype largest = 0, memberships = 0;
+    const auto observer = context.notificationCenter().observe(
+        QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), &context,
+        [&](const vp::Notification &n) {
+            qsizetype these = 0;
+            for (const QVariant &v : n.userInfo.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList())
+                these += dynamic_cast<GroupAndListItem *>(v.value<vp::ManagedObject *>()) != nullptr;
+            largest = std::max(largest, these);
+            memberships += these;
+        });
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    ASSERT_TRUE(converter.VarnoToContactInfWithData(bytes)) << converter.errorMessage().toStdString();
+    context.processPendingChanges();
+    EXPECT_EQ(memberships, 70000);
+    EXPECT_LE(largest, 65536 + 100) << "memberships in one notice";
 }
 
 // An old book with more records than the book may take is refused before

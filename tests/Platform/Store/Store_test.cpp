@@ -358,6 +358,65 @@ TEST(SQLiteStore, ASaveWritesOnlyTheChangedRows)
     EXPECT_EQ(rows, (QStringList{"a3:55", "outside:99"}));
 }
 
+// Counts the statements that begin to insert into the Person table, on
+// every connection the process opens while counting is on.
+int personInserts = -1;
+
+int countPersonInserts(unsigned, void *, void *p, void *)
+{
+    const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+    if (personInserts >= 0 && sql && QByteArray(sql).startsWith("INSERT INTO \"Person\""))
+        ++personInserts;
+    return 0;
+}
+
+int traceConnection(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, countPersonInserts, nullptr);
+    return SQLITE_OK;
+}
+
+// New rows are written many to a statement, in a new file and added to an
+// existing one: every row reads back with its own texts and numbers,
+// whether it was in a full batch or in the rest.
+TEST(SQLiteStore, NewRowsGoManyToAStatementAndReadBackAsTheyWere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.sqlite");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    auto ctx = newContext();
+    ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path));
+    QStringList expected;
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            Person *p = Person::insertInManagedObjectContext(ctx.get());
+            p->setName(QStringLiteral("人%1").arg(i).repeated(1 + i % 3));
+            p->setAgeValue(i);
+            expected << QString("%1:%2").arg(p->name()).arg(i);
+        }
+    };
+    add(0, 3 * 64 + 5);
+    personInserts = 0;
+    ASSERT_TRUE(ctx->save());
+    const int first = personInserts;
+    add(3 * 64 + 5, 4 * 64 + 75);
+    personInserts = 0;
+    ASSERT_TRUE(ctx->save());
+    const int second = personInserts;
+    personInserts = -1;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 3 + 5) << "statements for 197 new rows";
+    EXPECT_LE(second, 2 + 6) << "statements for 134 rows added";
+
+    auto check = newContext();
+    ASSERT_TRUE(check->addStore(StoreType::SQLite, path));
+    QStringList rows;
+    for (auto *o : check->fetch("Person", {}, {SortDescriptor("age")}))
+        rows << QString("%1:%2").arg(o->valueForKey("name").toString()).arg(o->valueForKey("age").toInt());
+    EXPECT_EQ(rows, expected);
+}
+
 TEST(SQLiteStore, AFileRemovedWhileOpenIsWrittenWhole)
 {
     QTemporaryDir dir;

@@ -17,6 +17,7 @@
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSortDescriptorFactory.h"
 #include "KTCMTableView.h"
+#include "KTCMVCardDrop.h"
 #include "KTCMWithoutUndo.h"
 
 #include "KTCMAutoRubyTextView.h"
@@ -1704,7 +1705,17 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
             m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
             continue;
         }
-        any = importVCardBytes(file.readAll(), QFileInfo(path).fileName()) || any;
+        // Read as the vCard import reads files: piece by piece, under the progress panel.
+        QString problem;
+        const QList<ContactXMLItem *> made = KTCMVCardDrop::importFile(
+            {m_host->managedObjectContext(), m_host->undoManager(), m_host->selectedGroup()}, path, &problem);
+        if (!problem.isEmpty())
+            m_host->presentError(problem);
+        if (!made.isEmpty()) {
+            reload();
+            selectContacts(made);
+            any = true;
+        }
     }
     if (!any && (data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs))) {
         const QByteArray text = data->hasFormat(u"text/vcard"_qs) ? data->data(u"text/vcard"_qs)

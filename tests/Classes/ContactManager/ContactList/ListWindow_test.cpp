@@ -17,6 +17,8 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/TextEncoding.h"
@@ -30,6 +32,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
@@ -717,6 +720,65 @@ TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
     report->close();
     // One undo step takes the new contacts away again.
     w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+}
+
+// A vCard file dropped on the list is read as the vCard import reads files:
+// piece by piece under the progress panel (whose cancel leaves the book as
+// it was), counted against the book's contact limit with its refusal.
+TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    QTemporaryDir dir;
+    QByteArray cards;
+    for (int i = 0; i < 1500; ++i)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田" + QByteArray::number(i) + ";花子;;;\r\nEND:VCARD\r\n";
+    QMimeData files;
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"many.vcf"_qs, cards, &files));
+    QList<qint64> told;
+    bool goOn = true;
+    // The factory refers to this test's variables: it goes with them.
+    struct FactoryReset {
+        ~FactoryReset() { KTCMImportDocumentReader::setProgressFactory({}); }
+    } factoryReset;
+    KTCMImportDocumentReader::setProgressFactory([&]() -> KTImportProgressHandler {
+        return [&](qint64 done, qint64) {
+            told << done;
+            return goOn;
+        };
+    });
+
+    ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    EXPECT_EQ(w.book()->contacts().size(), 1502u);
+    EXPECT_EQ(told, (QList<qint64>{1000, 1500}));
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+
+    // Stopped at the panel: nothing stays, and no message is shown.
+    told.clear();
+    goOn = false;
+    EXPECT_FALSE(w.list->acceptDrop(&files, 0));
+    EXPECT_EQ(told, (QList<qint64>{1000}));
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+    EXPECT_FALSE(w.book()->undoManager()->canRedo());
+
+    // More than the book may take: refused with the import's message.
+    vp::UserDefaults::standard().setInteger(1000, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    poll.start(0);
+    EXPECT_FALSE(w.list->acceptDrop(&files, 0));
+    poll.stop();
+    const QString refusal = KTCMContactLimit::refusal(u"many.vcf"_qs, 2);
+    vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+    EXPECT_EQ(shown.toStdString(), refusal.toStdString());
     EXPECT_EQ(w.book()->contacts().size(), 2u);
 }
 
