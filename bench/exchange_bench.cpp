@@ -361,7 +361,8 @@ void BM_OldBinaryGroups(benchmark::State &state)
     }
     readOldBook(state, OldBinaryFixture::write(file), n);
 }
-BENCHMARK(BM_OldBinaryGroups)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+// 2,000 sets of 100 are the most memberships an old book may bring in.
+BENCHMARK(BM_OldBinaryGroups)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The 50,000-record CSV file read piece by piece into new contacts.
 // Argument 1: into a context with an undo manager and an open group, as the

@@ -6,11 +6,33 @@
 
 #include <algorithm>
 
-qint64 KTCMContactLimit::maxContactCount()
+namespace {
+
+// A positive integer setting, or the fallback when it is missing or not positive.
+qint64 positiveSetting(const char *key, qint64 fallback)
 {
     bool ok = false;
-    const qint64 n = vp::UserDefaults::standard().objectForKey(QString::fromLatin1(MaxContactCountKey)).toLongLong(&ok);
-    return ok && n > 0 ? n : DefaultMaxContactCount;
+    const qint64 n = vp::UserDefaults::standard().objectForKey(QString::fromLatin1(key)).toLongLong(&ok);
+    return ok && n > 0 ? n : fallback;
+}
+
+} // namespace
+
+qint64 KTCMContactLimit::maxContactCount()
+{
+    return positiveSetting(MaxContactCountKey, DefaultMaxContactCount);
+}
+
+qint64 KTCMContactLimit::maxGroupMembershipCount()
+{
+    return positiveSetting(MaxGroupMembershipCountKey, DefaultMaxGroupMembershipCount);
+}
+
+QString KTCMContactLimit::membershipRefusal(const QString &fileName)
+{
+    const QLocale c(QLocale::Japanese, QLocale::Japan);
+    return QStringLiteral("「%1」はグループへの登録が多すぎるため読み込めません。読み込めるグループへの登録は合わせて %2 件までです。")
+        .arg(fileName, c.toString(maxGroupMembershipCount()));
 }
 
 qint64 KTCMContactLimit::room(qint64 existing)

@@ -19,4 +19,15 @@ qint64 room(qint64 existing);
 // The message of a refused file.
 QString refusal(const QString &fileName, qint64 existing);
 
+// The most group memberships an old binary book's sets may bring in: the
+// user default "KTCMMaxGroupMembershipCount" (200,000 when unset). Each one
+// becomes a stored object, so a file whose sets name more is refused before
+// any record is read rather than keeping the window busy for many seconds.
+inline constexpr const char *MaxGroupMembershipCountKey = "KTCMMaxGroupMembershipCount";
+inline constexpr qint64 DefaultMaxGroupMembershipCount = 200000;
+
+qint64 maxGroupMembershipCount();
+// The message of a file refused for its memberships.
+QString membershipRefusal(const QString &fileName);
+
 } // namespace KTCMContactLimit

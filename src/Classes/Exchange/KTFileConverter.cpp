@@ -557,6 +557,11 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
     const int existing = std::max(0, GetContactXMLItemCount());
     if (qint64(n) > KTCMContactLimit::room(existing))
         return fail(KTCMContactLimit::refusal(m_fileName, existing));
+    qint64 memberships = 0;
+    for (const SetInfo &set : std::as_const(sets))
+        memberships += set.SetIndices.size();
+    if (memberships > KTCMContactLimit::maxGroupMembershipCount())
+        return fail(KTCMContactLimit::membershipRefusal(m_fileName));
 
     // The document's history year; the file's history is moved to it when the
     // file is added to a book, else the book takes the file's year. A file

@@ -66,14 +66,15 @@ namespace {
 // Sets the book's contact limit for one test and puts it back after.
 class LimitSetting {
 public:
-    explicit LimitSetting(qint64 limit)
+    explicit LimitSetting(qint64 limit, const char *key = KTCMContactLimit::MaxContactCountKey)
+        : m_key(QString::fromLatin1(key))
     {
-        vp::UserDefaults::standard().setInteger(limit, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
+        vp::UserDefaults::standard().setInteger(limit, m_key);
     }
-    ~LimitSetting()
-    {
-        vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
-    }
+    ~LimitSetting() { vp::UserDefaults::standard().removeObjectForKey(m_key); }
+
+private:
+    QString m_key;
 };
 
 // The peak resident memory of this process in kB (VmHWM), or -1.
@@ -605,6 +606,38 @@ TEST_F(ImportBounds, OldBookSetsAreAnnouncedInBatches)
     context.processPendingChanges();
     EXPECT_EQ(memberships, 70000);
     EXPECT_LE(largest, 65536 + 100) << "memberships in one notice";
+}
+
+// An old book whose sets name more group memberships than the limit is
+// refused before any record is read; at the limit it is read whole. By
+// default a book of 20,000 sets of 100 members is refused at once.
+TEST_F(ImportBounds, AnOldBookWithTooManyMembershipsIsRefused)
+{
+    {
+        const LimitSetting limit(99, KTCMContactLimit::MaxGroupMembershipCountKey);
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(&context);
+        const QString path = writeFile(QStringLiteral("古い住所録"), oldBookWithSets(10, 10, 10));
+        EXPECT_FALSE(converter.VarnoToContactInf(path));
+        EXPECT_EQ(converter.errorMessage(), KTCMContactLimit::membershipRefusal(QStringLiteral("古い住所録")));
+        EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("99 件")));
+        EXPECT_EQ(contactCount(), 0);
+    }
+    {
+        const LimitSetting limit(100, KTCMContactLimit::MaxGroupMembershipCountKey);
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(&context);
+        ASSERT_TRUE(converter.VarnoToContactInfWithData(oldBookWithSets(10, 10, 10)))
+            << converter.errorMessage().toStdString();
+        EXPECT_EQ(converter.contacts().size(), 10);
+    }
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    EXPECT_FALSE(converter.VarnoToContactInfWithData(oldBookWithSets(20000, 20000, 100)));
+    EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("グループへの登録が多すぎる")))
+        << converter.errorMessage().toStdString();
+    EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("200,000 件")));
+    EXPECT_EQ(contactCount(), 10);
 }
 
 // An old book with more records than the book may take is refused before
