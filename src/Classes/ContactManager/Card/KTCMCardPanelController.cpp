@@ -3,6 +3,7 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMCardDataObserver.h"
 #include "KTCMCardEditCommands.h"
 #include "KTCMCardFieldEditing.h"
 #include "KTCMCardRecordStepper.h"
@@ -66,7 +67,7 @@ QString locationOfTitle(const QString &title)
 } // namespace
 
 KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_dataObserver(std::make_unique<KTCMCardDataObserver>(*this))
 {
     setObjectName(QStringLiteral("CardPanelController"));
     auto *outer = new QVBoxLayout(this);
@@ -163,7 +164,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 
 KTCMCardPanelController::~KTCMCardPanelController()
 {
-    removeObservers();
+    m_dataObserver->observe(nullptr);
     vp::NotificationCenter::defaultCenter().removeObserver(m_closeAlbumToken);
     // An edit in progress is written back while every editor is still whole;
     // afterwards the fields going away must not call back into a card (or an
@@ -188,7 +189,7 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
 {
     if (doc == m_doc)
         return;
-    removeObservers();
+    m_dataObserver->observe(nullptr);
     m_doc = doc;
     m_name->setCurrentDoc(doc);
     m_name->setCardPanelController(this);
@@ -215,66 +216,10 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     m_officeName->setupAutoRubyControls(autoRubyTextView());
     autoRubyTextView()->setUndoManager(doc ? doc->undoManager() : nullptr);
     m_fieldEditing->listenToFields(true);
-    if (doc)
-        addObservers();
+    m_dataObserver->observe(doc);
     setCardWindowDisplay();
     synchronizeViews();
     selectAddressTabWithTag(1);
-}
-
-void KTCMCardPanelController::addObservers()
-{
-    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
-    auto refresh = [this](const vp::Notification &) { synchronizeViews(); };
-    m_tokens << center.addObserver(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh)
-             << center.addObserver(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh)
-             << center.addObserver(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh);
-    // Undo and redo of a contact change always refresh the card.
-    if (vp::UndoManager *undo = m_doc->undoManager()) {
-        for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
-            m_tokens << undo->notificationCenter().addObserver(QString::fromLatin1(name), undo, refresh);
-    }
-    if (vp::ManagedObjectContext *context = m_doc->managedObjectContext())
-        m_tokens << context->notificationCenter().addObserver(
-            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), context,
-            [this](const vp::Notification &n) { contactDataDidUpdate(n); });
-}
-
-void KTCMCardPanelController::removeObservers()
-{
-    for (const vp::ObserverToken &t : std::as_const(m_tokens)) {
-        vp::NotificationCenter::defaultCenter().removeObserver(t);
-        if (m_doc && m_doc->managedObjectContext())
-            m_doc->managedObjectContext()->notificationCenter().removeObserver(t);
-        if (m_doc && m_doc->undoManager())
-            m_doc->undoManager()->notificationCenter().removeObserver(t);
-    }
-    m_tokens.clear();
-}
-
-void KTCMCardPanelController::contactDataDidUpdate(const vp::Notification &n)
-{
-    // Only changes of contacts concern the card (not of groups or settings).
-    bool contactChanged = false;
-    for (const char *key : {"inserted", "updated", "deleted"}) {
-        for (const QVariant &v : n.userInfo.value(QLatin1String(key)).toList()) {
-            if (dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v))) {
-                contactChanged = true;
-                break;
-            }
-        }
-    }
-    if (!contactChanged)
-        return;
-    vp::UndoManager *undo = m_doc ? m_doc->undoManager() : nullptr;
-    // While the user types in this window only the last update changes; an
-    // undo, a redo or a change from elsewhere refreshes everything.
-    if (window() && window()->isActiveWindow() && undo && !undo->isUndoing() && !undo->isRedoing() &&
-        lastEditedTextField()) {
-        synchronizeUpdatedAtField();
-        return;
-    }
-    synchronizeViews();
 }
 
 void KTCMCardPanelController::synchronizeViews()

@@ -7,8 +7,9 @@
 // the name fields and switches the keyboard to roman input in the fields that
 // take it.
 //
-// Its parts: the field editing (KTCMCardFieldEditing), the previous and next
-// buttons (KTCMCardRecordStepper) and the card's commands (KTCMCardEditCommands).
+// Its parts: the observation of its book (KTCMCardDataObserver), the field
+// editing (KTCMCardFieldEditing), the previous and next buttons
+// (KTCMCardRecordStepper) and the card's commands (KTCMCardEditCommands).
 #pragma once
 
 #include "KTCMTextField.h"
@@ -25,6 +26,7 @@ class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
+class KTCMCardDataObserver;
 class KTCMCardEditCommands;
 class KTCMCardFieldEditing;
 class KTCMCardRecordStepper;
@@ -117,9 +119,6 @@ public:
     bool isTextFieldIsApplyKeyScriptRoman(QWidget *field) const;
 
 private:
-    void addObservers();
-    void removeObservers();
-    void contactDataDidUpdate(const vp::Notification &n);
     QList<KTCMAddressViewController *> addressEditors() const;
 
     KTCMAddressBook *m_doc = nullptr;
@@ -137,7 +136,7 @@ private:
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
     QComboBox *m_sender = nullptr;
-    QList<vp::ObserverToken> m_tokens;
+    std::unique_ptr<KTCMCardDataObserver> m_dataObserver;
     std::unique_ptr<KTCMCardFieldEditing> m_fieldEditing;
     std::unique_ptr<KTCMCardRecordStepper> m_stepper;
     std::unique_ptr<KTCMCardEditCommands> m_editCommands;
