@@ -1,11 +1,11 @@
 // The tab-row segmented control.
 #include "KTCommon/KTTabSegmentedControl.h"
 
+#include "KTCommon/KTTabSegmentedPainter.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPalette>
 
 KTTabSegmentedControl::KTTabSegmentedControl(QWidget *parent) : QWidget(parent)
 {
@@ -22,7 +22,7 @@ void KTTabSegmentedControl::commonInit()
 
 void KTTabSegmentedControl::awakeFromNib()
 {
-    resize(width(), qRound(m_viewHeight));
+    resize(width(), qRound(m_style.viewHeight));
 }
 
 void KTTabSegmentedControl::setSegmentCount(int count)
@@ -155,95 +155,10 @@ void KTTabSegmentedControl::resizeEvent(QResizeEvent *event)
 void KTTabSegmentedControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.save();
     if (!m_segmentRects)
         setupSegmentedRects();
     followSize();
-    if (m_shouldDrawFocusRing)
-        drawFocusRingMask(painter);
-    for (int i = 0; i < segmentCount(); ++i) {
-        drawSegmentBackground(painter, i);
-        drawSegmentLabel(painter, i);
-        drawSeparator(painter, i);
-    }
-    drawBorder(painter);
-    painter.restore();
-}
-
-void KTTabSegmentedControl::drawFocusRingMask(QPainter &painter)
-{
-    if (!m_segmentRects || m_focusSegment < 0 || m_focusSegment >= m_segmentRects->size())
-        return;
-    painter.fillRect(m_segmentRects->at(m_focusSegment), palette().color(QPalette::Highlight));
-}
-
-void KTTabSegmentedControl::drawSegmentBackground(QPainter &painter, int segment)
-{
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRectF r = m_segmentRects->at(segment).adjusted(m_segmentXMargin, m_segmentYMargin, -m_segmentXMargin,
-                                                          -m_segmentYMargin);
-    QColor color = segment == m_selectedSegment ? m_selectSegmentedBackgroundColor : m_notSelectSegmentedBackgroundColor;
-    if (segment == m_mouseDownSegment && segment == m_mouseDraggedSegment && color.isValid())
-        color = color.darker(120); // the pressed look
-    if (color.isValid()) {
-        QPainterPath path;
-        path.addRoundedRect(r, m_segmentCornerRadius, m_segmentCornerRadius);
-        painter.fillPath(path, color);
-    }
-    painter.restore();
-}
-
-void KTTabSegmentedControl::drawSegmentLabel(QPainter &painter, int segment)
-{
-    const QString label = m_labels.at(segment);
-    if (label.isEmpty())
-        return;
-    painter.save();
-    const QColor color = segment == m_selectedSegment ? QColor(Qt::white)
-                                                      : (m_labelColor.isValid() ? m_labelColor : palette().color(QPalette::WindowText));
-    painter.setPen(color);
-    painter.setFont(font());
-    const QFontMetricsF metrics(font());
-    const QSizeF size(metrics.horizontalAdvance(label), metrics.height());
-    const QRectF &r = m_segmentRects->at(segment);
-    const QPointF origin(r.x() + (r.width() - size.width()) / 2, (height() - size.height()) / 2);
-    painter.drawText(QRectF(origin, size), Qt::AlignLeft | Qt::AlignTop, label);
-    painter.restore();
-}
-
-void KTTabSegmentedControl::drawSeparator(QPainter &painter, int segment)
-{
-    if (!m_shouldDrawSeparator || segment == segmentCount() - 1)
-        return;
-    painter.save();
-    QColor color = palette().color(QPalette::WindowText);
-    color.setAlphaF(0.1f); // the quaternary label colour
-    painter.setPen(QPen(color, 1));
-    const QRectF &r = m_segmentRects->at(segment);
-    painter.drawLine(QPointF(r.right(), r.top() + m_segmentSeparatorYMargin),
-                     QPointF(r.right(), r.bottom() - m_segmentSeparatorYMargin));
-    painter.restore();
-}
-
-void KTTabSegmentedControl::drawBorder(QPainter &painter)
-{
-    if (m_borderWidth <= 0 || !m_borderColor.isValid())
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setClipRect(rect());
-    painter.setPen(QPen(m_borderColor, 2 * m_borderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()));
-    QPen divider(m_borderColor, m_borderWidth);
-    divider.setCapStyle(Qt::FlatCap);
-    painter.setPen(divider);
-    for (int i = 1; m_segmentRects && i < m_segmentRects->size(); ++i) {
-        const QRectF &r = m_segmentRects->at(i);
-        painter.drawLine(QPointF(r.left(), r.top() + m_borderWidth), QPointF(r.left(), r.bottom() - m_borderWidth));
-    }
-    painter.restore();
+    KTTabSegmentedPainter(painter, *this, m_style, *m_segmentRects).paint();
 }
 
 void KTTabSegmentedControl::mousePressEvent(QMouseEvent *event)

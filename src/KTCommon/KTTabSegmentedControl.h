@@ -1,8 +1,11 @@
 // A segmented control drawn as a row of tabs of equal width, with its own
 // mouse and keyboard handling: a segment is chosen when the mouse goes down and
 // up on it, the space bar chooses the focus segment, the arrows move the focus.
-// Choosing sends the action (the signal action()).
+// Choosing sends the action (the signal action()). Its looks are one
+// KTTabSegmentedStyle, drawn by KTTabSegmentedPainter.
 #pragma once
+
+#include "KTCommon/KTTabSegmentedStyle.h"
 
 #include <QColor>
 #include <QList>
@@ -30,31 +33,20 @@ public:
     int selectedSegment() const { return m_selectedSegment; }
     void setSelectedSegment(int segment);
 
-    // Settings.
-    double viewHeight() const { return m_viewHeight; }
-    void setViewHeight(double v) { m_viewHeight = v; }
-    double borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(double v) { m_borderWidth = v; update(); }
-    bool shouldDrawFocusRing() const { return m_shouldDrawFocusRing; }
-    void setShouldDrawFocusRing(bool v) { m_shouldDrawFocusRing = v; update(); }
-    double segmentCornerRadius() const { return m_segmentCornerRadius; }
-    void setSegmentCornerRadius(double v) { m_segmentCornerRadius = v; update(); }
-    double segmentXMargin() const { return m_segmentXMargin; }
-    void setSegmentXMargin(double v) { m_segmentXMargin = v; update(); }
-    double segmentYMargin() const { return m_segmentYMargin; }
-    void setSegmentYMargin(double v) { m_segmentYMargin = v; update(); }
-    bool shouldDrawSeparator() const { return m_shouldDrawSeparator; }
-    void setShouldDrawSeparator(bool v) { m_shouldDrawSeparator = v; update(); }
-    double segmentSeparatorYMargin() const { return m_segmentSeparatorYMargin; }
-    void setSegmentSeparatorYMargin(double v) { m_segmentSeparatorYMargin = v; update(); }
-    QColor borderColor() const { return m_borderColor; }
-    void setBorderColor(const QColor &v) { m_borderColor = v; update(); }
-    QColor labelColor() const { return m_labelColor; }
-    void setLabelColor(const QColor &v) { m_labelColor = v; update(); }
-    QColor selectSegmentedBackgroundColor() const { return m_selectSegmentedBackgroundColor; }
-    void setSelectSegmentedBackgroundColor(const QColor &v) { m_selectSegmentedBackgroundColor = v; update(); }
-    QColor notSelectSegmentedBackgroundColor() const { return m_notSelectSegmentedBackgroundColor; }
-    void setNotSelectSegmentedBackgroundColor(const QColor &v) { m_notSelectSegmentedBackgroundColor = v; update(); }
+    // Settings (the control's KTTabSegmentedStyle).
+    const KTTabSegmentedStyle &style() const { return m_style; }
+    void setViewHeight(double v) { m_style.viewHeight = v; }
+    void setBorderWidth(double v) { m_style.borderWidth = v; update(); }
+    void setShouldDrawFocusRing(bool v) { m_style.shouldDrawFocusRing = v; update(); }
+    void setSegmentCornerRadius(double v) { m_style.segmentCornerRadius = v; update(); }
+    void setSegmentXMargin(double v) { m_style.segmentXMargin = v; update(); }
+    void setSegmentYMargin(double v) { m_style.segmentYMargin = v; update(); }
+    void setShouldDrawSeparator(bool v) { m_style.shouldDrawSeparator = v; update(); }
+    void setSegmentSeparatorYMargin(double v) { m_style.segmentSeparatorYMargin = v; update(); }
+    void setBorderColor(const QColor &v) { m_style.borderColor = v; update(); }
+    void setLabelColor(const QColor &v) { m_style.labelColor = v; update(); }
+    void setSelectSegmentedBackgroundColor(const QColor &v) { m_style.selectSegmentedBackgroundColor = v; update(); }
+    void setNotSelectSegmentedBackgroundColor(const QColor &v) { m_style.notSelectSegmentedBackgroundColor = v; update(); }
 
     // State. The rectangles follow the current size, also while the control
     // is hidden (when no resize events arrive).
@@ -88,28 +80,12 @@ private:
     void commonInit();
     // Recomputes widths and rectangles when the size changed since the last time.
     void followSize() const;
-    void drawFocusRingMask(QPainter &painter);
-    void drawBorder(QPainter &painter);
-    void drawSeparator(QPainter &painter, int segment);
-    void drawSegmentLabel(QPainter &painter, int segment);
-    void drawSegmentBackground(QPainter &painter, int segment);
 
     QStringList m_labels;
     QList<double> m_widths;
     int m_selectedSegment = -1;
 
-    double m_viewHeight = 0;
-    double m_borderWidth = 0;
-    bool m_shouldDrawFocusRing = false;
-    double m_segmentCornerRadius = 0;
-    double m_segmentXMargin = 0;
-    double m_segmentYMargin = 0;
-    bool m_shouldDrawSeparator = false;
-    double m_segmentSeparatorYMargin = 0;
-    QColor m_borderColor;
-    QColor m_labelColor;
-    QColor m_selectSegmentedBackgroundColor;
-    QColor m_notSelectSegmentedBackgroundColor;
+    KTTabSegmentedStyle m_style;
 
     std::optional<QList<QRectF>> m_segmentRects;
     QSize m_layoutSize;

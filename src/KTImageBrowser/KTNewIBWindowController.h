@@ -23,21 +23,20 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
-class KTCategoryTreeDataSource;
 class KTCollectionView;
 class KTCollectionViewZoom;
+class KTIBCatalogueLoader;
+class KTIBCategoryGrid;
 class KTIBCategoryOutlineView;
-class KTImageBrowserCollectionViewDataSource;
-class KTThumbnailCollectionViewItem;
-class QCompleter;
+class KTIBSearch;
+class KTIBThumbnails;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QSlider;
-class QStackedWidget;
-class QStringListModel;
 
 inline constexpr double kImageBrowserConstrainMinCoordinate = 100.0;
 inline constexpr double kImageBrowserConstrainMaxCoordinate = 300.0;
@@ -49,10 +48,9 @@ public:
     virtual void doubleClickImage(const QString &uniqueId) = 0;
 };
 
-class KTNewIBWindowController : public KTCollectionViewWindowController,
-                                public KTDownloaderDelegate,
-                                public KTCollectionViewDownloaderDelegate,
-                                public vp::CommandTarget {
+// The parts: the catalogue loader, the thumbnails, the category tree with
+// the grid, and the search field; Copy is a command of its own target.
+class KTNewIBWindowController : public KTCollectionViewWindowController {
     Q_OBJECT
 public:
     static KTNewIBWindowController *sharedKTNewIBWindowController();
@@ -83,96 +81,47 @@ public:
     void doubleClickAction();
     void returnkeyDownAction() { doubleClickAction(); }
     void copy();
-    // ---- Search and completion.
-    void controlTextDidChange(const QString &text);
-    void filteringForSearchString(const QString &text);
-    void setupCompleteList(const QString &text);
     void cancelButtonAction();
-    void restoreCategorySelection();
-    QStringList completeList() const { return m_completeList; }
-    bool completePosting() const { return m_completePosting; }
+    QStringList completeList() const;
+    bool completePosting() const;
 
     // ---- State, for the window's own views and tests.
-    bool isCatalogueLoaded() const { return m_catalogueLoaded; }
+    KTIBCategoryGrid &grid() { return *m_grid; }
+    KTIBSearch &search() { return *m_search; }
+    bool isCatalogueLoaded() const;
     // The catalogue came in from the server on this run.
-    bool isCatalogueFromServer() const { return m_fromServer; }
-    const KTImageBrowserCatalogue &catalogue() const { return m_catalogue; }
+    bool isCatalogueFromServer() const;
+    const KTImageBrowserCatalogue &catalogue() const;
     const QVector<KTTemplateDataList> &displayList() const;
-    std::shared_ptr<KTTemplateData> selectedItem() const;
-    // The picture a cell shows; isThumbnail when it is the item's own.
-    QString displayImagePathForItem(const std::shared_ptr<KTTemplateData> &item, bool *isThumbnail);
-    // Whether the item's thumbnail is on disk as a readable picture.
-    static bool hasThumbnail(const KTTemplateData &item);
-    KTIBCategoryOutlineView *categoryOutlineView() const { return m_categoryOutlineView; }
-    KTCollectionView *collectionView() const { return m_collectionView; }
-    KTCollectionViewZoom *zoom() const { return m_zoom; }
-    QLineEdit *imageSearchField() const { return m_imageSearchField; }
-    QSlider *resizeSlider() const { return m_resizeSlider; }
-    QLabel *noFavoriteImageView() const { return m_noFavoriteImageView; }
+    KTIBCategoryOutlineView *categoryOutlineView() const;
+    KTCollectionView *collectionView() const;
+    KTCollectionViewZoom *zoom() const;
+    QLineEdit *imageSearchField() const;
+    QSlider *resizeSlider() const;
+    QLabel *noFavoriteImageView() const;
     QLabel *statusLabel() const { return m_statusLabel; }
     // The wait before a failed thumbnail is asked for again, doubled on
     // every further failure (a setting over the injectable clock).
     static void setThumbnailRetryDelay(qint64 msecs);
 
-    void didFinishDownloadProc(bool ok) override;
-    void didFinishDownload(KTThumbnailRequest *request) override;
-    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
-    bool performCommand(const QString &command, QAction *action) override;
-
 private:
     KTNewIBWindowController();
     ~KTNewIBWindowController() override;
     void buildWindow();
-    void startCatalogueFetch();
-    // The catalogue on disk, read once when a look-up comes before the window.
-    void loadCatalogueIfNeeded();
-    void setupDataSourceFromCsv(KTImageBrowserCatalogue catalogue);
-    void createThumbnailDownloader();
-    // Notes a thumbnail's outcome (a failure waits before it is asked for
-    // again) and redraws its cell.
-    void finishThumbnail(KTThumbnailRequest *request, bool failed);
+    // A catalogue was taken: the tree and the thumbnails start over.
+    void catalogueDidLoad(bool fetched);
     void showCatalogueState();
-    void categoryTreeDidChangeSelection();
-    void showItems(const KTTemplateDataList &items);
-    void collectionViewFirstItemSelection();
-    void selectTreeIndex(const QModelIndex &index);
-    void applyItemSize(int side);
-    quint64 displayImagePathForState(const std::shared_ptr<KTTemplateData> &item);
     void report(const QString &function, const QString &option1);
 
     KTNewIBWindowControllerDelegate *m_delegate = nullptr;
     QPointer<QObject> m_guard;
     bool m_windowShown = false;
-    bool m_catalogueLoaded = false;
-    bool m_fromServer = false;
-    bool m_fetching = false;
-    bool m_selectingCategory = false;
-    bool m_completePosting = false;
-    KTImageBrowserCatalogue m_catalogue;
-    std::shared_ptr<KTDownloader> m_csvDownloader;
-    std::unique_ptr<KTCollectionViewThumbnailDownloader> m_collectionViewThumbnailDownloader;
-    // Counts the thumbnail downloaders made, so that a check that ends after
-    // the catalogue changed is dropped.
-    quint64 m_thumbnailGeneration = 0;
-    KTThumbnailRetryBackoff m_thumbnailFailures;
-    // The tree node selected last (one of the two is set).
-    std::shared_ptr<KTTreeCategoryData> m_beforeSelectedCategory;
-    std::shared_ptr<KTTreeSubCategoryData> m_beforeSelectedSubCategory;
-    QStringList m_completeList;
-
-    KTCategoryTreeDataSource *m_treeDataSource = nullptr;
-    KTImageBrowserCollectionViewDataSource *m_collectionViewDataSource = nullptr;
-    KTIBCategoryOutlineView *m_categoryOutlineView = nullptr;
-    KTCollectionView *m_collectionView = nullptr;
-    KTThumbnailCollectionViewItem *m_cellDelegate = nullptr;
-    KTCollectionViewZoom *m_zoom = nullptr;
-    QStackedWidget *m_gridStack = nullptr;
-    QLabel *m_noFavoriteImageView = nullptr;
+    std::unique_ptr<KTIBCatalogueLoader> m_catalogue;
+    std::unique_ptr<KTIBThumbnails> m_thumbnails;
+    std::unique_ptr<KTIBSearch> m_search;
+    std::unique_ptr<KTIBCategoryGrid> m_grid;
+    vp::CommandHandlers m_commands;
     QLabel *m_statusLabel = nullptr;
-    QLineEdit *m_imageSearchField = nullptr;
-    QCompleter *m_completer = nullptr;
-    QStringListModel *m_completionModel = nullptr;
-    QSlider *m_resizeSlider = nullptr;
     QProgressBar *m_progressIndicator = nullptr;
     std::vector<vp::ScopedObserver> m_observers;
 };

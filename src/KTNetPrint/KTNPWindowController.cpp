@@ -1,8 +1,10 @@
-// The print-order window's steps and moves.
+// The print-order window's moves between its steps.
 #include "KTNetPrint/KTNPWindowController.h"
 
 #include "KTNetPrint/KTNPPlainStepViews.h"
 #include "KTNetPrint/KTNPSheet.h"
+#include "KTNetPrint/KTNPStepScreens.h"
+#include "KTNetPrint/KTNPWindowRelays.h"
 #include "KTNetPrint/KTNetPrintDesignPreviewViewController.h"
 #include "KTNetPrint/KTNetPrintErrorAlert.h"
 #include "KTNetPrint/KTNetPrintStrings.h"
@@ -20,17 +22,6 @@
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
-
-// The description page's buttons reach the window.
-class KTNPWindowController::DescriptionRelay : public KTNPDescriptionViewControllerDelegate {
-public:
-    explicit DescriptionRelay(KTNPWindowController &window) : m_window(window) {}
-    void selectButtonOfDescriptionView(int64_t code) override { m_window.selectButtonOfDescriptionView(code); }
-
-private:
-    KTNPWindowController &m_window;
-};
 
 namespace {
 QString mainText(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
@@ -47,104 +38,92 @@ KTNPWindowController::KTNPWindowController(QWidget *descriptionViewController, Q
     setWindowTitle(KTNetPrintText("KTNetPrintWindowTitle"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(760, 560);
-    m_startWindowSize = size();
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_isClickCloseButton = true;
-    m_certKey = QString(QLatin1String(""));
-    m_isCancel = false;
-    m_isNetPrint = true;
-    m_description = descriptionViewController;
+    m_steps = std::make_unique<KTNPStepScreens>(*this, [this] { nextButtonToNetPrint(); }, [this] { cancelToNetPrint(); });
+    m_designSelectRelay = std::make_unique<KTNPDesignSelectRelay>(*this);
+    m_paperAndLoginRelay = std::make_unique<KTNPPaperAndLoginRelay>(*this);
+    m_estimateRelay = std::make_unique<KTNPEstimateRelay>(*this);
+    m_steps->description = descriptionViewController;
     if (auto *page = qobject_cast<KTNPDescriptionViewController *>(descriptionViewController)) {
-        m_descriptionRelay = std::make_unique<DescriptionRelay>(*this);
+        m_descriptionRelay = std::make_unique<KTNPDescriptionRelay>(*this);
         page->setDelegate(m_descriptionRelay.get());
         page->setParentDesignWindow(this);
     }
-    if (m_description) {
-        m_description->resize(m_startWindowSize);
-        setContent(m_description);
+    if (m_steps->description) {
+        m_steps->description->resize(startWindowSize());
+        m_steps->setContent(m_steps->description);
     }
 }
 
 KTNPWindowController::~KTNPWindowController()
 {
-    if (auto *page = qobject_cast<KTNPDescriptionViewController *>(m_description.data()))
+    if (auto *page = qobject_cast<KTNPDescriptionViewController *>(m_steps->description.data()))
         page->setDelegate(nullptr);
 }
 
+QSize KTNPWindowController::startWindowSize() const { return m_steps->startWindowSize(); }
+QWidget *KTNPWindowController::contentViewController() const { return m_steps->content(); }
+QWidget *KTNPWindowController::ktnpDescriptionViewController() const { return m_steps->description; }
+KTNetPrintDesignSelectViewController *KTNPWindowController::ktnpDesignSelectViewController() const
+{
+    return m_steps->designSelect;
+}
+KTNetPrintPaperSelectViewController *KTNPWindowController::ktnpPaperSelectViewCotroller() const { return m_steps->paperSelect; }
+KTNetPrintDesignPreviewViewController *KTNPWindowController::ktnpDesignPreviewViewController() const
+{
+    return m_steps->preview;
+}
+KTNPOnlyBackDesignOutputViewController *KTNPWindowController::ktnpOBDOViewController() const { return m_steps->obdo; }
+KTNPDesignOutputViewController *KTNPWindowController::ktnpDesignOutputViewController() const
+{
+    return m_steps->designOutput;
+}
+KTNPDesignImageSummaryViewController *KTNPWindowController::ktnpDISViewController() const { return m_steps->summary; }
+KTCreateNetPrintEstimateViewController *KTNPWindowController::ktnpEstimateViewController() const
+{
+    return m_steps->estimate;
+}
+
 // ---------------------------------------------------------------- screens
-
-void KTNPWindowController::setContent(QWidget *step)
-{
-    if (m_content == step)
-        return;
-    if (m_content) {
-        m_layout->removeWidget(m_content);
-        m_content->hide();
-    }
-    m_content = step;
-    if (!step)
-        return;
-    step->setParent(this);
-    if (auto *view = qobject_cast<KTNPStepView *>(step))
-        view->resizeViewControllerFram(m_startWindowSize);
-    m_layout->addWidget(step);
-    step->show();
-}
-
-template <typename Step>
-void KTNPWindowController::replaceStep(QPointer<Step> &field, Step *step)
-{
-    if (field && field != step) {
-        if (m_content == field)
-            setContent(nullptr);
-        field->deleteLater();
-    }
-    field = step;
-    connect(step, &KTNPStepView::nextRequested, this, &KTNPWindowController::nextButtonToNetPrint);
-    connect(step, &KTNPStepView::cancelRequested, this, &KTNPWindowController::cancelToNetPrint);
-    setContent(step);
-}
 
 void KTNPWindowController::showBackSideDesignSelect()
 {
     auto *step = new KTNetPrintDesignSelectViewController(this);
     step->hide();
-    step->datasource = this;
-    step->delegate = this;
-    replaceStep(m_designSelect, step);
+    step->datasource = m_designSelectRelay.get();
+    step->delegate = m_designSelectRelay.get();
+    m_steps->replaceStep(m_steps->designSelect, step);
 }
 
 void KTNPWindowController::showPaperSelectView()
 {
     auto *step = new KTNetPrintPaperSelectViewController(this);
     step->hide();
-    step->delegate = this;
-    replaceStep(m_paperSelect, step);
+    step->delegate = m_paperAndLoginRelay.get();
+    m_steps->replaceStep(m_steps->paperSelect, step);
 }
 
 void KTNPWindowController::showKTNPDesignOutputView()
 {
     auto *step = new KTNPDesignOutputViewController(this);
     step->hide();
-    step->delegate = this;
-    replaceStep(m_designOutput, step);
+    step->delegate = m_paperAndLoginRelay.get();
+    m_steps->replaceStep(m_steps->designOutput, step);
     step->startLoginProcess();
 }
 
 void KTNPWindowController::showEstimateView(bool isPrintDesign, bool isNetPrint)
 {
-    auto *step = new KTCreateNetPrintEstimateViewController(isPrintDesign, m_certKey, isNetPrint, this);
+    auto *step = new KTCreateNetPrintEstimateViewController(isPrintDesign, m_order.certKey, isNetPrint, this);
     step->hide();
     QList<QStringList> paths;
     if (m_delegate)
-        paths = isPrintDesign ? m_delegate->outputDesignImagePaths() : m_delegate->outputDesignImagePaths(m_isBackDesignPrint);
+        paths = isPrintDesign ? m_delegate->outputDesignImagePaths() : m_delegate->outputDesignImagePaths(m_order.isBackDesignPrint);
     step->setImagePaths(paths);
     step->setVersion(m_delegate ? m_delegate->appVersion() : QString());
     step->setTotalOrderCount(paths.size());
-    step->delegate = this;
-    step->setPrintType(m_isPhoto ? 5 : 0);
-    replaceStep(m_estimate, step);
+    step->delegate = m_estimateRelay.get();
+    step->setPrintType(m_order.isPhoto ? 5 : 0);
+    m_steps->replaceStep(m_steps->estimate, step);
 }
 
 // ---------------------------------------------------------------- the design window's reports
@@ -152,27 +131,27 @@ void KTNPWindowController::showEstimateView(bool isPrintDesign, bool isNetPrint)
 void KTNPWindowController::didEndOutputPreviewImage(const QString &path)
 {
     KTNPCloseAttachedSheet(this);
-    replaceStep(m_preview, new KTNetPrintDesignPreviewViewController(path, this));
+    m_steps->replaceStep(m_steps->preview, new KTNetPrintDesignPreviewViewController(path, this));
 }
 
 void KTNPWindowController::didOutputOneDesign()
 {
-    KTNPDesignOutputViewController *output = m_designOutput;
-    if (output && m_content == output)
+    KTNPDesignOutputViewController *output = m_steps->designOutput;
+    if (m_steps->shows(output))
         output->didOutputOneDesign();
 }
 
 void KTNPWindowController::didEndOutputDesign(bool success)
 {
-    m_isRendering = false;
+    m_order.isRendering = false;
     if (success) {
         KTNPCloseAttachedSheet(this);
-        replaceStep(m_summary, new KTNPDesignImageSummaryViewController(this));
+        m_steps->replaceStep(m_steps->summary, new KTNPDesignImageSummaryViewController(this));
         if (m_delegate)
-            m_delegate->summaryDesignImageByOrder(m_isBackDesignPrint);
+            m_delegate->summaryDesignImageByOrder(m_order.isBackDesignPrint);
         return;
     }
-    if (m_isCancel)
+    if (m_order.isCancel)
         closeWindow();
 }
 
@@ -196,17 +175,16 @@ void KTNPWindowController::failureOutputDesign(const vp::Error &error)
             return;
         // The paper step; the convenience-store path has none and goes back
         // to the description page.
-        if (self->m_paperSelect)
-            self->setContent(self->m_paperSelect);
+        if (self->m_steps->paperSelect)
+            self->m_steps->setContent(self->m_steps->paperSelect);
         else
-            self->setContent(self->m_isPrintDesign ? self->m_description.data()
-                                                   : static_cast<QWidget *>(self->m_designSelect.data()));
+            self->m_steps->setContent(self->m_steps->descriptionOrDesignSelect(self->m_order.isPrintDesign));
     });
 }
 
 void KTNPWindowController::didEndUnitOrder()
 {
-    showEstimateView(false, m_isNetPrint);
+    showEstimateView(false, m_order.isNetPrint);
 }
 
 // ---------------------------------------------------------------- the description page
@@ -214,7 +192,7 @@ void KTNPWindowController::didEndUnitOrder()
 void KTNPWindowController::sendUsageReport(const QString &function) const
 {
     KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
-    if (!config || !config->isNormalEdition() || m_isTransitionPrintButton != 1)
+    if (!config || !config->isNormalEdition() || m_order.isTransitionPrintButton != 1)
         return;
     if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
         caller->callOperationAPIWithFunctionIDActionIDOption1Option2(function, kClickActionID, QString(), QString());
@@ -222,7 +200,7 @@ void KTNPWindowController::sendUsageReport(const QString &function) const
 
 void KTNPWindowController::selectButtonOfDescriptionView(qint64 code)
 {
-    m_isNetPrint = true;
+    m_order.isNetPrint = true;
     switch (code) {
     case SELECT_ORDERBUTTON: {
         sendUsageReport(kDesignWindowPrintOrderFunctionNo);
@@ -235,11 +213,11 @@ void KTNPWindowController::selectButtonOfDescriptionView(qint64 code)
     }
     case SELECT_CONVENIENCEBUTTON:
         sendUsageReport(kDesignWindowPrintHomeFunctionNo);
-        m_isNetPrint = false;
+        m_order.isNetPrint = false;
         selectButtonOfPaperSelectView(CONVENIENCEPRINT);
         break;
     case SELECT_BACKBUTTON:
-        m_isClickCloseButton = false;
+        m_order.isClickCloseButton = false;
         if (m_delegate)
             m_delegate->clickBackButtonOfDescriptionView();
         break;
@@ -252,35 +230,6 @@ void KTNPWindowController::selectButtonOfDescriptionView(qint64 code)
     }
 }
 
-// ---------------------------------------------------------------- the design step
-
-QList<KTNetPrintDesignSelectPopupData> KTNPWindowController::openingDesigns()
-{
-    return m_delegate ? m_delegate->openDesigns() : QList<KTNetPrintDesignSelectPopupData>();
-}
-
-QList<KTNetPrintDesignSelectPopupData> KTNPWindowController::recentOpenDesigns()
-{
-    return m_delegate ? m_delegate->recentDesigns() : QList<KTNetPrintDesignSelectPopupData>();
-}
-
-QImage KTNPWindowController::designWindowQuickLook(QObject *designWindowController)
-{
-    return m_delegate ? m_delegate->designQuickLook(designWindowController) : QImage();
-}
-
-void KTNPWindowController::selectedOtherDesignType()
-{
-    if (m_delegate)
-        m_delegate->selectOtherDesign();
-}
-
-void KTNPWindowController::selectedRecentDesignType(const QString &path)
-{
-    if (m_delegate)
-        m_delegate->selectRecentDesign(path);
-}
-
 // ---------------------------------------------------------------- the paper step
 
 void KTNPWindowController::selectButtonOfPaperSelectView(qint64 code)
@@ -290,10 +239,10 @@ void KTNPWindowController::selectButtonOfPaperSelectView(qint64 code)
     case PAPERSELECT_CLICK_NEWYEARSCARD:
     case PAPERSELECT_CLICK_NOMALPOSTCARD:
     case CONVENIENCEPRINT:
-        m_printType = code;
-        m_isPhoto = code == PAPERSELECT_CLICK_PHOTONEWYEARSCARD || code == CONVENIENCEPRINT;
-        if (m_isPrintDesign) {
-            replaceStep(m_obdo, new KTNPOnlyBackDesignOutputViewController(this));
+        m_order.printType = code;
+        m_order.isPhoto = code == PAPERSELECT_CLICK_PHOTONEWYEARSCARD || code == CONVENIENCEPRINT;
+        if (m_order.isPrintDesign) {
+            m_steps->replaceStep(m_steps->obdo, new KTNPOnlyBackDesignOutputViewController(this));
             if (m_delegate)
                 m_delegate->outputDesignPreviewImage(code);
             return;
@@ -311,7 +260,7 @@ void KTNPWindowController::selectButtonOfPaperSelectView(qint64 code)
         showKTNPDesignOutputView();
         return;
     case PAPERSELECT_CLICK_BACK:
-        setContent(m_isPrintDesign ? m_description.data() : static_cast<QWidget *>(m_designSelect.data()));
+        m_steps->setContent(m_steps->descriptionOrDesignSelect(m_order.isPrintDesign));
         return;
     default:
         return;
@@ -337,29 +286,29 @@ std::unique_ptr<QMessageBox> KTNPWindowController::makeUnprintableAreaAlert()
 
 void KTNPWindowController::cancelReloadForPaperSelectView()
 {
-    setContent(m_isPrintDesign ? m_description.data() : static_cast<QWidget *>(m_designSelect.data()));
+    m_steps->setContent(m_steps->descriptionOrDesignSelect(m_order.isPrintDesign));
 }
 
 // ---------------------------------------------------------------- login, rendering, estimate
 
 void KTNPWindowController::successLoginProc(const QString &certKey)
 {
-    m_certKey = certKey;
-    QObject *chosen = m_designSelect ? m_designSelect->selectDesignWindoContoller() : nullptr;
-    m_isBackDesignPrint = chosen != nullptr;
-    const qint64 total = m_delegate ? m_delegate->outputDesignCount(m_isBackDesignPrint, m_printType, chosen) : 0;
-    if (m_designOutput) {
-        m_designOutput->setTotalOutputCount(total);
-        setContent(m_designOutput);
+    m_order.certKey = certKey;
+    QObject *chosen = m_steps->designSelect ? m_steps->designSelect->selectDesignWindoContoller() : nullptr;
+    m_order.isBackDesignPrint = chosen != nullptr;
+    const qint64 total = m_delegate ? m_delegate->outputDesignCount(m_order.isBackDesignPrint, m_order.printType, chosen) : 0;
+    if (m_steps->designOutput) {
+        m_steps->designOutput->setTotalOutputCount(total);
+        m_steps->setContent(m_steps->designOutput);
     }
-    m_isRendering = true;
+    m_order.isRendering = true;
     if (m_delegate)
-        m_delegate->startOutputDesign(chosen, m_printType);
+        m_delegate->startOutputDesign(chosen, m_order.printType);
 }
 
 void KTNPWindowController::cancelLoginForOutputView()
 {
-    setContent(m_paperSelect);
+    m_steps->setContent(m_steps->paperSelect);
 }
 
 void KTNPWindowController::didEndCreateEstimateProc(bool finished)
@@ -367,49 +316,51 @@ void KTNPWindowController::didEndCreateEstimateProc(bool finished)
     if (finished) {
         KTNPCloseAttachedSheet(this);
         if (m_delegate)
-            m_delegate->didEndCreateEstimate(m_isPrintDesign);
+            m_delegate->didEndCreateEstimate(m_order.isPrintDesign);
         return;
     }
-    if (m_isCancel)
+    if (m_order.isCancel)
         closeWindow();
 }
 
 void KTNPWindowController::errorCreateEstimate()
 {
-    setContent(m_isPrintDesign ? static_cast<QWidget *>(m_preview.data()) : static_cast<QWidget *>(m_paperSelect.data()));
+    m_steps->setContent(m_order.isPrintDesign ? static_cast<QWidget *>(m_steps->preview.data())
+                                              : static_cast<QWidget *>(m_steps->paperSelect.data()));
 }
 
 void KTNPWindowController::cancelLoginForEstimateView()
 {
-    setContent(m_preview);
+    m_steps->setContent(m_steps->preview);
 }
 
 // ---------------------------------------------------------------- Next, Cancel, close
 
 void KTNPWindowController::nextButtonToNetPrint()
 {
-    if (m_designSelect && m_content == m_designSelect) {
-        if (m_isNetPrint)
+    if (m_steps->shows(m_steps->designSelect)) {
+        if (m_order.isNetPrint)
             showPaperSelectView();
         return;
     }
-    if (m_preview && m_content == m_preview)
-        showEstimateView(true, m_isNetPrint);
+    if (m_steps->shows(m_steps->preview))
+        showEstimateView(true, m_order.isNetPrint);
 }
 
 void KTNPWindowController::cancelToNetPrint()
 {
-    QWidget *content = m_content;
+    QWidget *content = m_steps->content();
     if (!content)
         return;
-    if (content == m_summary || content == m_designOutput || content == m_estimate) {
+    if (content == m_steps->summary || content == m_steps->designOutput || content == m_steps->estimate) {
         showInterruptionAlert();
-    } else if (content == m_designSelect) {
-        m_isClickCloseButton = false;
+    } else if (content == m_steps->designSelect) {
+        m_order.isClickCloseButton = false;
         if (m_delegate)
             m_delegate->clickBackButtonOfDescriptionView();
-    } else if (content == m_preview) {
-        setContent(m_isNetPrint ? static_cast<QWidget *>(m_paperSelect.data()) : m_description.data());
+    } else if (content == m_steps->preview) {
+        m_steps->setContent(m_order.isNetPrint ? static_cast<QWidget *>(m_steps->paperSelect.data())
+                                               : m_steps->description.data());
     }
 }
 
@@ -423,23 +374,23 @@ void KTNPWindowController::showInterruptionAlert()
                         this, [self](int answer) {
                             if (!self || answer != 1000)
                                 return;
-                            self->m_isCancel = true;
-                            if (self->m_designOutput && self->m_content == self->m_designOutput) {
+                            self->m_order.isCancel = true;
+                            if (self->m_steps->shows(self->m_steps->designOutput)) {
                                 // Before the rendering has started (still logging
                                 // in) nothing would report its end: close now.
-                                if (!self->m_isRendering)
+                                if (!self->m_order.isRendering)
                                     self->closeWindow();
                                 else if (self->m_delegate)
                                     self->m_delegate->interruptionOutputDesign();
-                            } else if (self->m_estimate && self->m_content == self->m_estimate) {
-                                self->m_estimate->cancelOrderProc();
+                            } else if (self->m_steps->shows(self->m_steps->estimate)) {
+                                self->m_steps->estimate->cancelOrderProc();
                             }
                         });
 }
 
 void KTNPWindowController::clickWindowCloseButton()
 {
-    if ((m_designOutput && m_content == m_designOutput) || (m_estimate && m_content == m_estimate)) {
+    if (m_steps->isWorking()) {
         showInterruptionAlert();
         return;
     }
@@ -448,7 +399,7 @@ void KTNPWindowController::clickWindowCloseButton()
 
 void KTNPWindowController::closeWindow()
 {
-    m_closeWithoutAsking = true;
+    m_order.closeWithoutAsking = true;
     KTNPCloseAttachedSheet(this);
     close();
 }
@@ -456,17 +407,16 @@ void KTNPWindowController::closeWindow()
 void KTNPWindowController::closeEvent(QCloseEvent *event)
 {
     // The close button asks first while images are made or orders sent.
-    const bool working = (m_designOutput && m_content == m_designOutput) || (m_estimate && m_content == m_estimate);
-    if (!m_closeWithoutAsking && working) {
+    if (!m_order.closeWithoutAsking && m_steps->isWorking()) {
         event->ignore();
         showInterruptionAlert();
         return;
     }
     event->accept();
     QWidget::closeEvent(event);
-    if (m_didClose)
+    if (m_order.didClose)
         return;
-    m_didClose = true;
+    m_order.didClose = true;
     if (m_delegate)
         m_delegate->willCloseNetPrintWindow();
 }

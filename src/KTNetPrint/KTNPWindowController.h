@@ -11,6 +11,9 @@
 // is printed, the certificate key of the login and whether the user has
 // interrupted. Closing it by any path tells the delegate
 // (willCloseNetPrintWindow), which drops it.
+//
+// The step screens are kept by KTNPStepScreens; what the steps report
+// reaches the window through the relays of KTNPWindowRelays.
 #pragma once
 
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
@@ -28,8 +31,12 @@
 
 #include <memory>
 
+class KTNPDescriptionRelay;
+class KTNPDesignSelectRelay;
+class KTNPEstimateRelay;
+class KTNPPaperAndLoginRelay;
+class KTNPStepScreens;
 class QMessageBox;
-class QVBoxLayout;
 
 class KTNPWindowControllerDelegate {
 public:
@@ -63,12 +70,23 @@ public:
     virtual void didEndCreateEstimate(bool isPrintDesign) = 0;
 };
 
-class KTNPWindowController : public QWidget,
-                             public KTNetPrintDesignSelectViewControllerDelegate,
-                             public KTNetPrintDesignSelectViewControllerDataSouerce,
-                             public KTCreateNetPrintEstimateViewControllerDelegate,
-                             public KTNetPrintPaperSelectViewControllerDelegate,
-                             public KTNPDesignOutputViewControllerDelegate {
+// What the window keeps between steps, and how far its closing has gone.
+struct KTNPOrderState {
+    bool isBackDesignPrint = false;
+    bool isPhoto = false;
+    qint64 printType = 0;
+    bool isPrintDesign = false;
+    bool isClickCloseButton = true;
+    bool isCancel = false;
+    bool isNetPrint = true;
+    qint64 isTransitionPrintButton = 0;
+    QString certKey = QString(QLatin1String(""));
+    bool closeWithoutAsking = false;
+    bool isRendering = false;
+    bool didClose = false;
+};
+
+class KTNPWindowController : public QWidget {
     Q_OBJECT
 public:
     // The description page (a KTNPDescriptionViewController, whose buttons
@@ -79,29 +97,29 @@ public:
 
     void setDelegate(KTNPWindowControllerDelegate *delegate) { m_delegate = delegate; }
     KTNPWindowControllerDelegate *delegate() const { return m_delegate; }
-    void setIsPrintDesign(bool on) { m_isPrintDesign = on; }
-    bool isPrintDesign() const { return m_isPrintDesign; }
-    void setIsTransitionPrintButton(qint64 way) { m_isTransitionPrintButton = way; }
-    qint64 isTransitionPrintButton() const { return m_isTransitionPrintButton; }
-    bool isClickCloseButton() const { return m_isClickCloseButton; }
-    bool isCancel() const { return m_isCancel; }
-    bool isNetPrint() const { return m_isNetPrint; }
-    const QString &certKey() const { return m_certKey; }
-    qint64 printType() const { return m_printType; }
-    bool isPhoto() const { return m_isPhoto; }
-    bool isBackDesignPrint() const { return m_isBackDesignPrint; }
-    QSize startWindowSize() const { return m_startWindowSize; }
+    void setIsPrintDesign(bool on) { m_order.isPrintDesign = on; }
+    bool isPrintDesign() const { return m_order.isPrintDesign; }
+    void setIsTransitionPrintButton(qint64 way) { m_order.isTransitionPrintButton = way; }
+    qint64 isTransitionPrintButton() const { return m_order.isTransitionPrintButton; }
+    bool isClickCloseButton() const { return m_order.isClickCloseButton; }
+    bool isCancel() const { return m_order.isCancel; }
+    bool isNetPrint() const { return m_order.isNetPrint; }
+    const QString &certKey() const { return m_order.certKey; }
+    qint64 printType() const { return m_order.printType; }
+    bool isPhoto() const { return m_order.isPhoto; }
+    bool isBackDesignPrint() const { return m_order.isBackDesignPrint; }
+    QSize startWindowSize() const;
 
     // The screen shown now.
-    QWidget *contentViewController() const { return m_content; }
-    QWidget *ktnpDescriptionViewController() const { return m_description; }
-    KTNetPrintDesignSelectViewController *ktnpDesignSelectViewController() const { return m_designSelect; }
-    KTNetPrintPaperSelectViewController *ktnpPaperSelectViewCotroller() const { return m_paperSelect; }
-    KTNetPrintDesignPreviewViewController *ktnpDesignPreviewViewController() const { return m_preview; }
-    KTNPOnlyBackDesignOutputViewController *ktnpOBDOViewController() const { return m_obdo; }
-    KTNPDesignOutputViewController *ktnpDesignOutputViewController() const { return m_designOutput; }
-    KTNPDesignImageSummaryViewController *ktnpDISViewController() const { return m_summary; }
-    KTCreateNetPrintEstimateViewController *ktnpEstimateViewController() const { return m_estimate; }
+    QWidget *contentViewController() const;
+    QWidget *ktnpDescriptionViewController() const;
+    KTNetPrintDesignSelectViewController *ktnpDesignSelectViewController() const;
+    KTNetPrintPaperSelectViewController *ktnpPaperSelectViewCotroller() const;
+    KTNetPrintDesignPreviewViewController *ktnpDesignPreviewViewController() const;
+    KTNPOnlyBackDesignOutputViewController *ktnpOBDOViewController() const;
+    KTNPDesignOutputViewController *ktnpDesignOutputViewController() const;
+    KTNPDesignImageSummaryViewController *ktnpDISViewController() const;
+    KTCreateNetPrintEstimateViewController *ktnpEstimateViewController() const;
 
     // From the creator.
     void showBackSideDesignSelect();
@@ -117,19 +135,14 @@ public:
     // The description page's buttons.
     void selectButtonOfDescriptionView(qint64 code);
 
-    // The step screens.
-    QList<KTNetPrintDesignSelectPopupData> openingDesigns() override;
-    QList<KTNetPrintDesignSelectPopupData> recentOpenDesigns() override;
-    QImage designWindowQuickLook(QObject *designWindowController) override;
-    void selectedOtherDesignType() override;
-    void selectedRecentDesignType(const QString &path) override;
-    void selectButtonOfPaperSelectView(qint64 code) override;
-    void cancelReloadForPaperSelectView() override;
-    void successLoginProc(const QString &certKey) override;
-    void cancelLoginForOutputView() override;
-    void didEndCreateEstimateProc(bool finished) override;
-    void errorCreateEstimate() override;
-    void cancelLoginForEstimateView() override;
+    // The step screens' reports.
+    void selectButtonOfPaperSelectView(qint64 code);
+    void cancelReloadForPaperSelectView();
+    void successLoginProc(const QString &certKey);
+    void cancelLoginForOutputView();
+    void didEndCreateEstimateProc(bool finished);
+    void errorCreateEstimate();
+    void cancelLoginForEstimateView();
     void nextButtonToNetPrint();
     void cancelToNetPrint();
     void clickWindowCloseButton();
@@ -140,10 +153,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    class DescriptionRelay;
-    void setContent(QWidget *step);
-    template <typename Step>
-    void replaceStep(QPointer<Step> &field, Step *step);
     void showPaperSelectView();
     void showKTNPDesignOutputView();
     void showEstimateView(bool isPrintDesign, bool isNetPrint);
@@ -152,28 +161,10 @@ private:
     void sendUsageReport(const QString &function) const;
 
     KTNPWindowControllerDelegate *m_delegate = nullptr; // not owned
-    QVBoxLayout *m_layout = nullptr;
-    QPointer<QWidget> m_content;
-    QSize m_startWindowSize;
-    bool m_isBackDesignPrint = false;
-    bool m_isPhoto = false;
-    qint64 m_printType = 0;
-    bool m_isPrintDesign = false;
-    bool m_isClickCloseButton = true;
-    bool m_isCancel = false;
-    bool m_isNetPrint = true;
-    qint64 m_isTransitionPrintButton = 0;
-    QString m_certKey;
-    bool m_closeWithoutAsking = false;
-    bool m_isRendering = false;
-    bool m_didClose = false;
-    QPointer<QWidget> m_description;
-    std::unique_ptr<DescriptionRelay> m_descriptionRelay;
-    QPointer<KTNetPrintDesignSelectViewController> m_designSelect;
-    QPointer<KTNetPrintPaperSelectViewController> m_paperSelect;
-    QPointer<KTNetPrintDesignPreviewViewController> m_preview;
-    QPointer<KTNPOnlyBackDesignOutputViewController> m_obdo;
-    QPointer<KTNPDesignOutputViewController> m_designOutput;
-    QPointer<KTNPDesignImageSummaryViewController> m_summary;
-    QPointer<KTCreateNetPrintEstimateViewController> m_estimate;
+    KTNPOrderState m_order;
+    std::unique_ptr<KTNPStepScreens> m_steps;
+    std::unique_ptr<KTNPDescriptionRelay> m_descriptionRelay;
+    std::unique_ptr<KTNPDesignSelectRelay> m_designSelectRelay;
+    std::unique_ptr<KTNPPaperAndLoginRelay> m_paperAndLoginRelay;
+    std::unique_ptr<KTNPEstimateRelay> m_estimateRelay;
 };

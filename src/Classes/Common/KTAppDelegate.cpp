@@ -1,7 +1,9 @@
 #include "Classes/Common/KTAppDelegate.h"
 
-#include "Classes/Common/KTAboutWindowController.h"
+#include "Classes/Common/KTAppCommands.h"
 #include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTAppStartPanelHost.h"
+#include "Classes/Common/KTAppUpdateAgent.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
@@ -99,7 +101,11 @@ QString installationIdentifier()
 
 } // namespace
 
-KTAppDelegate::KTAppDelegate(QObject *parent) : QObject(parent)
+KTAppDelegate::KTAppDelegate(QObject *parent)
+    : QObject(parent),
+      m_commands(std::make_unique<KTAppCommands>(*this)),
+      m_updateAgent(std::make_unique<KTAppUpdateAgent>(this)),
+      m_startPanels(std::make_unique<KTAppStartPanelHost>(this))
 {
     if (!g_shared)
         g_shared = this;
@@ -157,7 +163,7 @@ bool KTAppDelegate::quickStartCompleted() const
 
 void KTAppDelegate::awakeFromNib()
 {
-    m_startUpTime = vp::Clock::now();
+    m_state.startUpTime = vp::Clock::now();
     step("awake.startUpTime");
     KTUserDefaultMigrationManager migrator(&vp::UserDefaults::standard());
     if (migrator.needsMigration())
@@ -168,24 +174,24 @@ void KTAppDelegate::awakeFromNib()
 
     // The documents folder of the platform layer (the user's XDG folder, a
     // localised one included); the working folder of the process stays as it is.
-    m_documentPath = vp::Paths::documentsDirectory();
+    m_state.documentPath = vp::Paths::documentsDirectory();
     step("awake.documentPath");
     const QString contents = KTContentsPathManager::sandboxContentsDirectory();
-    m_assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
-    makePrivateFolder(m_assignInfoPath);
-    KTCMAssignLists::setFolder(m_assignInfoPath);
+    m_state.assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
+    makePrivateFolder(m_state.assignInfoPath);
+    KTCMAssignLists::setFolder(m_state.assignInfoPath);
     step("awake.assignInfoPath");
     m_zipDic = std::make_unique<LUDic>();
     m_zipDicBackground = std::make_unique<LUDic>();
     step("awake.postalServices");
-    m_documentLastPath = m_documentPath;
-    m_pictureLastPath = m_documentPath;
+    m_state.documentLastPath = m_state.documentPath;
+    m_state.pictureLastPath = m_state.documentPath;
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    defaults.setString(m_pictureLastPath, QStringLiteral("OPENDLG_IMG"));
-    m_inQuickStart = false;
-    m_lockOpenDoc = !quickStartCompleted();
-    m_clearSyncPair = false;
-    m_stopShowOpenPanel = false;
+    defaults.setString(m_state.pictureLastPath, QStringLiteral("OPENDLG_IMG"));
+    m_state.inQuickStart = false;
+    m_state.lockOpenDoc = !quickStartCompleted();
+    m_state.clearSyncPair = false;
+    m_state.stopShowOpenPanel = false;
     step("awake.flags");
 
     KTCommonConfig *config = KTCommonConfig::sharedKTCommonConfig();
@@ -197,7 +203,7 @@ void KTAppDelegate::awakeFromNib()
     config->setVersion(version);
     config->setVarnoCommonPath(vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO_common"));
     step("awake.commonConfig");
-    defaults.setString(m_documentPath, QStringLiteral("NSNavLastRootDirectory"));
+    defaults.setString(m_state.documentPath, QStringLiteral("NSNavLastRootDirectory"));
     vp::SavePanel::setValidator(&KTAppDelegate::panelValidateURL);
     defaults.setBool(true, QStringLiteral("ApplePersistenceIgnoreState"));
     makePrivateFolder(config->varnoCommonPath());
@@ -234,70 +240,17 @@ bool KTAppDelegate::launchChecksEnabled()
 
 void KTAppDelegate::startUpdater()
 {
-    // Started straight, never through a shell.
-    const QString agent = kitProgramPath(QStringLiteral("KVMTAgent"));
-    if (QFileInfo(agent).isExecutable())
-        QProcess::startDetached(agent, agentArguments());
-}
-
-QString KTAppDelegate::kitProgramPath(const QString &name)
-{
-    // The kit's tool reads the same variable for the folder of its configuration.
-    const QString kit = qEnvironmentVariable("VARNO_KIT_DIR");
-    return (kit.isEmpty() ? QCoreApplication::applicationDirPath() : kit) + QLatin1Char('/') + name;
+    KTAppUpdateAgent::startLaunchCheck();
 }
 
 void KTAppDelegate::checkForUpdatesAsked()
 {
-    if (m_askedUpdateCheck)
-        return;
-    // Started straight, never through a shell; the program goes on meanwhile.
-    auto *agent = new QProcess(this);
-    m_askedUpdateCheck = agent;
-    agent->setProcessChannelMode(QProcess::ForwardedChannels);
-    // The check has ended once its end is known, before the process object goes.
-    auto ended = [this, agent](int exitStatus) {
-        m_askedUpdateCheck = nullptr;
-        agent->deleteLater();
-        explainUpdateCheck(exitStatus);
-    };
-    connect(agent, &QProcess::finished, this, [ended](int code, QProcess::ExitStatus status) {
-        ended(status == QProcess::NormalExit ? code : -1);
-    });
-    connect(agent, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            ended(-1);
-    });
-    agent->start(kitProgramPath(QStringLiteral("KVMTAgent")), {QStringLiteral("--check"), QStringLiteral("--asked")});
-}
-
-void KTAppDelegate::explainUpdateCheck(int exitStatus)
-{
-    switch (exitStatus) {
-    case 0:
-        return;
-    case 3:
-        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerNotSetMessage"),
-                                                         QStringLiteral("KTUpdateServerNotSetInformativeText"));
-        return;
-    case 4:
-        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerUnreachableMessage"),
-                                                         QStringLiteral("KTUpdateServerUnreachableInformativeText"));
-        return;
-    default:
-        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateCheckFailedMessage"),
-                                                         QStringLiteral("KTUpdateCheckFailedInformativeText"));
-        return;
-    }
+    m_updateAgent->checkForUpdatesAsked();
 }
 
 QStringList KTAppDelegate::agentArguments()
 {
-    QStringList arguments{QStringLiteral("--check")};
-    const QUrl messages(info("KVMTMessageListURL"));
-    if (messages.isValid() && messages.scheme() == QLatin1String("https") && !messages.host().isEmpty())
-        arguments << QStringLiteral("--messages") << messages.toString();
-    return arguments;
+    return KTAppUpdateAgent::agentArguments();
 }
 
 namespace {
@@ -363,8 +316,8 @@ void KTAppDelegate::openFiles(const QStringList &paths)
         dc->openPanelOptionView()->setIsVisible(false);
     for (const QString &path : paths) {
         vp::Application *app = vp::Application::instance();
-        if (!m_lockOpenDoc && !m_inQuickStart && !(app && app->modalWindow()))
-            m_stopShowStartPanel = true;
+        if (!m_state.lockOpenDoc && !m_state.inQuickStart && !(app && app->modalWindow()))
+            m_state.stopShowStartPanel = true;
         if (!dc)
             continue;
         dc->openDocument(path, true, [path](vp::Document *, bool, const vp::Error &error) {
@@ -379,18 +332,18 @@ void KTAppDelegate::applicationDidFinishLaunching()
 {
     KTContentUpdateController::copyFilesInAppBundleToSandboxIfNeeded();
     step("didFinish.contentFiles");
-    m_lockOpenDoc = false;
-    m_stopShowOpenPanel = false;
+    m_state.lockOpenDoc = false;
+    m_state.stopShowOpenPanel = false;
     step("didFinish.unlock");
     // Every launch, the export opens in the documents folder with Shift_JIS.
-    KTCMExportPanelController::setupCtrl(m_documentPath);
+    KTCMExportPanelController::setupCtrl(m_state.documentPath);
     KTOperationAPICaller::setUpWithSerialNumberProductId(installationIdentifier(), info("ProductID"));
     KTOperationAPICaller::setTerminationReplyHandler([] {
         if (vp::Application *app = vp::Application::instance())
             app->replyToApplicationShouldTerminate(true);
     });
     step("didFinish.usageReports");
-    m_launched = true;
+    m_state.launched = true;
     splashWillEnd();
     step("didFinish.splash");
     if (launchChecksEnabled())
@@ -455,7 +408,7 @@ void KTAppDelegate::splashWillEnd()
     }
     sendCrashLogIfNeed();
     step("splash.crashLog");
-    if (!m_stopShowStartPanel) {
+    if (!m_state.stopShowStartPanel) {
         if (KTDocumentController *dc = KTDocumentController::sharedController())
             dc->setIsDirectLaunch(false);
         report(kLaunchStartPanelFunctionNo, kLaunchActionID, info("CFBundleShortVersionString"));
@@ -520,7 +473,7 @@ void KTAppDelegate::closedWindowOutputOperationAPI()
 vp::ApplicationDelegate::TerminateReply KTAppDelegate::applicationShouldTerminate()
 {
     // A quit before the report client exists has nobody to answer: quit now.
-    if (!m_launched || !KTOperationAPICaller::sharedInstance())
+    if (!m_state.launched || !KTOperationAPICaller::sharedInstance())
         return TerminateReply::Now;
     closedWindowOutputOperationAPI();
     report(kFinishVarnoFunctionNo, kFinishActionID);
@@ -529,11 +482,11 @@ vp::ApplicationDelegate::TerminateReply KTAppDelegate::applicationShouldTerminat
 
 void KTAppDelegate::applicationWillTerminate()
 {
-    m_documentPath.clear();
-    m_assignInfoPath.clear();
+    m_state.documentPath.clear();
+    m_state.assignInfoPath.clear();
     // The background service stays to the end of the process.
     m_zipDic.reset();
-    m_documentLastPath.clear();
+    m_state.documentLastPath.clear();
     KTAppLogDebug(QStringLiteral("begin release KTFontInstallManager"));
     KTFontInstallManager::releaseSharedInstance();
     // The sync's label tables live in its plugin: released when it loaded.
@@ -557,7 +510,7 @@ void KTAppDelegate::runQuickStart()
 {
     KTQuickStartWindowController *wizard = KTQuickStartWindowController::shared();
     wizard->setupBeforeOpeningWindow();
-    m_inQuickStart = true;
+    m_state.inQuickStart = true;
     if (KTDocumentController *dc = KTDocumentController::sharedController())
         dc->removeDummyDocument();
     if (vp::Application *app = vp::Application::instance())
@@ -566,7 +519,7 @@ void KTAppDelegate::runQuickStart()
 
 void KTAppDelegate::showVoxulonWindow()
 {
-    if (m_isShowVoxulonWindow)
+    if (m_state.isShowVoxulonWindow)
         return;
     if (!VoxulonWindowController::sharedInstance())
         VoxulonWindowController::setupWithProductIdSerialNumberKvIdEmailOptions(
@@ -575,9 +528,9 @@ void KTAppDelegate::showVoxulonWindow()
     vp::Application *app = vp::Application::instance();
     if (!feedback || !app)
         return;
-    m_isShowVoxulonWindow = true;
+    m_state.isShowVoxulonWindow = true;
     app->runModalForWindow(feedback->window());
-    m_isShowVoxulonWindow = false;
+    m_state.isShowVoxulonWindow = false;
 }
 
 void KTAppDelegate::showQuickStart()
@@ -588,12 +541,7 @@ void KTAppDelegate::showQuickStart()
 
 void KTAppDelegate::showStartPanel(int displayType)
 {
-    if (!m_startPanel) {
-        m_startPanel = new KTStartPanel(this);
-        connect(m_startPanel, &KTStartPanel::fileSelected, this, &KTAppDelegate::didSelectFileFromStartPanel);
-        connect(m_startPanel, &KTStartPanel::windowClosed, this, &KTAppDelegate::didCloseStartPanelWindow);
-    }
-    m_startPanel->showStartPanel(displayType);
+    m_startPanels->showStartPanel(displayType);
 }
 
 void KTAppDelegate::showStartPanelProc(int displayType)
@@ -604,38 +552,14 @@ void KTAppDelegate::showStartPanelProc(int displayType)
 
 void KTAppDelegate::closeStartPanel()
 {
-    if (m_startPanel)
-        m_startPanel->closeStartPanel();
-}
-
-void KTAppDelegate::didSelectFileFromStartPanel(const QString &path)
-{
-    KTDocumentController *dc = KTDocumentController::sharedController();
-    if (!dc)
-        return;
-    dc->setIsOpenStartPanel(true);
-    dc->openDocument(path, true, [this](vp::Document *, bool, const vp::Error &error) {
-        if (error.isNull())
-            closeStartPanel();
-        else
-            KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
-    });
-}
-
-void KTAppDelegate::didCloseStartPanelWindow()
-{
-    if (m_startPanel)
-        m_startPanel->deleteLater();
-    m_startPanel = nullptr;
+    m_startPanels->closeStartPanel();
 }
 
 void KTAppDelegate::openRecentDocument(const QString &path)
 {
     report(kFileRecentFunctionNo, kClickActionID);
-    didSelectFileFromStartPanel(path);
+    m_startPanels->didSelectFileFromStartPanel(path);
 }
-
-void KTAppDelegate::showAbout() { KTAboutWindowController::shared()->showWindow(); }
 
 namespace {
 KTAppDelegate::DesignImagePlacer &designImagePlacer()
@@ -653,8 +577,6 @@ KTAppDelegate::DesignImagePlacer &designClipArtPlacer()
     static KTAppDelegate::DesignImagePlacer placer;
     return placer;
 }
-
-bool fromMenuBar(QAction *action);
 
 // The front-most design window, or none.
 QWidget *frontDesignWindow()
@@ -691,7 +613,7 @@ void KTAppDelegate::photoPanelItemDoubleClick(const QString &imagePath)
 
 void KTAppDelegate::toggleImageBrowser(QAction *sender)
 {
-    if (fromMenuBar(sender))
+    if (KTAppCommands::fromMenuBar(sender))
         report(kDisplayStampFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
     else
         report(kDesignWindowStampFunctionNo, kClickActionID);
@@ -721,17 +643,6 @@ vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
         return vp::Error(error.domain(), error.code(), text + vp::localizedString(QStringLiteral("canceled by user")));
     }
     return error;
-}
-
-void KTAppDelegate::saveCurrentDocument(bool saveAs)
-{
-    vp::DocumentController &dc = vp::DocumentController::shared();
-    vp::Document *doc = dc.currentDocument();
-    if (!doc)
-        return;
-    dc.setSavePanelDirectory(m_documentLastPath);
-    if (dc.saveDocumentInteractively(doc, saveAs, QApplication::activeWindow()))
-        m_documentLastPath = dc.savePanelDirectory();
 }
 
 bool KTAppDelegate::panelValidateURL(const QString &path, vp::Error *error)
@@ -811,178 +722,12 @@ QString KTAppDelegate::unavailableReason(const QString &command)
     return {};
 }
 
-namespace {
-
-// The item sits in a menu of the menu bar (not a toolbar or a window's button).
-bool fromMenuBar(QAction *action)
-{
-    if (!action)
-        return false;
-    for (QObject *o : action->associatedObjects())
-        if (qobject_cast<QMenu *>(o))
-            return true;
-    return false;
-}
-
-// Shows an input panel for the window that had the keyboard.
-template <typename Panel>
-void showInputPanel(Panel *panel)
-{
-    QWidget *edited = QApplication::activeWindow();
-    panel->setTargetWindow(edited != panel ? edited : nullptr);
-    panel->show();
-    panel->raise();
-}
-
-} // namespace
-
 vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QAction *action)
 {
-    const QString unavailable = unavailableReason(command);
-    if (!unavailable.isEmpty()) {
-        vp::CommandHandlers::markUnavailable(action, unavailable);
-        return vp::CommandResponse::Disabled;
-    }
-    static const QStringList own = {
-        QStringLiteral("updateDictionary:"), QStringLiteral("updateContents:"), QStringLiteral("editSenderSetting:"),
-        QStringLiteral("showSettingWindow:"), QStringLiteral("performNameDictionary:"), QStringLiteral("performStringPalette:"), QStringLiteral("showPhotoPanel:"),
-        QStringLiteral("toggleImageBrowser:"),
-        QStringLiteral("showHtmlHelp:"), QStringLiteral("perfomeFAQ:"), QStringLiteral("openVarnoPellikHomeURL:"),
-        QStringLiteral("updateApplication:"), QStringLiteral("showQuickStart:"), QStringLiteral("openStartPanel:"),
-        QStringLiteral("newDocument:"), QStringLiteral("orderFrontStandardAboutPanel:"), QStringLiteral("terminate:"),
-        QStringLiteral("openRecentDocument:"), QStringLiteral("openDocument:"), QStringLiteral("clearRecentDocuments:"),
-        QStringLiteral("newDesignDocument:"), QStringLiteral("openAddressDocument:"), QStringLiteral("openDesignDocument:"),
-        QStringLiteral("openPrintPanel:"), QStringLiteral("openNetPrintStartPanel:"), QStringLiteral("showVoxulonWindow:"),
-    };
-    // Window and document commands that fall through to the application.
-    if (command == QLatin1String("performClose:"))
-        return QApplication::activeWindow() ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
-    if (command == QLatin1String("saveDocument:") || command == QLatin1String("saveDocumentAs:")) {
-        vp::Document *doc = vp::DocumentController::shared().currentDocument();
-        return doc && !doc->isPlaceholder() ? vp::CommandResponse::Enabled : vp::CommandResponse::Disabled;
-    }
-    if (!own.contains(command))
-        return vp::CommandResponse::NotHandled;
-    if ((command == QLatin1String("updateApplication:") || command == QLatin1String("updateDictionary:")
-         || command == QLatin1String("updateContents:"))
-        && KTSettingUtil::isOfflineMode())
-        return vp::CommandResponse::Disabled;
-    // Windows have no tab groups and no versions browser here, so the rules
-    // for a visible tab overview and for browsing older versions never apply.
-    if (command == QLatin1String("showQuickStart:") && settingWindowController()->isWindowLoaded())
-        return vp::CommandResponse::Disabled;
-    vp::Application *app = vp::Application::instance();
-    const bool modal = app && app->modalWindow();
-    if ((command == QLatin1String("showSettingWindow:") || command == QLatin1String("editSenderSetting:")) && modal)
-        return vp::CommandResponse::Disabled;
-    if (!modal && !m_inQuickStart)
-        return vp::CommandResponse::Enabled;
-    if (command == QLatin1String("performNameDictionary:") || command == QLatin1String("performStringPalette:")
-        || command == QLatin1String("showVoxulonWindow:"))
-        return vp::CommandResponse::Enabled;
-    return vp::CommandResponse::Disabled;
+    return m_commands->validateCommand(command, action);
 }
 
 bool KTAppDelegate::performCommand(const QString &command, QAction *action)
 {
-    if (command == QLatin1String("showHtmlHelp:")) {
-        report(kHelpVarnoFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        openInfoURL(QStringLiteral("KVVarnoPellikHtmlHelp"));
-    } else if (command == QLatin1String("perfomeFAQ:")) {
-        report(kHelpSuportPageFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        openInfoURL(QStringLiteral("KTFaqURL"));
-    } else if (command == QLatin1String("openVarnoPellikHomeURL:")) {
-        openInfoURL(QStringLiteral("KTVarnoPellikHomeURL"));
-    } else if (command == QLatin1String("updateApplication:")) {
-        report(kVarnoApplicationUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        checkForUpdatesAsked();
-    } else if (command == QLatin1String("updateDictionary:")) {
-        report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        contentUpdates()->updateDictionary();
-    } else if (command == QLatin1String("updateContents:")) {
-        contentUpdates()->updateContents();
-    } else if (command == QLatin1String("editSenderSetting:")) {
-        report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        settingWindowController()->showSenderSettingView();
-        // An inspector's edit button names the sender it shows.
-        if (action && action->data().isValid())
-            settingWindowController()->selectSender(action->data().toInt());
-    } else if (command == QLatin1String("showSettingWindow:")) {
-        showSettingWindow();
-    } else if (command == QLatin1String("performNameDictionary:")) {
-        if (fromMenuBar(action))
-            report(kEditPerformNameDictFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        else
-            report(kAddressBookWindowInputSupportPerformNameDictFunctionNo, kClickActionID);
-        showInputPanel(KTCMNameDicPanelController::nameDicPanelController());
-    } else if (command == QLatin1String("performStringPalette:")) {
-        if (fromMenuBar(action))
-            report(kEditPerformGaijiFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        else
-            report(kAddressBookWindowInputSupportPerformGaijiFunctionNo, kClickActionID);
-        showInputPanel(KTCMGaijiPanelController::gaijiPanelController());
-    } else if (command == QLatin1String("showPhotoPanel:")) {
-        showPhotoPanel();
-    } else if (command == QLatin1String("toggleImageBrowser:")) {
-        toggleImageBrowser(action);
-    } else if (command == QLatin1String("showQuickStart:")) {
-        showQuickStart();
-    } else if (command == QLatin1String("openStartPanel:")) {
-        report(kFileNewFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        showStartPanelProc(0);
-    } else if (command == QLatin1String("newDocument:")) {
-        // A new address book made from the start panel closes the panel (not while the wizard runs).
-        KTDocumentController *dc = KTDocumentController::sharedController();
-        if (dc && dc->newDocument(action) && !m_inQuickStart)
-            closeStartPanel();
-    } else if (command == QLatin1String("newDesignDocument:") || command == QLatin1String("openPrintPanel:")) {
-        // Both start from the template selector; the chosen design opens in
-        // its window, where it is printed.
-        // A new design made from the start panel closes the panel, as a new address book does.
-        KTDocumentController *dc = KTDocumentController::sharedController();
-        if (dc && dc->newDesignDocument(action) && !m_inQuickStart)
-            closeStartPanel();
-    } else if (command == QLatin1String("openNetPrintStartPanel:")) {
-        // The start panel opens anew on its print-order page.
-        closeStartPanel();
-        showStartPanelProc(KTStartPanel::PrintOrderPage);
-    } else if (command == QLatin1String("openAddressDocument:") || command == QLatin1String("openDesignDocument:")) {
-        if (KTDocumentController *dc = KTDocumentController::sharedController()) {
-            if (command == QLatin1String("openAddressDocument:"))
-                dc->openAddressDocument(action);
-            else
-                dc->openDesignDocument(action);
-        }
-    } else if (command == QLatin1String("showVoxulonWindow:")) {
-        report(kHelpVoxulonFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        showVoxulonWindow();
-    } else if (command == QLatin1String("orderFrontStandardAboutPanel:")) {
-        showAbout();
-    } else if (command == QLatin1String("terminate:")) {
-        // The quit runs after the key or menu event that asked for it has
-        // been handled, so that no window goes inside its own handler.
-        if (vp::Application *app = vp::Application::instance())
-            QTimer::singleShot(0, app, [app] { app->terminate(); });
-    } else if (command == QLatin1String("openRecentDocument:")) {
-        if (action)
-            openRecentDocument(action->data().toString());
-    } else if (command == QLatin1String("openDocument:")) {
-        report(kFileOpenFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        KTDocumentController *dc = KTDocumentController::sharedController();
-        if (dc)
-            dc->setMethodOpenDialog(0);
-        const QString path = KTOpenPanel::runModalOpenPanel();
-        if (!path.isEmpty())
-            didSelectFileFromStartPanel(path);
-    } else if (command == QLatin1String("clearRecentDocuments:")) {
-        vp::DocumentController::shared().clearRecentDocuments();
-    } else if (command == QLatin1String("performClose:")) {
-        if (QWidget *w = QApplication::activeWindow())
-            w->close();
-    } else if (command == QLatin1String("saveDocument:") || command == QLatin1String("saveDocumentAs:")) {
-        saveCurrentDocument(command == QLatin1String("saveDocumentAs:"));
-    } else {
-        return false;
-    }
-    return true;
+    return m_commands->performCommand(command, action);
 }

@@ -6,8 +6,13 @@
 // order); the steps that reach outside the process (alerts, the updater, the
 // wizard, the start panel, ending the process) are virtual so that tests can
 // stand in for them.
+//
+// Its parts: the application's menu commands (KTAppCommands; the delegate
+// is the target at the end of the responder chain), the kit's update tool
+// and the start panel; the state it keeps is one KTAppState.
 #pragma once
 
+#include "Classes/Common/KTAppState.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
 #include "Platform/Foundation/Error.h"
@@ -24,6 +29,9 @@
 #include <functional>
 #include <memory>
 
+class KTAppCommands;
+class KTAppStartPanelHost;
+class KTAppUpdateAgent;
 class KTContentUpdateController;
 class KTQuickStartWindowController;
 class LUDic;
@@ -61,48 +69,40 @@ public:
     // the service messages of the archive at the bundle's "KVMTMessageListURL"
     // when that is an https address (the tool skips a placeholder address).
     static QStringList agentArguments();
-    // Where the kit's programs are: VARNO_KIT_DIR when set, else beside the program.
-    static QString kitProgramPath(const QString &name);
     // The update check the user asked for (File menu): the kit's tool runs it
     // and shows a newer build itself; when no update server is set, when it
     // cannot be reached or the check fails, the user is told so here.
     void checkForUpdatesAsked();
-    // The message of an asked check's end, by the tool's exit status (-1: it
-    // did not run); none for a check that ran.
-    static void explainUpdateCheck(int exitStatus);
 
     // State read by the document controller, the wizard and the windows.
-    bool isInQuickStart() const { return m_inQuickStart; }
-    void setIsInQuickStart(bool on) { m_inQuickStart = on; }
-    bool isLockOpenDoc() const { return m_lockOpenDoc; }
-    bool isStopShowOpenPanel() const { return m_stopShowOpenPanel; }
-    bool isTabbarNewDocment() const { return m_tabbarNewDocument; }
-    void setIsTabbarNewDocument(bool on) { m_tabbarNewDocument = on; }
-    bool isClearSyncPair() const { return m_clearSyncPair; }
-    void setClearSyncPair(bool on) { m_clearSyncPair = on; }
-    bool isStopShowStartPanel() const { return m_stopShowStartPanel; }
-    QDateTime startUpTime() const { return m_startUpTime; }
+    bool isInQuickStart() const { return m_state.inQuickStart; }
+    void setIsInQuickStart(bool on) { m_state.inQuickStart = on; }
+    bool isLockOpenDoc() const { return m_state.lockOpenDoc; }
+    bool isStopShowOpenPanel() const { return m_state.stopShowOpenPanel; }
+    bool isTabbarNewDocment() const { return m_state.tabbarNewDocument; }
+    void setIsTabbarNewDocument(bool on) { m_state.tabbarNewDocument = on; }
+    bool isClearSyncPair() const { return m_state.clearSyncPair; }
+    void setClearSyncPair(bool on) { m_state.clearSyncPair = on; }
+    bool isStopShowStartPanel() const { return m_state.stopShowStartPanel; }
+    QDateTime startUpTime() const { return m_state.startUpTime; }
     // The postal look-up services: "m_ZipDic" for interactive input,
     // "m_ZipDicBackground" for the silent look-ups of the design side.
     LUDic *zipDic() const { return m_zipDic.get(); }
     LUDic *zipDicBackground() const { return m_zipDicBackground.get(); }
-    QString varnoDocumentPath() const { return m_documentPath; }
-    QString assignInfoPath() const { return m_assignInfoPath; }
-    QString &varnoDocumentLastPath() { return m_documentLastPath; }
-    QString &varnoContactPictureLastPath() { return m_pictureLastPath; }
+    QString varnoDocumentPath() const { return m_state.documentPath; }
+    QString assignInfoPath() const { return m_state.assignInfoPath; }
+    QString &varnoDocumentLastPath() { return m_state.documentLastPath; }
+    QString &varnoContactPictureLastPath() { return m_state.pictureLastPath; }
 
     // Commands of the application (also reachable through the responder chain).
     void showQuickStart();
     void showStartPanelProc(int displayType);
     void closeStartPanel();
     void openRecentDocument(const QString &path);
-    void didSelectFileFromStartPanel(const QString &path);
-    void didCloseStartPanelWindow();
-    void showAbout();
     // The customer feedback window, run as the application's modal window;
     // nothing while it is already up.
     void showVoxulonWindow();
-    bool isShowVoxulonWindow() const { return m_isShowVoxulonWindow; }
+    bool isShowVoxulonWindow() const { return m_state.isShowVoxulonWindow; }
     // The photo panel; a photo chosen in it goes to the front design window.
     void showPhotoPanel();
     void photoPanelItemDoubleClick(const QString &imagePath);
@@ -157,6 +157,7 @@ public:
     // the menu item's tip.
     static QString unavailableReason(const QString &command);
 
+    // The application's commands, answered by KTAppCommands.
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
 
@@ -182,29 +183,17 @@ protected:
     virtual bool openURL(const QUrl &url);
 
 private:
-    void saveCurrentDocument(bool saveAs);
-    void closedWindowOutputOperationAPI();
+    friend class KTAppCommands;
     bool quickStartCompleted() const;
+    void closedWindowOutputOperationAPI();
 
     std::function<void(const QString &)> m_stepObserver;
     std::unique_ptr<LUDic> m_zipDic;
     std::unique_ptr<LUDic> m_zipDicBackground;
-    QDateTime m_startUpTime;
-    QString m_documentPath;
-    QString m_assignInfoPath;
-    QString m_documentLastPath;
-    QString m_pictureLastPath;
-    bool m_inQuickStart = false;
-    // The update check the user asked for, while it runs (one at a time).
-    QPointer<QObject> m_askedUpdateCheck;
-    bool m_isShowVoxulonWindow = false;
-    bool m_lockOpenDoc = false;
-    bool m_clearSyncPair = false;
-    bool m_stopShowOpenPanel = false;
-    bool m_stopShowStartPanel = false;
-    bool m_tabbarNewDocument = false;
-    bool m_launched = false;
-    QPointer<KTStartPanel> m_startPanel;
+    KTAppState m_state;
+    std::unique_ptr<KTAppCommands> m_commands;
+    std::unique_ptr<KTAppUpdateAgent> m_updateAgent;
+    std::unique_ptr<KTAppStartPanelHost> m_startPanels;
     KTContentUpdateController *m_contentUpdates = nullptr;
     QPointer<KTCMSettingWindowController> m_settingWindowController;
 };

@@ -3,8 +3,11 @@
 
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMCardDataObserver.h"
+#include "KTCMCardEditCommands.h"
+#include "KTCMCardFieldEditing.h"
+#include "KTCMCardRecordStepper.h"
 #include "KTCMContactItemList.h"
-#include "KTCMContactPictureView.h"
 #include "KTCMGroupBarViewController.h"
 #include "KTCMImageRegisterViewController.h"
 #include "KTCMJointNameInfoController.h"
@@ -16,7 +19,6 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
 #include "Classes/Util/KTDESenderPopUpFiller.h"
-#include "Classes/JapaneseText/KTKeyScriptChanger.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
 #include "KTCMContactXMLItemList.h"
@@ -31,12 +33,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,12 +43,6 @@ namespace {
 
 const QString kNotSelectedItem = QStringLiteral("選択なし");
 const QString kMultipleValueItem = QStringLiteral("複数の値");
-
-bool autoControlIME()
-{
-    const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
-    return input.value(QStringLiteral("CardWindowSettings")).toMap().value(QStringLiteral("AutoIME")).toBool();
-}
 
 void addItemIfNeeded(QComboBox *box, const QString &title)
 {
@@ -74,7 +67,7 @@ QString locationOfTitle(const QString &title)
 } // namespace
 
 KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), m_dataObserver(std::make_unique<KTCMCardDataObserver>(*this))
 {
     setObjectName(QStringLiteral("CardPanelController"));
     auto *outer = new QVBoxLayout(this);
@@ -141,45 +134,24 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     outer->addWidget(scroll);
 
     auto *bottom = new QHBoxLayout;
-    m_previous = new QToolButton(this);
-    m_previous->setArrowType(Qt::UpArrow);
-    m_next = new QToolButton(this);
-    m_next->setArrowType(Qt::DownArrow);
+    m_stepper = std::make_unique<KTCMCardRecordStepper>(*this);
     m_updatedAt = new QLabel(this);
     m_updatedAt->setObjectName(QStringLiteral("updatedAtField"));
     m_sender = new QComboBox(this);
     m_sender->setObjectName(QStringLiteral("senderButton"));
-    bottom->addWidget(m_previous);
-    bottom->addWidget(m_next);
+    bottom->addWidget(m_stepper->previousButton());
+    bottom->addWidget(m_stepper->nextButton());
     bottom->addWidget(m_sender);
     bottom->addStretch();
     bottom->addWidget(m_updatedAt);
     outer->addLayout(bottom);
 
-    m_autoRuby = new KTCMAutoRubyTextView(this);
-    // Moving the focused item row up or down: the book menu's move commands,
-    // which move the selected group while the card has no focus.
-    auto &router = vp::CommandRouter::shared();
-    router.action(QStringLiteral("upItem:"), QStringLiteral("上へ移動"));
-    router.action(QStringLiteral("downItem:"), QStringLiteral("下へ移動"));
-    m_commands.add(QStringLiteral("addMiddleName:"), [this](QAction *) { addMiddleName(); },
-                   [this](QAction *item) { return validateAddMiddleName(item); });
-    m_commands.add(QStringLiteral("upItem:"), [this] { moveFocusedItem(true); }, [this] { return canMoveFocusedItem(true); });
-    m_commands.add(QStringLiteral("downItem:"), [this] { moveFocusedItem(false); },
-                   [this] { return canMoveFocusedItem(false); });
-    // The edit commands stop in the card: the focused field (or the picture)
-    // handles them, and the contact list never sees them while the card has
-    // the focus.
-    for (const char *command : {"cut:", "copy:", "paste:", "delete:"})
-        m_commands.add(QLatin1String(command), [this, c = QLatin1String(command)] { performEditCommand(c); },
-                       [this] { return isResponderTextField(); });
-    vp::CommandRouter::setCommandTarget(this, &m_commands);
+    m_fieldEditing = std::make_unique<KTCMCardFieldEditing>(*this);
+    m_editCommands = std::make_unique<KTCMCardEditCommands>(*this);
     connect(m_showAlbum, &QToolButton::clicked, this, &KTCMCardPanelController::showImageRegisterView);
     m_closeAlbumToken = vp::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(KTCMImageRegisterShouldCloseNotification), m_album,
         [this](const vp::Notification &) { showAddressInfoView(); });
-    connect(m_previous, &QToolButton::clicked, this, &KTCMCardPanelController::MoveUpRecord);
-    connect(m_next, &QToolButton::clicked, this, &KTCMCardPanelController::MoveDownRecord);
     connect(m_sender, &QComboBox::activated, this,
             [this](int index) { senderSelected(m_sender->itemData(index).toLongLong()); });
     connect(m_defaultAddress, &QComboBox::activated, this,
@@ -192,18 +164,15 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 
 KTCMCardPanelController::~KTCMCardPanelController()
 {
-    removeObservers();
+    m_dataObserver->observe(nullptr);
     vp::NotificationCenter::defaultCenter().removeObserver(m_closeAlbumToken);
     // An edit in progress is written back while every editor is still whole;
     // afterwards the fields going away must not call back into a card (or an
     // editor) that is being destroyed.
     if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
         focus->clearFocus();
-    m_autoRuby->setClient(nullptr, nullptr, nullptr);
-    for (KTCMTextField *field : findChildren<KTCMTextField *>()) {
-        field->setEditingListener(nullptr);
-        field->blockSignals(true);
-    }
+    autoRubyTextView()->setClient(nullptr, nullptr, nullptr);
+    m_fieldEditing->listenToFields(false);
 }
 
 QList<KTCMAddressViewController *> KTCMCardPanelController::addressEditors() const
@@ -220,7 +189,7 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
 {
     if (doc == m_doc)
         return;
-    removeObservers();
+    m_dataObserver->observe(nullptr);
     m_doc = doc;
     m_name->setCurrentDoc(doc);
     m_name->setCardPanelController(this);
@@ -243,71 +212,14 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     m_groupBar->setCurrentDoc(doc);
     m_groupBar->setCardPanelController(this);
     m_groupBar->initView();
-    m_name->setupAutoRubyControls(m_autoRuby);
-    m_officeName->setupAutoRubyControls(m_autoRuby);
-    m_autoRuby->setUndoManager(doc ? doc->undoManager() : nullptr);
-    for (KTCMTextField *field : findChildren<KTCMTextField *>())
-        field->setEditingListener(this);
-    if (doc)
-        addObservers();
+    m_name->setupAutoRubyControls(autoRubyTextView());
+    m_officeName->setupAutoRubyControls(autoRubyTextView());
+    autoRubyTextView()->setUndoManager(doc ? doc->undoManager() : nullptr);
+    m_fieldEditing->listenToFields(true);
+    m_dataObserver->observe(doc);
     setCardWindowDisplay();
     synchronizeViews();
     selectAddressTabWithTag(1);
-}
-
-void KTCMCardPanelController::addObservers()
-{
-    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
-    auto refresh = [this](const vp::Notification &) { synchronizeViews(); };
-    m_tokens << center.addObserver(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh)
-             << center.addObserver(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh)
-             << center.addObserver(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh);
-    // Undo and redo of a contact change always refresh the card.
-    if (vp::UndoManager *undo = m_doc->undoManager()) {
-        for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
-            m_tokens << undo->notificationCenter().addObserver(QString::fromLatin1(name), undo, refresh);
-    }
-    if (vp::ManagedObjectContext *context = m_doc->managedObjectContext())
-        m_tokens << context->notificationCenter().addObserver(
-            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), context,
-            [this](const vp::Notification &n) { contactDataDidUpdate(n); });
-}
-
-void KTCMCardPanelController::removeObservers()
-{
-    for (const vp::ObserverToken &t : std::as_const(m_tokens)) {
-        vp::NotificationCenter::defaultCenter().removeObserver(t);
-        if (m_doc && m_doc->managedObjectContext())
-            m_doc->managedObjectContext()->notificationCenter().removeObserver(t);
-        if (m_doc && m_doc->undoManager())
-            m_doc->undoManager()->notificationCenter().removeObserver(t);
-    }
-    m_tokens.clear();
-}
-
-void KTCMCardPanelController::contactDataDidUpdate(const vp::Notification &n)
-{
-    // Only changes of contacts concern the card (not of groups or settings).
-    bool contactChanged = false;
-    for (const char *key : {"inserted", "updated", "deleted"}) {
-        for (const QVariant &v : n.userInfo.value(QLatin1String(key)).toList()) {
-            if (dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v))) {
-                contactChanged = true;
-                break;
-            }
-        }
-    }
-    if (!contactChanged)
-        return;
-    vp::UndoManager *undo = m_doc ? m_doc->undoManager() : nullptr;
-    // While the user types in this window only the last update changes; an
-    // undo, a redo or a change from elsewhere refreshes everything.
-    if (window() && window()->isActiveWindow() && undo && !undo->isUndoing() && !undo->isRedoing() &&
-        m_lastEditedTextField) {
-        synchronizeUpdatedAtField();
-        return;
-    }
-    synchronizeViews();
 }
 
 void KTCMCardPanelController::synchronizeViews()
@@ -329,7 +241,7 @@ void KTCMCardPanelController::synchronizeViews()
     synchronizeUpdatedAtField();
     synchronizeDefaultAddress();
     synchronizeSender();
-    synchronizeRecordSelector();
+    m_stepper->synchronizeRecordSelector();
     if (wasOn)
         undo->enableUndoRegistration();
 }
@@ -424,36 +336,9 @@ void KTCMCardPanelController::changeDefaultAddress(const QString &title)
     synchronizeDefaultAddress();
 }
 
-void KTCMCardPanelController::synchronizeRecordSelector()
-{
-    const int n = m_doc ? int(m_doc->selectedContacts().size()) : 0;
-    m_previous->setEnabled(n > 1 || (n == 1 && canShiftSelection(false)));
-    m_next->setEnabled(n > 1 || (n == 1 && canShiftSelection(true)));
-}
-
 bool KTCMCardPanelController::canShiftSelection(bool ascending) const
 {
-    if (!m_doc)
-        return false;
-    const QList<ContactXMLItem *> selected = m_doc->selectedContacts();
-    if (selected.size() != 1)
-        return false;
-    const QList<ContactXMLItem *> shown = shownContacts();
-    const qsizetype at = shown.indexOf(selected.first());
-    return at >= 0 && (ascending ? at + 1 < shown.size() : at > 0);
-}
-
-void KTCMCardPanelController::shiftSelection(bool ascending)
-{
-    if (!canShiftSelection(ascending))
-        return;
-    // The edit in progress ends first: its field writes itself back.
-    if (QWidget *focus = focusWidget())
-        focus->clearFocus();
-    const QList<ContactXMLItem *> shown = shownContacts();
-    const qsizetype at = shown.indexOf(m_doc->selectedContacts().first());
-    m_doc->setSelectedContacts({shown.at(at + (ascending ? 1 : -1))});
-    m_name->getInitActiveField()->setFocus();
+    return m_stepper->canShiftSelection(ascending);
 }
 
 void KTCMCardPanelController::addMiddleName()
@@ -474,19 +359,16 @@ bool KTCMCardPanelController::validateAddMiddleName(QAction *item) const
 
 void KTCMCardPanelController::setShownContactsProvider(std::function<QList<ContactXMLItem *>()> provider)
 {
-    m_shownContacts = std::move(provider);
-    synchronizeRecordSelector();
+    m_stepper->setShownContactsProvider(std::move(provider));
 }
 
-QList<ContactXMLItem *> KTCMCardPanelController::shownContacts() const
-{
-    if (m_shownContacts)
-        return m_shownContacts();
-    return m_doc ? m_doc->arrangedContacts() : QList<ContactXMLItem *>();
-}
-
-void KTCMCardPanelController::MoveUpRecord() { shiftSelection(false); }
-void KTCMCardPanelController::MoveDownRecord() { shiftSelection(true); }
+void KTCMCardPanelController::MoveUpRecord() { m_stepper->shiftSelection(false); }
+void KTCMCardPanelController::MoveDownRecord() { m_stepper->shiftSelection(true); }
+bool KTCMCardPanelController::isSwipe() const { return m_stepper->isSwipe(); }
+void KTCMCardPanelController::setSwipe(bool on) { m_stepper->setSwipe(on); }
+KTCMAutoRubyTextView *KTCMCardPanelController::autoRubyTextView() const { return m_fieldEditing->autoRubyTextView(); }
+QWidget *KTCMCardPanelController::lastEditedTextField() const { return m_fieldEditing->lastEditedTextField(); }
+bool KTCMCardPanelController::enteredTextEditing(QWidget *field) { return m_fieldEditing->enteredTextEditing(field); }
 
 void KTCMCardPanelController::selectAddressTabWithTag(int tag)
 {
@@ -526,47 +408,6 @@ void KTCMCardPanelController::setDisplayType(int type)
             undo->enableUndoRegistration();
     }
     setCardWindowDisplay();
-}
-
-bool KTCMCardPanelController::isResponderTextField() const
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
-        return false;
-    return qobject_cast<QLineEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus) ||
-           qobject_cast<KTCMContactPictureView *>(focus);
-}
-
-void KTCMCardPanelController::performEditCommand(const QString &command)
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus))
-        return;
-    // One command on a text control: cut, copy, paste or delete.
-    auto perform = [&command](auto *w, auto deleteSelection) {
-        if (command == QLatin1String("cut:"))
-            w->cut();
-        else if (command == QLatin1String("copy:"))
-            w->copy();
-        else if (command == QLatin1String("paste:"))
-            w->paste();
-        else
-            deleteSelection();
-    };
-    if (auto *edit = qobject_cast<QLineEdit *>(focus))
-        perform(edit, [edit] { edit->del(); });
-    else if (auto *text = qobject_cast<QPlainTextEdit *>(focus))
-        perform(text, [text] { text->textCursor().removeSelectedText(); });
-    else if (auto *picture = qobject_cast<KTCMContactPictureView *>(focus)) {
-        if (command == QLatin1String("cut:"))
-            picture->cutPicture();
-        else if (command == QLatin1String("copy:"))
-            picture->copyPicture();
-        else if (command == QLatin1String("paste:"))
-            picture->pastePicture();
-        else
-            picture->performRemovePicture();
-    }
 }
 
 bool KTCMCardPanelController::canMoveFocusedItem(bool up) const
@@ -630,37 +471,3 @@ bool KTCMCardPanelController::isTextFieldIsApplyKeyScriptRoman(QWidget *field) c
             return true;
     return m_memo->personalInfoViewController()->isTextFieldIsApplyKeyScriptRoman(field);
 }
-
-bool KTCMCardPanelController::enteredTextEditing(QWidget *field)
-{
-    // The name fields are edited with the automatic-reading field editor.
-    auto *edit = qobject_cast<QLineEdit *>(field);
-    KTCMAutoRubyDelegate *owner = nullptr;
-    if (m_name->needsAutoRubyFieldEditorForControl(field))
-        owner = m_name;
-    else if (m_officeName->needsAutoRubyFieldEditorForControl(field))
-        owner = m_officeName;
-    if (edit && owner && KTCMAutoRubyTextView::needsAutoRubyOnCardByUserDefaults())
-        m_autoRuby->setClient(edit, field, owner);
-    else
-        m_autoRuby->setClient(nullptr, nullptr, nullptr);
-    if (autoControlIME()) {
-        if (isTextFieldIsApplyKeyScriptRoman(field)) {
-            if (m_lastEditedTextField && !isTextFieldIsApplyKeyScriptRoman(m_lastEditedTextField))
-                KTKeyScriptChanger::storeCurrentKeyScript();
-            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::changeKeyScriptToRoman(); });
-        } else {
-            QTimer::singleShot(100, this, [] { KTKeyScriptChanger::restoreKeyScript(); });
-        }
-    }
-    m_lastEditedTextField = field;
-    return true;
-}
-
-bool KTCMCardPanelController::resignTextEditing(QWidget *field)
-{
-    (void)field;
-    m_lastEditedTextField = nullptr;
-    return true;
-}
-

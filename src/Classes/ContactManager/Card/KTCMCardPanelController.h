@@ -6,6 +6,10 @@
 // the previous and next contact, hands the automatic-reading field editor to
 // the name fields and switches the keyboard to roman input in the fields that
 // take it.
+//
+// Its parts: the observation of its book (KTCMCardDataObserver), the field
+// editing (KTCMCardFieldEditing), the previous and next buttons
+// (KTCMCardRecordStepper) and the card's commands (KTCMCardEditCommands).
 #pragma once
 
 #include "KTCMTextField.h"
@@ -16,11 +20,16 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMAddressViewController;
 class KTCMAutoRubyTextView;
+class KTCMCardDataObserver;
+class KTCMCardEditCommands;
+class KTCMCardFieldEditing;
+class KTCMCardRecordStepper;
 class KTCMGroupBarViewController;
 class KTCMImageRegisterViewController;
 class KTCMNameInfoViewController;
@@ -34,7 +43,7 @@ class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
-class KTCMCardPanelController : public QWidget, public KTCMTextEditingListener {
+class KTCMCardPanelController : public QWidget {
     Q_OBJECT
 public:
     explicit KTCMCardPanelController(QWidget *parent = nullptr);
@@ -48,7 +57,6 @@ public:
     void synchronizeViews();
     void synchronizeUpdatedAtField();
     void synchronizeDefaultAddress();
-    void synchronizeRecordSelector();
     // The sender of the selection: the default sender (-1), one of the
     // senders (its index) or "MultipleValue" (-999) when they differ.
     void synchronizeSender();
@@ -71,11 +79,6 @@ public:
     bool isSimpleCardWindowDisplay() const;
     void setDisplayType(int type);
 
-    // The edit commands while the card has the focus: the focused field or
-    // the contact picture performs them.
-    bool isResponderTextField() const;
-    void performEditCommand(const QString &command);
-
     // The "addMiddleName:" command: shows or hides the middle-name row for
     // the whole book; its menu item is checked while the row shows.
     void addMiddleName();
@@ -88,13 +91,12 @@ public:
     // The contacts of the list beside the card in the order its rows show
     // them (the window sets it); without one, the book's shown contacts.
     void setShownContactsProvider(std::function<QList<ContactXMLItem *>()> provider);
-    QList<ContactXMLItem *> shownContacts() const;
     // The previous or next contact of the shown list.
     void MoveUpRecord();
     void MoveDownRecord();
     bool canShiftSelection(bool ascending) const;
-    bool isSwipe() const { return m_nowSwipe; }
-    void setSwipe(bool on) { m_nowSwipe = on; }
+    bool isSwipe() const;
+    void setSwipe(bool on);
 
     void changeDefaultAddress(const QString &title);
 
@@ -104,23 +106,19 @@ public:
     KTCMMemoViewController *memoViewController() const { return m_memo; }
     KTCMJointNameInfoController *jointNameInfoViewController() const { return m_jointNames; }
     KTCMGroupBarViewController *groupBarViewController() const { return m_groupBar; }
-    KTCMAutoRubyTextView *autoRubyTextView() const { return m_autoRuby; }
+    KTCMAutoRubyTextView *autoRubyTextView() const;
     QLabel *updatedAtField() const { return m_updatedAt; }
     QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
-    QWidget *lastEditedTextField() const { return m_lastEditedTextField; }
+    QWidget *lastEditedTextField() const;
     // Brings an edited field back (undo restores the focus with it).
     void makeTextFieldFirstResponder(QWidget *field);
 
-    // KTCMTextEditingListener
-    bool enteredTextEditing(QWidget *field) override;
-    bool resignTextEditing(QWidget *field) override;
+    // A field of the card starts being edited (its listener, KTCMCardFieldEditing, is told).
+    bool enteredTextEditing(QWidget *field);
+    // The fields that take roman text (the keyboard switches to roman input in them).
     bool isTextFieldIsApplyKeyScriptRoman(QWidget *field) const;
 
 private:
-    void addObservers();
-    void removeObservers();
-    void contactDataDidUpdate(const vp::Notification &n);
-    void shiftSelection(bool ascending);
     QList<KTCMAddressViewController *> addressEditors() const;
 
     KTCMAddressBook *m_doc = nullptr;
@@ -138,12 +136,9 @@ private:
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
     QComboBox *m_sender = nullptr;
-    QToolButton *m_previous = nullptr, *m_next = nullptr;
-    KTCMAutoRubyTextView *m_autoRuby = nullptr;
-    QWidget *m_lastEditedTextField = nullptr;
-    QList<vp::ObserverToken> m_tokens;
-    vp::CommandHandlers m_commands;
-    std::function<QList<ContactXMLItem *>()> m_shownContacts;
-    bool m_nowSwipe = false;
+    std::unique_ptr<KTCMCardDataObserver> m_dataObserver;
+    std::unique_ptr<KTCMCardFieldEditing> m_fieldEditing;
+    std::unique_ptr<KTCMCardRecordStepper> m_stepper;
+    std::unique_ptr<KTCMCardEditCommands> m_editCommands;
     bool m_settingUp = false;
 };

@@ -1,24 +1,23 @@
-// The collage window controller: creation, the window, the modal run and
-// its end, the whole-layout settings, the buttons and the finished picture.
+// The collage window controller: creation of its parts, the window, the
+// modal run and its end, the buttons and the finished picture; the state
+// and the whole-layout settings are passed to the parts that keep them.
 #include "KTCollage/Window/WindowController/KTCollageWindowController.h"
 
-#include "KTCollage/Common/KTCollageImageLoader.h"
 #include "KTCollage/Common/KTCollageStrings.h"
+#include "KTCollage/Window/WindowController/KTCollageArrangement.h"
 #include "KTCollage/Window/WindowController/KTCollageCollageImageRenderer.h"
+#include "KTCollage/Window/WindowController/KTCollageEditAreaAdapter.h"
+#include "KTCollage/Window/WindowController/KTCollageFramePlacement.h"
+#include "KTCollage/Window/WindowController/KTCollageImageStripAdapter.h"
+#include "KTCollage/Window/WindowController/KTCollageInspectorAdapter.h"
+#include "KTCollage/Window/WindowController/KTCollagePhotoList.h"
 #include "KTLog/KTLog.h"
-#include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/UndoManager.h"
-#include "Platform/UI/FilesAndFoldersPanel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMutex>
 #include <QPushButton>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,31 +28,14 @@ KTCollageWindowController *&sharedPointer()
     return controller;
 }
 
-KTCollageWindowController::OpenPanelRunner &openPanelRunner()
-{
-    static KTCollageWindowController::OpenPanelRunner runner;
-    return runner;
-}
-
-QStringList photoNameFilters()
-{
-    QStringList patterns;
-    for (const QString &e : KTCollageDraggingOperation::acceptImageExtentions())
-        patterns.append(QStringLiteral("*.") + e);
-    patterns.sort();
-    return {QStringLiteral("写真 (%1)").arg(patterns.join(QLatin1Char(' ')))};
-}
-
 } // namespace
 
 KTCollageWindowController *KTCollageWindowController::sharedInstance()
 {
     static QRecursiveMutex lock;
     QMutexLocker locker(&lock);
-    if (!sharedPointer()) {
+    if (!sharedPointer())
         sharedPointer() = new KTCollageWindowController;
-        sharedPointer()->setup();
-    }
     return sharedPointer();
 }
 
@@ -63,12 +45,16 @@ void KTCollageWindowController::releaseSharedInstance()
     sharedPointer() = nullptr;
 }
 
-void KTCollageWindowController::setOpenPanelRunner(OpenPanelRunner runner)
+KTCollageWindowController::KTCollageWindowController()
 {
-    openPanelRunner() = std::move(runner);
+    collageUndoManager().setGroupsByEvent(false);
+    m_photoList = std::make_unique<KTCollagePhotoList>(*this);
+    m_framePlacement = std::make_unique<KTCollageFramePlacement>(*this);
+    m_arrangement = std::make_unique<KTCollageArrangement>(*this);
+    m_imageStripAdapter = std::make_unique<KTCollageImageStripAdapter>(*this);
+    m_inspectorAdapter = std::make_unique<KTCollageInspectorAdapter>(*this);
+    m_editAreaAdapter = std::make_unique<KTCollageEditAreaAdapter>(*this, *m_inspectorAdapter);
 }
-
-KTCollageWindowController::KTCollageWindowController() = default;
 
 KTCollageWindowController::~KTCollageWindowController()
 {
@@ -77,25 +63,7 @@ KTCollageWindowController::~KTCollageWindowController()
     m_imageViewController.reset();
     m_editViewController.reset();
     delete m_window.data();
-    m_collageFrames.clear();
-}
-
-void KTCollageWindowController::setup()
-{
-    m_displayImagesForImageView.clear();
-    collageUndoManager().setGroupsByEvent(false);
-    m_collageFrames.clear();
-    m_collageEditAreaRatio = KTCollageCollageEditAreaRatio::defaultEditAreaRatio();
-    m_startInspectorControlValue = KTCollageInspectorControlStartValue();
-    auto &center = collageUndoManager().notificationCenter();
-    m_didUndoObserver = vp::ScopedObserver(QString::fromLatin1(vp::UndoManagerDidUndoChangeNotification),
-                                           &collageUndoManager(), [this](const vp::Notification &) { didChangeUndoManager(); },
-                                           center);
-    m_didRedoObserver = vp::ScopedObserver(QString::fromLatin1(vp::UndoManagerDidRedoChangeNotification),
-                                           &collageUndoManager(), [this](const vp::Notification &) { didChangeUndoManager(); },
-                                           center);
-    m_frameImageObserver = vp::NotificationCenter::defaultCenter().observe(
-        KTCollageDidChangeCollageFrameImageNotificationName, nullptr, [this](const vp::Notification &) { didChangeFrameImage(); });
+    m_framePlacement->clear();
 }
 
 QDialog *KTCollageWindowController::window()
@@ -116,17 +84,16 @@ void KTCollageWindowController::windowDidLoad()
     QObject::connect(m_window, &QDialog::finished, m_window, [this] { windowWillClose(); });
 
     m_editViewController = std::make_unique<KTCollageEditViewController>();
-    m_editViewController->setDelegate(this);
-    m_editViewController->setDataSource(this);
+    m_editViewController->setDelegate(m_editAreaAdapter.get());
+    m_editViewController->setDataSource(m_editAreaAdapter.get());
     m_imageViewController = std::make_unique<KTCollageImageViewController>();
-    m_imageViewController->setDelegate(this);
-    m_imageViewController->setDataSource(this);
+    m_imageViewController->setDelegate(m_imageStripAdapter.get());
+    m_imageViewController->setDataSource(m_imageStripAdapter.get());
     KTCollageCollageEditView *editView = m_editViewController->collageEditView();
     editView->resize(720, 600);
-    setupFirstCollageFrames();
-    m_inspectorViewController = std::make_unique<KTCollageInspectorViewController>(
-        static_cast<KTCollageInspectorViewControllerDelegate *>(this),
-        static_cast<KTCollageInspectorViewControllerDataSource *>(this));
+    m_framePlacement->setupFirstCollageFrames();
+    m_inspectorViewController =
+        std::make_unique<KTCollageInspectorViewController>(m_inspectorAdapter.get(), m_inspectorAdapter.get());
 
     auto *layout = new QVBoxLayout(m_window);
     auto *panes = new QHBoxLayout;
@@ -178,13 +145,14 @@ void KTCollageWindowController::windowDidLoad()
     m_window->addAction(undoAction);
     m_window->addAction(redoAction);
 
-    readImageViewBookmarkPlist();
+    m_openPanel.setParent(m_window);
+    m_photoList->readImageViewBookmarkPlist();
     resetEditViewFrameLayers();
-    m_automaticPlacementButton->setEnabled(!m_displayImagesForImageView.isEmpty());
-    m_inspectorViewController->arrangementTabViewController().setUseAllPhotoControlEnabled(
-        !m_displayImagesForImageView.isEmpty());
-    m_completeButton->setEnabled(isImagePlacedVisibleCollageFrame());
-    m_shuffleButton->setEnabled(isImagePlacedVisibleCollageFrame());
+    const bool anyPhoto = !displayImagesForImageView().isEmpty();
+    m_automaticPlacementButton->setEnabled(anyPhoto);
+    m_inspectorViewController->arrangementTabViewController().setUseAllPhotoControlEnabled(anyPhoto);
+    m_completeButton->setEnabled(m_framePlacement->isImagePlacedVisibleCollageFrame());
+    m_shuffleButton->setEnabled(m_framePlacement->isImagePlacedVisibleCollageFrame());
     m_imageViewController->reloadImageCollectionViewNoUndo();
 }
 
@@ -192,25 +160,12 @@ QRectF KTCollageWindowController::whitePaperArea() const
 {
     const KTCollageCollageEditView *view = m_editViewController ? m_editViewController->collageEditView() : nullptr;
     const QRectF bounds = view ? QRectF(view->rect()) : QRectF();
-    return KTCollageCollageEditViewArea::whitePaperAreaWithViewBoundsRatio(bounds, m_collageEditAreaRatio);
-}
-
-void KTCollageWindowController::setupFirstCollageFrames()
-{
-    for (int k = 0; k < 2; ++k) {
-        const double x0 = 50.0 * k;
-        auto frame = std::make_shared<KTCollageCollageFrame>();
-        frame->setDrawViewBounds(whitePaperArea());
-        frame->setRatePoints({{x0, 0}, {x0 + 50, 0}, {x0 + 50, 100}, {x0, 100}});
-        m_collageFrames.append(frame);
-    }
-    setCollageFrameVisibleCount(2);
+    return KTCollageCollageEditViewArea::whitePaperAreaWithViewBoundsRatio(bounds, collageEditAreaRatio());
 }
 
 QImage KTCollageWindowController::runModalCollageWindow(QWidget *parent)
 {
-    if (m_openPanelURL.isEmpty())
-        m_openPanelURL = QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    m_openPanel.startInPicturesFolderIfUnset();
     QDialog *dialog = window();
     dialog->setWindowModality(Qt::ApplicationModal);
     if (parent) {
@@ -227,10 +182,10 @@ void KTCollageWindowController::windowWillClose()
 {
     {
         KTCollageUndoRegistrationOff off(collageUndoManager());
-        clearNotVisibleFrameImage();
+        m_framePlacement->clearNotVisibleFrameImage();
     }
     collageUndoManager().removeAllActions();
-    writeImageViewBookmarkDataToPlistFile();
+    m_photoList->writeImageViewBookmarkDataToPlistFile();
 }
 
 void KTCollageWindowController::cancelButtonAction()
@@ -257,82 +212,70 @@ void KTCollageWindowController::collageEndButtonAction()
         m_window->accept();
 }
 
-void KTCollageWindowController::storeVisibleCount(quint64 count)
+// ---- state, kept by the parts
+
+const KTCollageCollageFrameList &KTCollageWindowController::collageFrames() const { return m_framePlacement->collageFrames(); }
+
+quint64 KTCollageWindowController::collageFrameVisibleCount() const { return m_framePlacement->collageFrameVisibleCount(); }
+
+const KTCollageCollageEditAreaRatio &KTCollageWindowController::collageEditAreaRatio() const
 {
-    const quint64 old = m_collageFrameVisibleCount;
-    collageUndoManager().registerUndo(this, [this, old] { setCollageFrameVisibleCount(old); });
-    m_collageFrameVisibleCount = count;
+    return m_arrangement->collageEditAreaRatio();
 }
 
-void KTCollageWindowController::setCollageFrameVisibleCount(quint64 n)
+bool KTCollageWindowController::isFrameRotate() const { return m_arrangement->isFrameRotate(); }
+
+const KTCollageImageViewDataList &KTCollageWindowController::displayImagesForImageView() const
 {
-    KTLogDebug(QStringLiteral("START"));
-    storeVisibleCount(n);
-    if (m_imageViewController)
-        m_imageViewController->reloadImageCollectionViewNoUndo();
-    deselectAllCollageFrame();
-    if (!collageUndoManager().isUndoing() && !collageUndoManager().isRedoing()) {
-        setupZIndexAtRandomForCollageFrames();
-        if (m_isFrameRotate)
-            randomRotateVisibleCollageFrames();
-        else
-            resetRotateVisibleCollageFrames();
-        resetEditViewFrameLayers();
-    } else {
-        m_isResetEditLayerWhenChangeUndoManager = true;
-        KTLogDebug(QStringLiteral("Undoing or Redoing"));
-    }
-    KTLogDebug(QStringLiteral("END"));
+    return m_photoList->displayImagesForImageView();
 }
+
+KTCollageInspectorControlStartValue &KTCollageWindowController::startInspectorControlValue()
+{
+    return m_arrangement->startInspectorControlValue();
+}
+
+KTCollageCollageFrameList KTCollageWindowController::visibleCollageFrames() const
+{
+    return m_framePlacement->visibleCollageFrames();
+}
+
+void KTCollageWindowController::setCollageFrameVisibleCount(quint64 count) { m_arrangement->setCollageFrameVisibleCount(count); }
 
 void KTCollageWindowController::setCollageFrameVisibleCountNoUndo(quint64 count)
 {
-    KTCollageUndoRegistrationOff off(collageUndoManager());
-    setCollageFrameVisibleCount(count);
-}
-
-void KTCollageWindowController::setupZIndexAtRandomForCollageFrames()
-{
-    const qsizetype n = static_cast<qsizetype>(m_collageFrameVisibleCount);
-    QList<quint64> pool;
-    for (qsizetype i = 0; i < n; ++i)
-        pool.append(static_cast<quint64>(i));
-    for (qsizetype j = 0; j < n && j < m_collageFrames.size(); ++j) {
-        const qsizetype at = vp::RandomSource::shared().uniform(static_cast<quint32>(pool.size()));
-        m_collageFrames[j]->setZIndex(pool.takeAt(at));
-    }
+    m_arrangement->setCollageFrameVisibleCountNoUndo(count);
 }
 
 void KTCollageWindowController::setCollageEditAreaRatio(const KTCollageCollageEditAreaRatio &ratio)
 {
-    const KTCollageCollageEditAreaRatio old = m_collageEditAreaRatio;
-    collageUndoManager().registerUndo(this, [this, old] { setCollageEditAreaRatio(old); });
-    m_collageEditAreaRatio = ratio;
-    const QRectF paper = whitePaperArea();
-    for (const auto &frame : std::as_const(m_collageFrames))
-        frame->setDrawViewBoundsDidChangeAspectRatio(paper);
+    m_arrangement->setCollageEditAreaRatio(ratio);
+}
+
+void KTCollageWindowController::setIsFrameRotate(bool on) { m_arrangement->setIsFrameRotate(on); }
+
+void KTCollageWindowController::placeImageAutomaticallyForAllVisibleFrame()
+{
+    m_framePlacement->placeImageAutomaticallyForAllVisibleFrame();
+}
+
+void KTCollageWindowController::resetEditViewFrameLayers()
+{
     if (m_editViewController && m_editViewController->collageEditView())
         m_editViewController->collageEditView()->update();
 }
 
-void KTCollageWindowController::setIsFrameRotate(bool on)
-{
-    const bool old = m_isFrameRotate;
-    collageUndoManager().registerUndo(this, [this, old] { setIsFrameRotate(old); });
-    m_isFrameRotate = on;
-    if (m_inspectorViewController)
-        m_inspectorViewController->arrangementTabViewController().resetFrameRotateButton()->setEnabled(on);
-}
+// ---- buttons
 
 void KTCollageWindowController::shuffleImageButtonAction()
 {
     KTCollageUndoGroup group(collageUndoManager());
-    shuffleCollageFrameImage();
+    m_framePlacement->shuffleCollageFrameImage();
 }
 
 void KTCollageWindowController::automaticPlacementButtonAction()
 {
-    if (m_displayImagesForImageView.isEmpty())
+    if (displayImagesForImageView().isEmpty())
         return;
     KTCollageUndoGroup group(collageUndoManager());
     placeImageAutomaticallyForAllVisibleFrame();
@@ -340,79 +283,4 @@ void KTCollageWindowController::automaticPlacementButtonAction()
         m_inspectorViewController->effectTabViewController().fixConrolsForCollageFrame();
     if (m_imageViewController)
         m_imageViewController->reloadImageCollectionView();
-}
-
-void KTCollageWindowController::didChangeUndoManager()
-{
-    if (collageUndoManager().isEmptyUndoing())
-        return;
-    if (m_inspectorViewController) {
-        m_inspectorViewController->arrangementTabViewController().fixControlsForEditArea();
-        m_inspectorViewController->photoFrameTabViewController().fixSliderValueForCollageFrame();
-        m_inspectorViewController->effectTabViewController().fixConrolsForCollageFrame();
-    }
-    if (m_isResetEditLayerWhenChangeUndoManager) {
-        m_isResetEditLayerWhenChangeUndoManager = false;
-        resetEditViewFrameLayers();
-    }
-}
-
-void KTCollageWindowController::didChangeFrameImage()
-{
-    const bool placed = isImagePlacedVisibleCollageFrame();
-    if (m_completeButton)
-        m_completeButton->setEnabled(placed);
-    if (m_shuffleButton)
-        m_shuffleButton->setEnabled(placed);
-}
-
-void KTCollageWindowController::didChangeDisplayImages()
-{
-    const bool any = !m_displayImagesForImageView.isEmpty();
-    if (m_automaticPlacementButton)
-        m_automaticPlacementButton->setEnabled(any);
-    if (collageUndoManager().isUndoing() || collageUndoManager().isRedoing() || !m_inspectorViewController)
-        return;
-    auto &arrangement = m_inspectorViewController->arrangementTabViewController();
-    arrangement.setUseAllPhotoControlEnabled(any);
-    if (!any)
-        arrangement.setUseAllPhotoControlState(0);
-    placeImageAutomaticallyIfAllUsePhoto();
-}
-
-QList<QUrl> KTCollageWindowController::runOpenPanel(const OpenPanelRequest &request)
-{
-    QUrl folder = m_openPanelURL;
-    QList<QUrl> urls;
-    if (openPanelRunner()) {
-        urls = openPanelRunner()(m_window, request, &folder);
-    } else {
-        if (request.allowsFolders) {
-            // Photos and folders of photos, chosen together.
-            vp::FilesAndFoldersPanel panel(m_window, QStringLiteral("写真を選択"), folder.toLocalFile());
-            panel.setNameFilters(photoNameFilters());
-            if (panel.exec() == QDialog::Accepted)
-                urls = panel.chosenUrls();
-            folder = QUrl::fromLocalFile(panel.directory().absolutePath());
-        } else {
-            QFileDialog panel(m_window, QStringLiteral("写真を選択"), folder.toLocalFile());
-            panel.setNameFilters(photoNameFilters());
-            panel.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-            if (panel.exec() == QDialog::Accepted)
-                urls = panel.selectedUrls();
-            folder = QUrl::fromLocalFile(panel.directory().absolutePath());
-        }
-    }
-    m_openPanelURL = folder;
-    return urls;
-}
-
-QList<QUrl> KTCollageWindowController::imageViewControllerChooseImageFiles(KTCollageImageViewController *)
-{
-    return runOpenPanel({true, true});
-}
-
-QList<QUrl> KTCollageWindowController::editViewControllerChooseImageFile(KTCollageEditViewController *)
-{
-    return runOpenPanel({false, false});
 }

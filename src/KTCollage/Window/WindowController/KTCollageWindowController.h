@@ -6,6 +6,10 @@
 // flag and the photo list (which also survives launches as bookmarks); it
 // owns the photo strip, the edit area and the inspector, and every change
 // goes through the collage's own undo manager.
+//
+// The work is done by parts it owns: the photo list, the frames and their
+// photos, the whole-layout arrangement, the open panel, and one adapter per
+// pane answering that pane's delegate and data source.
 #pragma once
 
 #include "KTCollage/Common/Frame/KTCollageCollageFrame.h"
@@ -15,42 +19,39 @@
 #include "KTCollage/EditViwe/ViewController/KTCollageEditViewController.h"
 #include "KTCollage/ImageView/KTCollageImageViewController.h"
 #include "KTCollage/InspectorView/KTCollageInspectorViewController.h"
-#include "Platform/Foundation/NotificationCenter.h"
+#include "KTCollage/Window/WindowController/KTCollageOpenPanel.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
+class KTCollageArrangement;
+class KTCollageEditAreaAdapter;
+class KTCollageFramePlacement;
+class KTCollageImageStripAdapter;
+class KTCollageInspectorAdapter;
+class KTCollagePhotoList;
 class QDialog;
 class QPushButton;
 
-class KTCollageWindowController : private KTCollageImageViewControllerDelegate,
-                                  private KTCollageImageViewControllerDataSource,
-                                  private KTCollageEditViewControllerDelegate,
-                                  private KTCollageEditViewControllerDataSource,
-                                  private KTCollageInspectorViewControllerDelegate,
-                                  private KTCollageInspectorViewControllerDataSource {
+class KTCollageWindowController {
 public:
     static KTCollageWindowController *sharedInstance();
     // Ends the editor and its window (at quit, before the application
     // object goes); the next sharedInstance starts afresh.
     static void releaseSharedInstance();
-    ~KTCollageWindowController() override;
+    ~KTCollageWindowController();
 
     // Runs the window modally over parent; the picture or a null image.
     QImage runModalCollageWindow(QWidget *parent = nullptr);
 
     // Open panels: the chooser runs the panel (a test may replace it).
-    struct OpenPanelRequest {
-        bool allowsFolders = false;
-        bool allowsMultipleSelection = false;
-    };
-    using OpenPanelRunner = std::function<QList<QUrl>(QWidget *parent, const OpenPanelRequest &request, QUrl *folder)>;
-    static void setOpenPanelRunner(OpenPanelRunner runner);
-    QUrl openPanelURL() const { return m_openPanelURL; }
+    using OpenPanelRequest = KTCollageOpenPanelRequest;
+    using OpenPanelRunner = KTCollageOpenPanel::Runner;
+    static void setOpenPanelRunner(OpenPanelRunner runner) { KTCollageOpenPanel::setRunner(std::move(runner)); }
+    QUrl openPanelURL() const { return m_openPanel.openPanelURL(); }
 
     KTCollageUndoManager &collageUndoManager() { return KTCollageUndoManager::shared(); }
     QDialog *window();
@@ -62,14 +63,21 @@ public:
     QPushButton *completeButton() const { return m_completeButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
+    // The parts.
+    KTCollagePhotoList &photoList() { return *m_photoList; }
+    KTCollageFramePlacement &framePlacement() { return *m_framePlacement; }
+    KTCollageArrangement &arrangement() { return *m_arrangement; }
+    KTCollageOpenPanel &openPanel() { return m_openPanel; }
+
     // State.
-    const KTCollageCollageFrameList &collageFrames() const { return m_collageFrames; }
-    quint64 collageFrameVisibleCount() const { return m_collageFrameVisibleCount; }
-    const KTCollageCollageEditAreaRatio &collageEditAreaRatio() const { return m_collageEditAreaRatio; }
-    bool isFrameRotate() const { return m_isFrameRotate; }
-    const KTCollageImageViewDataList &displayImagesForImageView() const { return m_displayImagesForImageView; }
-    KTCollageInspectorControlStartValue &startInspectorControlValue() { return m_startInspectorControlValue; }
+    const KTCollageCollageFrameList &collageFrames() const;
+    quint64 collageFrameVisibleCount() const;
+    const KTCollageCollageEditAreaRatio &collageEditAreaRatio() const;
+    bool isFrameRotate() const;
+    const KTCollageImageViewDataList &displayImagesForImageView() const;
+    KTCollageInspectorControlStartValue &startInspectorControlValue();
     QRectF whitePaperArea() const;
+    KTCollageCollageFrameList visibleCollageFrames() const;
 
     // Whole-layout settings (undoable).
     void setCollageFrameVisibleCount(quint64 count);
@@ -85,113 +93,22 @@ public:
 
     // The finished picture of the current collage (the complete button's).
     QImage createCollageImage();
-
-    // Photo list and placement.
-    void readImageViewBookmarkPlist();
-    void writeImageViewBookmarkDataToPlistFile();
-    void addImageDataForDisplayImages(const KTCollageImageViewDataList &images);
-    void removeImageDataForDisplayImages(const KTCollageImageViewDataList &images);
-    void insertImageDataForDisplayImagesAtIndex(const KTCollageImageViewDataRef &image, qsizetype index);
-    void removeImageDataAtIndexForDisplayImages(qsizetype index);
-    KTCollageImageViewDataList imageViewDataNotAddedForCollageImageView(const KTCollageImageViewDataList &images) const;
-    bool hasSameFilePath(const QString &path) const;
-    void addImageToDefaultImageVisibleFrameWithImageViewData(const KTCollageImageViewDataList &images);
-    void removeFrameImageWithImagePath(const QString &path);
-    KTCollageCollageFrameList visibleCollageFrames() const;
-    KTCollageCollageFrameList selectedVisibleCollageFrames() const;
-    void selectCollageFrameAfterDeselectAllForUndo(const std::shared_ptr<KTCollageCollageFrame> &frame);
-    void deselectAllCollageFrame();
-    bool isRotateVisibleFrame() const;
-    bool isImagePlacedVisibleCollageFrame() const;
-    bool hasImagePathInCollageFrames(const QString &path) const;
-    void bringToCollageFrameToIndex(const std::shared_ptr<KTCollageCollageFrame> &frame, quint64 index);
-    bool removeSelectedCollageFrameImage();
-    void shuffleCollageFrameImage();
     void placeImageAutomaticallyForAllVisibleFrame();
-    void placeImageAutomaticallyIfAllUsePhoto();
-    static void resetCollageImageSetting(KTCollageCollageFrame &frame);
-    static QList<qsizetype> createIndexArrayWithArrayCount(qsizetype n);
-    void clearNotVisibleFrameImage();
+    // Redraws the edit area after the frames' order or shape changed.
     void resetEditViewFrameLayers();
-
-    // Arrangement.
-    void didChangeAspectRatio(QSizeF size);
-    void reverseAspectRatio();
-    void displayTempleteToEditView(const KTCollageTemplate &t);
-    void addCollageFramesByFrameCount(quint64 count);
-    std::shared_ptr<KTCollageCollageFrame> createCollageFrames();
-    void exchangeHiddenFramesIfDefaultImageFrames();
-    void randomRotateVisibleCollageFrames();
-    void resetRotateVisibleCollageFrames();
-    void useAllPhoto(KTCollageLayoutType layout);
 
 private:
     KTCollageWindowController();
-    void setup();
     void windowDidLoad();
-    void setupFirstCollageFrames();
     void windowWillClose();
-    void didChangeUndoManager();
-    void didChangeFrameImage();
-    void didChangeDisplayImages();
-    void setupZIndexAtRandomForCollageFrames();
-    void storeVisibleCount(quint64 count);
-    KTCollageRateLayout randomLayout(KTCollageLayoutType layout, qint64 count) const;
-    void setupFramesUsedAllImageWithFrames(const KTCollageRateLayout &layout);
-    void frameCountChanged(KTCollageLayoutType layout, KTCollageChange change, double count);
-    QList<QUrl> runOpenPanel(const OpenPanelRequest &request);
 
-    // Photo strip.
-    void imageViewControllerAddedImages(KTCollageImageViewController *c, const KTCollageImageViewDataList &images) override;
-    void imageViewControllerShouldRemoveImageAtIndex(qsizetype index) override;
-    const KTCollageImageViewDataList &displayImages() const override { return m_displayImagesForImageView; }
-    bool needDisplayPlacedCheckMarkAtIndex(qsizetype index) const override;
-    QList<QUrl> imageViewControllerChooseImageFiles(KTCollageImageViewController *c) override;
-    // Edit area.
-    void editViewOfEditViewControllerDidDropFiles(KTCollageEditViewController *c,
-                                                  const KTCollageImageViewDataList &photos) override;
-    void editViewOfEditViewControllerDidDropImageFromImageView(KTCollageEditViewController *c) override;
-    void editViewOfEditViewControllerDidChangeFrame(KTCollageEditViewController *c) override;
-    void editViewOfEditViewControllerDidDeleteKeyDown(KTCollageEditViewController *c) override;
-    KTCollageCollageFrameList collageFramesForEditViewController(KTCollageEditViewController *c) override;
-    KTCollageCollageEditAreaRatio editAreaRatioForEditViewController(KTCollageEditViewController *c) override;
-    bool isUseAllPhotoForEditViewController(KTCollageEditViewController *c) override;
-    QList<QUrl> editViewControllerChooseImageFile(KTCollageEditViewController *c) override;
-    // Inspector.
-    void inspectorDidChangeAspectRatio(QSizeF ratio) override { didChangeAspectRatio(ratio); }
-    void inspectorReverseAspectRatio() override { reverseAspectRatio(); }
-    void inspectorDidSelectTemplate(const KTCollageTemplate &t) override { displayTempleteToEditView(t); }
-    void inspectorDidChangeFrameCount(KTCollageLayoutType layout, KTCollageChange change, double count) override
-    {
-        frameCountChanged(layout, change, count);
-    }
-    void inspectorUseAllPhoto(KTCollageLayoutType layout) override { useAllPhoto(layout); }
-    void inspectorFrameRandomRotate() override { randomRotateVisibleCollageFrames(); }
-    void inspectorResetFrameRotate() override { resetRotateVisibleCollageFrames(); }
-    void inspectorDidChangeFrameStyle(KTCollageFrameStyle style, KTCollageChange change, double value) override;
-    void inspectorDidChangeImageValue(KTCollagePhotoValue what, KTCollageChange change, double value) override;
-    void inspectorDidChangeImageFilter(int filter) override;
-    void inspectorBringSelectedCollageFrame(KTCollageBring where) override;
-    void inspectorRemoveFrameImage() override;
-    QSizeF aspectRatioForInspectorViewController() override { return m_collageEditAreaRatio.editViewSize(); }
-    qint64 frameCountForInspectorViewController() override { return static_cast<qint64>(m_collageFrameVisibleCount); }
-    double collageFrameStyleForInspectorViewController(KTCollageFrameStyle style) override;
-    double selectedFrameImageValueForInspectorViewController(KTCollagePhotoValue what) override;
-    int selectedCollageFrameZIndexPositionForInspectorViewController() override;
-    QImage selectedFrameImageForInspectorViewController() override;
-    QImage selectedFrameAutoAdjustmentImageForInspectorViewController() override;
-    int selectedFrameImageFilterForInspectorViewController() override;
-
-    bool m_isFrameRotate = false;
-    bool m_isResetEditLayerWhenChangeUndoManager = false;
-    KTCollageImageViewDataList m_displayImagesForImageView;
-    KTCollageCollageFrameList m_collageFrames;
-    KTCollageCollageEditAreaRatio m_collageEditAreaRatio;
-    quint64 m_collageFrameVisibleCount = 0;
-    KTCollageInspectorControlStartValue m_startInspectorControlValue;
-    KTCollageImageViewDataList m_imagesDataFromBookmarkPlist;
-    QList<QByteArray> m_bookmarksFromPlist; // paired with m_imagesDataFromBookmarkPlist
-    QUrl m_openPanelURL;
+    std::unique_ptr<KTCollagePhotoList> m_photoList;
+    std::unique_ptr<KTCollageFramePlacement> m_framePlacement;
+    std::unique_ptr<KTCollageArrangement> m_arrangement;
+    KTCollageOpenPanel m_openPanel;
+    std::unique_ptr<KTCollageImageStripAdapter> m_imageStripAdapter;
+    std::unique_ptr<KTCollageInspectorAdapter> m_inspectorAdapter;
+    std::unique_ptr<KTCollageEditAreaAdapter> m_editAreaAdapter;
     QImage m_collageImage;
     bool m_windowLoaded = false;
     std::unique_ptr<KTCollageEditViewController> m_editViewController;
@@ -202,7 +119,4 @@ private:
     QPushButton *m_shuffleButton = nullptr;
     QPushButton *m_completeButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
-    vp::ScopedObserver m_didUndoObserver;
-    vp::ScopedObserver m_didRedoObserver;
-    vp::ScopedObserver m_frameImageObserver;
 };

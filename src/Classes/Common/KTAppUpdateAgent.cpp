@@ -1,0 +1,79 @@
+// The kit's update tool: its path, its command line, the asked check and
+// the alerts that end a failed one.
+#include "Classes/Common/KTAppUpdateAgent.h"
+
+#include "Classes/Common/KTDownloadAlerts.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+QString KTAppUpdateAgent::kitProgramPath(const QString &name)
+{
+    // The kit's tool reads the same variable for the folder of its configuration.
+    const QString kit = qEnvironmentVariable("VARNO_KIT_DIR");
+    return (kit.isEmpty() ? QCoreApplication::applicationDirPath() : kit) + QLatin1Char('/') + name;
+}
+
+QStringList KTAppUpdateAgent::agentArguments()
+{
+    QStringList arguments{QStringLiteral("--check")};
+    const QUrl messages(
+        vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KVMTMessageListURL")).toString());
+    if (messages.isValid() && messages.scheme() == QLatin1String("https") && !messages.host().isEmpty())
+        arguments << QStringLiteral("--messages") << messages.toString();
+    return arguments;
+}
+
+void KTAppUpdateAgent::startLaunchCheck()
+{
+    const QString agent = kitProgramPath(QStringLiteral("KVMTAgent"));
+    if (QFileInfo(agent).isExecutable())
+        QProcess::startDetached(agent, agentArguments());
+}
+
+void KTAppUpdateAgent::checkForUpdatesAsked()
+{
+    if (m_askedUpdateCheck)
+        return;
+    // The program goes on meanwhile.
+    auto *agent = new QProcess(m_owner);
+    m_askedUpdateCheck = agent;
+    agent->setProcessChannelMode(QProcess::ForwardedChannels);
+    // The check has ended once its end is known, before the process object goes.
+    auto ended = [this, agent](int exitStatus) {
+        m_askedUpdateCheck = nullptr;
+        agent->deleteLater();
+        explainUpdateCheck(exitStatus);
+    };
+    QObject::connect(agent, &QProcess::finished, m_owner, [ended](int code, QProcess::ExitStatus status) {
+        ended(status == QProcess::NormalExit ? code : -1);
+    });
+    QObject::connect(agent, &QProcess::errorOccurred, m_owner, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            ended(-1);
+    });
+    agent->start(kitProgramPath(QStringLiteral("KVMTAgent")), {QStringLiteral("--check"), QStringLiteral("--asked")});
+}
+
+void KTAppUpdateAgent::explainUpdateCheck(int exitStatus)
+{
+    switch (exitStatus) {
+    case 0:
+        return;
+    case 3:
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerNotSetMessage"),
+                                                         QStringLiteral("KTUpdateServerNotSetInformativeText"));
+        return;
+    case 4:
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateServerUnreachableMessage"),
+                                                         QStringLiteral("KTUpdateServerUnreachableInformativeText"));
+        return;
+    default:
+        KTDownloadAlerts::runAlertWithUnlocalizedMessage(QStringLiteral("KTUpdateCheckFailedMessage"),
+                                                         QStringLiteral("KTUpdateCheckFailedInformativeText"));
+        return;
+    }
+}

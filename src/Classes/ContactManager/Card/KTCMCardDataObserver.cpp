@@ -1,0 +1,64 @@
+// The card's observation of its book.
+#include "KTCMCardDataObserver.h"
+
+#include "KTCMCardPanelController.h"
+
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
+{
+    for (const vp::ObserverToken &t : std::as_const(m_tokens)) {
+        vp::NotificationCenter::defaultCenter().removeObserver(t);
+        if (m_doc && m_doc->managedObjectContext())
+            m_doc->managedObjectContext()->notificationCenter().removeObserver(t);
+        if (m_doc && m_doc->undoManager())
+            m_doc->undoManager()->notificationCenter().removeObserver(t);
+    }
+    m_tokens.clear();
+    m_doc = doc;
+    if (!doc)
+        return;
+    vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
+    auto refresh = [this](const vp::Notification &) { m_card.synchronizeViews(); };
+    m_tokens << center.addObserver(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh)
+             << center.addObserver(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh)
+             << center.addObserver(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh);
+    // Undo and redo of a contact change always refresh the card.
+    if (vp::UndoManager *undo = m_doc->undoManager()) {
+        for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
+            m_tokens << undo->notificationCenter().addObserver(QString::fromLatin1(name), undo, refresh);
+    }
+    if (vp::ManagedObjectContext *context = m_doc->managedObjectContext())
+        m_tokens << context->notificationCenter().addObserver(
+            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), context,
+            [this](const vp::Notification &n) { contactDataDidUpdate(n); });
+}
+
+void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)
+{
+    // Only changes of contacts concern the card (not of groups or settings).
+    bool contactChanged = false;
+    for (const char *key : {"inserted", "updated", "deleted"}) {
+        for (const QVariant &v : n.userInfo.value(QLatin1String(key)).toList()) {
+            if (dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v))) {
+                contactChanged = true;
+                break;
+            }
+        }
+    }
+    if (!contactChanged)
+        return;
+    vp::UndoManager *undo = m_doc ? m_doc->undoManager() : nullptr;
+    // While the user types in this window only the last update changes; an
+    // undo, a redo or a change from elsewhere refreshes everything.
+    QWidget *window = m_card.window();
+    if (window && window->isActiveWindow() && undo && !undo->isUndoing() && !undo->isRedoing() &&
+        m_card.lastEditedTextField()) {
+        m_card.synchronizeUpdatedAtField();
+        return;
+    }
+    m_card.synchronizeViews();
+}
