@@ -327,7 +327,10 @@ void attachRawFonts(ShapingFace *sf, const FontFace &face)
         sf->rawMatches = !head.isEmpty() && sf->qtRawFont.fontTable("head") == head
             && sf->qtRawFont.fontTable("maxp") == maxp;
     }
-    sf->fileRawFont = QRawFont(face.filePath, 12);
+    // The file's own raw font is needed only when Qt's differs from it; it
+    // holds the whole file in memory (megabytes for a Japanese face).
+    if (!sf->rawMatches)
+        sf->fileRawFont = QRawFont(face.filePath, 12);
 }
 
 const ShapingFace *shapingFace(const FontFace &face)
