@@ -517,6 +517,8 @@ void CLookDic98::indexReverseChain(postal::ReverseChain &chain)
         r.atEndAfter = m_atEnd;
         r.keyOffset = uint32_t(chain.keys.size());
         r.keyLength = uint16_t(m_prevKeyLen);
+        // Worked out once per key: every reverse search of the chain skips it.
+        r.countyLength = m_officeMode ? 0 : uint16_t(CountyLength(m_prevKey));
         chain.keys.append(m_prevKey, size_t(m_prevKeyLen));
         chain.records.push_back(r);
         if (m_atEnd || m_failed)
@@ -545,6 +547,7 @@ bool CLookDic98::nextReverseRecord(char *code, char *oldCode, char *extra)
     std::memcpy(m_prevKey, m_addrChain->keys.data() + r.keyOffset, r.keyLength);
     m_prevKey[r.keyLength] = 0;
     m_prevKeyLen = r.keyLength;
+    m_prevCountyLen = r.countyLength;
     m_blockPref = r.blockPref;
     m_atEnd = r.atEndAfter;
     std::memcpy(code, r.code, sizeof r.code);
@@ -573,7 +576,7 @@ void CLookDic98::NextAddrRecord(char *out)
             if (at >= 0)
                 start = SkipSpaces(SkipCompanyPrefix(start + at + 2));
         } else if (m_countyLen == 0) {
-            start += CountyLength(m_prevKey);
+            start += m_addrChain ? m_prevCountyLen : CountyLength(m_prevKey);
         }
         keyStart = start;
         m_matchBudget = kMatchCallsPerRecord;

@@ -173,6 +173,7 @@ private:
     const postal::ReverseChain *m_addrChain = nullptr;  // the reverse search's chain
     size_t m_addrNext = 0;                              // its next record
     int m_prevKeyLen = 0;
+    int m_prevCountyLen = 0; // CountyLength of m_prevKey, when read from a chain
     bool m_failed = false;       // damaged data: the search hands out nothing more
     bool m_shortRead = false;    // a read found fewer bytes than it asked for
     int64_t m_budget = 0;        // bytes a chain may still read

@@ -28,6 +28,7 @@ struct ForwardRecord {
     uint8_t blockPref;
     uint32_t keyOffset;
     uint16_t keyLength;
+    uint16_t countyLength; // of an address key: the county part a search skips
 };
 
 // The records of one chain in file order, and whether the chain ended on
@@ -48,6 +49,7 @@ struct ReverseRecord {
     bool atEndAfter;
     uint32_t keyOffset;
     uint16_t keyLength;
+    uint16_t countyLength; // of an address key: the county part a search skips
 };
 
 // The records of one reverse chain in file order, and how reading it ended:

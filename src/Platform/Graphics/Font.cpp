@@ -327,20 +327,34 @@ void attachRawFonts(ShapingFace *sf, const FontFace &face)
         sf->rawMatches = !head.isEmpty() && sf->qtRawFont.fontTable("head") == head
             && sf->qtRawFont.fontTable("maxp") == maxp;
     }
-    sf->fileRawFont = QRawFont(face.filePath, 12);
+    // The file's own raw font is needed only when Qt's differs from it; it
+    // holds the whole file in memory (megabytes for a Japanese face).
+    if (!sf->rawMatches)
+        sf->fileRawFont = QRawFont(face.filePath, 12);
 }
 
 const ShapingFace *shapingFace(const FontFace &face)
 {
     if (!face.isValid())
         return nullptr;
+    // The face asked for last on this thread: a line of text asks for the
+    // same face's metrics many times. Faces are never removed from the store.
+    thread_local const ShapingFace *lastFace = nullptr;
+    thread_local QString lastPath;
+    thread_local int lastIndex = -1;
+    if (lastFace && lastFace->rawChecked && face.faceIndex == lastIndex && face.filePath == lastPath)
+        return lastFace;
     FaceStore &store = faceStore();
     QMutexLocker lock(&store.mutex);
     const auto key = std::make_pair(face.filePath, face.faceIndex);
     auto it = store.faces.find(key);
     if (it != store.faces.end()) {
-        if (it->second)
+        if (it->second) {
             attachRawFonts(it->second.get(), face);
+            lastFace = it->second.get();
+            lastPath = face.filePath;
+            lastIndex = face.faceIndex;
+        }
         return it->second.get();
     }
     if (!store.library && FT_Init_FreeType(&store.library) != 0)

@@ -42,6 +42,8 @@ TextLayerRecorder *TextLayerRecorder::forDevice(const QPaintDevice *device)
 
 void TextLayerRecorder::newPage()
 {
+    // A finished page keeps no room to grow: a run holds every page's glyphs until its end.
+    m_pages.last().squeeze();
     m_pages.append(QList<TextLayerGlyph>());
 }
 

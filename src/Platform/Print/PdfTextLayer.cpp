@@ -303,14 +303,17 @@ void appendHex16(QByteArray &out, quint32 v)
 
 QByteArray hex16(quint32 v)
 {
-    return QByteArray::number(v, 16).rightJustified(4, '0').toUpper();
+    QByteArray out;
+    appendHex16(out, v);
+    return out;
 }
 
 QByteArray utf16Hex(const QString &text)
 {
     QByteArray out;
+    out.reserve(text.size() * 4);
     for (QChar c : text)
-        out += hex16(c.unicode());
+        appendHex16(out, c.unicode());
     return out;
 }
 

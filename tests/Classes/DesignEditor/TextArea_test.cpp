@@ -55,6 +55,28 @@ TEST_F(TextAreaDrawing, HorizontalTextReadsBackInLinesInsideTheBox)
     EXPECT_FALSE(item->crossHandle().hasHiddenChars());
 }
 
+// A text area drawn card after card keeps its layout; a change of its text,
+// size or direction between two drawings is what the next one shows.
+TEST_F(TextAreaDrawing, ADrawingAfterAChangeShowsTheChange)
+{
+    item->setBounds(QRectF(20, 30, 200, 100));
+    item->setContents(mincho(QStringLiteral("年賀状")));
+    const auto draw = [&] {
+        return joinedText(drawToPdfAndRead(QSizeF(300, 300), [&](QPainter &p) { item->drawInView(p, nullptr, false); }))
+            .remove(QLatin1Char(' '));
+    };
+    EXPECT_EQ(draw(), QStringLiteral("年賀状"));
+    EXPECT_EQ(draw(), QStringLiteral("年賀状"));
+    item->setContents(mincho(QStringLiteral("暑中見舞")));
+    EXPECT_EQ(draw(), QStringLiteral("暑中見舞"));
+    item->setBounds(QRectF(20, 30, 30, 100)); // too narrow for one line: the text wraps
+    item->setContents(mincho(QStringLiteral("寒中見舞")));
+    EXPECT_EQ(draw(), QStringLiteral("寒中見舞"));
+    item->setVertical(true);
+    item->setBounds(QRectF(20, 30, 100, 200));
+    EXPECT_EQ(draw(), QStringLiteral("寒中見舞"));
+}
+
 TEST_F(TextAreaDrawing, VerticalTextRunsDownAndLinesFollowLeftwards)
 {
     item->setBounds(QRectF(20, 30, 100, 200));

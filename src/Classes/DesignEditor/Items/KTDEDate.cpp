@@ -3,7 +3,7 @@
 // property-list form.
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 
-#include "Classes/DesignEditor/Items/KTDEVerticalLayoutManager.h"
+#include "Classes/DesignEditor/Items/KTDEDrawnTextLayouts.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/Util/KTDateFormatter.h"
 #include "Platform/Foundation/Clock.h"
@@ -19,7 +19,6 @@ namespace {
 
 struct DateLayouts {
     vp::TextLayout horizontal;
-    KTDEVerticalLayoutManager vertical;
 };
 
 DateLayouts &layouts()
@@ -135,21 +134,13 @@ void KTDEDate::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
 
     p.save();
     p.setClipRect(b, Qt::IntersectClip);
-    vp::TextLayout *L = &layouts().horizontal;
-    if (m_isVertical) {
-        layouts().vertical.setIsAllCharHalfWidth(!m_isKanji);
-        L = &layouts().vertical;
-        L->setContainerSize(QSizeF(b.height(), b.width()));
-    } else {
-        L->setContainerSize(QSizeF(b.width(), b.height()));
-    }
     vp::AttributedString text = m_contents->attributedString();
     text.setVerticalGlyphForm(m_isVertical ? 1 : 0, {0, text.length()});
-    L->setAttributedString(text);
-    if (L->characterRangeThatFits().length > 0 && L->firstLineFits())
-        L->draw(p, b.topLeft());
-    L->setAttributedString(vp::AttributedString());
-    layouts().vertical.setIsAllCharHalfWidth(false);
+    vp::TextLayout &L = KTDEDrawnTextLayouts::layoutFor(
+        this, text, m_isVertical ? QSizeF(b.height(), b.width()) : QSizeF(b.width(), b.height()), m_isVertical,
+        m_isVertical && !m_isKanji);
+    if (L.characterRangeThatFits().length > 0 && L.firstLineFits())
+        L.draw(p, b.topLeft());
     p.restore();
 }
 

@@ -3,7 +3,7 @@
 // are parts of their own.
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 
-#include "Classes/DesignEditor/Items/KTDEVerticalLayoutManager.h"
+#include "Classes/DesignEditor/Items/KTDEDrawnTextLayouts.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -18,12 +18,10 @@ KTDE_REGISTER_ITEM(KTDETextArea)
 
 namespace {
 
-// The class-wide layouts of text areas, made on first use and kept: the
-// horizontal one measures text of both directions and draws horizontal
-// text; the vertical one draws vertical text.
+// The class-wide layout of text areas, made on first use and kept: it
+// measures text of both directions (drawing uses KTDEDrawnTextLayouts).
 struct TextAreaLayouts {
     vp::TextLayout horizontal;
-    KTDEVerticalLayoutManager vertical;
 };
 
 TextAreaLayouts &layouts()
@@ -37,12 +35,6 @@ void detach(vp::TextLayout &layout) { layout.setAttributedString(vp::AttributedS
 
 // Largest text container (the platform's container size).
 double capped(double v) { return std::min(v, vp::TextLayout::LargeContainerExtent); }
-
-// The class layout an item draws with: vertical for a vertical item.
-vp::TextLayout &containerFor(bool vertical)
-{
-    return vertical ? static_cast<vp::TextLayout &>(layouts().vertical) : layouts().horizontal;
-}
 
 QColor knobColor() { return QColor::fromRgbF(0.3, 0.3, 0.3); }
 
@@ -244,17 +236,14 @@ void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text,
         return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    vp::TextLayout &L = containerFor(m_isVertical);
     const double W = m_backupBounds.width(), H = m_backupBounds.height();
-    L.setContainerSize(m_isVertical ? QSizeF(H, W) : QSizeF(W, H));
-    L.setAttributedString(text);
+    vp::TextLayout &L = KTDEDrawnTextLayouts::layoutFor(this, text, m_isVertical ? QSizeF(H, W) : QSizeF(W, H), m_isVertical);
     bool hidden = true;
     if (L.characterRangeThatFits().length > 0 && L.firstLineFits()) {
         L.draw(p, r.topLeft());
         hidden = L.firstUnlaidCharacterIndex() < text.length();
     }
     m_crossHandle.setHasHiddenChars(hidden);
-    detach(L);
     p.restore();
 }
 

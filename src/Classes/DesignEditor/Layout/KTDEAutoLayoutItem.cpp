@@ -21,7 +21,7 @@ KTDEAutoLayoutItem::KTDEAutoLayoutItem(qint64 layoutType, const QString &fontNam
     // A new contact needs a new layout.
     state().addPassOnHook([this](KTDEPassedState what, std::optional<double>) {
         if (what == KTDEPassedState::Contact)
-            m_needMakeLayout = true;
+            m_contactChanged = true;
     });
 }
 
@@ -74,10 +74,16 @@ void KTDEAutoLayoutItem::drawItem(QPainter &painter, KTDEDesignViewInterface *vi
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
     KTDELayoutContext &ctx = layoutContext();
-    if (m_needMakeLayout) {
-        fillEngine(*m_engine, ctx.getLayoutCharBuf(), contactForView(view));
-        m_engine->makeLayout(ctx, bounds(), layoutDirection());
+    if (m_needMakeLayout || m_contactChanged) {
+        const ContactXMLItem *contact = contactForView(view);
+        QVariant inputs = contactLayoutInputs(contact);
+        if (m_needMakeLayout || inputs.isNull() || inputs != m_layoutInputs) {
+            fillEngine(*m_engine, ctx.getLayoutCharBuf(), contact);
+            m_engine->makeLayout(ctx, bounds(), layoutDirection());
+            m_layoutInputs = std::move(inputs);
+        }
         m_needMakeLayout = false;
+        m_contactChanged = false;
     }
     prepareDraw(painter, view, *m_engine);
     m_engine->drawLayoutToView(ctx, painter, view);

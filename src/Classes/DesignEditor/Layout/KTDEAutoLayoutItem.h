@@ -43,7 +43,7 @@ public:
     // The engine of the last layout made for drawing.
     const KTDEAutoLayout &autoLayouter() const { return *m_engine; }
     KTDEAutoLayout &autoLayouter() { return *m_engine; }
-    bool needsLayout() const { return m_needMakeLayout; }
+    bool needsLayout() const { return m_needMakeLayout || m_contactChanged; }
     void setNeedsLayout() { m_needMakeLayout = true; }
 
     // The item's stored text: what it shows without a contact and measures
@@ -81,6 +81,11 @@ protected:
     KTDEAutoLayoutItem(qint64 layoutType, const QString &fontName, qint64 detailFontSize);
     // Fills the (cleared) buffer and the engine's parameters for a contact.
     virtual void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const = 0;
+    // What of a contact the item's layout reads, when the item can say so
+    // (null when it cannot): a new contact with the same inputs keeps the
+    // layout made for the one before, as printing one card per addressee
+    // does for an item that is the same on every card.
+    virtual QVariant contactLayoutInputs(const ContactXMLItem *) const { return {}; }
     virtual qint64 layoutDirection() const { return isVertical() ? KTDELayoutCore::Vertical : KTDELayoutCore::Horizontal; }
     // The text measured for the natural size (the stored contents).
     virtual QString naturalSizeText() const { return m_contents; }
@@ -103,6 +108,9 @@ private:
     std::unique_ptr<KTDEAutoLayout> m_engine;
     std::shared_ptr<KTDELayoutContext> m_context;
     bool m_needMakeLayout = true;
+    // The contact changed since the last layout, which was made for these inputs.
+    bool m_contactChanged = false;
+    QVariant m_layoutInputs;
     QString m_fontName;
     vp::Color m_fontColor = vp::Color::black();
     qint64 m_detailFontSize;

@@ -24,9 +24,7 @@ const QList<SlotKeys> &slotKeys()
     return keys;
 }
 
-} // namespace
-
-KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
+KTDEContactFields readFields(const ContactXMLItem *contact)
 {
     KTDEContactFields f;
     if (!contact || contact->locationType() < 0)
@@ -53,4 +51,27 @@ KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
             f.jointHonorificNames << KTDELayoutText::stripSeparators(j->valueForKey(k.honorificName).toString());
         }
     return f;
+}
+
+// The card being drawn on this thread.
+thread_local KTDEContactFields::CardScope *currentCard = nullptr;
+
+} // namespace
+
+KTDEContactFields::CardScope::CardScope(const ContactXMLItem *contact) : m_contact(contact) { currentCard = this; }
+
+KTDEContactFields::CardScope::~CardScope()
+{
+    if (currentCard == this)
+        currentCard = nullptr;
+}
+
+KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
+{
+    CardScope *card = currentCard;
+    if (!card || !contact || card->m_contact != contact)
+        return readFields(contact);
+    if (!card->m_fields)
+        card->m_fields = readFields(contact);
+    return *card->m_fields;
 }

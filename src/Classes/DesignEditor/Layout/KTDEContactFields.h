@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class ContactXMLItem;
 
 struct KTDEContactFields {
@@ -22,4 +24,25 @@ struct KTDEContactFields {
 
     // Empty fields for no contact or a contact without a known location.
     static KTDEContactFields fromContact(const ContactXMLItem *contact);
+
+    class CardScope;
+};
+
+// While a card is drawn for an addressee, the card's items (postcode, address,
+// name, barcode) read the addressee's fields once: within the scope,
+// fromContact answers for that contact from the card's copy, made on the
+// first call. The contact does not change while its card is drawn. A scope
+// belongs to the thread that makes it; of several, the last one made counts
+// until it ends.
+class KTDEContactFields::CardScope {
+public:
+    explicit CardScope(const ContactXMLItem *contact);
+    ~CardScope();
+    CardScope(const CardScope &) = delete;
+    CardScope &operator=(const CardScope &) = delete;
+
+private:
+    friend struct KTDEContactFields;
+    const ContactXMLItem *m_contact;
+    std::optional<KTDEContactFields> m_fields;
 };

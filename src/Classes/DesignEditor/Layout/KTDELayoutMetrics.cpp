@@ -35,15 +35,18 @@ public:
 
     double stringWidth(const QString &text, const QString &fontName, double size) const override
     {
-        const std::optional<vp::Font> font = fontFor(fontName);
-        if (!font || text.isEmpty() || size <= 0)
+        if (text.isEmpty() || size <= 0)
             return 0;
         // The layouts of a print run measure the same characters at the same
-        // sizes page after page: each width is shaped once (bounded cache).
+        // sizes page after page: each width is shaped once (a bounded cache,
+        // asked before the font is looked up).
         const WidthKey key{fontName, size, text};
         auto it = m_widths.constFind(key);
         if (it != m_widths.constEnd())
             return *it;
+        const std::optional<vp::Font> &font = fontFor(fontName);
+        if (!font)
+            return 0;
         vp::TextAttributes a;
         a.font = font->withSize(size);
         m_layout.setLineFragmentPadding(0);
@@ -59,7 +62,8 @@ public:
     bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
 
 private:
-    std::optional<vp::Font> fontFor(const QString &name) const
+    // The font of a name, made once; the reference holds until the next new name.
+    const std::optional<vp::Font> &fontFor(const QString &name) const
     {
         auto it = m_fonts.find(name);
         if (it == m_fonts.end())

@@ -414,6 +414,11 @@ void KTDESender::fillBuffer(AtLayChar &b, const QVariantMap &r) const
     b.telJoin34 = yesNo(m_settings.value(QStringLiteral("isContactLine34Join")));
 }
 
+QVariant KTDESender::contactLayoutInputs(const ContactXMLItem *contact) const
+{
+    return senderRecordForContact(contact);
+}
+
 void KTDESender::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
     fillBuffer(buffer, senderRecordForContact(contact));

@@ -76,6 +76,8 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
+    // The sender record: the layout reads nothing else of the contact.
+    QVariant contactLayoutInputs(const ContactXMLItem *contact) const override;
 
 private:
     void initSenderID();

@@ -80,6 +80,9 @@ void KTDERenderingView::drawProcess(QPainter &painter, KTDEObject &item) { item.
 
 void KTDERenderingView::bindItems(ContactXMLItem *contact)
 {
+    m_card.reset();
+    if (contact)
+        m_card.emplace(contact);
     for (const KTDEObjectRef &item : std::as_const(m_items))
         item->state().setContactXMLItem(contact);
 }

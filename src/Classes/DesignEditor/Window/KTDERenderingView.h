@@ -11,10 +11,12 @@
 // Subclasses (label sheets, online-print images) override the hooks.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Window/KTDERenderingInfo.h"
 #include "Platform/Print/PageRenderer.h"
 
 #include <QList>
+#include <optional>
 
 class ContactXMLItem;
 class KTDEDocument;
@@ -63,7 +65,8 @@ protected:
     virtual void drawProcess(QPainter &painter, KTDEObject &item);
     virtual void afterDrawingProcess(QPainter &, const QRectF &) {}
 
-    // Binds every copy to the addressee (none unbinds).
+    // Binds every copy to the addressee (none unbinds); while bound, the
+    // items read the addressee's fields once for the card.
     void bindItems(ContactXMLItem *contact);
     // Draws every copy from the back to the front, moved by offset, clipped
     // to clip, and puts its geometry back afterwards. Items inside the clip
@@ -80,4 +83,5 @@ private:
     QList<ContactXMLItem *> m_printArray;
     QList<ContactXMLItem *> m_newlyMarkedArray;
     qint64 m_totalPages = 1;
+    std::optional<KTDEContactFields::CardScope> m_card;
 };

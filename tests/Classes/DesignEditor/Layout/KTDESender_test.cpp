@@ -8,6 +8,9 @@
 #include "LayoutItemsTestSupport.h"
 #include "Platform/Foundation/UserDefaults.h"
 
+#include <QImage>
+#include <QPainter>
+
 namespace {
 
 QVariantMap sender(const QString &last, const QString &postCode)
@@ -60,6 +63,51 @@ TEST_F(Sender, WhichSenderIsPrinted)
     own->setValueForKey(9, QStringLiteral("senderNumber")); // past the list: the item's own
     EXPECT_EQ(item.senderRecordForContact(own).value(QStringLiteral("LastName")).toString(), QStringLiteral("山田"));
     EXPECT_EQ(item.senderRecordForContact(nullptr).value(QStringLiteral("LastName")).toString(), QStringLiteral("山田"));
+}
+
+// Printing one card per addressee keeps the block laid out for the card
+// before while the sender record stays the same; a card whose addressee
+// has another sender, or whose sender record changed, is laid out anew.
+TEST_F(Sender, EachCardShowsItsAddresseesSender)
+{
+    KTDESender item;
+    item.setSenderID(0); // 山田
+    item.setBounds(QRectF(0, 0, 240, 150));
+    ContactXMLItem *plain = contact(QStringLiteral("自宅"), {}, QStringLiteral("港区"));
+    ContactXMLItem *plainToo = contact(QStringLiteral("自宅"), {}, QStringLiteral("中央区"));
+    ContactXMLItem *own = contact(QStringLiteral("自宅"), {}, QStringLiteral("千代田区"));
+    own->setValueForKey(1, QStringLiteral("senderNumber")); // 鈴木
+    QImage img(250, 160, QImage::Format_RGB32);
+    QPainter p(&img);
+    const auto placed = [&] {
+        QString s;
+        for (const AtLayData &e : item.autoLayouter().layoutArray())
+            if (e.kind)
+                s += QChar(char16_t(e.kind));
+        return s;
+    };
+    const QString yamada = QStringLiteral("山田花子"), suzuki = QStringLiteral("鈴木花子");
+    const struct {
+        ContactXMLItem *addressee;
+        QString shown, notShown;
+    } cards[] = {{plain, yamada, suzuki}, {own, suzuki, yamada}, {plainToo, yamada, suzuki},
+                 {plain, yamada, suzuki}, {own, suzuki, yamada}, {own, suzuki, yamada}};
+    for (const auto &card : cards) {
+        item.state().setContactXMLItem(card.addressee);
+        item.drawItem(p, nullptr, false);
+        item.state().setContactXMLItem(nullptr); // as a print run unbinds after each card
+        EXPECT_TRUE(placed().contains(card.shown)) << qPrintable(placed());
+        EXPECT_FALSE(placed().contains(card.notShown)) << qPrintable(placed());
+    }
+    // The individual sender's record changes between two of its cards.
+    vp::UserDefaults::standard().setObject(
+        QVariantList{sender(QStringLiteral("山田"), QStringLiteral("100-0005")),
+                     sender(QStringLiteral("高橋"), QStringLiteral("530-0001"))},
+        QStringLiteral("KTSenders"));
+    item.state().setContactXMLItem(own);
+    item.drawItem(p, nullptr, false);
+    EXPECT_TRUE(placed().contains(QStringLiteral("高橋花子"))) << qPrintable(placed());
+    EXPECT_FALSE(placed().contains(suzuki)) << qPrintable(placed());
 }
 
 TEST_F(Sender, BufferFromARecord)
