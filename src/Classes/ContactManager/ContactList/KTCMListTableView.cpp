@@ -569,7 +569,6 @@ void KTCMListTableView::reload()
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
     if (!context)
         return;
-    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
     context->processPendingChanges();
     if (m_rebuildEnabled) {
         const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
@@ -603,7 +602,7 @@ void KTCMListTableView::reload()
     applyColumnWidths();
     synchronizeColumnVisibilityWithSelectedGroup();
     updateSortIndicator();
-    selectContacts(remembered);
+    dropHiddenContactsFromHostSelection();
     updateIndexView();
     emit reloaded();
 }
@@ -625,7 +624,6 @@ void KTCMListTableView::refreshCellContext()
 
 void KTCMListTableView::removeFromTree(const QSet<const ContactXMLItem *> &gone)
 {
-    const QList<ContactXMLItem *> remembered = selectedContacts();
     m_model->editTree([&](KTCMListNode &root) {
         KTCMContactListOperationHelper::removeContactsFromSections(gone, root);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(root);
@@ -637,11 +635,7 @@ void KTCMListTableView::removeFromTree(const QSet<const ContactXMLItem *> &gone)
     m_model->setPositions(positions);
     m_outline->decorateSections();
     applyColumnWidths();
-    QList<ContactXMLItem *> kept;
-    for (ContactXMLItem *c : remembered)
-        if (!gone.contains(c))
-            kept << c;
-    selectContacts(kept);
+    dropHiddenContactsFromHostSelection();
     updateIndexView();
 }
 
@@ -747,7 +741,6 @@ void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
         updateSortIndicator(); // a column without a sort order keeps the present one
         return;
     }
-    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
     const vp::SortDescriptor *prototype = sortPrototype(identifier);
     const auto canonical = KTCMListSortOrder::sortDescriptors(
         QList<vp::SortDescriptor> {ascending ? *prototype : prototype->reversedSortDescriptor()});
@@ -760,7 +753,6 @@ void KTCMListTableView::sortByColumn(const QString &identifier, bool ascending)
             undo->endUndoGrouping();
     }
     reload();
-    selectContacts(remembered);
 }
 
 const vp::SortDescriptor *KTCMListTableView::sortPrototype(const QString &identifier)
@@ -950,9 +942,25 @@ void KTCMListTableView::widenSelectionToContactTrees()
     }
 }
 
+void KTCMListTableView::dropHiddenContactsFromHostSelection()
+{
+    // The rows kept their selection through the change by themselves; the
+    // window's selection loses the contacts the list no longer shows (the
+    // list may be idle beside the card, its own selection not the window's).
+    const QList<ContactXMLItem *> selected = m_host->selectedContacts();
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    const QSet<ContactXMLItem *> visible(shown.begin(), shown.end());
+    QList<ContactXMLItem *> kept;
+    for (ContactXMLItem *c : selected)
+        if (visible.contains(c))
+            kept << c;
+    if (kept.size() != selected.size())
+        m_host->setSelectedContacts(kept);
+}
+
 void KTCMListTableView::pushSelectionToHost()
 {
-    if (m_pushingSelection)
+    if (m_pushingSelection || m_model->isChangingTree())
         return;
     widenSelectionToContactTrees();
     QList<ContactXMLItem *> selected = selectedContacts();

@@ -238,6 +238,7 @@ private:
     void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);
     void editCell(const QModelIndex &cell);
     void pushSelectionToHost();
+    void dropHiddenContactsFromHostSelection();
     void widenSelectionToContactTrees();
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
