@@ -6,6 +6,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactRowMenu.h"
 #include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
 #include "KTCMDragAndDropOperationHelper.h"
@@ -109,7 +110,8 @@ struct KTCMListTableView::AutoRubyDelegate : KTCMAutoRubyDelegate {
 KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListSectionManager *sectionManager,
                                      QWidget *parent)
     : QObject(parent), m_host(host), m_sections(sectionManager), m_dragData(std::make_unique<KTCMContactDragData>(this)),
-      m_sortDescriptorFactory(std::make_unique<KTCMSortDescriptorFactory>())
+      m_sortDescriptorFactory(std::make_unique<KTCMSortDescriptorFactory>()),
+      m_postal(std::make_unique<KTCMContactListPostalLookUp>(*this))
 {
     m_pane = new QWidget(parent);
     m_pane->setObjectName(u"ContactListPane"_qs);
@@ -301,7 +303,7 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                 const bool tabbed =
                     hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
                 auto *line = qobject_cast<QLineEdit *>(editor);
-                if (m_autoPostCode && tabbed && kind == KTCMCellKind::PostCode && line && line->text().size() > 2)
+                if (m_postal->autoPostCode() && tabbed && kind == KTCMCellKind::PostCode && line && line->text().size() > 2)
                     lookUpPostalCode(cell, false, line->text());
             });
     {
@@ -345,7 +347,7 @@ void KTCMListTableView::readSettings()
 {
     const QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(u"KTInputSettings"_qs);
     const QVariantMap list = input.value(u"ListWindowSettings"_qs).toMap();
-    m_autoPostCode = list.value(u"AutoPostCode"_qs).toBool();
+    m_postal->setAutoPostCode(list.value(u"AutoPostCode"_qs).toBool());
     m_delegate->setAutoControlIME(list.value(u"AutoIME"_qs).toBool());
     m_autoRubyEnabled = KTCMAutoRubyTextView::needsAutoRubyOnListByUserDefaults();
     m_outline->setFont(KTFontUtil::qtFontWithListFontSetting(m_outline->font()));
@@ -1042,8 +1044,7 @@ bool KTCMListTableView::writeBack(ContactXMLItem *contact, const QString &identi
     if (!error.isEmpty())
         m_host->presentError(error);
     if (changed) {
-        m_undoCells << EditedCell {contact, identifier};
-        m_redoCells.clear();
+        rememberEditedCell(contact, identifier);
         m_host->synchronizeViews();
     }
     return changed;
@@ -1085,8 +1086,7 @@ bool KTCMListTableView::writeHistory(ContactXMLItem *contact, vp::ManagedObject 
     if (undo)
         undo->endUndoGrouping();
     if (changed) {
-        m_undoCells << EditedCell {contact, identifier};
-        m_redoCells.clear();
+        rememberEditedCell(contact, identifier);
         m_host->synchronizeViews();
     }
     return changed;
@@ -1716,115 +1716,25 @@ bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
     return any;
 }
 
-QString KTCMListTableView::partnerColumnOf(const QString &identifier) const
+bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
 {
-    // "postCode" <-> "addressLine1", "homePostCode" <-> "homeAddressLine1", ...
-    static const QList<QPair<QString, QString>> pairs = {
-        {u"postCode"_qs, u"addressLine1"_qs},
-        {u"homePostCode"_qs, u"homeAddressLine1"_qs},
-        {u"officePostCode"_qs, u"officeAddressLine1"_qs},
-        {u"etcPostCode"_qs, u"etcAddressLine1"_qs},
-    };
-    for (const auto &[code, address] : pairs) {
-        if (identifier == code)
-            return address;
-        if (identifier == address)
-            return code;
-    }
-    return {};
+    return m_postal->lookUpPostalCode(index, silent, typed);
 }
 
 bool KTCMListTableView::hasLookUpPartnerColumn(const QString &identifier) const
 {
-    const QString partner = partnerColumnOf(identifier);
-    const int column = int(m_model->columns().indexOf(partner));
-    return !partner.isEmpty() && column >= 0 && !m_outline->header()->isSectionHidden(column);
+    return m_postal->hasLookUpPartnerColumn(identifier);
 }
 
-bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
+void KTCMListTableView::setAutoPostCode(bool on)
 {
-    KTCMListNode *n = m_model->nodeForIndex(index);
-    if (!index.isValid() || !n || n->kind != KTCMListNode::Contact)
-        return false;
-    ContactXMLItem *c = n->contact;
-    const QString id = m_model->columns().value(index.column());
-    const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
-    const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
-    if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1)
-        || !hasLookUpPartnerColumn(id))
-        return false;
-    const bool byCode = kind == KTCMCellKind::PostCode;
-    const QString prefix = resolved.left(resolved.indexOf(byCode ? u"PostCode"_qs : u"AddressLine1"_qs));
-    const QString codeKey = prefix + u"PostCode"_qs;
-    const QString lineKeys[3] = {prefix + u"AddressLine1"_qs, prefix + u"AddressLine2"_qs, prefix + u"AddressLine3"_qs};
-    const QString partner = partnerColumnOf(id);
-    selectContacts({c});
-    PostalCandidatePanels::install();
-    LUDic dic;
-    QString zip, address, office, sub;
-    bool found = false;
-    if (byCode) {
-        const QString code = KTCMContactListCellValues::normalizedPostCodeInput(
-            typed.isNull() ? c->valueForKey(codeKey).toString() : typed);
-        // Two characters or fewer are too few to look up: back to the cell.
-        if (code.size() <= 2) {
-            requestEdit(c, id, false);
-            return false;
-        }
-        found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0
-            && !address.isEmpty();
-    } else {
-        // The whole address and the organization narrow the candidates.
-        QString text;
-        for (const QString &key : lineKeys)
-            text += c->valueForKey(key).toString();
-        found = !text.isEmpty()
-            && dic.lookupAddrOfficeZipSilentSelZipSubAddr(text, c->valueForKey(u"organizationName"_qs).toString(),
-                                                          c->valueForKey(codeKey).toString(), silent, &zip, &sub)
-                != -1;
-    }
-    if (!found) {
-        // A failed postal look-up goes on to the next cell, an address one stays.
-        const QModelIndex next = byCode ? nextEditableCell(index, m_outline->header()->visualIndex(index.column()))
-                                        : QModelIndex();
-        requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
-        return false;
-    }
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    bool changed = false;
-    const auto set = [&](const QString &value, const QString &key) {
-        if (c->valueForKey(key).toString() != value) {
-            c->setValueForKey(value, key);
-            changed = true;
-        }
-    };
-    if (byCode && !address.isEmpty())
-        set(address, lineKeys[0]);
-    if (!zip.isEmpty())
-        set(KTCMContactListCellValues::normalizedPostCodeInput(zip).left(13), codeKey);
-    if (byCode && !office.isEmpty()) {
-        // An office's name becomes the organization, cut to 60 characters.
-        QString name = office;
-        if (KTCMTextUtil::numOfChars(name) > 60) {
-            name = KTCMTextUtil::substringWithNumOfChars(name, 60);
-            KTBeep();
-        }
-        set(name, u"organizationName"_qs);
-    }
-    if (undo)
-        undo->endUndoGrouping();
-    if (changed) {
-        KTCMContactSearchKeys::updateFilterFieldValue(c);
-        m_undoCells << EditedCell {c, id};
-        m_redoCells.clear();
-        m_model->refreshValues();
-        m_host->synchronizeViews();
-    }
-    // Editing goes on in the filled-in cell, the caret at its end.
-    requestEdit(c, partner, true);
-    return changed;
+    m_postal->setAutoPostCode(on);
+}
+
+void KTCMListTableView::rememberEditedCell(ContactXMLItem *contact, const QString &identifier)
+{
+    m_undoCells << EditedCell {contact, identifier};
+    m_redoCells.clear();
 }
 
 void KTCMListTableView::requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd)
@@ -1900,8 +1810,7 @@ bool KTCMListTableView::setSlotLabel(ContactXMLItem *contact, const QString &ide
     item->setValueForKey(label, key);
     if (undo)
         undo->endUndoGrouping();
-    m_undoCells << EditedCell {contact, identifier};
-    m_redoCells.clear();
+    rememberEditedCell(contact, identifier);
     m_model->refreshValues();
     m_host->synchronizeViews();
     return true;

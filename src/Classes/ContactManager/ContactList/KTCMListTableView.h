@@ -23,6 +23,7 @@
 class KTCMAutoRubyTextView;
 class KTCMContactListHistoryDataSource;
 class KTCMContactListHost;
+class KTCMContactListPostalLookUp;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMListCellDelegate;
@@ -171,7 +172,7 @@ public:
     void setShiftToEditDelay(int msecs) { m_shiftToEditDelay = msecs; }
     // Tab out of a postal-code or address-line-1 cell looks up the other one
     // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
-    void setAutoPostCode(bool on) { m_autoPostCode = on; }
+    void setAutoPostCode(bool on);
 
     // The data of a drag of the contacts: the contact payload, the row list
     // and a vCard file in a private folder.
@@ -219,6 +220,9 @@ signals:
     void reloaded();
 
 private:
+    friend class KTCMContactListPostalLookUp;
+    // The cell an undo or redo returns to.
+    void rememberEditedCell(ContactXMLItem *contact, const QString &identifier);
     bool writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed);
     bool setSlotLabel(ContactXMLItem *contact, const QString &identifier, const QString &label);
     bool writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier, const QVariant &value);
@@ -234,7 +238,6 @@ private:
     QList<HistoryRowToSelect> historySelectionAfterDeletion() const;
     void reselectHistoryRows(const QList<HistoryRowToSelect> &rows);
     QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
-    QString partnerColumnOf(const QString &identifier) const;
     void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);
     void editCell(const QModelIndex &cell);
     void pushSelectionToHost();
@@ -269,7 +272,6 @@ private:
     bool m_rebuildEnabled = false;
     bool m_adjustingColumns = false;
     int m_shiftToEditDelay = 100; // the list itself moves, hides or sizes columns
-    bool m_autoPostCode = false;
     vp::ObserverToken m_settingObserver;
     vp::ScopedObserver m_tagObserver;
     bool m_pushingSelection = false;
@@ -285,4 +287,5 @@ private:
     std::unique_ptr<KTCMContactListHistoryDataSource> m_history;
     std::unique_ptr<KTCMSortDescriptorFactory> m_sortDescriptorFactory;
     QHash<QString, QString> m_sortKeys; // column identifier -> its sort key
+    std::unique_ptr<KTCMContactListPostalLookUp> m_postal;
 };
