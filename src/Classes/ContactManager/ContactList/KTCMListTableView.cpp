@@ -6,6 +6,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactRowMenu.h"
 #include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListDrops.h"
 #include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
@@ -71,7 +72,6 @@
 
 namespace {
 
-constexpr qint64 MaxVCardFileBytes = 64LL * 1024 * 1024;
 // History rows pasted from the pasteboard: at most this many entries are read,
 // and at most this many made in all (entries times selected contacts).
 constexpr qsizetype MaxPastedHistoryEntries = 10'000;
@@ -111,7 +111,8 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
                                      QWidget *parent)
     : QObject(parent), m_host(host), m_sections(sectionManager), m_dragData(std::make_unique<KTCMContactDragData>(this)),
       m_sortDescriptorFactory(std::make_unique<KTCMSortDescriptorFactory>()),
-      m_postal(std::make_unique<KTCMContactListPostalLookUp>(*this))
+      m_postal(std::make_unique<KTCMContactListPostalLookUp>(*this)),
+      m_drops(std::make_unique<KTCMContactListDrops>(*this))
 {
     m_pane = new QWidget(parent);
     m_pane->setObjectName(u"ContactListPane"_qs);
@@ -1560,160 +1561,27 @@ void KTCMListTableView::editNextCellAfterReturn(ContactXMLItem *contact, const Q
 
 bool KTCMListTableView::importVCardBytes(const QByteArray &bytes, const QString &name)
 {
-    // The encoding is settled from the bytes as the vCard import does: this
-    // program's own 2.1 files are Shift_JIS, 3.0 files UTF-8.
-    QString text, message;
-    if (!KTCMImportEncoding::decode(bytes, KTCMImportEncoding::resolve(vp::Encoding::Automatic, bytes), &text,
-                                    &message)) {
-        m_host->presentError(QStringLiteral("%1 を読み込めません: %2").arg(name, message));
-        return false;
-    }
-    return importVCardText(text, name);
+    return m_drops->importVCardBytes(bytes, name);
 }
 
 bool KTCMListTableView::importVCardText(const QString &text, const QString &name)
 {
-    const auto cards = KTVCardParser::parse(text);
-    if (!cards.ok()) {
-        m_host->presentError(cards.error().localizedDescription());
-        return false;
-    }
-    vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    const auto count = context->countForFetchRequest(vp::FetchRequest(u"ContactXMLItem"_qs));
-    const qsizetype existing = count.ok() ? *count : 0;
-    if (!KTCMContactListOperationHelper::canAddContacts(existing, cards->size())) {
-        m_host->presentError(QStringLiteral("1 つのアドレス帳に登録できる連絡先は %1 件までです。")
-                                 .arg(KTCMContactListOperationHelper::MaxContacts));
-        return false;
-    }
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    GroupInfItem *group = m_host->selectedGroup();
-    int made = 0;
-    const auto contacts = KTVCardConverter::contactsFromCards(*cards, [&]() -> ContactXMLItem * {
-        ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(existing) + made++);
-        if (c && group && (group->groupTypeIDValue() == GroupInfItem::Tag || group->groupTypeIDValue() == GroupInfItem::Folder))
-            KTCMGroupListUtil::assignContactToGroup(c, group);
-        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, vp::Clock::now().toLocalTime().date().year());
-        return c;
-    });
-    // Over-long fields of the new contacts are cut inside the same undo step
-    // and listed, as after an import into an open book.
-    KTCMImportErrorReport::showLengthReport(name, KTConvertedLengthChecker::checkLength(contacts), false);
-    if (undo) {
-        undo->setActionName(u"KTCM Import Item"_qs);
-        undo->endUndoGrouping();
-    }
-    reload();
-    selectContacts(contacts);
-    return !contacts.isEmpty();
+    return m_drops->importVCardText(text, name);
 }
 
 bool KTCMListTableView::dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex)
 {
-    if (!KTCMDragAndDropOperationHelper::moveContacts(m_host->managedObjectContext(), m_host->undoManager(),
-                                                      m_host->viewType(), displayedContacts(), moved, insertIndex))
-        return false;
-    reload();
-    selectContacts(moved);
-    return true;
-}
-
-bool KTCMListTableView::isDragFromThisList(const QMimeData *data) const
-{
-    return m_dragData->isFromSource(data);
-}
-
-bool KTCMListTableView::canMoveRowsHere(int row) const
-{
-    GroupInfItem *group = m_host->selectedGroup();
-    const bool duplicates =
-        group && KTCMGroupListUtil::divisionOfSystemGroup(group) == KTCMGroupListUtil::Duplicates;
-    return m_sections->sectionMode() == 6 && !duplicates && row >= 0;
-}
-
-bool KTCMListTableView::acceptsVCardFiles() const
-{
-    // Files go into the book, a tag or a folder; not into a smart, search
-    // or duplicates group, which could not show them.
-    GroupInfItem *group = m_host->selectedGroup();
-    if (!group)
-        return true;
-    switch (group->groupTypeIDValue()) {
-    case GroupInfItem::Tag:
-    case GroupInfItem::Folder:
-        return true;
-    case GroupInfItem::System:
-        return KTCMGroupListUtil::divisionOfSystemGroup(group) != KTCMGroupListUtil::Duplicates;
-    default:
-        return false;
-    }
+    return m_drops->dragMoveContacts(moved, insertIndex);
 }
 
 bool KTCMListTableView::validateDrop(const QMimeData *data, int row, const QModelIndex &parent) const
 {
-    if (!data)
-        return false;
-    if (isDragFromThisList(data))
-        return !parent.isValid() && canMoveRowsHere(row);
-    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)))
-        return true;
-    const QStringList files = vp::Pasteboard::filePaths(data);
-    const bool vCard = std::any_of(files.begin(), files.end(), [](const QString &p) { return p.endsWith(u".vcf"_qs); })
-        || data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs);
-    return vCard && acceptsVCardFiles();
+    return m_drops->validateDrop(data, row, parent);
 }
 
 bool KTCMListTableView::acceptDrop(const QMimeData *data, int row)
 {
-    if (!data)
-        return false;
-    if (vp::Pasteboard::hasType(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType))) {
-        // Rows of this very list, dropped between the rows of a list without sections: a move.
-        if (isDragFromThisList(data)) {
-            if (!canMoveRowsHere(row))
-                return false;
-            const auto entries = KTCMContactPayload::decode(
-                vp::Pasteboard::data(data, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType)));
-            if (!entries.ok())
-                return false;
-            QHash<QString, ContactXMLItem *> byID;
-            for (ContactXMLItem *c : displayedContacts())
-                byID.insert(c->uniqueID(), c);
-            QList<ContactXMLItem *> moved;
-            for (const KTCMContactPayloadEntry &e : *entries) {
-                if (ContactXMLItem *c = byID.value(e.attributes.value(u"uniqueID"_qs).toString()))
-                    moved << c;
-            }
-            return dragMoveContacts(moved, row);
-        }
-        return pasteMimeData(data);
-    }
-    if (!acceptsVCardFiles())
-        return false;
-    bool any = false;
-    for (const QString &path : vp::Pasteboard::filePaths(data)) {
-        if (!path.endsWith(QLatin1String(".vcf")))
-            continue;
-        QFile file(path);
-        if (file.size() > MaxVCardFileBytes) {
-            m_host->presentError(QStringLiteral("%1 は大きすぎて読み込めません。").arg(QFileInfo(path).fileName()));
-            continue;
-        }
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
-            continue;
-        }
-        any = importVCardBytes(file.readAll(), QFileInfo(path).fileName()) || any;
-    }
-    if (!any && (data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs))) {
-        const QByteArray text = data->hasFormat(u"text/vcard"_qs) ? data->data(u"text/vcard"_qs)
-                                                                  : data->data(u"text/x-vcard"_qs);
-        if (text.size() <= MaxVCardFileBytes)
-            any = importVCardBytes(text, QStringLiteral("vCard"));
-    }
-    return any;
+    return m_drops->acceptDrop(data, row);
 }
 
 bool KTCMListTableView::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)

@@ -24,6 +24,7 @@ class KTCMAutoRubyTextView;
 class KTCMContactListHistoryDataSource;
 class KTCMContactListHost;
 class KTCMContactListPostalLookUp;
+class KTCMContactListDrops;
 class KTCMContactListSectionManager;
 class KTCMIndexStrip;
 class KTCMListCellDelegate;
@@ -221,6 +222,7 @@ signals:
 
 private:
     friend class KTCMContactListPostalLookUp;
+    friend class KTCMContactListDrops;
     // The cell an undo or redo returns to.
     void rememberEditedCell(ContactXMLItem *contact, const QString &identifier);
     bool writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed);
@@ -245,9 +247,6 @@ private:
     void widenSelectionToContactTrees();
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
-    bool isDragFromThisList(const QMimeData *data) const;
-    bool canMoveRowsHere(int row) const;
-    bool acceptsVCardFiles() const;
     void applyColumnWidths();
     void registerColumnMove(int from, int to);
     void updateSortIndicator();
@@ -288,4 +287,5 @@ private:
     std::unique_ptr<KTCMSortDescriptorFactory> m_sortDescriptorFactory;
     QHash<QString, QString> m_sortKeys; // column identifier -> its sort key
     std::unique_ptr<KTCMContactListPostalLookUp> m_postal;
+    std::unique_ptr<KTCMContactListDrops> m_drops;
 };
