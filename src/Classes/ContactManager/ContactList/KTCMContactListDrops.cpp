@@ -9,6 +9,11 @@
 #include "KTCMContactPayload.h"
 #include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMListTableView.h"
+#include "KTCMContactListRowTree.h"
+#include "KTCMContactListSelectionSync.h"
+#include "KTCMContactListRowCommands.h"
+#include "KTCMContactListCellEditing.h"
+#include "KTCMContactListModel.h"
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
@@ -32,7 +37,7 @@ namespace {
 constexpr qint64 MaxVCardFileBytes = 64LL * 1024 * 1024;
 }
 
-KTCMContactListDrops::KTCMContactListDrops(KTCMListTableView &list) : m_list(list) {}
+KTCMContactListDrops::KTCMContactListDrops(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
 bool KTCMContactListDrops::importVCardBytes(const QByteArray &bytes, const QString &name)
 {
@@ -41,7 +46,7 @@ bool KTCMContactListDrops::importVCardBytes(const QByteArray &bytes, const QStri
     QString text, message;
     if (!KTCMImportEncoding::decode(bytes, KTCMImportEncoding::resolve(vp::Encoding::Automatic, bytes), &text,
                                     &message)) {
-        m_list.m_host->presentError(QStringLiteral("%1 を読み込めません: %2").arg(name, message));
+        m_host->presentError(QStringLiteral("%1 を読み込めません: %2").arg(name, message));
         return false;
     }
     return importVCardText(text, name);
@@ -51,21 +56,21 @@ bool KTCMContactListDrops::importVCardText(const QString &text, const QString &n
 {
     const auto cards = KTVCardParser::parse(text);
     if (!cards.ok()) {
-        m_list.m_host->presentError(cards.error().localizedDescription());
+        m_host->presentError(cards.error().localizedDescription());
         return false;
     }
-    vp::ManagedObjectContext *context = m_list.m_host->managedObjectContext();
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
     const auto count = context->countForFetchRequest(vp::FetchRequest(u"ContactXMLItem"_qs));
     const qsizetype existing = count.ok() ? *count : 0;
     if (!KTCMContactListOperationHelper::canAddContacts(existing, cards->size())) {
-        m_list.m_host->presentError(QStringLiteral("1 つのアドレス帳に登録できる連絡先は %1 件までです。")
+        m_host->presentError(QStringLiteral("1 つのアドレス帳に登録できる連絡先は %1 件までです。")
                                  .arg(KTCMContactListOperationHelper::MaxContacts));
         return false;
     }
-    vp::UndoManager *undo = m_list.m_host->undoManager();
+    vp::UndoManager *undo = m_host->undoManager();
     if (undo)
         undo->beginUndoGrouping();
-    GroupInfItem *group = m_list.m_host->selectedGroup();
+    GroupInfItem *group = m_host->selectedGroup();
     int made = 0;
     const auto contacts = KTVCardConverter::contactsFromCards(*cards, [&]() -> ContactXMLItem * {
         ContactXMLItem *c = KTCMContactDefaults::newRecord(context, int(existing) + made++);
@@ -81,39 +86,39 @@ bool KTCMContactListDrops::importVCardText(const QString &text, const QString &n
         undo->setActionName(u"KTCM Import Item"_qs);
         undo->endUndoGrouping();
     }
-    m_list.reload();
-    m_list.selectContacts(contacts);
+    m_rows->reload();
+    m_selection->selectContacts(contacts);
     return !contacts.isEmpty();
 }
 
 bool KTCMContactListDrops::dragMoveContacts(const QList<ContactXMLItem *> &moved, int insertIndex)
 {
-    if (!KTCMDragAndDropOperationHelper::moveContacts(m_list.m_host->managedObjectContext(), m_list.m_host->undoManager(),
-                                                      m_list.m_host->viewType(), m_list.displayedContacts(), moved, insertIndex))
+    if (!KTCMDragAndDropOperationHelper::moveContacts(m_host->managedObjectContext(), m_host->undoManager(),
+                                                      m_host->viewType(), m_rows->displayedContacts(), moved, insertIndex))
         return false;
-    m_list.reload();
-    m_list.selectContacts(moved);
+    m_rows->reload();
+    m_selection->selectContacts(moved);
     return true;
 }
 
 bool KTCMContactListDrops::isDragFromThisList(const QMimeData *data) const
 {
-    return m_list.m_dragData->isFromSource(data);
+    return m_dragData->isFromSource(data);
 }
 
 bool KTCMContactListDrops::canMoveRowsHere(int row) const
 {
-    GroupInfItem *group = m_list.m_host->selectedGroup();
+    GroupInfItem *group = m_host->selectedGroup();
     const bool duplicates =
         group && KTCMGroupListUtil::divisionOfSystemGroup(group) == KTCMGroupListUtil::Duplicates;
-    return m_list.m_sections->sectionMode() == 6 && !duplicates && row >= 0;
+    return m_sections->sectionMode() == 6 && !duplicates && row >= 0;
 }
 
 bool KTCMContactListDrops::acceptsVCardFiles() const
 {
     // Files go into the book, a tag or a folder; not into a smart, search
     // or duplicates group, which could not show them.
-    GroupInfItem *group = m_list.m_host->selectedGroup();
+    GroupInfItem *group = m_host->selectedGroup();
     if (!group)
         return true;
     switch (group->groupTypeIDValue()) {
@@ -155,7 +160,7 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
             if (!entries.ok())
                 return false;
             QHash<QString, ContactXMLItem *> byID;
-            for (ContactXMLItem *c : m_list.displayedContacts())
+            for (ContactXMLItem *c : m_rows->displayedContacts())
                 byID.insert(c->uniqueID(), c);
             QList<ContactXMLItem *> moved;
             for (const KTCMContactPayloadEntry &e : *entries) {
@@ -164,7 +169,7 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
             }
             return dragMoveContacts(moved, row);
         }
-        return m_list.pasteMimeData(data);
+        return m_commands->pasteMimeData(data);
     }
     if (!acceptsVCardFiles())
         return false;
@@ -174,11 +179,11 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
             continue;
         QFile file(path);
         if (file.size() > MaxVCardFileBytes) {
-            m_list.m_host->presentError(QStringLiteral("%1 は大きすぎて読み込めません。").arg(QFileInfo(path).fileName()));
+            m_host->presentError(QStringLiteral("%1 は大きすぎて読み込めません。").arg(QFileInfo(path).fileName()));
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            m_list.m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+            m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
             continue;
         }
         any = importVCardBytes(file.readAll(), QFileInfo(path).fileName()) || any;

@@ -4,6 +4,8 @@
 // text become new contacts of the book.
 #pragma once
 
+#include "KTCMContactListPart.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,7 +15,7 @@ class QByteArray;
 class QMimeData;
 class QModelIndex;
 
-class KTCMContactListDrops {
+class KTCMContactListDrops : public KTCMContactListPart {
 public:
     explicit KTCMContactListDrops(KTCMListTableView &list);
 
@@ -29,5 +31,4 @@ private:
     bool canMoveRowsHere(int row) const;
     bool acceptsVCardFiles() const;
 
-    KTCMListTableView &m_list;
 };

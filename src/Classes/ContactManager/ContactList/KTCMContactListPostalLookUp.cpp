@@ -6,6 +6,11 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
 #include "KTCMListTableView.h"
+#include "KTCMContactListRowTree.h"
+#include "KTCMContactListSelectionSync.h"
+#include "KTCMContactListRowCommands.h"
+#include "KTCMContactListCellEditing.h"
+#include "KTCMContactListModel.h"
 #include "KTCMTableView.h"
 
 #include "Classes/JapaneseText/PostalLUDic.h"
@@ -18,7 +23,7 @@
 
 #include <QHeaderView>
 
-KTCMContactListPostalLookUp::KTCMContactListPostalLookUp(KTCMListTableView &list) : m_list(list) {}
+KTCMContactListPostalLookUp::KTCMContactListPostalLookUp(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
 QString KTCMContactListPostalLookUp::partnerColumnOf(const QString &identifier)
 {
@@ -41,18 +46,18 @@ QString KTCMContactListPostalLookUp::partnerColumnOf(const QString &identifier)
 bool KTCMContactListPostalLookUp::hasLookUpPartnerColumn(const QString &identifier) const
 {
     const QString partner = partnerColumnOf(identifier);
-    const int column = int(m_list.m_model->columns().indexOf(partner));
-    return !partner.isEmpty() && column >= 0 && !m_list.m_outline->header()->isSectionHidden(column);
+    const int column = int(m_model->columns().indexOf(partner));
+    return !partner.isEmpty() && column >= 0 && !m_outline->header()->isSectionHidden(column);
 }
 
 bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
 {
-    KTCMListNode *n = m_list.m_model->nodeForIndex(index);
+    KTCMListNode *n = m_model->nodeForIndex(index);
     if (!index.isValid() || !n || n->kind != KTCMListNode::Contact)
         return false;
     ContactXMLItem *c = n->contact;
-    const QString id = m_list.m_model->columns().value(index.column());
-    const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_list.m_model->cellContext());
+    const QString id = m_model->columns().value(index.column());
+    const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
     const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
     if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1)
         || !hasLookUpPartnerColumn(id))
@@ -62,7 +67,7 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
     const QString codeKey = prefix + u"PostCode"_qs;
     const QString lineKeys[3] = {prefix + u"AddressLine1"_qs, prefix + u"AddressLine2"_qs, prefix + u"AddressLine3"_qs};
     const QString partner = partnerColumnOf(id);
-    m_list.selectContacts({c});
+    m_selection->selectContacts({c});
     PostalCandidatePanels::install();
     LUDic dic;
     QString zip, address, office, sub;
@@ -72,7 +77,7 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
             typed.isNull() ? c->valueForKey(codeKey).toString() : typed);
         // Two characters or fewer are too few to look up: back to the cell.
         if (code.size() <= 2) {
-            m_list.requestEdit(c, id, false);
+            m_editing->requestEdit(c, id, false);
             return false;
         }
         found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0
@@ -89,12 +94,12 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
     }
     if (!found) {
         // A failed postal look-up goes on to the next cell, an address one stays.
-        const QModelIndex next = byCode ? m_list.nextEditableCell(index, m_list.m_outline->header()->visualIndex(index.column()))
+        const QModelIndex next = byCode ? m_editing->nextEditableCell(index, m_outline->header()->visualIndex(index.column()))
                                         : QModelIndex();
-        m_list.requestEdit(c, next.isValid() ? m_list.m_model->columns().value(next.column()) : id, false);
+        m_editing->requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
         return false;
     }
-    vp::UndoManager *undo = m_list.m_host->undoManager();
+    vp::UndoManager *undo = m_host->undoManager();
     if (undo)
         undo->beginUndoGrouping();
     bool changed = false;
@@ -121,11 +126,11 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
         undo->endUndoGrouping();
     if (changed) {
         KTCMContactSearchKeys::updateFilterFieldValue(c);
-        m_list.rememberEditedCell(c, id);
-        m_list.m_model->refreshValues();
-        m_list.m_host->synchronizeViews();
+        m_editing->rememberEditedCell(c, id);
+        m_model->refreshValues();
+        m_host->synchronizeViews();
     }
     // Editing goes on in the filled-in cell, the caret at its end.
-    m_list.requestEdit(c, partner, true);
+    m_editing->requestEdit(c, partner, true);
     return changed;
 }

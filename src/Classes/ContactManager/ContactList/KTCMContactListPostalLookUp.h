@@ -3,12 +3,14 @@
 // from the address to the postal code, where the partner column is shown.
 #pragma once
 
+#include "KTCMContactListPart.h"
+
 #include <QString>
 
 class KTCMListTableView;
 class QModelIndex;
 
-class KTCMContactListPostalLookUp {
+class KTCMContactListPostalLookUp : public KTCMContactListPart {
 public:
     explicit KTCMContactListPostalLookUp(KTCMListTableView &list);
 
@@ -25,6 +27,5 @@ public:
 private:
     static QString partnerColumnOf(const QString &identifier);
 
-    KTCMListTableView &m_list;
     bool m_autoPostCode = false;
 };

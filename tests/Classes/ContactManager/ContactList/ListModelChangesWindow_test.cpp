@@ -3,6 +3,8 @@
 // current row, the scroll position and an open editor stay where they are
 // while contacts go, come, move to another section and are sorted again.
 #include "ListWindow.h"
+#include "KTCMContactListColumnLayout.h"
+#include "KTCMContactListCellEditing.h"
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -71,7 +73,7 @@ TEST(ListModelChanges, SelectionScrollAndTheCurrentRowStayWhileTheListChanges)
              w.list->reload();
          }},
         {"the list sorted the other way", [&] {
-             w.list->sortByColumn(u"lastNamePronunciation"_qs, false);
+             w.list->columnLayout()->sortByColumn(u"lastNamePronunciation"_qs, false);
          }},
     };
     for (const Step &step : steps) {
@@ -100,7 +102,7 @@ TEST(ListModelChanges, AnOpenEditorStaysOnItsCellWhileOtherContactsGoAndCome)
     KTCMTableView *outline = w.outline();
     const QList<ContactXMLItem *> shown = w.list->displayedContacts();
     ContactXMLItem *edited = shown.at(10);
-    ASSERT_TRUE(w.list->beginEditingFirstEditableCell(edited));
+    ASSERT_TRUE(w.list->cellEditing()->beginEditingFirstEditableCell(edited));
     const QPersistentModelIndex editing(outline->currentIndex());
     ASSERT_TRUE(qobject_cast<QLineEdit *>(outline->indexWidget(editing)));
 
