@@ -12,8 +12,6 @@
 #include "KTCMContactListRowTree.h"
 #include "KTCMContactListSelectionSync.h"
 #include "KTCMContactListRowCommands.h"
-#include "KTCMContactListCellEditing.h"
-#include "KTCMContactListModel.h"
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"

@@ -84,20 +84,30 @@ KTCMListTree cloneTree(const KTCMListNode &node)
 
 } // namespace
 
+struct KTCMContactListModel::TreeFollower {
+    KTCMContactListModel &m;
+
+    void moveContactsToTheirNewParents(const KTCMListNode &incoming);
+    // Brings the children of a present node to those of its new counterpart.
+    void followChildren(KTCMListNode &present, KTCMListNode &incoming);
+};
+
 void KTCMContactListModel::setTree(KTCMListTree tree)
 {
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
     const QScopedValueRollback changing(m_changingTree, true);
-    moveContactsToTheirNewParents(*tree);
+    TreeFollower follower {*this};
+    follower.moveContactsToTheirNewParents(*tree);
     // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
-    followChildren(*m_root, *tree);
+    follower.followChildren(*m_root, *tree);
     indexContacts(*m_root);
 }
 
-void KTCMContactListModel::moveContactsToTheirNewParents(const KTCMListNode &incoming)
+
+void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTCMListNode &incoming)
 {
     // A contact that changes its section or organization moves there
     // before the rows of each parent are matched, so that the views keep
@@ -117,33 +127,33 @@ void KTCMContactListModel::moveContactsToTheirNewParents(const KTCMListNode &inc
             }
         }
     };
-    collect(*m_root);
+    collect(*m.m_root);
     std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
         for (const auto &c : node.children) {
             if (c->kind != KTCMListNode::Contact) {
                 walk(*c);
                 continue;
             }
-            KTCMListNode *present = const_cast<KTCMListNode *>(m_nodeOfContact.value(c->contact));
+            KTCMListNode *present = const_cast<KTCMListNode *>(m.m_nodeOfContact.value(c->contact));
             if (!present || present->parent == nullptr)
                 continue;
             const auto wanted = pathOf(&node);
             if (pathOf(present->parent) == wanted)
                 continue;
-            KTCMListNode *to = wanted.isEmpty() ? m_root.get() : containers.value(wanted);
+            KTCMListNode *to = wanted.isEmpty() ? m.m_root.get() : containers.value(wanted);
             if (!to)
                 continue;
             KTCMListNode *from = present->parent;
             const int row = present->row;
             const int at = int(to->children.size());
-            if (!beginMoveRows(indexForNode(from), row, row, indexForNode(to), at))
+            if (!m.beginMoveRows(m.indexForNode(from), row, row, m.indexForNode(to), at))
                 continue;
             auto moving = std::move(from->children[size_t(row)]);
             from->children.erase(from->children.begin() + row);
             from->renumberChildren();
             to->children.push_back(std::move(moving));
             to->renumberChildren();
-            endMoveRows();
+            m.endMoveRows();
         }
     };
     walk(incoming);
@@ -164,7 +174,7 @@ void KTCMContactListModel::emitRowsChanged(const KTCMListNode &parent, int first
     emit dataChanged(index(first, 0, p), index(last, int(m_columns.size()) - 1, p));
 }
 
-void KTCMContactListModel::followChildren(KTCMListNode &present, KTCMListNode &incoming)
+void KTCMContactListModel::TreeFollower::followChildren(KTCMListNode &present, KTCMListNode &incoming)
 {
     auto &old = present.children;
     auto &now = incoming.children;
@@ -177,24 +187,24 @@ void KTCMContactListModel::followChildren(KTCMListNode &present, KTCMListNode &i
         newKeys << identityKey(*c);
     const vp::RowDiff diff = vp::RowDiff::compute(
         oldKeys, newKeys, [&](int i, int j) { return sameRow(*old[size_t(i)], *now[size_t(j)]); });
-    const QModelIndex parentIndex = indexForNode(&present);
+    const QModelIndex parentIndex = m.indexForNode(&present);
     // A history row's parent counts no rows of its own (rowCount): its
     // rows change without telling the views.
     const bool counted = present.kind != KTCMListNode::History;
 
     for (const auto &[first, last] : diff.removals) {
         if (counted)
-            beginRemoveRows(parentIndex, first, last);
+            m.beginRemoveRows(parentIndex, first, last);
         old.erase(old.begin() + first, old.begin() + last + 1);
         present.renumberChildren();
         if (counted)
-            endRemoveRows();
+            m.endRemoveRows();
     }
 
     if (!diff.order.isEmpty()) {
         const QList<QPersistentModelIndex> parents {QPersistentModelIndex(parentIndex)};
         if (counted)
-            emit layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+            emit m.layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
         QList<int> placeOf(diff.order.size());
         for (int n = 0; n < diff.order.size(); ++n)
             placeOf[diff.order.at(n)] = n;
@@ -206,27 +216,27 @@ void KTCMContactListModel::followChildren(KTCMListNode &present, KTCMListNode &i
         present.renumberChildren();
         if (counted) {
             // The views' rows of this parent follow their nodes.
-            const QModelIndexList before = persistentIndexList();
+            const QModelIndexList before = m.persistentIndexList();
             QModelIndexList after;
             for (const QModelIndex &i : before) {
                 if (i.parent() == parentIndex && i.row() < placeOf.size())
-                    after << createIndex(placeOf.at(i.row()), i.column(), i.internalPointer());
+                    after << m.createIndex(placeOf.at(i.row()), i.column(), i.internalPointer());
                 else
                     after << i;
             }
-            changePersistentIndexList(before, after);
-            emit layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+            m.changePersistentIndexList(before, after);
+            emit m.layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
         }
     }
 
     for (const auto &[first, last] : diff.insertions) {
         if (counted)
-            beginInsertRows(parentIndex, first, last);
+            m.beginInsertRows(parentIndex, first, last);
         for (int k = first; k <= last; ++k)
             old.insert(old.begin() + k, std::move(now[size_t(k)]));
         present.renumberChildren();
         if (counted)
-            endInsertRows();
+            m.endInsertRows();
     }
 
     // The rows that stayed take the new values, and their children follow.
@@ -238,7 +248,7 @@ void KTCMContactListModel::followChildren(KTCMListNode &present, KTCMListNode &i
         followChildren(kept, *now[size_t(j)]);
     }
     if (counted && diff.anyKept())
-        emitRowsChanged(present, 0, int(old.size()) - 1);
+        m.emitRowsChanged(present, 0, int(old.size()) - 1);
 }
 
 void KTCMContactListModel::setColumns(const QStringList &identifiers)

@@ -87,9 +87,8 @@ public:
 
 private:
     void indexContacts(const KTCMListNode &node);
-    void moveContactsToTheirNewParents(const KTCMListNode &incoming);
-    // Brings the children of a present node to those of its new counterpart.
-    void followChildren(KTCMListNode &present, KTCMListNode &incoming);
+    // Brings the present tree to a new one, row by row.
+    struct TreeFollower;
     void emitRowsChanged(const KTCMListNode &parent, int first, int last);
     QVariant historyData(const KTCMListNode &node, const QString &id, int role) const;
     bool historyCellEditable(const KTCMListNode &node, const QString &id) const;

@@ -9,7 +9,6 @@
 #include "KTCMContactDragData.h"
 #include "KTCMContactListCellEditing.h"
 #include "KTCMContactListHost.h"
-#include "KTCMContactListModel.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListRowTree.h"
 #include "KTCMContactListSelectionSync.h"

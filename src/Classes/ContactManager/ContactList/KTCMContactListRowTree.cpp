@@ -20,7 +20,6 @@
 #include "KTCMTableView.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
-
 namespace {
 
 std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)

@@ -1,11 +1,9 @@
 // The contact list controller: its widgets, their signals, and the parts.
 #include "KTCMListTableView.h"
 
-#include "KTCMContactItemLabels.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactRowMenu.h"
-#include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListDrops.h"
 #include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListSelectionSync.h"
@@ -15,62 +13,28 @@
 #include "KTCMContactListCellEditing.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactDragData.h"
-#include "KTCMDragAndDropOperationHelper.h"
-#include "KTCMEventFilters.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListCellDelegate.h"
-#include "KTCMListColumnFitting.h"
-#include "KTCMListSortOrder.h"
-#include "KTCMPrintStatusUsageReport.h"
-#include "KTCMSortDescriptorFactory.h"
 #include "KTCMTableView.h"
-#include "KTCMWithoutUndo.h"
 
 #include "KTCMAutoRubyTextView.h"
 
-#include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
-#include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
-#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
-#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
-#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
-#include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
-#include "Platform/Foundation/Clock.h"
-#include "Classes/Exchange/KTCMImportEncoding.h"
-#include "Classes/Exchange/KTConvertedLengthChecker.h"
-#include "Classes/Exchange/KTVCardConverter.h"
-#include "Classes/Exchange/UI/KTCMImportErrorReport.h"
-#include "Classes/JapaneseText/PostalLUDic.h"
-#include "Classes/JapaneseText/UI/PostalCandidatePanels.h"
-#include "Classes/Util/KTBeep.h"
 #include "Classes/Util/KTFontUtil.h"
-#include "KTCMTextUtil.h"
-#include "ContactXML.h"
 #include "ContactXMLItem.h"
-#include "GroupInfItem.h"
-#include "KTCMFetch.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
-#include "Platform/UI/Pasteboard.h"
-#include "Classes/SearchCore/KTCMContactSearchKeys.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QFile>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScopedValueRollback>
-#include <QScrollBar>
-#include <QTimer>
 #include <QWindow>
 
 #include <functional>
