@@ -188,34 +188,32 @@ void KTCMContactListCellEditing::returnToCell(const EditedCell &cell)
 
 void KTCMContactListCellEditing::undo()
 {
-    vp::UndoManager *undo = m_host->undoManager();
-    if (!undo || !undo->canUndo())
-        return;
-    // An editor left open would write its old text over the undone value.
-    m_outline->abandonEditing();
-    // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
-    const bool cellEdit = undo->undoActionName().isEmpty() && !m_undoCells.isEmpty();
-    undo->undo();
-    if (cellEdit) {
-        const EditedCell cell = m_undoCells.takeLast();
-        m_redoCells << cell;
-        returnToCell(cell);
-    } else {
-        m_rows->reload();
-    }
+    step(true);
 }
 
 void KTCMContactListCellEditing::redo()
 {
+    step(false);
+}
+
+void KTCMContactListCellEditing::step(bool back)
+{
     vp::UndoManager *undo = m_host->undoManager();
-    if (!undo || !undo->canRedo())
+    if (!undo || !(back ? undo->canUndo() : undo->canRedo()))
         return;
+    // An editor left open would write its old text over the undone value.
     m_outline->abandonEditing();
-    const bool cellEdit = undo->redoActionName().isEmpty() && !m_redoCells.isEmpty();
-    undo->redo();
+    QList<EditedCell> &from = back ? m_undoCells : m_redoCells;
+    QList<EditedCell> &to = back ? m_redoCells : m_undoCells;
+    // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
+    const bool cellEdit = (back ? undo->undoActionName() : undo->redoActionName()).isEmpty() && !from.isEmpty();
+    if (back)
+        undo->undo();
+    else
+        undo->redo();
     if (cellEdit) {
-        const EditedCell cell = m_redoCells.takeLast();
-        m_undoCells << cell;
+        const EditedCell cell = from.takeLast();
+        to << cell;
         returnToCell(cell);
     } else {
         m_rows->reload();

@@ -75,6 +75,8 @@ private:
         QString identifier;
     };
     void returnToCell(const EditedCell &cell);
+    // One step of undo (back) or redo, returning to the cell it edited.
+    void step(bool back);
 
     int m_shiftToEditDelay = 100;
     int m_lastEditedRow = -1;

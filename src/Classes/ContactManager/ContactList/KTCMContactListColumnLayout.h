@@ -6,6 +6,7 @@
 #include "KTCMContactListPart.h"
 
 #include "Platform/Store/SortDescriptor.h"
+
 #include <QHash>
 #include <QStringList>
 

@@ -7,6 +7,7 @@
 #include "KTCMContactListPart.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+
 #include <QList>
 #include <QSet>
 #include <QVariantMap>
@@ -18,9 +19,12 @@ class KTCMContactListRowTree : public KTCMContactListPart {
 public:
     explicit KTCMContactListRowTree(KTCMListTableView &list);
 
-    // Full refresh: tree, record numbers, selection, index strip, floating header.
+    // Full refresh: tree, record numbers, index strip, floating header. The
+    // rows keep their selection; the window's loses the contacts no longer shown.
     void reload();
+    // The book's pop-up entries the cells show (locations, blood types, folders).
     void refreshCellContext();
+    // The contacts leave the tree where it stands, the rest numbered again.
     void removeFromTree(const QSet<const ContactXMLItem *> &gone);
     // The book's objects changed (the context's change: "inserted",
     // "updated" and "deleted" objects). Changed values only redraw the rows
@@ -33,9 +37,12 @@ public:
     void operationHelperDidRemoveContactsFromTag(const QVariantMap &info);
     // Contacts in display order.
     QList<ContactXMLItem *> displayedContacts() const;
+    // Every contact's further history entries as rows under it (event views).
     void addHistoryRows(KTCMListNode &node);
+    // The index strip shows the section letters; a chosen one scrolls there.
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
+    // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
     void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
     bool rebuildEnabled() const { return m_rebuildEnabled; }
 
