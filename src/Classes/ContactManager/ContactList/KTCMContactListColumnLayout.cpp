@@ -21,6 +21,8 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace {
 
 // A text column sorts in the Japanese collation, everything else by value.
@@ -155,7 +157,13 @@ void KTCMContactListColumnLayout::applyColumnWidths()
     const QStringList &ids = m_model->columns();
     const QScopedValueRollback adjusting(m_adjustingColumns, true);
     for (int c = 0; c < ids.size(); ++c) {
-        const int w = stored.value(ids[c], KTCMContactListColumns::columnInfo(ids[c]).defaultWidth);
+        // A column without a width of its own starts wide enough for its
+        // title: the sent and received greeting columns differ only at the
+        // end of theirs, and would read alike cut short.
+        const auto found = stored.constFind(ids[c]);
+        const int w = found != stored.constEnd()
+            ? found.value()
+            : std::max(KTCMContactListColumns::columnInfo(ids[c]).defaultWidth, m_outline->header()->sectionSizeHint(c));
         m_outline->setColumnWidth(c, w);
     }
 }

@@ -62,6 +62,29 @@ QAction *afterSaveEntries(QMenu *file)
     return nullptr;
 }
 
+// A submenu none of whose entries can run is itself disabled and says why
+// with the reason of its first entry; the entries were validated just before,
+// when the menu that holds it opened.
+void followEntries(QMenu *submenu)
+{
+    QAction *held = nullptr;
+    for (QAction *a : submenu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->isEnabled() || vp::CommandRouter::shared().commandOf(a).isEmpty()) {
+            submenu->menuAction()->setEnabled(true);
+            submenu->menuAction()->setToolTip(submenu->title());
+            return;
+        }
+        if (!held)
+            held = a;
+    }
+    if (!held)
+        return;
+    submenu->menuAction()->setEnabled(false);
+    submenu->menuAction()->setToolTip(held->toolTip());
+}
+
 void fillDesignMenu(QMenu *design)
 {
     // New items by tool identifier (the toolbar's numbers).
@@ -202,6 +225,12 @@ void fill(QMenuBar *bar)
     fillViewMenu(view);
     for (QMenu *m : {file, edit, design, format, view}) {
         vp::CommandRouter::shared().watchMenu(m);
+        // After the router has validated the entries of the menu and its submenus.
+        QObject::connect(m, &QMenu::aboutToShow, m, [m] {
+            for (QAction *a : m->actions())
+                if (a->menu())
+                    followEntries(a->menu());
+        });
         // A disabled entry says why when the pointer rests on it.
         m->setToolTipsVisible(true);
         for (QMenu *sub : m->findChildren<QMenu *>())

@@ -760,6 +760,9 @@ TEST(ListWindow, TheDefaultGreetingViewShowsTheFirstCategorysColumns)
         EXPECT_EQ(w.title(QString::fromLatin1(c.identifier)),
                   QStringLiteral("%1年 年賀状（%2）").arg(c.year).arg(QString::fromUtf8(c.side)))
             << c.identifier;
+        // Wide enough to show the whole title, where sent and received differ.
+        const int column = w.column(QString::fromLatin1(c.identifier));
+        EXPECT_GE(w.outline()->columnWidth(column), w.outline()->header()->sectionSizeHint(column)) << c.identifier;
     }
 }
 

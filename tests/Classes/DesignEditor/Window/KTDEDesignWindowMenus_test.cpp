@@ -20,6 +20,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Inspector/KTDEMultiLayoutViewController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPaperSelectViewController.h"
+#include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
@@ -477,8 +478,8 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
         {"編集", menuAt({QStringLiteral("編集")}),
          "すべての選択を解除 ×"},
         {"デザイン", menuAt({QStringLiteral("デザイン")}),
-         "追加|写真を追加… ×|文例…|—|マスク|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
-         "元のサイズに戻す ×|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列|用紙に揃える|上下反転 ×|左右反転 ×|—|"
+         "追加|写真を追加… ×|文例…|—|マスク ×|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
+         "元のサイズに戻す ×|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順 ×|整列 ×|用紙に揃える ×|上下反転 ×|左右反転 ×|—|"
          "用紙の設定|ラベル用紙の設定 ×|—|前の宛先 ×|次の宛先 ×"},
         {"デザイン > 追加", menuAt({QStringLiteral("デザイン"), QStringLiteral("追加")}),
          "テキスト|項目|日付|宛先の郵便番号|宛先の住所|宛名|カスタマバーコード|差出人の郵便番号|差出人|QRコード|線|四角形|角丸四角形|"
@@ -523,8 +524,8 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
          "用紙の左端へ|用紙の左右中央へ|用紙の右端へ|—|用紙の上端へ|用紙の上下中央へ|用紙の下端へ"},
         // The press above left the text selected.
         {"デザイン, the text selected", menuAt({QStringLiteral("デザイン")}),
-         "追加|写真を追加… ×|文例…|—|マスク|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
-         "元のサイズに戻す|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列|用紙に揃える|上下反転 ×|左右反転 ×|—|"
+         "追加|写真を追加… ×|文例…|—|マスク ×|マスクを解除 ×|—|ロック ×|ロックを解除 ×|—|同じ幅にする ×|同じ高さにする ×|"
+         "元のサイズに戻す|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列 ×|用紙に揃える|上下反転 ×|左右反転 ×|—|"
          "用紙の設定|ラベル用紙の設定 ×|—|前の宛先 ×|次の宛先 ×"},
         {"toolbar, the text selected", toolbar,
          "デザインを追加 ×|拡大／縮小|表示|テキスト|文例|写真|デコレーション|スタンプ ×|図形|QRコード|マスク ×|マスク解除 ×|"
@@ -569,6 +570,26 @@ TEST_F(DesignWindowUI, ADisabledCommandSaysWhichRuleHoldsItBack)
     EXPECT_EQ(tipOf({design, QStringLiteral("グループ化")}), QStringLiteral("ロックされていない項目を 2 つ以上選ぶとグループにできます。"));
     EXPECT_EQ(tipOf({design, QStringLiteral("マスク"), QStringLiteral("星")}),
               QStringLiteral("ロックされていない写真を 1 つだけ選ぶと、マスクをかけられます。"));
+    // The submenu that holds only such shapes is closed and tells the same.
+    const auto submenu = [this](const QString &title) {
+        QAction *a = entry({QStringLiteral("デザイン"), title});
+        emit entry({QStringLiteral("デザイン")})->menu()->aboutToShow();
+        return a;
+    };
+    EXPECT_FALSE(submenu(QStringLiteral("マスク"))->isEnabled());
+    EXPECT_EQ(submenu(QStringLiteral("マスク"))->toolTip(),
+              QStringLiteral("ロックされていない写真を 1 つだけ選ぶと、マスクをかけられます。"));
+    // One unlocked picture selected: the shapes can mask it, and a locked one cannot.
+    auto picture = std::make_shared<KTDEImage>();
+    picture->setBounds(QRectF(20, 20, 60, 40));
+    this->design->insertGraphicAtIndex(picture, 0);
+    window->canvas()->designItemController()->selectGraphic(picture.get());
+    EXPECT_TRUE(submenu(QStringLiteral("マスク"))->isEnabled());
+    EXPECT_TRUE(entry({design, QStringLiteral("マスク"), QStringLiteral("星")})->isEnabled());
+    picture->setLocked(true);
+    EXPECT_FALSE(submenu(QStringLiteral("マスク"))->isEnabled());
+    picture->setLocked(false);
+    window->canvas()->designItemController()->clearSelection();
     EXPECT_EQ(toolbarTip(align), QStringLiteral("ロックされていない項目を 2 つ以上選ぶと使えます。"));
     EXPECT_EQ(canvasTip("delete:"), QStringLiteral("項目が選択されていません。"));
 
