@@ -129,19 +129,16 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
     };
     collect(*m.m_root);
     std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        // The present parent of the same title path, once per parent.
+        const auto wanted = pathOf(&node);
+        KTCMListNode *to = wanted.isEmpty() ? m.m_root.get() : containers.value(wanted);
         for (const auto &c : node.children) {
             if (c->kind != KTCMListNode::Contact) {
                 walk(*c);
                 continue;
             }
             KTCMListNode *present = const_cast<KTCMListNode *>(m.m_nodeOfContact.value(c->contact));
-            if (!present || present->parent == nullptr)
-                continue;
-            const auto wanted = pathOf(&node);
-            if (pathOf(present->parent) == wanted)
-                continue;
-            KTCMListNode *to = wanted.isEmpty() ? m.m_root.get() : containers.value(wanted);
-            if (!to)
+            if (!to || !present || !present->parent || present->parent == to)
                 continue;
             KTCMListNode *from = present->parent;
             const int row = present->row;
