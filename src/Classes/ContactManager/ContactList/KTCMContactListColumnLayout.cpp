@@ -9,6 +9,7 @@
 #include "KTCMContactListModel.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListRowTree.h"
+#include "KTCMContactListSelectionSync.h"
 #include "KTCMListColumnFitting.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMListTableView.h"
@@ -76,6 +77,16 @@ QStringList KTCMContactListColumnLayout::currentDispItems() const
     return ids;
 }
 
+void KTCMContactListColumnLayout::setModelColumns(const QStringList &identifiers)
+{
+    if (identifiers == m_model->columns())
+        return;
+    // Other columns reset the model: the rows shown take the window's
+    // selection again.
+    m_model->setColumns(identifiers);
+    m_selection->showHostSelection();
+}
+
 void KTCMContactListColumnLayout::addAllTypeColumn()
 {
     QStringList ids = GroupInfItem::columnIdentifiersFromItemListIsDisplayFax(currentDispItems(),
@@ -84,7 +95,7 @@ void KTCMContactListColumnLayout::addAllTypeColumn()
     for (const char *fixed : {"index", "recordNumber", "duplicateName"})
         ids.removeAll(QString::fromLatin1(fixed));
     ids = QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + ids;
-    m_model->setColumns(ids);
+    setModelColumns(ids);
     QHeaderView *h = m_outline->header();
     {
         const QScopedValueRollback adjusting(m_adjustingColumns, true);
@@ -124,7 +135,7 @@ void KTCMContactListColumnLayout::setColumnSetType(int type)
     default:
         return;
     }
-    m_model->setColumns(QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + set);
+    setModelColumns(QStringList {u"index"_qs, u"recordNumber"_qs, u"duplicateName"_qs} + set);
     {
         const QScopedValueRollback adjusting(m_adjustingColumns, true);
         m_outline->header()->setSectionHidden(1, true);

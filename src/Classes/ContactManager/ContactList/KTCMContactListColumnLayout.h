@@ -54,6 +54,8 @@ public:
     bool isAdjustingColumns() const { return m_adjustingColumns; }
 
 private:
+    void setModelColumns(const QStringList &identifiers);
+
     bool m_adjustingColumns = false; // the list itself moves, hides or sizes columns
     std::unique_ptr<KTCMSortDescriptorFactory> m_sortDescriptorFactory;
     QHash<QString, QString> m_sortKeys; // column identifier -> its sort key

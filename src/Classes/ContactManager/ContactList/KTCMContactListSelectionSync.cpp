@@ -34,6 +34,17 @@ QList<ContactXMLItem *> KTCMContactListSelectionSync::selectedContacts() const
 
 void KTCMContactListSelectionSync::selectContacts(const QList<ContactXMLItem *> &contacts)
 {
+    showContacts(contacts);
+    pushSelectionToHost();
+}
+
+void KTCMContactListSelectionSync::showHostSelection()
+{
+    showContacts(m_host->selectedContacts());
+}
+
+void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &contacts)
+{
     m_pushingSelection = true;
     QItemSelection selection;
     QModelIndex last;
@@ -50,7 +61,6 @@ void KTCMContactListSelectionSync::selectContacts(const QList<ContactXMLItem *> 
         m_outline->scrollTo(last);
     }
     m_pushingSelection = false;
-    pushSelectionToHost();
 }
 
 QList<QUuid> KTCMContactListSelectionSync::selectedItemIDs() const

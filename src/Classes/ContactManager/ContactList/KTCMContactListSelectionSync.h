@@ -25,6 +25,9 @@ public:
     QList<QUuid> selectedItemIDs() const;
     void selectItemIDs(const QList<QUuid> &identifiers);
     void syncSelectionFromHost();
+    // The window's selection shown in the rows, the window not told back
+    // (the list may be idle beside the card, not showing all of it).
+    void showHostSelection();
     // The history entries of the selected rows, in row order, each once: a
     // history row's entry, and a contact row's first entry.
     QList<vp::ManagedObject *> selectedHistoryItems() const;
@@ -44,5 +47,8 @@ public:
     void reselectHistoryRows(const QList<HistoryRowToSelect> &rows);
 
 private:
+    // Selects the rows of the contacts shown, the window not told.
+    void showContacts(const QList<ContactXMLItem *> &contacts);
+
     bool m_pushingSelection = false;
 };

@@ -117,3 +117,22 @@ TEST(ListModelChanges, AnOpenEditorStaysOnItsCellWhileOtherContactsGoAndCome)
     EXPECT_EQ(outline->currentIndex(), QModelIndex(editing));
     EXPECT_TRUE(qobject_cast<QLineEdit *>(outline->indexWidget(editing))) << "the editor is still open on its cell";
 }
+
+// Another column set resets the model (columns are not followed one by one):
+// the rows shown take the window's selection again.
+TEST(ListModelChanges, AnotherColumnSetKeepsTheWindowsSelection)
+{
+    ListWindow w(12);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    w.book()->setSelectedContacts({shown.at(4), shown.at(7)});
+    QApplication::processEvents();
+    ASSERT_EQ(w.list->selectedContacts().size(), 2);
+    for (int set : {1, 3, 0}) {
+        SCOPED_TRACE(set);
+        w.list->setColumnSetType(set);
+        QApplication::processEvents();
+        EXPECT_EQ(w.list->selectedContacts(), (QList<ContactXMLItem *> {shown.at(4), shown.at(7)}));
+        EXPECT_EQ(w.book()->selectedContacts().size(), 2);
+    }
+}
