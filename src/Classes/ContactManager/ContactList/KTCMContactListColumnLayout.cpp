@@ -13,11 +13,14 @@
 #include "KTCMListColumnFitting.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMListTableView.h"
+#include "KTCMContactListCellEditing.h"
+#include "Platform/UI/Commands.h"
 #include "KTCMSortDescriptorFactory.h"
 #include "KTCMTableView.h"
 #include "KTCMWithoutUndo.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QMenu>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScopedValueRollback>
@@ -317,4 +320,63 @@ const vp::SortDescriptor *KTCMContactListColumnLayout::sortPrototype(const QStri
     const bool text = comparisonFor(identifier) == vp::SortComparison::LocalizedCompare;
     return m_sortDescriptorFactory->retainedDescriptorWithKeyAscendingSelector(
         key.value(), true, text ? QStringLiteral("localizedCompare:") : QStringLiteral("compare:"));
+}
+
+void KTCMContactListColumnLayout::showHeaderMenu(const QPoint &p)
+{
+    const int section = m_outline->header()->logicalIndexAt(p);
+    const QString id = m_model->columns().value(section);
+    // Outside the columns and on the record number: no menu.
+    if (section < 0 || id.startsWith(QLatin1String("recordNumber")))
+        return;
+    m_outline->setFocus(); // ends cell editing
+    QMenu menu;
+    auto add = [this](QMenu *into, const QString &title, const QString &command,
+                             std::function<void()> perform) {
+        QAction *a = into->addAction(title, &m_list, std::move(perform));
+        a->setObjectName(command);
+        return a;
+    };
+    add(&menu, u"最適な表示幅を適用"_qs, u"adjustColumnWidth:"_qs, [this, section] { adjustColumnWidth(section); });
+    add(&menu, u"すべての項目列に最適な表示幅を適用"_qs, u"adjustAllColumnWidth:"_qs,
+        [this] { adjustAllColumnWidth(); });
+    menu.addSeparator();
+    // The display-item settings are the window's: the command goes up the responder chain.
+    QAction *options = add(&menu, u"表示オプション..."_qs, u"atesakiListViewOption:"_qs,
+                           [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
+    // Enabled as the window decides, with its reason when it cannot run.
+    options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
+                        vp::CommandResponse::Enabled);
+    menu.setToolTipsVisible(true);
+    // Greeting columns (not their memos): the marks of the selected
+    // contacts, chosen by the identifier's beginning; the New Year columns
+    // also offer mourning.
+    if (id.startsWith(QLatin1String("greeting")) && !id.contains(QLatin1String("Memo"))) {
+        auto startsWithAny = [&id](std::initializer_list<const char *> prefixes) {
+            for (const char *prefix : prefixes)
+                if (id.startsWith(QLatin1String(prefix)))
+                    return true;
+            return false;
+        };
+        const bool myNY = startsWithAny({"greetingSentCardNY", "greetingSentMailNY"});
+        const bool yourNY = !myNY && startsWithAny({"greetingReceivedCardNY", "greetingReceivedMailNY"});
+        const bool sent = myNY || (!yourNY && id.startsWith(QLatin1String("greetingSent")));
+        const bool received = yourNY || (!sent && id.startsWith(QLatin1String("greetingReceived")));
+        if (sent || received) {
+            menu.addSeparator();
+            QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
+            if (sent)
+                add(marks, u"”送”に設定"_qs, u"setSelectedRecordsAsSent:"_qs,
+                    [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 2); });
+            else
+                add(marks, u"”受”に設定"_qs, u"setSelectedRecordsAsReceived:"_qs,
+                    [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 2); });
+            if (myNY || yourNY)
+                add(marks, u"”喪”に設定"_qs, u"setSelectedRecordsAsMourning:"_qs,
+                    [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 3); });
+            add(marks, u"空白に設定"_qs, u"setSelectedRecordsAsBlank:"_qs,
+                [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 1); });
+        }
+    }
+    menu.exec(m_outline->header()->mapToGlobal(p));
 }

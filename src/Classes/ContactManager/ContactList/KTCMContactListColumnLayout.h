@@ -12,6 +12,8 @@
 
 class KTCMSortDescriptorFactory;
 
+class QPoint;
+
 class KTCMContactListColumnLayout : public KTCMContactListPart {
 public:
     explicit KTCMContactListColumnLayout(KTCMListTableView &list);
@@ -52,6 +54,10 @@ public:
     // one key text per column, so that the same column gets the same descriptor.
     const vp::SortDescriptor *sortPrototype(const QString &identifier);
     bool isAdjustingColumns() const { return m_adjustingColumns; }
+
+    // The header's menu at the point: fitting widths, the display options,
+    // and the greeting marks of a greeting column.
+    void showHeaderMenu(const QPoint &p);
 
 private:
     void setModelColumns(const QStringList &identifiers);

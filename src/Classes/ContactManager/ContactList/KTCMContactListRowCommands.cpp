@@ -14,12 +14,16 @@
 #include "KTCMContactListSelectionSync.h"
 #include "KTCMContactPayload.h"
 #include "KTCMListTableView.h"
+#include "KTCMContactListPostalLookUp.h"
+#include "KTCMContactListColumns.h"
+#include "KTCMContactRowMenu.h"
 #include "KTCMTableView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
 
+#include <QMenu>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -305,4 +309,38 @@ ContactXMLItem *KTCMContactListRowCommands::addContact()
     if (c)
         m_editing->beginEditingFirstEditableCell(c);
     return c;
+}
+
+void KTCMContactListRowCommands::showRowMenu(const QPoint &p)
+{
+    const QModelIndex at = m_outline->indexAt(p);
+    // Section header rows and the empty area below the rows have no menu.
+    const KTCMListNode *node = at.isValid() ? m_model->nodeForIndex(at) : nullptr;
+    if (!node || (node->kind != KTCMListNode::Contact && node->kind != KTCMListNode::History))
+        return;
+    QMenu menu;
+    KTCMContactRowMenu::Commands commands;
+    commands.cut = [this] { cut(); };
+    commands.copy = [this] { copy(); };
+    commands.paste = [this] { paste(); };
+    commands.remove = [this] { deleteCommand(); };
+    commands.selectAll = [this] { m_selection->selectContacts(m_rows->displayedContacts()); };
+    commands.setPrintStatus = [this](qint64 status) { m_editing->setPrintStatusOfSelection(int(status)); };
+    commands.hasSelection = !m_selection->selectedContacts().isEmpty();
+    commands.canPaste = canPaste();
+    commands.hasContacts = !m_host->arrangedContacts().isEmpty();
+    KTCMContactRowMenu::addEntries(menu, &m_list, commands);
+    const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
+    if (at.isValid() && kind == KTCMCellKind::Combo) {
+        menu.addSeparator();
+        QMenu *labels = menu.addMenu(u"ラベル"_qs);
+        if (!m_editing->setupLabelMenu(labels, at))
+            labels->setEnabled(false);
+    }
+    if (at.isValid() && (kind == KTCMCellKind::PostCode || kind == KTCMCellKind::AddressLine1)) {
+        menu.addSeparator();
+        menu.addAction(kind == KTCMCellKind::PostCode ? u"郵便番号から住所を入力"_qs : u"住所から郵便番号を入力"_qs,
+                       &m_list, [this, at] { m_postal->lookUpPostalCode(at, false); });
+    }
+    menu.exec(m_outline->viewport()->mapToGlobal(p));
 }

@@ -12,6 +12,8 @@ namespace vp {
 class ManagedObject;
 }
 
+class QPoint;
+
 class KTCMContactListRowCommands : public KTCMContactListPart {
 public:
     explicit KTCMContactListRowCommands(KTCMListTableView &list);
@@ -44,6 +46,10 @@ public:
     // alone and scrolled to; addContact also opens its first editable cell.
     // Null at the contact limit, after showing the error.
     ContactXMLItem *addContact();
+
+    // The row menu at the point of a contact or history row: the commands,
+    // the label menu of a slot cell, the postal look-up of an address cell.
+    void showRowMenu(const QPoint &p);
 
 private:
 };

@@ -3,7 +3,6 @@
 
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListHost.h"
-#include "KTCMContactRowMenu.h"
 #include "KTCMContactListDrops.h"
 #include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListSelectionSync.h"
@@ -26,7 +25,6 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
-#include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -104,96 +102,11 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
         if (!m_columns->isAdjustingColumns())
             m_columns->columnDidMove(from, to);
     });
-    connect(m_outline->header(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &p) {
-        const int section = m_outline->header()->logicalIndexAt(p);
-        const QString id = m_model->columns().value(section);
-        // Outside the columns and on the record number: no menu.
-        if (section < 0 || id.startsWith(QLatin1String("recordNumber")))
-            return;
-        m_outline->setFocus(); // ends cell editing
-        QMenu menu;
-        auto add = [this](QMenu *into, const QString &title, const QString &command,
-                                 std::function<void()> perform) {
-            QAction *a = into->addAction(title, this, std::move(perform));
-            a->setObjectName(command);
-            return a;
-        };
-        add(&menu, u"最適な表示幅を適用"_qs, u"adjustColumnWidth:"_qs, [this, section] { m_columns->adjustColumnWidth(section); });
-        add(&menu, u"すべての項目列に最適な表示幅を適用"_qs, u"adjustAllColumnWidth:"_qs,
-            [this] { m_columns->adjustAllColumnWidth(); });
-        menu.addSeparator();
-        // The display-item settings are the window's: the command goes up the responder chain.
-        QAction *options = add(&menu, u"表示オプション..."_qs, u"atesakiListViewOption:"_qs,
-                               [] { vp::CommandRouter::shared().perform(u"atesakiListViewOption:"_qs); });
-        // Enabled as the window decides, with its reason when it cannot run.
-        options->setEnabled(vp::CommandRouter::shared().validate(u"atesakiListViewOption:"_qs, options) ==
-                            vp::CommandResponse::Enabled);
-        menu.setToolTipsVisible(true);
-        // Greeting columns (not their memos): the marks of the selected
-        // contacts, chosen by the identifier's beginning; the New Year columns
-        // also offer mourning.
-        if (id.startsWith(QLatin1String("greeting")) && !id.contains(QLatin1String("Memo"))) {
-            auto startsWithAny = [&id](std::initializer_list<const char *> prefixes) {
-                for (const char *prefix : prefixes)
-                    if (id.startsWith(QLatin1String(prefix)))
-                        return true;
-                return false;
-            };
-            const bool myNY = startsWithAny({"greetingSentCardNY", "greetingSentMailNY"});
-            const bool yourNY = !myNY && startsWithAny({"greetingReceivedCardNY", "greetingReceivedMailNY"});
-            const bool sent = myNY || (!yourNY && id.startsWith(QLatin1String("greetingSent")));
-            const bool received = yourNY || (!sent && id.startsWith(QLatin1String("greetingReceived")));
-            if (sent || received) {
-                menu.addSeparator();
-                QMenu *marks = menu.addMenu(u"履歴の設定"_qs);
-                if (sent)
-                    add(marks, u"”送”に設定"_qs, u"setSelectedRecordsAsSent:"_qs,
-                        [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 2); });
-                else
-                    add(marks, u"”受”に設定"_qs, u"setSelectedRecordsAsReceived:"_qs,
-                        [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 2); });
-                if (myNY || yourNY)
-                    add(marks, u"”喪”に設定"_qs, u"setSelectedRecordsAsMourning:"_qs,
-                        [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 3); });
-                add(marks, u"空白に設定"_qs, u"setSelectedRecordsAsBlank:"_qs,
-                    [this, section] { m_editing->setSelectedRecordsGreetingMark(section, 1); });
-            }
-        }
-        menu.exec(m_outline->header()->mapToGlobal(p));
-    });
+    connect(m_outline->header(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_columns->showHeaderMenu(p); });
     m_outline->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_outline, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        const QModelIndex at = m_outline->indexAt(p);
-        // Section header rows and the empty area below the rows have no menu.
-        const KTCMListNode *node = at.isValid() ? m_model->nodeForIndex(at) : nullptr;
-        if (!node || (node->kind != KTCMListNode::Contact && node->kind != KTCMListNode::History))
-            return;
-        QMenu menu;
-        KTCMContactRowMenu::Commands commands;
-        commands.cut = [this] { m_commands->cut(); };
-        commands.copy = [this] { m_commands->copy(); };
-        commands.paste = [this] { m_commands->paste(); };
-        commands.remove = [this] { m_commands->deleteCommand(); };
-        commands.selectAll = [this] { m_selection->selectContacts(m_rows->displayedContacts()); };
-        commands.setPrintStatus = [this](qint64 status) { m_editing->setPrintStatusOfSelection(int(status)); };
-        commands.hasSelection = !m_selection->selectedContacts().isEmpty();
-        commands.canPaste = m_commands->canPaste();
-        commands.hasContacts = !m_host->arrangedContacts().isEmpty();
-        KTCMContactRowMenu::addEntries(menu, this, commands);
-        const auto kind = KTCMCellKind(at.data(KTCMContactListModel::CellKindRole).toInt());
-        if (at.isValid() && kind == KTCMCellKind::Combo) {
-            menu.addSeparator();
-            QMenu *labels = menu.addMenu(u"ラベル"_qs);
-            if (!m_editing->setupLabelMenu(labels, at))
-                labels->setEnabled(false);
-        }
-        if (at.isValid() && (kind == KTCMCellKind::PostCode || kind == KTCMCellKind::AddressLine1)) {
-            menu.addSeparator();
-            menu.addAction(kind == KTCMCellKind::PostCode ? u"郵便番号から住所を入力"_qs : u"住所から郵便番号を入力"_qs,
-                           this, [this, at] { m_postal->lookUpPostalCode(at, false); });
-        }
-        menu.exec(m_outline->viewport()->mapToGlobal(p));
-    });
+    connect(m_outline, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_commands->showRowMenu(p); });
     connect(m_outline, &KTCMTableView::deleteRequested, this, [this] { m_commands->deleteCommand(); });
     connect(m_outline, &KTCMTableView::doubleClickedOutsideRows, this, [this] { m_commands->addContact(); });
     // Return goes on to the next cell (queued: the edit is written first).
