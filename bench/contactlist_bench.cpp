@@ -1,6 +1,7 @@
 // The contact list: a full rebuild of the sectioned row tree for 1,000,
 // 10,000 and 65,535 generated contacts in the main section modes, with and
-// without organizing; a sort by reading; a paste of 1,000 contacts; the
+// without organizing; the model taking a rebuilt tree in place of the shown
+// one, row by row; a sort by reading; a paste of 1,000 contacts; the
 // repaint of a screenful of cells at the end of a 65,535-contact list.
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
@@ -62,6 +63,27 @@ void BM_SectionedRebuild(benchmark::State &state)
 BENCHMARK(BM_SectionedRebuild)
     ->ArgsProduct({{1000, 10000, 65535}, {0, 1, 2, 6}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// Arguments: contacts, section mode. The model follows a rebuilt tree of
+// the same contacts with one contact gone, as a reload after a deletion.
+void BM_ReplaceTree(benchmark::State &state)
+{
+    Book &b = book(int(state.range(0)));
+    KTCMContactListSectionManager manager(b.context.get());
+    manager.setSectionMode(state.range(1));
+    KTCMContactListModel model;
+    model.setColumns({QStringLiteral("index"), QStringLiteral("lastName")});
+    std::vector<ContactXMLItem *> fewer(b.contacts.begin() + 1, b.contacts.end());
+    bool full = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = manager.contentsUsingPredicateInContacts(full ? fewer : b.contacts, kByReading, false);
+        full = !full;
+        state.ResumeTiming();
+        model.setTree(std::move(tree));
+    }
+}
+BENCHMARK(BM_ReplaceTree)->ArgsProduct({{10000, 65535}, {0, 6}})->Unit(benchmark::kMillisecond);
 
 void BM_SortByReading(benchmark::State &state)
 {

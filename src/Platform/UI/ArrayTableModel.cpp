@@ -10,6 +10,7 @@
 
 #include "Platform/Store/KeyValueCoding.h"
 #include "Platform/UI/ArrayController.h"
+#include "Platform/UI/RowDiff.h"
 
 #include <QHash>
 #include <QItemSelectionModel>
@@ -84,96 +85,59 @@ void ArrayTableModel::followArrangement(const QVariantList &arranged)
     const bool wasSyncing = d->syncing;
     d->syncing = true;
 
-    // Match every new object to an old row by identity (value equality for
-    // plain values); each old row matches at most one new object.
-    QHash<quintptr, QList<int>> oldByBucket;
-    for (int i = 0; i < d->rows.size(); ++i)
-        oldByBucket[identityBucket(d->rows.at(i))] << i;
-    QList<int> oldOfNew(arranged.size(), -1);
-    QList<bool> kept(d->rows.size(), false);
-    for (int j = 0; j < arranged.size(); ++j) {
-        const quintptr bucket = identityBucket(arranged.at(j));
-        auto it = oldByBucket.find(bucket);
-        if (it == oldByBucket.end())
-            continue;
-        QList<int> &candidates = it.value();
-        for (int k = 0; k < candidates.size(); ++k) {
-            const int i = candidates.at(k);
-            if (bucket != 0 || valuesEqual(d->rows.at(i), arranged.at(j))) {
-                oldOfNew[j] = i;
-                kept[i] = true;
-                candidates.removeAt(k);
-                break;
-            }
-        }
-    }
+    // Every new object continues an old row of the same identity (value
+    // equality for plain values); each old row at most one.
+    QList<quintptr> oldKeys, newKeys;
+    oldKeys.reserve(d->rows.size());
+    newKeys.reserve(arranged.size());
+    for (const QVariant &v : std::as_const(d->rows))
+        oldKeys << identityBucket(v);
+    for (const QVariant &v : arranged)
+        newKeys << identityBucket(v);
+    const RowDiff diff = RowDiff::compute(oldKeys, newKeys, [&](int i, int j) {
+        return oldKeys.at(i) != 0 || valuesEqual(d->rows.at(i), arranged.at(j));
+    });
 
-    // Removals, in runs from the end so the earlier rows keep their numbers.
-    for (int last = int(d->rows.size()) - 1; last >= 0;) {
-        if (kept.at(last)) {
-            --last;
-            continue;
-        }
-        int first = last;
-        while (first > 0 && !kept.at(first - 1))
-            --first;
+    for (const auto &[first, last] : diff.removals) {
         beginRemoveRows({}, first, last);
         d->rows.remove(first, last - first + 1);
         endRemoveRows();
-        last = first - 1;
     }
 
-    // The old rows left, numbered as they now stand, in their new order.
-    QList<int> keptRowOfOld(kept.size(), -1);
-    for (int i = 0, r = 0; i < kept.size(); ++i)
-        if (kept.at(i))
-            keptRowOfOld[i] = r++;
-    QList<int> order; // order[n]: the current row that goes to place n
-    for (int j = 0; j < arranged.size(); ++j)
-        if (oldOfNew.at(j) >= 0)
-            order << keptRowOfOld.at(oldOfNew.at(j));
-    bool moved = false;
-    for (int n = 0; n < order.size() && !moved; ++n)
-        moved = order.at(n) != n;
-    if (moved) {
+    if (!diff.order.isEmpty()) {
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-        QList<int> placeOf(order.size());
-        for (int n = 0; n < order.size(); ++n)
-            placeOf[order.at(n)] = n;
+        QList<int> placeOf(diff.order.size());
+        for (int n = 0; n < diff.order.size(); ++n)
+            placeOf[diff.order.at(n)] = n;
         const QModelIndexList before = persistentIndexList();
         QModelIndexList after;
         after.reserve(before.size());
         for (const QModelIndex &i : before)
             after << index(placeOf.at(i.row()), i.column());
         QVariantList reordered;
-        reordered.reserve(order.size());
-        for (int r : std::as_const(order))
+        reordered.reserve(diff.order.size());
+        for (int r : diff.order)
             reordered << d->rows.at(r);
         d->rows = reordered;
         changePersistentIndexList(before, after);
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
-    // Insertions, in runs in ascending order: each run lands where it stands.
-    for (int j = 0; j < arranged.size();) {
-        if (oldOfNew.at(j) >= 0) {
-            d->rows[j] = arranged.at(j);
-            ++j;
-            continue;
-        }
-        int end = j;
-        while (end + 1 < arranged.size() && oldOfNew.at(end + 1) < 0)
-            ++end;
-        beginInsertRows({}, j, end);
-        for (int k = j; k <= end; ++k)
+    // Insertions in ascending order; the rows that stayed take the new
+    // value of their object as the walk passes them.
+    for (const auto &[first, last] : diff.insertions) {
+        beginInsertRows({}, first, last);
+        for (int k = first; k <= last; ++k)
             d->rows.insert(k, arranged.at(k));
         endInsertRows();
-        j = end + 1;
     }
+    for (int j = 0; j < arranged.size(); ++j)
+        if (diff.oldOfNew.at(j) >= 0)
+            d->rows[j] = arranged.at(j);
 
     // A rearrangement follows edits too: the rows that stayed may show other
     // values now.
-    if (!d->rows.isEmpty() && !d->columns.isEmpty() && std::any_of(kept.begin(), kept.end(), [](bool k) { return k; }))
+    if (!d->rows.isEmpty() && !d->columns.isEmpty() && diff.anyKept())
         emit dataChanged(index(0, 0), index(int(d->rows.size()) - 1, int(d->columns.size()) - 1));
     d->syncing = wasSyncing;
 }

@@ -8,9 +8,11 @@
 #include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
 #include "ContactXMLItem.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/RowDiff.h"
 
 #include <QColor>
 #include <QMimeData>
+#include <QScopedValueRollback>
 
 KTCMContactListModel::KTCMContactListModel(QObject *parent) : QAbstractItemModel(parent)
 {
@@ -28,23 +30,222 @@ void KTCMContactListModel::indexContacts(const KTCMListNode &node)
     }
 }
 
+namespace {
+
+// What a row stands for across rebuilds: its object, else its title.
+quintptr identityKey(const KTCMListNode &n)
+{
+    switch (n.kind) {
+    case KTCMListNode::Contact:
+        return reinterpret_cast<quintptr>(n.contact);
+    case KTCMListNode::History:
+        return reinterpret_cast<quintptr>(n.historyItem);
+    default:
+        return quintptr(qHash(n.name, size_t(n.kind)));
+    }
+}
+
+bool sameRow(const KTCMListNode &a, const KTCMListNode &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case KTCMListNode::Contact:
+        return a.contact == b.contact;
+    case KTCMListNode::History:
+        return a.contact == b.contact && a.historyItem == b.historyItem;
+    default:
+        return a.name == b.name;
+    }
+}
+
+// A node's own values, without its children and place.
+void takeValues(KTCMListNode &to, const KTCMListNode &from)
+{
+    to.name = from.name;
+    to.index = from.index;
+    to.priority = from.priority;
+    to.organizationNamePronunciation = from.organizationNamePronunciation;
+    to.printStatus = from.printStatus;
+    to.customIndexes = from.customIndexes;
+}
+
+KTCMListTree cloneTree(const KTCMListNode &node)
+{
+    auto copy = std::make_unique<KTCMListNode>();
+    copy->kind = node.kind;
+    copy->contact = node.contact;
+    copy->historyItem = node.historyItem;
+    takeValues(*copy, node);
+    for (const auto &c : node.children)
+        copy->append(cloneTree(*c));
+    return copy;
+}
+
+} // namespace
+
+struct KTCMContactListModel::TreeFollower {
+    KTCMContactListModel &m;
+
+    void moveContactsToTheirNewParents(const KTCMListNode &incoming);
+    // Brings the children of a present node to those of its new counterpart.
+    void followChildren(KTCMListNode &present, KTCMListNode &incoming);
+};
+
 void KTCMContactListModel::setTree(KTCMListTree tree)
 {
-    beginResetModel();
-    m_root = tree ? std::move(tree) : std::make_unique<KTCMListNode>();
-    m_root->kind = KTCMListNode::Root;
+    if (!tree)
+        tree = std::make_unique<KTCMListNode>();
+    tree->kind = KTCMListNode::Root;
+    const QScopedValueRollback changing(m_changingTree, true);
+    TreeFollower follower {*this};
+    follower.moveContactsToTheirNewParents(*tree);
+    // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
+    follower.followChildren(*m_root, *tree);
     indexContacts(*m_root);
-    endResetModel();
+}
+
+
+void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTCMListNode &incoming)
+{
+    // A contact that changes its section or organization moves there
+    // before the rows of each parent are matched, so that the views keep
+    // it; into a parent that is new it is removed and inserted.
+    const auto pathOf = [](const KTCMListNode *n) {
+        QList<std::pair<int, QString>> path;
+        for (; n && n->kind != KTCMListNode::Root; n = n->parent)
+            path.prepend({int(n->kind), n->name});
+        return path;
+    };
+    QHash<QList<std::pair<int, QString>>, KTCMListNode *> containers;
+    std::function<void(KTCMListNode &)> collect = [&](KTCMListNode &node) {
+        for (auto &c : node.children) {
+            if (c->kind == KTCMListNode::Section || c->kind == KTCMListNode::Organization) {
+                containers.insert(pathOf(c.get()), c.get());
+                collect(*c);
+            }
+        }
+    };
+    collect(*m.m_root);
+    std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        // The present parent of the same title path, once per parent.
+        const auto wanted = pathOf(&node);
+        KTCMListNode *to = wanted.isEmpty() ? m.m_root.get() : containers.value(wanted);
+        for (const auto &c : node.children) {
+            if (c->kind != KTCMListNode::Contact) {
+                walk(*c);
+                continue;
+            }
+            KTCMListNode *present = const_cast<KTCMListNode *>(m.m_nodeOfContact.value(c->contact));
+            if (!to || !present || !present->parent || present->parent == to)
+                continue;
+            KTCMListNode *from = present->parent;
+            const int row = present->row;
+            const int at = int(to->children.size());
+            if (!m.beginMoveRows(m.indexForNode(from), row, row, m.indexForNode(to), at))
+                continue;
+            auto moving = std::move(from->children[size_t(row)]);
+            from->children.erase(from->children.begin() + row);
+            from->renumberChildren();
+            to->children.push_back(std::move(moving));
+            to->renumberChildren();
+            m.endMoveRows();
+        }
+    };
+    walk(incoming);
 }
 
 void KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
 {
-    beginResetModel();
-    edit(*m_root);
-    m_nodeOfContact.clear();
-    indexContacts(*m_root);
-    endResetModel();
+    KTCMListTree copy = cloneTree(*m_root);
+    edit(*copy);
+    setTree(std::move(copy));
+}
+
+void KTCMContactListModel::emitRowsChanged(const KTCMListNode &parent, int first, int last)
+{
+    if (m_columns.isEmpty() || first > last)
+        return;
+    const QModelIndex p = indexForNode(&parent);
+    emit dataChanged(index(first, 0, p), index(last, int(m_columns.size()) - 1, p));
+}
+
+void KTCMContactListModel::TreeFollower::followChildren(KTCMListNode &present, KTCMListNode &incoming)
+{
+    auto &old = present.children;
+    auto &now = incoming.children;
+    QList<quintptr> oldKeys, newKeys;
+    oldKeys.reserve(qsizetype(old.size()));
+    newKeys.reserve(qsizetype(now.size()));
+    for (const auto &c : old)
+        oldKeys << identityKey(*c);
+    for (const auto &c : now)
+        newKeys << identityKey(*c);
+    const vp::RowDiff diff = vp::RowDiff::compute(
+        oldKeys, newKeys, [&](int i, int j) { return sameRow(*old[size_t(i)], *now[size_t(j)]); });
+    const QModelIndex parentIndex = m.indexForNode(&present);
+    // A history row's parent counts no rows of its own (rowCount): its
+    // rows change without telling the views.
+    const bool counted = present.kind != KTCMListNode::History;
+
+    for (const auto &[first, last] : diff.removals) {
+        if (counted)
+            m.beginRemoveRows(parentIndex, first, last);
+        old.erase(old.begin() + first, old.begin() + last + 1);
+        present.renumberChildren();
+        if (counted)
+            m.endRemoveRows();
+    }
+
+    if (!diff.order.isEmpty()) {
+        const QList<QPersistentModelIndex> parents {QPersistentModelIndex(parentIndex)};
+        if (counted)
+            emit m.layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+        QList<int> placeOf(diff.order.size());
+        for (int n = 0; n < diff.order.size(); ++n)
+            placeOf[diff.order.at(n)] = n;
+        std::vector<std::unique_ptr<KTCMListNode>> reordered;
+        reordered.reserve(old.size());
+        for (int r : diff.order)
+            reordered.push_back(std::move(old[size_t(r)]));
+        old = std::move(reordered);
+        present.renumberChildren();
+        if (counted) {
+            // The views' rows of this parent follow their nodes.
+            const QModelIndexList before = m.persistentIndexList();
+            QModelIndexList after;
+            for (const QModelIndex &i : before) {
+                if (i.parent() == parentIndex && i.row() < placeOf.size())
+                    after << m.createIndex(placeOf.at(i.row()), i.column(), i.internalPointer());
+                else
+                    after << i;
+            }
+            m.changePersistentIndexList(before, after);
+            emit m.layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+        }
+    }
+
+    for (const auto &[first, last] : diff.insertions) {
+        if (counted)
+            m.beginInsertRows(parentIndex, first, last);
+        for (int k = first; k <= last; ++k)
+            old.insert(old.begin() + k, std::move(now[size_t(k)]));
+        present.renumberChildren();
+        if (counted)
+            m.endInsertRows();
+    }
+
+    // The rows that stayed take the new values, and their children follow.
+    for (int j = 0; j < int(now.size()); ++j) {
+        if (diff.oldOfNew.at(j) < 0)
+            continue;
+        KTCMListNode &kept = *old[size_t(j)];
+        takeValues(kept, *now[size_t(j)]);
+        followChildren(kept, *now[size_t(j)]);
+    }
+    if (counted && diff.anyKept())
+        m.emitRowsChanged(present, 0, int(old.size()) - 1);
 }
 
 void KTCMContactListModel::setColumns(const QStringList &identifiers)
@@ -56,9 +257,14 @@ void KTCMContactListModel::setColumns(const QStringList &identifiers)
 
 void KTCMContactListModel::refreshValues()
 {
-    if (rowCount() > 0 && !m_columns.isEmpty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
-    emit layoutChanged();
+    std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        if (node.children.empty() || node.kind == KTCMListNode::History)
+            return;
+        emitRowsChanged(node, 0, int(node.children.size()) - 1);
+        for (const auto &c : node.children)
+            walk(*c);
+    };
+    walk(*m_root);
 }
 
 KTCMListNode *KTCMContactListModel::nodeForIndex(const QModelIndex &index) const

@@ -22,10 +22,18 @@ public:
 
     explicit KTCMContactListModel(QObject *parent = nullptr);
 
+    // The new tree replaces the present one row by row: sections and
+    // organizations are matched by their title, contacts and history rows by
+    // their object, and the views hear of the rows removed, moved and
+    // inserted and of the values of the rest, so that they keep their
+    // selection, current cell, open editor and scroll position.
     void setTree(KTCMListTree tree);
-    // Changes the present tree where it stands (rows taken out, nothing
-    // re-sorted); the views are told the model was reset.
+    // Changes a copy of the present tree (rows taken out, nothing re-sorted)
+    // that then replaces it as setTree does.
     void editTree(const std::function<void(KTCMListNode &)> &edit);
+    // Whether the tree is being replaced: the views' selection changes on
+    // the way are no choice of the user's.
+    bool isChangingTree() const { return m_changingTree; }
     KTCMListNode *root() const { return m_root.get(); }
     void setColumns(const QStringList &identifiers);
     const QStringList &columns() const { return m_columns; }
@@ -57,7 +65,7 @@ public:
     KTCMListNode *nodeForIndex(const QModelIndex &index) const;
     QModelIndex indexForContact(const ContactXMLItem *contact, int column = 0) const;
     QModelIndex indexForNode(const KTCMListNode *node, int column = 0) const;
-    // Marks every cell changed (values edited elsewhere).
+    // Marks every cell of every row changed (values edited elsewhere).
     void refreshValues();
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -79,6 +87,9 @@ public:
 
 private:
     void indexContacts(const KTCMListNode &node);
+    // Brings the present tree to a new one, row by row.
+    struct TreeFollower;
+    void emitRowsChanged(const KTCMListNode &parent, int first, int last);
     QVariant historyData(const KTCMListNode &node, const QString &id, int role) const;
     bool historyCellEditable(const KTCMListNode &node, const QString &id) const;
 
@@ -94,4 +105,5 @@ private:
     MimeProvider m_mime;
     DropHandler m_drop;
     DropValidator m_dropValidator;
+    bool m_changingTree = false;
 };

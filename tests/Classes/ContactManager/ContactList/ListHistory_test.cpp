@@ -3,6 +3,9 @@
 // menu, history rows copied, pasted and deleted, and a contact's history
 // travelling with it to another book.
 #include "TestHost.h"
+#include "KTCMContactListColumnLayout.h"
+#include "KTCMContactListCellEditing.h"
+#include "KTCMContactListRowCommands.h"
 
 #include "KTCMContactListSectionManager.h"
 #include "KTCMListTableView.h"
@@ -128,7 +131,7 @@ TEST(ListHistory, EventViewShowsTheNewestEntryOnTheContactRowAndTheOthersBelow)
     EXPECT_EQ(f.list->outlineView()->selectionModel()->selectedRows().size(), 2);
 
     // Sorted by the amount: contacts by their first entry, entries by amount.
-    f.list->sortByColumn(u"giftAmount"_qs, false);
+    f.list->columnLayout()->sortByColumn(u"giftAmount"_qs, false);
     EXPECT_EQ(f.list->displayedContacts(), (QList<ContactXMLItem *>{f.inoue, f.aoki}));
     EXPECT_EQ(f.row(f.aoki).data().toString(), u"700"_qs);
 
@@ -149,16 +152,16 @@ TEST(ListHistory, GreetingMarksFromTheHeaderMenu)
     const int col = f.column(u"greetingSentCardNY+00"_qs);
     f.list->selectContacts({f.aoki, f.inoue});
     // "”喪”に設定" sends code 3: mark 2 for every selected contact, one undo step.
-    ASSERT_TRUE(f.list->setSelectedRecordsGreetingMark(col, 3));
+    ASSERT_TRUE(f.list->cellEditing()->setSelectedRecordsGreetingMark(col, 3));
     EXPECT_EQ(a->valueForKey(u"sent"_qs).toInt(), 2);
     EXPECT_EQ(i->valueForKey(u"sent"_qs).toInt(), 2);
     EXPECT_EQ(f.list->model()->indexForContact(f.aoki, col).data().toString(), u"喪"_qs);
-    ASSERT_TRUE(f.list->setSelectedRecordsGreetingMark(col, 1));
+    ASSERT_TRUE(f.list->cellEditing()->setSelectedRecordsGreetingMark(col, 1));
     EXPECT_EQ(a->valueForKey(u"sent"_qs).toInt(), 0);
     f.list->undo();
     EXPECT_EQ(a->valueForKey(u"sent"_qs).toInt(), 2);
     // The memo column has no marks.
-    EXPECT_FALSE(f.list->setSelectedRecordsGreetingMark(f.column(u"greetingSentCardNYMemo+00"_qs), 2));
+    EXPECT_FALSE(f.list->cellEditing()->setSelectedRecordsGreetingMark(f.column(u"greetingSentCardNYMemo+00"_qs), 2));
     // A greeting cell is a pop-up of the marks; a memo cell is text.
     EXPECT_EQ(f.list->model()->indexForContact(f.aoki, col).data(KTCMContactListModel::PopUpTitlesRole).toStringList(),
               (QStringList{QString(), u"送"_qs, u"喪"_qs}));
@@ -222,7 +225,7 @@ TEST(ListHistory, HistoryRowsCopiedPastedAndDeleted)
     f.host.view = 2;
     f.list->reload();
     f.selectRows({f.row(f.aoki, 0)});
-    f.list->deleteSelected(1);
+    f.list->rowCommands()->deleteSelected(1);
     EXPECT_TRUE(second->isDeleted());
     EXPECT_FALSE(f.aoki->isDeleted());
     EXPECT_EQ(f.list->model()->rowCount(f.list->model()->indexForContact(f.aoki)), 0);
@@ -240,7 +243,7 @@ TEST(ListHistory, HistoryRowsCopiedPastedAndDeleted)
     const QModelIndex lower = f.row(f.aoki, 1);
     vp::ManagedObject *lowerItem = f.list->model()->nodeForIndex(lower)->historyItem;
     f.selectRows({f.row(f.aoki, 0)});
-    f.list->deleteSelected(1);
+    f.list->rowCommands()->deleteSelected(1);
     const QModelIndexList selected = f.list->outlineView()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(f.list->model()->nodeForIndex(selected.first())->historyItem, lowerItem);
@@ -263,7 +266,7 @@ TEST(ListHistory, ContactsCopiedToAnotherBookBringTheirHistory)
     from.list->selectContacts({from.aoki});
     from.list->copy();
     mime = QApplication::clipboard()->mimeData();
-    ASSERT_TRUE(to.list->pasteMimeData(mime));
+    ASSERT_TRUE(to.list->rowCommands()->pasteMimeData(mime));
     ContactXMLItem *pasted = nullptr;
     for (ContactXMLItem *c : to.book.contacts())
         if (c->lastName() == u"青木"_qs && c != to.aoki)

@@ -1,6 +1,7 @@
 // The list pane over an open address book follows the book's contents and
 // selection.
 #include "TestHost.h"
+#include "KTCMContactListCellEditing.h"
 
 #include "KTCMContactListPane.h"
 #include "KTCMContactListPaneRegistration.h"
@@ -55,7 +56,7 @@ TEST(ListPane, FollowsTheBookAndItsSelection)
     pane.setSectionMode(6);
     EXPECT_EQ(pane.sectionMode(), 6);
     pane.listController()->selectContacts({a, b});
-    EXPECT_TRUE(pane.listController()->setPrintStatusOfSelection(3));
+    EXPECT_TRUE(pane.listController()->cellEditing()->setPrintStatusOfSelection(3));
     EXPECT_EQ(a->valueForKey(u"printStatus"_qs).toInt(), 3);
     EXPECT_EQ(b->valueForKey(u"printStatus"_qs).toInt(), 3);
     pane.setViewType(2);

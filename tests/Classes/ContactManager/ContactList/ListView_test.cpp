@@ -3,6 +3,9 @@
 // in-place edits with undo returning to the cell, copy and paste between
 // two lists, drag out and back in through vCard, delete with reselection.
 #include "TestHost.h"
+#include "KTCMContactListColumnLayout.h"
+#include "KTCMContactListRowCommands.h"
+#include "KTCMContactListPostalLookUp.h"
 
 #include "KTCMContactListColumns.h"
 #include "KTCMContactListSectionManager.h"
@@ -131,7 +134,7 @@ TEST(ListView, HeaderSortByReadingIsStoredCanonically)
     f.list->reload();
     const QList<ContactXMLItem *> three = f.list->displayedContacts().mid(4, 3);
     f.list->selectContacts(three);
-    f.list->sortByColumn(u"firstNamePronunciation"_qs, false);
+    f.list->columnLayout()->sortByColumn(u"firstNamePronunciation"_qs, false);
     QList<vp::ManagedObject *> want;
     for (ContactXMLItem *c : f.list->displayedContacts())
         want << c;
@@ -140,7 +143,7 @@ TEST(ListView, HeaderSortByReadingIsStoredCanonically)
     EXPECT_EQ(want, sorted);
     EXPECT_EQ(QSet<ContactXMLItem *>(f.host.selection.begin(), f.host.selection.end()),
               QSet<ContactXMLItem *>(three.begin(), three.end()));
-    const QList<vp::SortDescriptor> stored = f.list->listSortDescriptors();
+    const QList<vp::SortDescriptor> stored = f.list->columnLayout()->listSortDescriptors();
     ASSERT_GE(stored.size(), 2);
     EXPECT_EQ(stored[0].key(), u"sectionPriority"_qs);
     EXPECT_EQ(stored[1].key(), u"firstNamePronunciation"_qs);
@@ -233,7 +236,7 @@ TEST(ListView, DragOutAndBackInThroughVCard)
 {
     ListFixture a(25, 4), b(0);
     const QList<ContactXMLItem *> dragged = a.list->displayedContacts().mid(0, 5);
-    std::unique_ptr<QMimeData> mime(a.list->mimeDataForContacts(dragged));
+    std::unique_ptr<QMimeData> mime(a.list->rowCommands()->mimeDataForContacts(dragged));
     const QStringList files = vp::Pasteboard::filePaths(mime.get());
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files.first().endsWith(u".vcf"_qs));
@@ -278,7 +281,7 @@ TEST(ListView, PostalLookUpsInTheList)
     ASSERT_TRUE(f.list->model()->setData(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)),
                                          u"０６０ー００４２"_qs));
     EXPECT_EQ(c->valueForKey(u"officePostCode"_qs).toString(), u"060-0042"_qs);
-    ASSERT_TRUE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    ASSERT_TRUE(f.list->postalLookUp()->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
     EXPECT_EQ(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
     f.list->undo();
     EXPECT_NE(c->valueForKey(u"officeAddressLine1"_qs).toString(), u"北海道札幌市中央区大通西"_qs);
@@ -286,39 +289,39 @@ TEST(ListView, PostalLookUpsInTheList)
     f.list->outlineView()->abandonEditing();
     // No such code: nothing written.
     c->setValueForKey(u"000-0000"_qs, u"officePostCode"_qs);
-    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    EXPECT_FALSE(f.list->postalLookUp()->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
     // Two characters are too few to look up.
     c->setValueForKey(u"06"_qs, u"officePostCode"_qs);
-    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    EXPECT_FALSE(f.list->postalLookUp()->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
     // The reverse look-up reads all three address lines.
     c->setValueForKey(QString(), u"officePostCode"_qs);
     c->setValueForKey(u"北海道札幌市"_qs, u"officeAddressLine1"_qs);
     c->setValueForKey(u"中央区大通西"_qs, u"officeAddressLine2"_qs);
-    ASSERT_TRUE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"addressLine1"_qs)), true));
+    ASSERT_TRUE(f.list->postalLookUp()->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"addressLine1"_qs)), true));
     EXPECT_EQ(c->valueForKey(u"officePostCode"_qs).toString(), u"060-0042"_qs);
     // Without the partner column shown there is no look-up (and no button).
     c->setValueForKey(u"060-0042"_qs, u"officePostCode"_qs);
     f.list->outlineView()->header()->hideSection(f.column(u"addressLine1"_qs));
-    EXPECT_FALSE(f.list->hasLookUpPartnerColumn(u"postCode"_qs));
-    EXPECT_FALSE(f.list->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
+    EXPECT_FALSE(f.list->postalLookUp()->hasLookUpPartnerColumn(u"postCode"_qs));
+    EXPECT_FALSE(f.list->postalLookUp()->lookUpPostalCode(f.list->model()->indexForContact(c, f.column(u"postCode"_qs)), true));
 }
 
 TEST(ListView, DragMoveSetsTheManualOrder)
 {
     ListFixture f(12, 7);
     f.sections.setSectionMode(6);
-    f.list->sortByColumn(u"varnoModeCustomIndex"_qs, true); // the manual order shown
+    f.list->columnLayout()->sortByColumn(u"varnoModeCustomIndex"_qs, true); // the manual order shown
     const QList<ContactXMLItem *> before = f.list->displayedContacts();
     // Down: the first two before row 5.
-    std::unique_ptr<QMimeData> drag(f.list->mimeDataForContacts({before[0], before[1]}));
+    std::unique_ptr<QMimeData> drag(f.list->rowCommands()->mimeDataForContacts({before[0], before[1]}));
     ASSERT_TRUE(f.list->acceptDrop(drag.get(), 5));
     QList<ContactXMLItem *> want = {before[2], before[3], before[4], before[0], before[1]};
     want << before.mid(5);
     EXPECT_EQ(f.list->displayedContacts(), want);
     EXPECT_EQ(f.book.undo.undoActionName(), u"KTCM Drag Move Item"_qs);
-    EXPECT_EQ(f.list->listSortDescriptors().value(1).key(), u"varnoModeCustomIndex"_qs);
+    EXPECT_EQ(f.list->columnLayout()->listSortDescriptors().value(1).key(), u"varnoModeCustomIndex"_qs);
     // Up: the last one to the top.
-    std::unique_ptr<QMimeData> up(f.list->mimeDataForContacts({want.last()}));
+    std::unique_ptr<QMimeData> up(f.list->rowCommands()->mimeDataForContacts({want.last()}));
     ASSERT_TRUE(f.list->acceptDrop(up.get(), 0));
     EXPECT_EQ(f.list->displayedContacts().first(), want.last());
     f.list->undo();
@@ -327,7 +330,7 @@ TEST(ListView, DragMoveSetsTheManualOrder)
     // In a sectioned list rows do not move.
     f.sections.setSectionMode(0);
     f.list->reload();
-    std::unique_ptr<QMimeData> again(f.list->mimeDataForContacts({before[0]}));
+    std::unique_ptr<QMimeData> again(f.list->rowCommands()->mimeDataForContacts({before[0]}));
     EXPECT_FALSE(f.list->acceptDrop(again.get(), 3));
 }
 
@@ -381,13 +384,13 @@ TEST(ListView, DeleteReselectsTheNextContact)
     f.list->reload();
     const QList<ContactXMLItem *> before = f.list->displayedContacts();
     f.list->selectContacts({before[3], before[4]});
-    f.list->deleteSelected(1);
+    f.list->rowCommands()->deleteSelected(1);
     EXPECT_EQ(f.book.contacts().size(), 18u);
     ASSERT_EQ(f.host.selection.size(), 1);
     EXPECT_EQ(f.host.selection.first(), before[5]);
     f.list->selectContacts({f.list->displayedContacts().last()});
     ContactXMLItem *secondLast = f.list->displayedContacts().at(16);
-    f.list->deleteSelected(1);
+    f.list->rowCommands()->deleteSelected(1);
     ASSERT_EQ(f.host.selection.size(), 1);
     EXPECT_EQ(f.host.selection.first(), secondLast);
 }
@@ -420,7 +423,7 @@ TEST(ListView, FaxColumnsFollowTheOptionAndTheirPhoneColumn)
     }
     // The phone and fax columns have no sort order: a header click keeps the list.
     const QList<ContactXMLItem *> before = f.list->displayedContacts();
-    f.list->sortByColumn(u"officePhoneItems"_qs, false);
+    f.list->columnLayout()->sortByColumn(u"officePhoneItems"_qs, false);
     EXPECT_EQ(f.list->displayedContacts(), before);
 }
 

@@ -2,6 +2,9 @@
 // the column titles, sorting by a header click, editing a cell of a saved
 // book, the window's delete (in a tag and elsewhere) and add commands.
 #include "ListWindow.h"
+#include "KTCMContactListColumnLayout.h"
+#include "KTCMContactListCellEditing.h"
+#include "KTCMContactListRowCommands.h"
 
 #include "KTCMContactListPane.h"
 #include "KTCMContactListModel.h"
@@ -351,7 +354,7 @@ TEST(ListWindow, DropsAreRefusedWhereTheyCannotGo)
     EXPECT_FALSE(w.list->acceptDrop(&files, 0));
     w.controller->groupList()->selectGroupID(0);
     // Rows of this list move only without sections and between rows.
-    std::unique_ptr<QMimeData> rows(w.list->mimeDataForContacts({w.list->displayedContacts().first()}));
+    std::unique_ptr<QMimeData> rows(w.list->rowCommands()->mimeDataForContacts({w.list->displayedContacts().first()}));
     w.pane->setSectionMode(0);
     EXPECT_FALSE(model->canDropMimeData(rows.get(), Qt::MoveAction, 2, 0, {}));
     w.pane->setSectionMode(6);
@@ -389,7 +392,7 @@ TEST(ListWindow, ColumnMovesAndFittedWidthsUndoInOneStep)
     QList<int> before;
     for (int c = 0; c < w.list->model()->columnCount(); ++c)
         before << w.outline()->columnWidth(c);
-    w.list->adjustAllColumnWidth();
+    w.list->columnLayout()->adjustAllColumnWidth();
     undo->processEndOfEvent();
     EXPECT_EQ(w.outline()->columnWidth(w.column(u"checkMark"_qs)) == 24 || w.column(u"checkMark"_qs) < 0, true);
     w.list->undo();
@@ -444,7 +447,7 @@ TEST(ListWindow, ReturnGoesOnToTheNextCellAndAddsAContactAtTheEnd)
     w.pane->setSectionMode(6);
     const QList<ContactXMLItem *> shown = w.list->displayedContacts();
     ASSERT_EQ(shown.size(), 2);
-    ASSERT_TRUE(w.list->beginEditingFirstEditableCell(shown.last()));
+    ASSERT_TRUE(w.list->cellEditing()->beginEditingFirstEditableCell(shown.last()));
     // Return through every editable cell of the last row ends in a new contact.
     for (int i = 0; i < 60 && w.book()->contacts().size() == 2; ++i) {
         QWidget *editor = w.outline()->indexWidget(w.outline()->currentIndex());

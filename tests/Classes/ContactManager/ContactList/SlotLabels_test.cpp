@@ -2,6 +2,7 @@
 // first slot's label checked, choosing a label (undoable), and the custom-label
 // sheet, whose confirmed label joins the menu and whose cancel changes nothing.
 #include "TestHost.h"
+#include "KTCMContactListCellEditing.h"
 
 #include "KTCMContactListCellValues.h"
 #include "KTCMContactListSectionManager.h"
@@ -70,7 +71,7 @@ TEST(SlotLabels, MenuOffersBuiltInAndBookLabelsWithTheCurrentOneChecked)
 {
     SlotLabelFixture f;
     QMenu menu;
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     QStringList titles;
     for (QAction *a : menu.actions())
         titles << (a->isSeparator() ? u"-"_qs : a->text());
@@ -80,22 +81,22 @@ TEST(SlotLabels, MenuOffersBuiltInAndBookLabelsWithTheCurrentOneChecked)
     EXPECT_EQ(f.checked(menu), QStringList{u"選択なし"_qs});
 
     // A cell that is no slot cell has no label menu.
-    EXPECT_FALSE(f.list->setupLabelMenu(&menu, f.list->model()->indexForContact(f.contact, 1)));
+    EXPECT_FALSE(f.list->cellEditing()->setupLabelMenu(&menu, f.list->model()->indexForContact(f.contact, 1)));
 }
 
 TEST(SlotLabels, ChoosingALabelSetsTheFirstSlotAndUndoRestoresIt)
 {
     SlotLabelFixture f;
     QMenu menu;
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     f.item(menu, u"携帯"_qs)->trigger();
     EXPECT_EQ(f.phone->valueForKey(u"phoneDevice1"_qs).toString(), u"携帯"_qs);
     EXPECT_EQ(f.host.selection, QList<ContactXMLItem *>{f.contact});
     EXPECT_GT(f.host.synchronized, 0);
 
     // The same label again is no change and no undo step.
-    EXPECT_FALSE(f.list->setFirstSlotLabel(f.cell(), u"携帯"_qs));
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    EXPECT_FALSE(f.list->cellEditing()->setFirstSlotLabel(f.cell(), u"携帯"_qs));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     EXPECT_EQ(f.checked(menu), QStringList{u"携帯"_qs});
 
     f.list->undo();
@@ -107,7 +108,7 @@ TEST(SlotLabels, CustomLabelSheetConfirmedOrCancelled)
 {
     SlotLabelFixture f;
     QMenu menu;
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     auto *sheet = KTCMContactCustomLabelWindowController::sheetForWindow(f.list->outlineView());
 
     // Cancelled: nothing changes.
@@ -118,7 +119,7 @@ TEST(SlotLabels, CustomLabelSheetConfirmedOrCancelled)
     EXPECT_TRUE(f.phone->valueForKey(u"phoneDevice1"_qs).toString().isEmpty());
 
     // Reopened: the label starts empty; a confirmed label is stored and offered.
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     f.item(menu, u"カスタム..."_qs)->trigger();
     ASSERT_TRUE(sheet->isSheetOpen());
     EXPECT_TRUE(sheet->label().isEmpty());
@@ -126,7 +127,7 @@ TEST(SlotLabels, CustomLabelSheetConfirmedOrCancelled)
     sheet->okButtonClicked();
     EXPECT_FALSE(sheet->isSheetOpen());
     EXPECT_EQ(f.phone->valueForKey(u"phoneDevice1"_qs).toString(), u"別荘"_qs);
-    ASSERT_TRUE(f.list->setupLabelMenu(&menu, f.cell()));
+    ASSERT_TRUE(f.list->cellEditing()->setupLabelMenu(&menu, f.cell()));
     ASSERT_NE(f.item(menu, u"別荘"_qs), nullptr);
     EXPECT_EQ(f.checked(menu), QStringList{u"別荘"_qs});
 }

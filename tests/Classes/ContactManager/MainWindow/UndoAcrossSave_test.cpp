@@ -3,6 +3,7 @@
 // the window shows, object for object (contacts with their slots, joint
 // names, history entries and group memberships).
 #include "BookTestSupport.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListRowCommands.h"
 #include "WindowTestSupport.h"
 
 #include "ContactXMLItem.h"
@@ -53,7 +54,7 @@ const std::vector<Edit> &edits()
          [](Window &w) {
              w.c->setCardViewVisible(false);
              w.book->setSelectedContacts(richestContacts(w.book, 2));
-             listPaneOf(w.c)->listController()->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook);
+             listPaneOf(w.c)->listController()->rowCommands()->deleteSelected(KTCMContactListOperationHelper::DeleteFromBook);
          }},
         {"add a contact",
          [](Window &w) {

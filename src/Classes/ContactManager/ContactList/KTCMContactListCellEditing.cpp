@@ -1,0 +1,406 @@
+// In-place editing in the contact list: edits written back (one undo step
+#include "KTCMContactListCellEditing.h"
+
+#include "Classes/ContactManager/Common/KTCMContactCustomLabelWindowController.h"
+#include "Classes/ContactManager/Common/KTCMContactItemMenuUtil.h"
+#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "ContactXMLItem.h"
+#include "KTCMAutoRubyTextView.h"
+#include "KTCMContactItemLabels.h"
+#include "KTCMContactListColumns.h"
+#include "KTCMContactListHost.h"
+#include "KTCMContactListModel.h"
+#include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListRowTree.h"
+#include "KTCMContactListRowCommands.h"
+#include "KTCMContactListSelectionSync.h"
+#include "KTCMListTableView.h"
+#include "KTCMPrintStatusUsageReport.h"
+#include "KTCMTableView.h"
+#include "KTCMListCellDelegate.h"
+#include "Platform/Foundation/UndoManager.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <limits>
+
+// The name cells' field editor reports here; the reading itself is written
+// with the name (writeBack), so one undo step holds both.
+struct KTCMContactListCellEditing::AutoRubyDelegate : KTCMAutoRubyDelegate {
+    void autoRubyTextViewObjectDidBecomeEmpty(KTCMAutoRubyTextView *, QObject *) override {}
+};
+
+KTCMContactListCellEditing::KTCMContactListCellEditing(KTCMListTableView &list) : KTCMContactListPart(list) {}
+
+KTCMContactListCellEditing::~KTCMContactListCellEditing() = default;
+
+void KTCMContactListCellEditing::attachAutoRuby(QObject *owner)
+{
+    m_autoRuby = new KTCMAutoRubyTextView(owner);
+    m_autoRubyDelegate = std::make_unique<AutoRubyDelegate>();
+    m_delegate->setEditorCreated([this](QLineEdit *line, const QModelIndex &index) {
+        const QString id = index.data(KTCMContactListModel::IdentifierRole).toString();
+        if (!m_autoRubyEnabled || !KTCMAutoRubyTextView::listTableColumnIdentifiers().contains(id))
+            return;
+        m_autoRuby->clearBuffer();
+        m_autoRuby->clearPreBuffer();
+        m_autoRuby->setUndoManager(m_host->undoManager());
+        m_autoRuby->setClient(line, line, m_autoRubyDelegate.get());
+    });
+}
+
+bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QString &identifier, const QVariant &value, bool typed)
+{
+    const QModelIndex cell = m_model->indexForContact(contact, int(m_model->columns().indexOf(identifier)));
+    m_lastEditedRow = cell.row();
+    m_lastEditedColumn = cell.column();
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    QString error;
+    bool changed =
+        KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
+    // A print-status choice is reported even when it repeats the stored status.
+    if (identifier == QLatin1String("printStatus"))
+        KTCMPrintStatusUsageReport::send(KTCMPrintStatusUsageReport::functionIDVarnoListPrintStatus(
+            KTCMContactListColumns::printStatusForIndex(value.toInt())));
+    // A name typed with the input method brings its reading, when the contact has none yet;
+    // an emptied name takes its reading with it.
+    if (KTCMAutoRubyTextView::listTableColumnIdentifiers().contains(identifier)) {
+        const QString rubyKey = KTCMAutoRubyTextView::rubyColumnIdentifierFromColumnIdentifier(identifier);
+        if (!rubyKey.isEmpty() && rubyKey != identifier) {
+            if (changed && value.toString().isEmpty()) {
+                if (!contact->valueForKey(rubyKey).toString().isEmpty()) {
+                    contact->setValueForKey(QString(), rubyKey);
+                    KTCMContactSearchKeys::updateFilterFieldValue(contact);
+                }
+            } else if (changed && m_autoRuby && m_autoRuby->client() && !m_autoRuby->buffer().isEmpty()
+                       && contact->valueForKey(rubyKey).toString().isEmpty()) {
+                contact->setValueForKey(
+                    KTCMAutoRubyTextView::validatedStringForColumnIdentifier(m_autoRuby->buffer(), identifier), rubyKey);
+                KTCMContactSearchKeys::updateFilterFieldValue(contact);
+            }
+            if (m_autoRuby)
+                m_autoRuby->clearBuffer();
+        }
+    }
+    // A chosen entry of a slot cell moved to the first slot.
+    if (undo && changed && !typed && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::Combo)
+        undo->setActionName(u"KTCM UpDown Item's item"_qs);
+    if (undo)
+        undo->endUndoGrouping();
+    m_lastEditedRow = -1;
+    m_lastEditedColumn = -1;
+    if (!error.isEmpty())
+        m_host->presentError(error);
+    if (changed) {
+        rememberEditedCell(contact, identifier);
+        m_host->synchronizeViews();
+    }
+    return changed;
+}
+
+bool KTCMContactListCellEditing::writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier,
+                                     const QVariant &value)
+{
+    if (!contact)
+        return false;
+    QVariant v = value;
+    const QString property = KTCMContactListHistoryDataSource::propertyNameForColumn(identifier);
+    if (property == QLatin1String("date")) {
+        bool empty = false;
+        const QDateTime d = KTCMContactListCellValues::dateFromValue(value, &empty);
+        if (!d.isValid() && !empty) {
+            // An unreadable date is refused; the stored one stays.
+            m_host->presentError(QStringLiteral("日付として読めません: %1").arg(value.toString()));
+            return false;
+        }
+        v = d;
+    } else if (property == QLatin1String("amount") || property == QLatin1String("quantity")) {
+        bool ok = false;
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) {
+            m_host->presentError(QStringLiteral("数値として読めません: %1").arg(value.toString()));
+            return false;
+        }
+        v = int(n);
+    } else if (property == QLatin1String("sent") || property == QLatin1String("recieved")) {
+        v = value.toInt() != 0;
+    }
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    const bool changed = identifier.startsWith(QLatin1String("greeting"))
+        ? m_history->setGreetingValue(contact, identifier, v)
+        : m_history->setObjectValue(identifier, contact, row, v);
+    if (undo)
+        undo->endUndoGrouping();
+    if (changed) {
+        rememberEditedCell(contact, identifier);
+        m_host->synchronizeViews();
+    }
+    return changed;
+}
+
+bool KTCMContactListCellEditing::setSelectedRecordsGreetingMark(int column, int code)
+{
+    const QString id = m_model->columns().value(column);
+    const QStringList states = KTCMContactListHistoryDataSource::greetingStateNames(id);
+    const int mark = code - 1;
+    if (states.isEmpty() || mark < 0 || mark >= states.size())
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    bool any = false;
+    for (ContactXMLItem *c : m_selection->selectedContacts())
+        any = m_history->setGreetingValue(c, id, mark) || any;
+    if (undo)
+        undo->endUndoGrouping();
+    if (any) {
+        m_model->refreshValues();
+        m_host->synchronizeViews();
+    }
+    return any;
+}
+
+void KTCMContactListCellEditing::returnToCell(const EditedCell &cell)
+{
+    m_model->refreshValues();
+    const int column = int(m_model->columns().indexOf(cell.identifier));
+    const QModelIndex i = m_model->indexForContact(cell.contact, std::max(column, 0));
+    if (!i.isValid())
+        return;
+    m_selection->selectContacts({cell.contact});
+    m_outline->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    m_outline->scrollTo(i);
+    // Editing resumes in that cell, wherever the contact's row is now.
+    if (i.flags() & Qt::ItemIsEditable) {
+        m_outline->edit(i);
+        if (auto *line = qobject_cast<QLineEdit *>(m_outline->indexWidget(i)))
+            line->selectAll();
+    }
+}
+
+void KTCMContactListCellEditing::undo()
+{
+    step(true);
+}
+
+void KTCMContactListCellEditing::redo()
+{
+    step(false);
+}
+
+void KTCMContactListCellEditing::step(bool back)
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (!undo || !(back ? undo->canUndo() : undo->canRedo()))
+        return;
+    // An editor left open would write its old text over the undone value.
+    m_outline->abandonEditing();
+    QList<EditedCell> &from = back ? m_undoCells : m_redoCells;
+    QList<EditedCell> &to = back ? m_redoCells : m_undoCells;
+    // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
+    const bool cellEdit = (back ? undo->undoActionName() : undo->redoActionName()).isEmpty() && !from.isEmpty();
+    if (back)
+        undo->undo();
+    else
+        undo->redo();
+    if (cellEdit) {
+        const EditedCell cell = from.takeLast();
+        to << cell;
+        returnToCell(cell);
+    } else {
+        m_rows->reload();
+    }
+}
+
+QModelIndex KTCMContactListCellEditing::nextEditableCell(const QModelIndex &row, int afterVisual) const
+{
+    QHeaderView *h = m_outline->header();
+    for (int v = afterVisual + 1; v < h->count(); ++v) {
+        const int column = h->logicalIndex(v);
+        if (h->isSectionHidden(column))
+            continue;
+        const QModelIndex cell = m_model->index(row.row(), column, row.parent());
+        const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
+        const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
+            || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
+        if (text && (cell.flags() & Qt::ItemIsEditable))
+            return cell;
+    }
+    return {};
+}
+
+void KTCMContactListCellEditing::editCell(const QModelIndex &cell)
+{
+    m_outline->scrollTo(cell);
+    m_outline->setFocus();
+    m_outline->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    m_outline->edit(cell);
+    // The editor opens with its text selected, ready to be typed over.
+    if (auto *line = qobject_cast<QLineEdit *>(m_outline->indexWidget(cell)))
+        line->selectAll();
+}
+
+bool KTCMContactListCellEditing::beginEditingFirstEditableCell(ContactXMLItem *contact)
+{
+    const QModelIndex cell = nextEditableCell(m_model->indexForContact(contact), -1);
+    if (!cell.isValid())
+        return false;
+    editCell(cell);
+    return true;
+}
+
+void KTCMContactListCellEditing::editNextCellAfterReturn(ContactXMLItem *contact, const QString &identifier)
+{
+    // The list may have been rebuilt by the edit: find the cell again.
+    const QModelIndex row = m_model->indexForContact(contact);
+    const int column = int(m_model->columns().indexOf(identifier));
+    if (!row.isValid() || column < 0)
+        return;
+    if (const QModelIndex next = nextEditableCell(row, m_outline->header()->visualIndex(column)); next.isValid()) {
+        editCell(next);
+        return;
+    }
+    // The next contact's first cell; after the last contact a new contact.
+    const QList<ContactXMLItem *> shown = m_rows->displayedContacts();
+    const qsizetype at = shown.indexOf(contact);
+    if (at >= 0 && at + 1 < shown.size()) {
+        m_selection->selectContacts({shown[at + 1]});
+        beginEditingFirstEditableCell(shown[at + 1]);
+    } else {
+        m_commands->addContact();
+    }
+}
+
+void KTCMContactListCellEditing::rememberEditedCell(ContactXMLItem *contact, const QString &identifier)
+{
+    m_undoCells << EditedCell {contact, identifier};
+    m_redoCells.clear();
+}
+
+void KTCMContactListCellEditing::requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd)
+{
+    // Carried out once the present edit has ended, as the user would go on.
+    // The list owns this part: while it lives, so does the part.
+    QPointer<KTCMListTableView> self(&m_list);
+    QTimer::singleShot(m_shiftToEditDelay, &m_list, [this, self, contact, identifier, caretAtEnd] {
+        if (!self || !m_rows->displayedContacts().contains(contact))
+            return;
+        const QModelIndex cell = m_model->indexForContact(contact, int(m_model->columns().indexOf(identifier)));
+        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+            return;
+        m_selection->selectContacts({contact});
+        editCell(cell);
+        if (auto *line = qobject_cast<QLineEdit *>(m_outline->indexWidget(cell)); line && caretAtEnd)
+            line->end(false);
+    });
+}
+
+bool KTCMContactListCellEditing::setupLabelMenu(QMenu *menu, const QModelIndex &cell)
+{
+    if (!menu)
+        return false;
+    menu->clear();
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    const QString id = m_model->columns().value(cell.column());
+    vp::ManagedObject *item = KTCMContactListCellValues::slotItem(n->contact, id, m_model->cellContext());
+    const QString kindWord = KTCMContactListCellValues::slotKindWord(item);
+    if (kindWord.isEmpty())
+        return false;
+    const QPersistentModelIndex at(cell);
+    KTCMContactItemMenuUtil::setupCustomLabelMenu(
+        menu,
+        [this, at](QAction *chosen) {
+            if (KTCMContactItemMenuUtil::tagOf(chosen) == KTCMContactItemMenuUtil::kCustomLabelTag)
+                showCustomLabelSheet(at);
+            else
+                setFirstSlotLabel(at, chosen->text());
+        },
+        KTCMContactItemLabels::availableCurrentMenuStrings(m_host->managedObjectContext(), kindWord));
+    const QString current = KTCMContactItemLabels::currentLabel(item);
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        a->setCheckable(true);
+        a->setChecked(KTCMContactItemMenuUtil::tagOf(a) != KTCMContactItemMenuUtil::kCustomLabelTag
+                      && a->text() == current);
+    }
+    return true;
+}
+
+bool KTCMContactListCellEditing::setFirstSlotLabel(const QModelIndex &cell, const QString &label)
+{
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    ContactXMLItem *contact = n->contact;
+    m_selection->selectContacts({contact});
+    return setSlotLabel(contact, m_model->columns().value(cell.column()), label);
+}
+
+bool KTCMContactListCellEditing::setSlotLabel(ContactXMLItem *contact, const QString &identifier, const QString &label)
+{
+    vp::ManagedObject *item = KTCMContactListCellValues::slotItem(contact, identifier, m_model->cellContext());
+    const QString key = KTCMContactListCellValues::slotLabelKey(item, 1);
+    if (key.isEmpty() || label.isEmpty() || item->valueForKey(key).toString() == label)
+        return false;
+    vp::UndoManager *undo = m_host->undoManager();
+    if (undo)
+        undo->beginUndoGrouping();
+    item->setValueForKey(label, key);
+    if (undo)
+        undo->endUndoGrouping();
+    rememberEditedCell(contact, identifier);
+    m_model->refreshValues();
+    m_host->synchronizeViews();
+    return true;
+}
+
+bool KTCMContactListCellEditing::showCustomLabelSheet(const QModelIndex &cell)
+{
+    KTCMListNode *n = m_model->nodeForIndex(cell);
+    if (!cell.isValid() || !n || n->kind != KTCMListNode::Contact)
+        return false;
+    const QString id = m_model->columns().value(cell.column());
+    if (KTCMContactListCellValues::slotKindWord(
+            KTCMContactListCellValues::slotItem(n->contact, id, m_model->cellContext())).isEmpty())
+        return false;
+    m_selection->selectContacts({n->contact});
+    auto *sheet = KTCMContactCustomLabelWindowController::sheetForWindow(m_outline);
+    // The contact must still be shown when the sheet ends: it is found again
+    // among the shown contacts (never dereferenced before).
+    const ContactXMLItem *contact = n->contact;
+    const QString uniqueID = n->contact->uniqueID();
+    QPointer<KTCMListTableView> self(&m_list);
+    return sheet && sheet->beginSheetForWindow(m_outline, [this, self, contact, uniqueID, id](int code, const QString &label) {
+        if (!self)
+            return;
+        if (code == 1 && !label.isEmpty()) {
+            for (ContactXMLItem *c : m_rows->displayedContacts()) {
+                if (c == contact && c->uniqueID() == uniqueID) {
+                    setSlotLabel(c, id, label);
+                    break;
+                }
+            }
+        }
+        m_host->synchronizeViews();
+    });
+}
+
+bool KTCMContactListCellEditing::setPrintStatusOfSelection(int status)
+{
+    if (!KTCMContactListOperationHelper::setPrintStatus(m_selection->selectedContacts(), status, m_host->undoManager()))
+        return false;
+    m_model->refreshValues();
+    m_host->synchronizeViews();
+    return true;
+}

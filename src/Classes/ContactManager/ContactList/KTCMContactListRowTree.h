@@ -1,0 +1,53 @@
+// The row tree of the contact list: builds the sectioned rows of the
+// selected group's contacts (and the history rows of the event views) and
+// keeps them current as the book changes, with the record numbers and the
+// index strip.
+#pragma once
+
+#include "KTCMContactListPart.h"
+
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QList>
+#include <QSet>
+#include <QVariantMap>
+
+class ContactXMLItem;
+struct KTCMListNode;
+
+class KTCMContactListRowTree : public KTCMContactListPart {
+public:
+    explicit KTCMContactListRowTree(KTCMListTableView &list);
+
+    // Full refresh: tree, record numbers, index strip, floating header. The
+    // rows keep their selection; the window's loses the contacts no longer shown.
+    void reload();
+    // The book's pop-up entries the cells show (locations, blood types, folders).
+    void refreshCellContext();
+    // The contacts leave the tree where it stands, the rest numbered again.
+    void removeFromTree(const QSet<const ContactXMLItem *> &gone);
+    // The book's objects changed (the context's change: "inserted",
+    // "updated" and "deleted" objects). Changed values only redraw the rows
+    // where they stand; contacts that left the list go from the tree without
+    // a re-sort; anything new rebuilds the list.
+    void contactDataDidUpdate(const QVariantMap &change);
+    // Contacts taken out of a tag ("groupID", "contacts"): when that tag is
+    // shown, they leave the list, the rest is numbered again and the
+    // selection stays at the same positions.
+    void operationHelperDidRemoveContactsFromTag(const QVariantMap &info);
+    // Contacts in display order.
+    QList<ContactXMLItem *> displayedContacts() const;
+    // Every contact's further history entries as rows under it (event views).
+    void addHistoryRows(KTCMListNode &node);
+    // The index strip shows the section letters; a chosen one scrolls there.
+    void updateIndexView();
+    void scrollToIndexLetter(const QString &letter);
+    // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
+    void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
+    bool rebuildEnabled() const { return m_rebuildEnabled; }
+
+private:
+    // The rebuild gate: closed, reload only sorts, numbers and redisplays.
+    bool m_rebuildEnabled = false;
+    vp::ScopedObserver m_tagObserver;
+};
