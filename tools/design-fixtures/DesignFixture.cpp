@@ -237,7 +237,9 @@ public:
         const double sx = page.width() / 100.0, sy = page.height() / 148.0;
         auto at = [&](double x, double y, double w, double h) { return mm(x * sx, y * sy, w * sx, h * sy); };
         const bool v = m_options.vertical;
-        return recipient(1, at(44, 12, 48.6, 8), v ? at(72, 28, 22, 96) : at(10, 26, 84, 24),
+        // A card carries its printed postal-code boxes: the red boxes are a
+        // guide on screen and only the digits print.
+        return recipient(0, at(44, 12, 48.6, 8), v ? at(72, 28, 22, 96) : at(10, 26, 84, 24),
                          v ? at(40, 28, 28, 96) : at(10, 52, 84, 34), at(30, 128, 67, 4), v)
                + sender(v ? at(6, 56, 30, 68) : at(10, 90, 84, 34), at(6, 134, 30, 6), v);
     }
