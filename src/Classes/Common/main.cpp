@@ -11,6 +11,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
+#include "Platform/UI/ImageReaderWarmUp.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
     // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
     vp::FirstExposeMarker::installIfAsked();
+    // The image-format plugins load beside the building of the first window.
+    vp::warmUpImageReaders();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());
