@@ -6,6 +6,7 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "KTCMContactListModel.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
@@ -18,6 +19,8 @@
 #include <QMessageBox>
 
 #include <QStackedWidget>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -145,3 +148,55 @@ TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
 }
 
 } // namespace
+
+// While a window builds itself the card, the group and the layout each ask
+// for a new detail list: inside a batch they wait, and its end makes one that
+// shows the book as it is then, with its selection.
+TEST(ListPane, BuildsTheDetailListOnceAtTheEndOfABatch)
+{
+    ensureApplication();
+    registerContactListPane();
+    KTCMAddressBook book;
+    book.makeEmpty();
+    book.setupAfterLoad();
+    QWidget parent;
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    auto *pane = qobject_cast<KTCMContactListPane *>(factory->makeContactListPane(&book, &parent));
+    ASSERT_TRUE(pane);
+    ContactXMLItem *a = book.addRecord();
+    ASSERT_TRUE(a);
+    int rebuilds = 0;
+    QObject::connect(pane->detailListController()->model(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
+    const auto detailShows = [pane] {
+        std::vector<ContactXMLItem *> shown;
+        pane->detailListController()->model()->root()->collectContacts(shown);
+        return shown.size();
+    };
+
+    factory->beginDetailReloadBatch(pane);
+    factory->beginDetailReloadBatch(pane); // batches nest
+    factory->setCardPanelActive(pane, true);
+    ContactXMLItem *b = book.addRecord(); // the arranged contacts change
+    ASSERT_TRUE(b);
+    book.setSelectedContacts({b});
+    factory->setCardPanelActive(pane, true);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, 0);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(detailShows(), 2u);
+    EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{b});
+    // After the batch every change rebuilds at once again.
+    ContactXMLItem *c = book.addRecord();
+    ASSERT_TRUE(c);
+    EXPECT_GE(rebuilds, 2);
+    EXPECT_EQ(detailShows(), 3u);
+    // A batch that ends with the full list shown leaves the detail list as it was.
+    const int before = rebuilds;
+    factory->beginDetailReloadBatch(pane);
+    book.addRecord();
+    factory->setCardPanelActive(pane, false);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, before);
+    EXPECT_EQ(pane->listController()->displayedContacts().size(), 4);
+}
