@@ -101,15 +101,26 @@ TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
     EXPECT_EQ(pane->parent(), &parent);
 }
 
+// An empty book with the window's list pane, made by the registered factory.
+struct FactoryPane {
+    FactoryPane()
+    {
+        ensureApplication();
+        registerContactListPane();
+        book.makeEmpty();
+        book.setupAfterLoad();
+        pane = qobject_cast<KTCMContactListPane *>(KTCMPaneFactory::shared()->makeContactListPane(&book, &parent));
+    }
+    KTCMAddressBook book;
+    QWidget parent;
+    KTCMContactListPane *pane = nullptr;
+};
+
 TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
 {
-    ensureApplication();
-    registerContactListPane();
-    KTCMAddressBook book;
-    book.makeEmpty();
-    book.setupAfterLoad();
-    QWidget parent;
-    auto *pane = qobject_cast<KTCMContactListPane *>(KTCMPaneFactory::shared()->makeContactListPane(&book, &parent));
+    FactoryPane made;
+    KTCMAddressBook &book = made.book;
+    KTCMContactListPane *pane = made.pane;
     ASSERT_TRUE(pane);
     ContactXMLItem *a = book.addRecord();
     ContactXMLItem *b = book.addRecord();
@@ -154,15 +165,11 @@ TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
 // shows the book as it is then, with its selection.
 TEST(ListPane, BuildsTheDetailListOnceAtTheEndOfABatch)
 {
-    ensureApplication();
-    registerContactListPane();
-    KTCMAddressBook book;
-    book.makeEmpty();
-    book.setupAfterLoad();
-    QWidget parent;
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    auto *pane = qobject_cast<KTCMContactListPane *>(factory->makeContactListPane(&book, &parent));
+    FactoryPane made;
+    KTCMAddressBook &book = made.book;
+    KTCMContactListPane *pane = made.pane;
     ASSERT_TRUE(pane);
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
     ContactXMLItem *a = book.addRecord();
     ASSERT_TRUE(a);
     int rebuilds = 0;
