@@ -58,8 +58,6 @@ int main(int argc, char *argv[])
     // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
     vp::FirstExposeMarker::installIfAsked();
-    // The image-format plugins load beside the building of the first window.
-    vp::warmUpImageReaders();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString());
@@ -69,6 +67,8 @@ int main(int argc, char *argv[])
     vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
     if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
         return 0;
+    // The image-format plugins load beside the building of the first window.
+    vp::warmUpImageReaders();
     // Scripts reach the open documents' items over the session bus.
     vp::ScriptingService::install(vp::Bundle::mainBundle().bundleIdentifier(), &app);
 
