@@ -11,6 +11,7 @@
 #include "Platform/Graphics/Font.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
+#include "Platform/UI/ImageReaderWarmUp.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
@@ -66,6 +67,8 @@ int main(int argc, char *argv[])
     vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
     if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
         return 0;
+    // The image-format plugins load beside the building of the first window.
+    vp::warmUpImageReaders();
     // Scripts reach the open documents' items over the session bus.
     vp::ScriptingService::install(vp::Bundle::mainBundle().bundleIdentifier(), &app);
 

@@ -34,6 +34,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 class AddressBookHost : public KTCMContactListHost {
@@ -107,8 +109,24 @@ struct KTCMContactListPane::Impl {
     KTCMDetailListViewController *detail = nullptr;
     QStackedWidget *stack = nullptr;
     bool cardPanelActive = false;
+    int detailBatch = 0; // open reload batches
+    bool detailDue = false; // a detail rebuild waits for the batch's end
+    // Rebuilds the detail list and shows the window's selection in it, or
+    // notes that it is due while a batch is open.
+    void reloadDetail()
+    {
+        if (detailBatch > 0) {
+            detailDue = true;
+            return;
+        }
+        detail->reload();
+        syncDetailSelection();
+    }
     void syncDetailSelection()
     {
+        if (detailBatch > 0 && detailDue)
+            return; // the rebuild at the batch's end shows the selection
+
         const QList<ContactXMLItem *> wanted = book->selectedContacts();
         const QList<ContactXMLItem *> shown = detail->selectedContacts();
         // The detail list's own choice comes back here: leave it as it is.
@@ -144,6 +162,8 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                            // Changed values only redraw the rows where they stand.
                                            if (isValueChangeOnly(n.userInfo.value(key)))
                                                d->detail->model()->refreshValues();
+                                           else if (d->detailBatch > 0)
+                                               d->detailDue = true;
                                            else
                                                d->detail->reload();
                                            return;
@@ -276,8 +296,7 @@ void KTCMContactListPane::setCardPanelActive(bool active)
     d->cardPanelActive = active;
     d->stack->setCurrentWidget(active ? d->detail->view() : d->list->view());
     if (active) {
-        d->detail->reload();
-        d->syncDetailSelection();
+        d->reloadDetail();
     } else if (wasActive) {
         d->list->reload();
         d->list->syncSelectionFromHost();
@@ -288,6 +307,23 @@ void KTCMContactListPane::setCardPanelActive(bool active)
 bool KTCMContactListPane::isCardPanelActive() const
 {
     return d->cardPanelActive;
+}
+
+void KTCMContactListPane::beginDetailReloadBatch()
+{
+    ++d->detailBatch;
+}
+
+void KTCMContactListPane::endDetailReloadBatch()
+{
+    if (d->detailBatch == 0 || --d->detailBatch > 0)
+        return;
+    const bool due = std::exchange(d->detailDue, false);
+    if (!due || !d->cardPanelActive)
+        return;
+    d->detail->reload();
+    d->syncDetailSelection();
+    updateOrganizationView();
 }
 
 void KTCMContactListPane::setViewType(int viewType)

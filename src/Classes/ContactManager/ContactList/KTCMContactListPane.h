@@ -25,6 +25,12 @@ public:
     // The detail list in place of the full list (the card is shown).
     void setCardPanelActive(bool active);
     bool isCardPanelActive() const;
+    // While a window builds itself it sets the card, the group and the
+    // layout one after another, each of which would rebuild the detail list
+    // of every contact: between begin and end those rebuilds wait, and end
+    // makes the one that is still due (before the window shows).
+    void beginDetailReloadBatch();
+    void endDetailReloadBatch();
     // The view type 0..5 of the window's view selector; reloads the list.
     void setViewType(int viewType);
     // The section mode 0..6 and the organization flag of the present view (stored in the book).

@@ -36,6 +36,16 @@ public:
         if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
             p->setCardPanelActive(active);
     }
+    void beginDetailReloadBatch(QWidget *pane) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->beginDetailReloadBatch();
+    }
+    void endDetailReloadBatch(QWidget *pane) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->endDetailReloadBatch();
+    }
     ContactXMLItem *addContact(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

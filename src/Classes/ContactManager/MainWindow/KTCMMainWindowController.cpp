@@ -209,6 +209,10 @@ void KTCMMainWindowController::windowDidLoad()
     if (!m_listPane)
         m_listPane = new KTCMContactNameTable(book, m_listCardSplit);
     m_listPane->setObjectName(QStringLiteral("TableView"));
+    // The card, the group and the stored layout each ask the pane for a new
+    // detail list while the window builds: it makes one, after the layout.
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->beginDetailReloadBatch(m_listPane);
     // The card area beside the list: the card that edits the selected
     // contacts (tab 0), or the organization view while only organizations
     // are selected (tab 1).
@@ -314,6 +318,8 @@ void KTCMMainWindowController::windowDidLoad()
             qWarning("The book's folder %s could not be made", qUtf8Printable(folder));
     }
     applyLayout();
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        factory->endDetailReloadBatch(m_listPane);
     // The window opens with the keyboard in the contact list, not in a
     // toolbar control.
     if (m_listPane)

@@ -28,6 +28,10 @@ public:
     // The card beside the pane was shown or hidden: with the card the pane
     // shows the narrow detail list, without it the full list.
     virtual void setCardPanelActive(QWidget *pane, bool active) { (void)pane; (void)active; }
+    // While the window builds itself, the pane's rebuilds of its detail list
+    // wait; the end makes the one still due.
+    virtual void beginDetailReloadBatch(QWidget *pane) { (void)pane; }
+    virtual void endDetailReloadBatch(QWidget *pane) { (void)pane; }
     // A new contact made by the pane's own list: numbered after the list, in
     // the tag or folder shown, with its greeting entries, selected and
     // scrolled to, its first cell open for typing when the full list shows;

@@ -7,6 +7,7 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
+#include "KTCMContactListModel.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 
 #include <QStackedWidget>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,15 +102,26 @@ TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
     EXPECT_EQ(pane->parent(), &parent);
 }
 
+// An empty book with the window's list pane, made by the registered factory.
+struct FactoryPane {
+    FactoryPane()
+    {
+        ensureApplication();
+        registerContactListPane();
+        book.makeEmpty();
+        book.setupAfterLoad();
+        pane = qobject_cast<KTCMContactListPane *>(KTCMPaneFactory::shared()->makeContactListPane(&book, &parent));
+    }
+    KTCMAddressBook book;
+    QWidget parent;
+    KTCMContactListPane *pane = nullptr;
+};
+
 TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
 {
-    ensureApplication();
-    registerContactListPane();
-    KTCMAddressBook book;
-    book.makeEmpty();
-    book.setupAfterLoad();
-    QWidget parent;
-    auto *pane = qobject_cast<KTCMContactListPane *>(KTCMPaneFactory::shared()->makeContactListPane(&book, &parent));
+    FactoryPane made;
+    KTCMAddressBook &book = made.book;
+    KTCMContactListPane *pane = made.pane;
     ASSERT_TRUE(pane);
     ContactXMLItem *a = book.addRecord();
     ContactXMLItem *b = book.addRecord();
@@ -146,3 +160,51 @@ TEST(ListPane, ShowsTheDetailListWhileTheCardIsShown)
 }
 
 } // namespace
+
+// While a window builds itself the card, the group and the layout each ask
+// for a new detail list: inside a batch they wait, and its end makes one that
+// shows the book as it is then, with its selection.
+TEST(ListPane, BuildsTheDetailListOnceAtTheEndOfABatch)
+{
+    FactoryPane made;
+    KTCMAddressBook &book = made.book;
+    KTCMContactListPane *pane = made.pane;
+    ASSERT_TRUE(pane);
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    ContactXMLItem *a = book.addRecord();
+    ASSERT_TRUE(a);
+    int rebuilds = 0;
+    QObject::connect(pane->detailListController()->model(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
+    const auto detailShows = [pane] {
+        std::vector<ContactXMLItem *> shown;
+        pane->detailListController()->model()->root()->collectContacts(shown);
+        return shown.size();
+    };
+
+    factory->beginDetailReloadBatch(pane);
+    factory->beginDetailReloadBatch(pane); // batches nest
+    factory->setCardPanelActive(pane, true);
+    ContactXMLItem *b = book.addRecord(); // the arranged contacts change
+    ASSERT_TRUE(b);
+    book.setSelectedContacts({b});
+    factory->setCardPanelActive(pane, true);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, 0);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(detailShows(), 2u);
+    EXPECT_EQ(pane->detailListController()->selectedContacts(), QList<ContactXMLItem *>{b});
+    // After the batch every change rebuilds at once again.
+    ContactXMLItem *c = book.addRecord();
+    ASSERT_TRUE(c);
+    EXPECT_GE(rebuilds, 2);
+    EXPECT_EQ(detailShows(), 3u);
+    // A batch that ends with the full list shown leaves the detail list as it was.
+    const int before = rebuilds;
+    factory->beginDetailReloadBatch(pane);
+    book.addRecord();
+    factory->setCardPanelActive(pane, false);
+    factory->endDetailReloadBatch(pane);
+    EXPECT_EQ(rebuilds, before);
+    EXPECT_EQ(pane->listController()->displayedContacts().size(), 4);
+}
