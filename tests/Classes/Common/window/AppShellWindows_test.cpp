@@ -897,12 +897,12 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
     };
     const auto sidebarRow = [&](const QString &title) {
         int row = -1;
-        for (int r = 0; r < sidebar->topLevelItemCount(); ++r)
-            if (sidebar->topLevelItem(r)->text(0) == title)
+        for (int r = 0; r < sidebar->model()->rowCount(); ++r)
+            if (sidebar->model()->index(r, 0).data().toString() == title)
                 row = r;
         EXPECT_GE(row, 0) << title.toStdString();
         return rightClick(sidebar->viewport(),
-                          sidebar->visualItemRect(sidebar->topLevelItem(std::max(row, 0))).center());
+                          sidebar->visualRect(sidebar->model()->index(std::max(row, 0), 0)).center());
     };
     const auto headerOf = [tree](const QString &title) {
         QHeaderView *h = tree->header();

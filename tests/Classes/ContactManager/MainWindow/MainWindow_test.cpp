@@ -35,7 +35,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
+    EXPECT_EQ(c->groupList()->model()->rowCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
     KTCMCardWindowLayout card;
     ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
     EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
@@ -47,7 +47,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
     ASSERT_TRUE(folder);
     const int row = c->groupList()->rowOfGroup(folder);
-    const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
+    const QRect r = c->groupList()->visualRect(c->groupList()->model()->index(row, 0));
     QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(book->selectedGroup(), folder);
     EXPECT_EQ(shownContactCount(c), KTCMGroupListUtil::contactsInFolder(folder).size());
@@ -323,15 +323,17 @@ TEST(MainWindow, GroupsAreRenamedInPlaceWithUniqueNamesAndMadeFromTheSelection)
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
 
     const int row = c->groupList()->rowOfGroup(tag);
-    QTreeWidgetItem *item = c->groupList()->topLevelItem(row);
-    ASSERT_TRUE(item->flags() & Qt::ItemIsEditable);
+    QAbstractItemModel *rows = c->groupList()->model();
+    const QModelIndex item = rows->index(row, 0);
+    ASSERT_TRUE(item.flags() & Qt::ItemIsEditable);
     const QString other = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first()->groupName();
-    item->setText(0, other); // taken by another tag: refused
+    EXPECT_FALSE(rows->setData(item, other)); // taken by another tag: refused
     EXPECT_NE(tag->groupName(), other);
-    EXPECT_EQ(item->text(0), tag->groupName());
-    item->setText(0, QStringLiteral("年賀状を出す人"));
+    EXPECT_EQ(item.data().toString(), tag->groupName());
+    EXPECT_TRUE(rows->setData(item, QStringLiteral("年賀状を出す人")));
     EXPECT_EQ(tag->groupName(), QStringLiteral("年賀状を出す人"));
-    EXPECT_FALSE(c->groupList()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(item.data().toString(), QStringLiteral("年賀状を出す人"));
+    EXPECT_FALSE(c->groupList()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
     // Deleting a tag asks, keeps the contacts, and selects its neighbour.
     KTCMMainWindow::setConfirmation([](const QString &) { return true; });
     c->groupList()->deleteSelectedGroup();
@@ -379,7 +381,7 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
     const int firstTag = sidebar->rowOfGroup(tags.first()), lastTag = sidebar->rowOfGroup(tags.last());
     EXPECT_FALSE(sidebar->canDropGroupRow(1, 3));                                  // a system group
     EXPECT_FALSE(sidebar->canDropGroupRow(lastTag, 2));                            // among the folders
-    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->topLevelItemCount())); // after the smart groups
+    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->model()->rowCount())); // after the smart groups
     ASSERT_TRUE(sidebar->dropGroupRow(lastTag, firstTag));
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.last());
     EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));

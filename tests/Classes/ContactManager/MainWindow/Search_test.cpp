@@ -26,7 +26,7 @@ namespace {
 
 QString lastRowName(KTCMGroupSidebar *sidebar)
 {
-    return sidebar->topLevelItem(sidebar->topLevelItemCount() - 1)->text(0);
+    return sidebar->model()->index(sidebar->model()->rowCount() - 1, 0).data().toString();
 }
 
 } // namespace
@@ -51,7 +51,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->setText(name);
     book->undoManager()->processEndOfEvent();
     ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
     EXPECT_GE(shownContactCount(c), 1);
@@ -67,14 +67,14 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->searchField()->clear();
     book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
     ASSERT_TRUE(book->isSearchGroupSelected());
     EXPECT_EQ(c->searchField()->text(), name);
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
 
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
@@ -82,7 +82,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     QCoreApplication::processEvents(); // the sidebar drops the row after the choice
     EXPECT_FALSE(book->searchGroup());
     EXPECT_TRUE(c->searchField()->text().isEmpty());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     doc->close();
 }
 
@@ -149,8 +149,8 @@ TEST(WindowSearch, ASearchIsSavedAsASmartGroup)
     EXPECT_EQ(book->selectedGroup(), made);
     EXPECT_EQ(c->groupList()->selectedGroupID(), made->groupIDValue());
     // Its row is the current one, with the name in editing.
-    ASSERT_TRUE(c->groupList()->currentItem());
-    EXPECT_EQ(c->groupList()->currentItem()->text(0), made->groupName());
+    ASSERT_TRUE(c->groupList()->currentIndex().isValid());
+    EXPECT_EQ(c->groupList()->currentIndex().data().toString(), made->groupName());
     EXPECT_TRUE(c->groupList()->indexWidget(c->groupList()->currentIndex()));
     EXPECT_EQ(book->arrangedContacts(), found);
     EXPECT_TRUE(doc->isDocumentEdited());

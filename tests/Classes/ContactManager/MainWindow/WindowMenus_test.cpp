@@ -456,12 +456,12 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     ASSERT_TRUE(chooser->isVisibleTo(c->window()));
     // Its entries are the groups in the sidebar's order; the header rows are no choices.
     QList<GroupInfItem *> groups;
-    for (int row = 0; row < c->groupList()->topLevelItemCount(); ++row)
+    for (int row = 0; row < c->groupList()->model()->rowCount(); ++row)
         if (GroupInfItem *g = c->groupList()->groupAtRow(row))
             groups << g;
     ASSERT_EQ(chooser->count(), groups.size());
     ASSERT_GE(groups.size(), 2);
-    EXPECT_EQ(groups.size(), c->groupList()->topLevelItemCount() - 3);
+    EXPECT_EQ(groups.size(), c->groupList()->model()->rowCount() - 3);
     EXPECT_EQ(chooser->currentText(), book->selectedGroup()->groupNameFilledYear());
     EXPECT_EQ(chooser->itemText(1), groups[1]->groupNameFilledYear());
     chooser->setCurrentIndex(1);
