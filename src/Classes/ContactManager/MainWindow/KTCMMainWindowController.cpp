@@ -18,6 +18,7 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainWindowSearch.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
@@ -99,7 +100,8 @@ KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 
 } // namespace
 
-KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document) : m_document(document)
+KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
+    : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this))
 {
     setDocument(document);
 }
@@ -375,8 +377,8 @@ void KTCMMainWindowController::observeNotifications()
         observe(name, book, [this](const vp::Notification &) { updateGroupPopUpButton(); });
     observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
         KTCMAddressBook *b = addressBook();
-        if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
-            deselectSeek();
+        if (b && !b->searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
+            m_searchPart->deselectSeek();
     });
 }
 
@@ -385,20 +387,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbarController = new KTCMToolBarController(this, m_toolbar);
-    m_search = m_toolbarController->searchField();
-    // The switches of the last search-field search carry over; every window
-    // starts with the first option.
-    m_searchOptions = new KTCMSearchOptionMenuController(this);
-    m_searchOptions->setSearchField(m_search);
-    if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
-        if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
-            m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
-            m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
-        }
-    connect(m_search, &QLineEdit::textChanged, this, [this] {
-        if (!m_settingSearchText)
-            selectSeek();
-    });
+    m_searchPart->setSearchField(m_toolbarController->searchField());
 }
 
 void KTCMMainWindowController::registerCommands()
@@ -558,22 +547,7 @@ void KTCMMainWindowController::registerCommands()
               }
               return true;
           });
-    // Searches.
-    c.add(QStringLiteral("searchInDocument:"), [this] {
-        if (m_search && m_toolbar && m_toolbar->isVisible())
-            m_search->setFocus(Qt::ShortcutFocusReason);
-    });
-    c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
-          [book] { return book->isSearchGroupSelected(); });
-    // The search-rule dialog; one sheet at a time.
-    c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); },
-          [this] { return !m_searchRuleDialog; });
-    c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_searchRuleDialog; });
-    c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
-        const GroupInfItem *g = book->selectedGroup();
-        const int kind = g ? g->groupTypeIDValue() : -1;
-        return !m_searchRuleDialog && (kind == GroupInfItem::Smart || kind == GroupInfItem::Search);
-    });
+    m_searchPart->registerCommands(c);
     // Sharing the selected contacts: a new mail with the vCard file, or the
     // file opened in the user's program for vCards. Message, AirDrop and
     // Notes are services this desktop does not have.
@@ -723,56 +697,6 @@ void KTCMMainWindowController::updateOldAddress()
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv update ok")));
     else if (!result.cancelled)
         KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv not update")));
-}
-
-void KTCMMainWindowController::selectSeek()
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !m_search)
-        return;
-    const QString text = m_search->text();
-    if (text.isEmpty()) {
-        // Ending the search is one undo step that leaves the book unedited.
-        if (book->isSearchGroupSelected())
-            book->deleteSearchGroup(0);
-        return;
-    }
-    KTCMWindowUsageReport::send(kAddressBookWindowSearchFunctionNo);
-    auto rules = KTCMPredicUtil::predicateWithTemplate(
-        KTCMPredicUtil::predicateTemplatePath(), text, m_searchOptions->searchOption(),
-        m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
-    if (!rules)
-        return;
-    rules->makePredicate(book->predicateContext());
-    book->addSearchGroup(*rules);
-    KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
-    m_search->setFocus(Qt::OtherFocusReason);
-}
-
-void KTCMMainWindowController::setSearchTextSilently(const QString &text)
-{
-    if (!m_search || m_search->text() == text)
-        return;
-    m_settingSearchText = true;
-    m_search->setText(text);
-    m_settingSearchText = false;
-}
-
-void KTCMMainWindowController::deselectSeek()
-{
-    setSearchTextSilently(QString());
-}
-
-void KTCMMainWindowController::saveAsSmartGroup()
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !book->isSearchGroupSelected())
-        return;
-    commitEditing();
-    const bool made = book->saveSearchGroupAsSmartGroup();
-    deselectSeek();
-    if (made && m_sidebar)
-        m_sidebar->editSelectedGroupName();
 }
 
 QString KTCMMainWindowController::shareItemsForSharingService(vp::Error *error)
@@ -1259,7 +1183,7 @@ bool KTCMMainWindowController::isEditing() const
 {
     QMainWindow *w = m_ownWindow;
     QWidget *focus = w ? w->focusWidget() : nullptr;
-    if (!focus || focus == m_search)
+    if (!focus || focus == m_searchPart->searchField())
         return false;
     // An editor open in a cell of a list: a child of the list's viewport.
     for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
@@ -1390,8 +1314,8 @@ QVariantMap KTCMMainWindowController::captureViewState()
         ids << c->uniqueID();
     state.insert(uniqueIDsKey(), ids);
     state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
-    if (m_search)
-        state.insert(QStringLiteral("searchText"), m_search->text());
+    if (QLineEdit *field = m_searchPart->searchField())
+        state.insert(QStringLiteral("searchText"), field->text());
     if (m_viewSelector)
         state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
     // Where the list and the sidebar were scrolled to.
@@ -1434,7 +1358,7 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
             if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
                 text = first->getValue1().toString();
     }
-    setSearchTextSilently(text);
+    m_searchPart->setSearchTextSilently(text);
     if (state.contains(QStringLiteral("viewType")))
         setCardViewType(state.value(QStringLiteral("viewType")).toInt());
     setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());

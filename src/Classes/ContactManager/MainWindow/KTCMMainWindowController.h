@@ -24,14 +24,13 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ContactXMLItem;
 class KTCMAddressBook;
-class KTCMSearchOptionMenuController;
-class KTCMSearchRuleDlgController;
-class KTCMPredicate;
+class KTCMMainWindowSearch;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMAbstractHistoryViewController;
@@ -46,8 +45,8 @@ public:
     KTCMGroupSidebar *groupList() const { return m_sidebar; }
     QWidget *contactListPane() const { return m_listPane; }
     QWidget *cardPane() const { return m_cardPane; }
-    QLineEdit *searchField() const { return m_search; }
-    KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
+    // The search field, its options and the search-rule dialog.
+    KTCMMainWindowSearch &search() const { return *m_searchPart; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     // The view selector bar of the layout with the card area, and the one
@@ -110,23 +109,6 @@ public:
     // True while a field of the card or a cell of the list is being edited
     // (an autosave waits for the edit to end).
     bool isEditing() const;
-
-    // The search field: a text shows the matching contacts as the search
-    // group (rules from the field template, the option menu's option and
-    // switches); an empty text ends the search. deselectSeek empties the
-    // field without searching.
-    void selectSeek();
-    void deselectSeek();
-    // The search group's rules become a smart group; the field is emptied.
-    void saveAsSmartGroup();
-    // The search-rule dialog as a sheet on this window: a search with
-    // conditions (shown as the search group), a new smart group, or the rules
-    // of the selected smart or search group. Returns the sheet (null when the
-    // command cannot run now); it ends by itself.
-    KTCMSearchRuleDlgController *searchWithCondition();
-    KTCMSearchRuleDlgController *addSmartGroup();
-    KTCMSearchRuleDlgController *editSearchCondition();
-    KTCMSearchRuleDlgController *searchRuleDialog() const;
 
     // Sharing: the selected contacts as a vCard file ("<book name>.vcf",
     // CRLF lines) in the private sharing folder of this run; empty when no
@@ -199,9 +181,6 @@ protected:
     void windowDidLoad() override;
 
 private:
-    KTCMSearchRuleDlgController *openSearchRuleDialog(int purpose, const std::optional<KTCMPredicate> &rules);
-    void searchRuleDialogDidEnd(KTCMSearchRuleDlgController *sheet, int code);
-
     void buildToolbar();
     void registerCommands();
     vp::CommandResponse validateInMode(const QString &command, QAction *action);
@@ -217,7 +196,6 @@ private:
     void updateGroupPopUpButton();
     // The list the user sees: the full list, or the detail list beside the card.
     class QAbstractItemView *currentListView() const;
-    void setSearchTextSilently(const QString &text);
     void deleteSelectedContacts();
     void updateOldAddress();
     // The find-and-replace sheet (KTCMMainWindowReplace.cpp).
@@ -234,10 +212,7 @@ private:
     QPointer<QWidget> m_organizationView;
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
-    QPointer<QLineEdit> m_search;
-    KTCMSearchOptionMenuController *m_searchOptions = nullptr;
-    QPointer<KTCMSearchRuleDlgController> m_searchRuleDialog;
-    bool m_settingSearchText = false;
+    std::unique_ptr<KTCMMainWindowSearch> m_searchPart;
     QPointer<QStackedWidget> m_modes;
     QPointer<QLabel> m_statusField;
     QPointer<QLabel> m_subStatusField;

@@ -9,6 +9,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowSearch.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTViewSelectbarButtonCell.h"
@@ -55,10 +56,10 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     // The search field narrows the shown contacts.
     c->groupList()->selectGroupID(0);
     const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
-    c->searchField()->setText(name);
+    c->search().searchField()->setText(name);
     EXPECT_GE(shownContactCount(c), 1);
     EXPECT_LT(shownContactCount(c), 20);
-    c->searchField()->clear();
+    c->search().searchField()->clear();
     EXPECT_EQ(shownContactCount(c), 20);
 
     // Printing and export wait for their parts of the program.
