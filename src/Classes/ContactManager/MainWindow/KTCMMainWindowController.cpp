@@ -18,6 +18,7 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
@@ -101,7 +102,8 @@ KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 } // namespace
 
 KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
-    : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this))
+    : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
+      m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this))
 {
     setDocument(document);
 }
@@ -269,29 +271,7 @@ void KTCMMainWindowController::windowDidLoad()
     w->setCentralWidget(m_modes);
     // The bottom bar: the group chooser of a collapsed sidebar, the status
     // line with its sum, and the indicator of a running search.
-    m_groupPopUp = new KTCMGroupPopUp(book, m_sidebar, w);
-    w->statusBar()->addWidget(m_groupPopUp);
-    m_statusField = new QLabel(w);
-    m_statusField->setObjectName(QStringLiteral("statusField"));
-    w->statusBar()->addWidget(m_statusField, 1);
-    m_subStatusField = new QLabel(w);
-    m_subStatusField->setObjectName(QStringLiteral("subStatusField"));
-    w->statusBar()->addWidget(m_subStatusField);
-    // The column sets of the full list (SelectTemplete:): the view's
-    // display items, or the address, home or office set.
-    m_columnSetPopUp = new QComboBox(w);
-    m_columnSetPopUp->setObjectName(QStringLiteral("SelectTemplete"));
-    m_columnSetPopUp->addItems({QStringLiteral("表示項目"), QStringLiteral("宛名"), QStringLiteral("自宅"),
-                                QStringLiteral("会社")});
-    m_columnSetPopUp->setToolTip(QStringLiteral("リストに表示する項目の組み合わせ"));
-    connect(m_columnSetPopUp, &QComboBox::activated, this, [this](int index) { selectColumnSet(index); });
-    w->statusBar()->addPermanentWidget(m_columnSetPopUp);
-    m_asyncIndicator = new QProgressBar(w);
-    m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));
-    m_asyncIndicator->setRange(0, 0); // busy, with no known end
-    m_asyncIndicator->setMaximumWidth(80);
-    m_asyncIndicator->hide();
-    w->statusBar()->addPermanentWidget(m_asyncIndicator);
+    m_bottomBar->build();
     // Ctrl+1 to Ctrl+3: the card's home, office and other address tabs.
     for (int tag = 1; tag <= 3; ++tag) {
         auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)), w);
@@ -346,35 +326,10 @@ void KTCMMainWindowController::observeNotifications()
     // The status line follows the selection and the shown contacts.
     for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
         observe(name, book, [this](const vp::Notification &) { updateViews(); });
-    // While a search runs in this window (the main one), the status line says so.
-    observe(KTCMStartSearchNotification, nullptr, [this](const vp::Notification &) {
-        if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
-            return;
-        m_searchShown = true;
-        if (m_asyncIndicator)
-            m_asyncIndicator->show();
-        if (m_toolbarController)
-            m_toolbarController->setIsNowSearching(true);
-        m_lastStatusFieldText = m_statusField->text();
-        m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
-        m_statusField->repaint();
-    });
-    observe(KTCMEndSearchNotification, nullptr, [this](const vp::Notification &) {
-        if (!m_searchShown || !m_statusField)
-            return; // this window did not show the search
-        m_searchShown = false;
-        if (m_asyncIndicator)
-            m_asyncIndicator->hide();
-        if (m_toolbarController)
-            m_toolbarController->setIsNowSearching(false);
-        // The line shows the selection as the search left it.
-        m_lastStatusFieldText.clear();
-        updateViews();
-    });
     // A search that ended elsewhere (another group chosen, undo) empties the field.
     // The group chooser of a collapsed sidebar follows the groups and the choice.
     for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
-        observe(name, book, [this](const vp::Notification &) { updateGroupPopUpButton(); });
+        observe(name, book, [this](const vp::Notification &) { m_bottomBar->updateGroupPopUpButton(); });
     observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
         KTCMAddressBook *b = addressBook();
         if (b && !b->searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
@@ -776,34 +731,6 @@ void KTCMMainWindowController::changeCardPanelDisplayType(int displayType)
         undo->endUndoGrouping();
 }
 
-QString KTCMMainWindowController::statusText() const
-{
-    return m_statusField ? m_statusField->text() : QString();
-}
-
-QString KTCMMainWindowController::subStatusText() const
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const int type = cardViewType();
-    const qint64 sum = isCardPanelActive()                ? cardHistorySum()
-                       : factory && m_listPane ? factory->historySum(m_listPane, type)
-                                               : -1;
-    if (sum < 0)
-        return {};
-    const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
-    return type == 2 ? QStringLiteral(" 金額合計: %1 円").arg(amount) : QStringLiteral(" 数量合計: %1").arg(amount);
-}
-
-void KTCMMainWindowController::updateGroupPopUpButton()
-{
-    if (!m_groupPopUp)
-        return;
-    const bool shown = isGroupViewCollapsed();
-    m_groupPopUp->setVisible(shown);
-    if (shown)
-        m_groupPopUp->updateGroupPopUpMenu();
-}
-
 bool KTCMMainWindowController::canAddEventRecord() const
 {
     const KTCMAddressBook *book = addressBook();
@@ -854,20 +781,7 @@ void KTCMMainWindowController::validateToolbar()
 void KTCMMainWindowController::updateViews()
 {
     validateToolbar();
-    KTCMAddressBook *book = addressBook();
-    if (!m_statusField || !book || m_searchShown)
-        return;
-    // Of the contacts shown, those selected: a contact the group does not
-    // show is not counted.
-    const QList<ContactXMLItem *> shown = book->arrangedContacts();
-    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
-    qsizetype selected = 0;
-    for (ContactXMLItem *c : book->selectedContacts())
-        selected += shownSet.contains(c);
-    m_statusField->setText(selected == 0 ? QString()
-                                         : QStringLiteral("%1 件中の %2 件を選択").arg(shown.size()).arg(selected));
-    if (m_subStatusField)
-        m_subStatusField->setText(subStatusText());
+    m_bottomBar->updateStatusFields();
 }
 
 int KTCMMainWindowController::viewMode() const
@@ -978,8 +892,7 @@ void KTCMMainWindowController::syncListWithCardVisibility()
         m_listViewSelector->setVisible(!card);
     }
     // The column sets belong to the full list.
-    if (m_columnSetPopUp)
-        m_columnSetPopUp->setVisible(!card);
+    m_bottomBar->setColumnSetPopUpVisible(!card);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
@@ -1213,7 +1126,7 @@ void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
     if (collapsed)
         m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
     m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
-    updateGroupPopUpButton();
+    m_bottomBar->updateGroupPopUpButton();
 }
 
 KTCMWindowState KTCMMainWindowController::currentWindowState() const
@@ -1267,7 +1180,7 @@ void KTCMMainWindowController::applyLayout()
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
         if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
             setGroupViewCollapsed(true);
-    updateGroupPopUpButton();
+    m_bottomBar->updateGroupPopUpButton();
 }
 
 void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)

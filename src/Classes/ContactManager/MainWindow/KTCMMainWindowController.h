@@ -30,6 +30,7 @@
 
 class ContactXMLItem;
 class KTCMAddressBook;
+class KTCMMainWindowBottomBar;
 class KTCMMainWindowSearch;
 #include "KTCMViewSelectorBarController.h"
 
@@ -47,6 +48,8 @@ public:
     QWidget *cardPane() const { return m_cardPane; }
     // The search field, its options and the search-rule dialog.
     KTCMMainWindowSearch &search() const { return *m_searchPart; }
+    // The group chooser, the status line and the column sets.
+    KTCMMainWindowBottomBar &bottomBar() const { return *m_bottomBar; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     // The view selector bar of the layout with the card area, and the one
@@ -60,7 +63,6 @@ public:
     // The full list's columns: 0 the view's display items, 1 the address
     // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
     void selectColumnSet(int type);
-    QComboBox *columnSetPopUp() const { return m_columnSetPopUp; }
 
     // The previous (false) or next contact of the shown list, as the card's
     // arrows and the menu's 前の連絡先/次の連絡先 step.
@@ -125,12 +127,7 @@ public:
     using CardDisplayChooser = std::function<std::optional<int>(int currentDisplayType)>;
     static void setCardDisplayChooser(CardDisplayChooser chooser);
 
-    // The status line: "<shown> 件中の <selected> 件を選択", empty with no
-    // selection; "isSearching" while a search runs in this window.
-    QString statusText() const;
-    // The second status field: " 金額合計: <sum> 円" in the gift view,
-    // " 数量合計: <sum>" in the invitation view, empty elsewhere.
-    QString subStatusText() const;
+    // The toolbar and the bottom bar's status fields again.
     void updateViews();
     // A history entry can be added: an event view (2 to 5) with contacts
     // selected, in the full list or in the card area's history view.
@@ -193,7 +190,6 @@ private:
     void validateToolbar();
     // The controller goes: an edit in progress is dropped, not written.
     void abortEditing();
-    void updateGroupPopUpButton();
     // The list the user sees: the full list, or the detail list beside the card.
     class QAbstractItemView *currentListView() const;
     void deleteSelectedContacts();
@@ -213,14 +209,8 @@ private:
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
     std::unique_ptr<KTCMMainWindowSearch> m_searchPart;
+    std::unique_ptr<KTCMMainWindowBottomBar> m_bottomBar;
     QPointer<QStackedWidget> m_modes;
-    QPointer<QLabel> m_statusField;
-    QPointer<QLabel> m_subStatusField;
-    QPointer<QComboBox> m_columnSetPopUp;
-    QPointer<class QProgressBar> m_asyncIndicator;
-    QPointer<class KTCMGroupPopUp> m_groupPopUp;
-    QString m_lastStatusFieldText;
-    bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;

@@ -18,6 +18,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
 #include "ContactXMLItem.h"
@@ -724,14 +725,14 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
     main->setCardViewVisible(true);
     b->setSelectedContacts({b->arrangedContacts().first()});
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択"));
+    EXPECT_EQ(main->bottomBar().statusText(), QStringLiteral("2 件中の 1 件を選択"));
 
     // A new, empty tag shows none of them.
     vp::CommandRouter::shared().action(QStringLiteral("newUserGroup:"))->trigger();
     QCoreApplication::processEvents();
-    EXPECT_NE(main->statusText(), QStringLiteral("0 件中の 1 件を選択"));
+    EXPECT_NE(main->bottomBar().statusText(), QStringLiteral("0 件中の 1 件を選択"));
     if (b->arrangedContacts().isEmpty()) {
-        EXPECT_TRUE(main->statusText().isEmpty()) << main->statusText().toStdString();
+        EXPECT_TRUE(main->bottomBar().statusText().isEmpty()) << main->bottomBar().statusText().toStdString();
     }
 
     // Back to all contacts, then to the unclassified ones (looked up as a search).
@@ -740,7 +741,7 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
         QCoreApplication::processEvents();
         b->setSelectedContacts({b->arrangedContacts().first()});
         QCoreApplication::processEvents();
-        EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
+        EXPECT_EQ(main->bottomBar().statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
     }
 }
 
@@ -760,17 +761,17 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
     b->setSelectedContacts({first});
     QCoreApplication::processEvents();
     const QString one = QStringLiteral("2 件中の 1 件を選択");
-    ASSERT_EQ(main->statusText(), one);
+    ASSERT_EQ(main->bottomBar().statusText(), one);
 
     // 未分類 shows both contacts; the selection stays, and so does the line.
     b->selectGroupID(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(b->selectedContacts(), QList<ContactXMLItem *>{first});
     EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(main->statusText(), one) << "group switch";
+    EXPECT_EQ(main->bottomBar().statusText(), one) << "group switch";
     b->selectGroupID(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->statusText(), one) << "back to all";
+    EXPECT_EQ(main->bottomBar().statusText(), one) << "back to all";
 
     // An edit of the selected contact, undone and redone from the edit menu.
     vp::UndoManager *undo = b->undoManager();
@@ -789,7 +790,7 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
         a->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1) << command;
-        EXPECT_EQ(main->statusText(), one) << command;
+        EXPECT_EQ(main->bottomBar().statusText(), one) << command;
     }
 }
 
@@ -849,11 +850,11 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
         if (selected.size() == 1) {
             EXPECT_EQ(lastName->text(), selected.first()->valueForKey(QStringLiteral("lastName")).toString());
         }
-        EXPECT_EQ(main->statusText(), selected.isEmpty() ? QString()
+        EXPECT_EQ(main->bottomBar().statusText(), selected.isEmpty() ? QString()
                                                          : QStringLiteral("%1 件中の %2 件を選択")
                                                                .arg(shown.size())
                                                                .arg(selected.size()))
-            << main->statusText().toStdString();
+            << main->bottomBar().statusText().toStdString();
         QAction *remove = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先を削除"));
         ASSERT_TRUE(remove);
         vp::CommandRouter::shared().validateAll();

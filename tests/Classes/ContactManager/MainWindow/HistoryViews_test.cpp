@@ -10,6 +10,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowBottomBar.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryGreetingCategoryDataSource.h"
@@ -111,7 +112,7 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     // The fixture gives every contact one gift.
     EXPECT_EQ(gifts->dataSource()->totalAmount(), shown[0]->toMany(QStringLiteral("historyGiftItems"))
                                                       .first()->valueForKey(QStringLiteral("amount")).toLongLong());
-    EXPECT_TRUE(w.c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << w.c->subStatusText().toStdString();
+    EXPECT_TRUE(w.c->bottomBar().subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << w.c->bottomBar().subStatusText().toStdString();
     // The view follows the selection of the list.
     w.book->setSelectedContacts({shown[1]});
     const QModelIndex row = firstEntry(gifts->dataSource());

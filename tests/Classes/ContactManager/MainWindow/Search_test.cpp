@@ -8,6 +8,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
@@ -60,9 +61,9 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     // The status line counts the shown and the selected contacts.
     book->setSelectedContacts({});
-    EXPECT_TRUE(c->statusText().isEmpty());
+    EXPECT_TRUE(c->bottomBar().statusText().isEmpty());
     book->setSelectedContacts({book->arrangedContacts().first()});
-    EXPECT_EQ(c->statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
+    EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
 
     // Clearing the field ends the search: one undo step, the book not edited.
     c->search().searchField()->clear();

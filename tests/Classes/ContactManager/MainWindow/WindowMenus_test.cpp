@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
 #include "KTCMWindowUsageReport.h"
@@ -411,8 +412,8 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     c->groupList()->selectGroupID(0);
     // The gift view sums the amounts, the invitation view the quantities.
     c->setCardViewType(2);
-    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->subStatusText().toStdString();
-    EXPECT_TRUE(c->subStatusText().endsWith(QStringLiteral(" 円")));
+    EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->bottomBar().subStatusText().toStdString();
+    EXPECT_TRUE(c->bottomBar().subStatusText().endsWith(QStringLiteral(" 円")));
     // The sum covers the selected contacts' entries, not every shown one
     // (the fixture gives every contact one gift).
     {
@@ -423,13 +424,13 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
         const auto gifts = shown[1]->toMany(QStringLiteral("historyGiftItems"));
         ASSERT_EQ(gifts.size(), 1);
         const qint64 amount = gifts.first()->valueForKey(QStringLiteral("amount")).toLongLong();
-        EXPECT_EQ(c->subStatusText(),
+        EXPECT_EQ(c->bottomBar().subStatusText(),
                   QStringLiteral(" 金額合計: %1 円").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(amount)));
     }
     c->setCardViewType(4);
-    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
+    EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
     c->setCardViewType(0);
-    EXPECT_TRUE(c->subStatusText().isEmpty());
+    EXPECT_TRUE(c->bottomBar().subStatusText().isEmpty());
 
     // An event entry is added for the selection from the 住所録 menu's command.
     c->setCardViewType(3);
@@ -476,7 +477,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMStartSearchContactXMLItemNotification"));
     EXPECT_TRUE(indicator->isVisibleTo(c->window()));
-    EXPECT_EQ(c->statusText(), vp::localizedString(QStringLiteral("isSearching")));
+    EXPECT_EQ(c->bottomBar().statusText(), vp::localizedString(QStringLiteral("isSearching")));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
 }
