@@ -18,6 +18,7 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainWindowBookCommands.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMPaneFactory.h"
@@ -103,7 +104,8 @@ KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 
 KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
     : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
-      m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this))
+      m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
+      m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this))
 {
     setDocument(document);
 }
@@ -353,8 +355,6 @@ void KTCMMainWindowController::registerCommands()
         KTCMPaneFactory *f = KTCMPaneFactory::shared();
         return !f || f->canAddContact(m_listPane);
     });
-    c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
-          [book] { return !book->selectedContacts().isEmpty(); });
     // A group made by a command is selected with its name in editing; the
     // rename is a change of its own.
     c.add(QStringLiteral("newUserGroup:"), [this] {
@@ -490,10 +490,6 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("newFolderFromSelection:"), [this, book] { m_sidebar->addFolder(book->selectedContacts()); },
           selected);
-    c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
-          [book] { return !book->contacts().isEmpty(); });
-    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
-          [book] { return !book->contacts().isEmpty(); });
     c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
           [this](QAction *action) {
               if (action) {
@@ -503,27 +499,7 @@ void KTCMMainWindowController::registerCommands()
               return true;
           });
     m_searchPart->registerCommands(c);
-    // Sharing the selected contacts: a new mail with the vCard file, or the
-    // file opened in the user's program for vCards. Message, AirDrop and
-    // Notes are services this desktop does not have.
-    auto canShare = [book] { return !book->selectedContacts().isEmpty(); };
-    c.add(QStringLiteral("shareByMail:"), [this] {
-        vp::Error error;
-        if (!performShareService(QStringLiteral("mail"), &error))
-            KTCMMainWindow::confirm(error.localizedDescription());
-    }, [canShare] { return canShare() && KTSharing::designSharingServiceNames().contains(QStringLiteral("mail")); });
-    c.add(QStringLiteral("chooseFromSharingServicePicker:"), [this] {
-        QMenu picker(window());
-        for (const QString &service : KTSharing::designSharingServiceNames())
-            picker.addAction(service == QLatin1String("mail") ? QStringLiteral("メールで送る")
-                                                              : QStringLiteral("ほかのアプリケーションで開く"))
-                ->setData(service);
-        if (QAction *chosen = picker.exec(QCursor::pos())) {
-            vp::Error error;
-            if (!performShareService(chosen->data().toString(), &error))
-                KTCMMainWindow::confirm(error.localizedDescription());
-        }
-    }, canShare);
+    m_bookCommands->registerCommands(c);
     // Display options: with the card shown, the card's display; else the
     // list's display items, through the sheet of list printing.
     auto cardShown = [this] { return isCardPanelActive(); };
@@ -596,8 +572,6 @@ void KTCMMainWindowController::registerCommands()
               return hasSections();
           });
     m_toolbarController->registerCommands(c);
-    c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
-    c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // The contact list prints through its preview, when the program has list printing.
     if (KTCMContactListPrinting::opener())
         c.add(QStringLiteral("printContactList:"),
@@ -612,75 +586,6 @@ void KTCMMainWindowController::registerCommands()
         if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")) &&
             !(KTCMContactsSync::runner() && QLatin1String(off) == QLatin1String("Synchro:")))
             c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
-}
-
-void KTCMMainWindowController::updateOldAddress()
-{
-    KTCMAddressBook *book = addressBook();
-    const std::optional<bool> addPrefecture =
-        KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
-    if (!addPrefecture)
-        return;
-    // The application's dialog when it keeps one, else one for this run.
-    KTCMUpdateAddressVerificationController own(window());
-    KTCMUpdateAddressVerificationController *chooser = KTCMSharedPanels::updateAddressVerificationController();
-    if (chooser)
-        chooser->setParentWindow(window());
-    else
-        chooser = &own;
-    // The application's progress panel shows the run and can cancel it.
-    std::unique_ptr<KTCMProgressPanelController> ownPanel;
-    KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
-    if (!panel) {
-        ownPanel = std::make_unique<KTCMProgressPanelController>(window());
-        panel = ownPanel.get();
-    }
-    KTCMOldAddressUpdater::Result result;
-    vp::Error error;
-    const QString dictionary = KTCMDictionaryDownloader::dictionaryFilePathWithKey(QStringLiteral("pmconv"));
-    bool ran = false;
-    {
-        KTCMOldAddressProgress progress(chooser, panel);
-        ran = KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &progress, &result, &error);
-    }
-    if (!ran) {
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
-                                vp::localizedString(QStringLiteral("pmconv dic not found2")));
-        return;
-    }
-    if (result.written > 0)
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv update ok")));
-    else if (!result.cancelled)
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv not update")));
-}
-
-QString KTCMMainWindowController::shareItemsForSharingService(vp::Error *error)
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || book->selectedContacts().isEmpty())
-        return {};
-    QList<const ContactXMLItem *> contacts;
-    for (ContactXMLItem *contact : book->selectedContacts())
-        contacts << contact;
-    QString text = KTVCardConverter::textFromContacts(contacts);
-    // Every line ends in CR LF, however the converter ended it.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    QString name = m_document ? QFileInfo(m_document->displayName()).completeBaseName() : QString();
-    if (m_document && name.isEmpty())
-        name = m_document->displayName();
-    if (name.isEmpty())
-        name = QStringLiteral("名称未設定");
-    return KTSharing::saveVCard(text, name, error);
-}
-
-bool KTCMMainWindowController::performShareService(const QString &serviceName, vp::Error *error)
-{
-    if (!KTSharing::designSharingServiceNames().contains(serviceName)) {
-        qWarning("%s: Failed to init Sharing Service %s", "performShareService", qUtf8Printable(serviceName));
-        return true; // nothing to share with: no error to show
-    }
-    const QString path = shareItemsForSharingService(error);
-    return !path.isEmpty() && KTSharing::shareFile(serviceName, path, error);
 }
 
 void KTCMMainWindowController::setCardDisplayChooser(CardDisplayChooser chooser)
@@ -845,15 +750,6 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
             return true; // swallowed: the command is off in this mode
     }
     return vp::WindowController::performCommand(command, action);
-}
-
-void KTCMMainWindowController::deleteSelectedContacts()
-{
-    if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); f && f->deleteSelectedContacts(m_listPane))
-        return;
-    KTCMAddressBook *book = addressBook();
-    book->deleteContacts(book->selectedContacts());
-    book->setSelectedContacts({});
 }
 
 bool KTCMMainWindowController::isCardPanelActive() const

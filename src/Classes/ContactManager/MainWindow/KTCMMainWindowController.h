@@ -30,6 +30,7 @@
 
 class ContactXMLItem;
 class KTCMAddressBook;
+class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
 class KTCMMainWindowSearch;
 #include "KTCMViewSelectorBarController.h"
@@ -50,6 +51,8 @@ public:
     KTCMMainWindowSearch &search() const { return *m_searchPart; }
     // The group chooser, the status line and the column sets.
     KTCMMainWindowBottomBar &bottomBar() const { return *m_bottomBar; }
+    // Deleting, old addresses, find and replace, sharing, import and export.
+    KTCMMainWindowBookCommands &bookCommands() const { return *m_bookCommands; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     // The view selector bar of the layout with the card area, and the one
@@ -111,13 +114,6 @@ public:
     // True while a field of the card or a cell of the list is being edited
     // (an autosave waits for the edit to end).
     bool isEditing() const;
-
-    // Sharing: the selected contacts as a vCard file ("<book name>.vcf",
-    // CRLF lines) in the private sharing folder of this run; empty when no
-    // contact is selected or the file could not be written (*error says why).
-    QString shareItemsForSharingService(vp::Error *error);
-    // Hands that file to a service of this desktop ("mail", "open-with").
-    bool performShareService(const QString &serviceName, vp::Error *error);
 
     // The card's display (0 simple, 1 detailed), chosen in a sheet; the
     // change is one undo step. The chooser is replaceable (tests answer it):
@@ -192,13 +188,6 @@ private:
     void abortEditing();
     // The list the user sees: the full list, or the detail list beside the card.
     class QAbstractItemView *currentListView() const;
-    void deleteSelectedContacts();
-    void updateOldAddress();
-    // The find-and-replace sheet (KTCMMainWindowReplace.cpp).
-    void replaceInDocument();
-    // CSV and tab text (KTCMMainWindowExchange.cpp).
-    void exportDocument();
-    void importDocument();
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;
@@ -210,6 +199,7 @@ private:
     QPointer<QSplitter> m_listCardSplit;
     std::unique_ptr<KTCMMainWindowSearch> m_searchPart;
     std::unique_ptr<KTCMMainWindowBottomBar> m_bottomBar;
+    std::unique_ptr<KTCMMainWindowBookCommands> m_bookCommands;
     QPointer<QStackedWidget> m_modes;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
