@@ -4,6 +4,7 @@
 
 #include "KTCMGroupPopUp.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMToolBarController.h"
 
@@ -96,9 +97,9 @@ QString KTCMMainWindowBottomBar::statusText() const
 QString KTCMMainWindowBottomBar::subStatusText() const
 {
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const int type = m_window.cardViewType();
+    const int type = m_window.viewTypes().cardViewType();
     QWidget *list = m_window.contactListPane();
-    const qint64 sum = m_window.isCardPanelActive() ? m_window.cardHistorySum()
+    const qint64 sum = m_window.isCardPanelActive() ? m_window.viewTypes().cardHistorySum()
                        : factory && list          ? factory->historySum(list, type)
                                                   : -1;
     if (sum < 0)

@@ -21,6 +21,7 @@
 #include "KTCMMainWindowBookCommands.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowSearch.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
@@ -105,7 +106,8 @@ KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
     : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
       m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
-      m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this))
+      m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this)),
+      m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this))
 {
     setDocument(document);
 }
@@ -185,31 +187,11 @@ void KTCMMainWindowController::windowDidLoad()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    // Two bars: one over the layout with the card area, one over the
-    // full list; only the bar of the current layout shows, and both keep
-    // the same type.
-    m_viewSelector = new KTCMViewSelectorBarController(right);
-    rightLayout->addWidget(m_viewSelector);
-    m_listViewSelector = new KTCMViewSelectorBarController(right);
-    m_listViewSelector->setObjectName(QStringLiteral("ListViewSelectorBar"));
-    rightLayout->addWidget(m_listViewSelector);
+    // The view selector bars over the lists.
+    m_viewTypes->build(right, rightLayout);
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
-    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()}) {
-        bar->setAddressBook(book);
-        connect(bar, &KTCMViewSelectorBarController::eventFilterDidChange, this,
-                [this, bar] { eventFilterDidChange(bar); });
-        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
-            viewSelectorBarSelectionWillChange(type);
-        });
-        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this, [this, bar](int type) {
-            KTCMViewSelectorBarController *other = bar == m_viewSelector ? m_listViewSelector : m_viewSelector;
-            if (other)
-                other->selectViewTypeWithViewType(type);
-            viewTypeDidChange(type);
-        });
-    }
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_listPane = factory->makeContactListPane(book, m_listCardSplit);
     if (!m_listPane)
@@ -461,13 +443,13 @@ void KTCMMainWindowController::registerCommands()
                      vp::CommandResponse::Enabled;
           });
     c.add(QStringLiteral("addEventRecord:"), [this] {
-        if (!canAddEventRecord())
+        if (!m_viewTypes->canAddEventRecord())
             return;
-        if (KTCMAbstractHistoryViewController *history = cardHistoryViewController())
+        if (KTCMAbstractHistoryViewController *history = m_viewTypes->cardHistoryViewController())
             history->addItem();
         else if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
             factory->addHistoryItems(m_listPane);
-    }, [this] { return canAddEventRecord(); });
+    }, [this] { return m_viewTypes->canAddEventRecord(); });
     // The selected group moves, but not while the contact list has the
     // focus (the card's item rows answer first while the card has it).
     const auto listHasFocus = [this] {
@@ -508,7 +490,7 @@ void KTCMMainWindowController::registerCommands()
             displayOptionActionForCardPanel();
             return;
         }
-        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        const int viewType = m_viewTypes->shownViewSelector() ? m_viewTypes->shownViewSelector()->selectedViewType() : 0;
         // A save tells the book's windows, which rebuild their columns.
         KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
     }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
@@ -544,11 +526,11 @@ void KTCMMainWindowController::registerCommands()
     // The view types: the menu item's tag is the type.
     c.add(QStringLiteral("selectViewType:"), [this](QAction *action) {
         if (action)
-            setCardViewType(action->data().toInt());
+            m_viewTypes->setCardViewType(action->data().toInt());
     }, [this](QAction *action) {
         if (action) {
             action->setCheckable(true);
-            action->setChecked(action->data().toInt() == cardViewType());
+            action->setChecked(action->data().toInt() == m_viewTypes->cardViewType());
         }
         return true;
     });
@@ -634,17 +616,6 @@ void KTCMMainWindowController::changeCardPanelDisplayType(int displayType)
     });
     if (!replaying)
         undo->endUndoGrouping();
-}
-
-bool KTCMMainWindowController::canAddEventRecord() const
-{
-    const KTCMAddressBook *book = addressBook();
-    const int type = cardViewType();
-    if (isCardPanelActive()) {
-        auto *history = const_cast<KTCMMainWindowController *>(this)->cardHistoryViewController();
-        return history && history->canAddItem();
-    }
-    return book && type >= 2 && type <= 5 && !book->selectedContacts().isEmpty();
 }
 
 void KTCMMainWindowController::contactListWasDoubleClicked()
@@ -780,20 +751,14 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
 void KTCMMainWindowController::syncListWithCardVisibility()
 {
     const bool card = isCardPanelActive();
-    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()})
-        if (bar)
-            bar->updateEventFilterButtonStatus(card);
-    if (m_viewSelector && m_listViewSelector) {
-        m_viewSelector->setVisible(card);
-        m_listViewSelector->setVisible(!card);
-    }
+    m_viewTypes->showBarsForCard(card);
     // The column sets belong to the full list.
     m_bottomBar->setColumnSetPopUpVisible(!card);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
-    applyEventFilter();
+    m_viewTypes->applyEventFilter();
 }
 
 void KTCMMainWindowController::organizationSelectionDidChange()
@@ -809,10 +774,10 @@ void KTCMMainWindowController::updateCardView()
     if (!m_cardTabs || !isCardPanelActive())
         return;
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
+    const bool organizations = m_organizationView && factory && m_viewTypes->cardViewType() == 0 &&
                                factory->updateOrganizationView(m_listPane, m_organizationView,
                                                                addressBook() ? addressBook()->undoManager() : nullptr);
-    QWidget *history = cardHistoryViewController();
+    QWidget *history = m_viewTypes->cardHistoryViewController();
     m_cardTabs->setCurrentWidget(history ? history : organizations ? m_organizationView.data() : m_cardPane.data());
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
@@ -836,34 +801,6 @@ void KTCMMainWindowController::cardPanelOpen()
     if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
         if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
             first->setFocus(Qt::OtherFocusReason);
-}
-
-int KTCMMainWindowController::cardViewType() const
-{
-    return m_viewSelector ? m_viewSelector->selectedViewType() : 0;
-}
-
-void KTCMMainWindowController::setCardViewType(int viewType)
-{
-    if (!m_viewSelector || viewType < 0 || viewType > 5 || viewType == cardViewType())
-        return;
-    m_viewSelector->selectViewTypeWithViewType(viewType);
-    if (m_listViewSelector)
-        m_listViewSelector->selectViewTypeWithViewType(viewType);
-    viewTypeDidChange(viewType);
-}
-
-KTCMViewSelectorBarController *KTCMMainWindowController::shownViewSelector() const
-{
-    return isCardPanelActive() || !m_listViewSelector ? m_viewSelector.data() : m_listViewSelector.data();
-}
-
-void KTCMMainWindowController::viewSelectorBarSelectionWillChange(int newViewType)
-{
-    KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(newViewType, isCardPanelActive()));
-    // A field being edited keeps what was typed: the edit ends first.
-    if (newViewType != cardViewType())
-        commitEditing();
 }
 
 void KTCMMainWindowController::selectColumnSet(int type)
@@ -899,17 +836,6 @@ void KTCMMainWindowController::pageSwipedInView(double amount)
     if (viewMode() != 0 || amount == 0)
         return;
     moveRecord(amount < 0);
-}
-
-void KTCMMainWindowController::viewTypeDidChange(int viewType)
-{
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->setViewType(m_listPane, viewType);
-    applyEventFilter();
-    updateCardView();
-    vp::NotificationCenter::defaultCenter().postNotification(
-        QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});
-    updateViews();
 }
 
 qint64 KTCMMainWindowController::sectionMode() const
@@ -1029,8 +955,8 @@ KTCMWindowState KTCMMainWindowController::currentWindowState() const
 {
     KTCMWindowState s;
     // The history views keep their column layouts in the book.
-    if (m_viewSelector)
-        m_viewSelector->historyViewManager()->saveViewSettings();
+    if (KTCMViewSelectorBarController *bar = m_viewTypes->viewSelector())
+        bar->historyViewManager()->saveViewSettings();
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
     if (w)
         s.frame = QRectF(w->geometry());
@@ -1125,8 +1051,8 @@ QVariantMap KTCMMainWindowController::captureViewState()
     state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
     if (QLineEdit *field = m_searchPart->searchField())
         state.insert(QStringLiteral("searchText"), field->text());
-    if (m_viewSelector)
-        state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
+    if (KTCMViewSelectorBarController *bar = m_viewTypes->viewSelector())
+        state.insert(QStringLiteral("viewType"), bar->selectedViewType());
     // Where the list and the sidebar were scrolled to.
     if (QAbstractItemView *list = currentListView())
         state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
@@ -1169,7 +1095,7 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
     }
     m_searchPart->setSearchTextSilently(text);
     if (state.contains(QStringLiteral("viewType")))
-        setCardViewType(state.value(QStringLiteral("viewType")).toInt());
+        m_viewTypes->setCardViewType(state.value(QStringLiteral("viewType")).toInt());
     setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
     if (state.contains(QStringLiteral("selectedGroupID")))
         m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
@@ -1200,4 +1126,9 @@ void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
                 card->makeTextFieldFirstResponder(w);
                 break;
             }
+}
+
+void KTCMMainWindowController::disableEventFilter()
+{
+    m_viewTypes->disableEventFilter();
 }

@@ -33,6 +33,7 @@ class KTCMAddressBook;
 class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
 class KTCMMainWindowSearch;
+class KTCMMainWindowViewTypes;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMAbstractHistoryViewController;
@@ -53,16 +54,12 @@ public:
     KTCMMainWindowBottomBar &bottomBar() const { return *m_bottomBar; }
     // Deleting, old addresses, find and replace, sharing, import and export.
     KTCMMainWindowBookCommands &bookCommands() const { return *m_bookCommands; }
+    // The view selector bars, the card area's history views and the history filter.
+    KTCMMainWindowViewTypes &viewTypes() const { return *m_viewTypes; }
+    // The card area: the card, the organization view or a history view.
+    QStackedWidget *cardTabView() const { return m_cardTabs; }
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
-    // The view selector bar of the layout with the card area, and the one
-    // of the full list; both always show the same type.
-    KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
-    KTCMViewSelectorBarController *listViewSelector() const { return m_listViewSelector; }
-    KTCMViewSelectorBarController *shownViewSelector() const;
-    // Either bar asks first: the edit in progress ends before the type changes.
-    void viewSelectorBarSelectionWillChange(int newViewType);
-
     // The full list's columns: 0 the view's display items, 1 the address
     // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
     void selectColumnSet(int type);
@@ -95,10 +92,6 @@ public:
     int cardTabIndex() const;
     QWidget *organizationView() const { return m_organizationView; }
 
-    // The view type of both view selector bars (0 contacts, 1 greetings,
-    // 2 gifts, 3 appointments, 4 invitations, 5 communication logs).
-    int cardViewType() const;
-    void setCardViewType(int viewType);
     // The section mode of the lists (0..6) and the organize-by-organization
     // flag; -1 and false while the list pane has no sections.
     qint64 sectionMode() const;
@@ -125,19 +118,6 @@ public:
 
     // The toolbar and the bottom bar's status fields again.
     void updateViews();
-    // A history entry can be added: an event view (2 to 5) with contacts
-    // selected, in the full list or in the card area's history view.
-    bool canAddEventRecord() const;
-    // The card area's history view of the selected type (1 to 5) while the
-    // card area is shown, placed there on first use; null otherwise.
-    KTCMAbstractHistoryViewController *cardHistoryViewController();
-    // The gift or invitation sum of the card area's history view, or -1.
-    qint64 cardHistorySum() const;
-    // The history filter of the shown dated history view narrows the full
-    // list to the contacts with a matching entry (KTCMMainWindowEventFilter.cpp).
-    void applyEventFilter();
-    // A bar's popover confirmed a filter: it is stored as one undo step.
-    void eventFilterDidChange(const KTCMViewSelectorBarController *bar);
     // Switches the shown history view's filter off, undoably (a new contact
     // would be hidden by it); nothing while the card is shown or no condition is on.
     void disableEventFilter();
@@ -182,7 +162,6 @@ private:
     // stored frame is centred or cascaded.
     void placeWindow(const KTCMListWindowLayout *layout);
     void syncListWithCardVisibility();
-    void viewTypeDidChange(int viewType);
     void validateToolbar();
     // The controller goes: an edit in progress is dropped, not written.
     void abortEditing();
@@ -200,12 +179,11 @@ private:
     std::unique_ptr<KTCMMainWindowSearch> m_searchPart;
     std::unique_ptr<KTCMMainWindowBottomBar> m_bottomBar;
     std::unique_ptr<KTCMMainWindowBookCommands> m_bookCommands;
+    std::unique_ptr<KTCMMainWindowViewTypes> m_viewTypes;
     QPointer<QStackedWidget> m_modes;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;
-    QPointer<KTCMViewSelectorBarController> m_viewSelector;
-    QPointer<KTCMViewSelectorBarController> m_listViewSelector;
     int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.
     std::vector<vp::ScopedObserver> m_observers;

@@ -18,6 +18,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
@@ -589,13 +590,13 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     for (bool card : {false, true}) {
         main->setCardViewVisible(card);
         for (int type = 0; type <= 5; ++type) {
-            main->setCardViewType(type);
+            main->viewTypes().setCardViewType(type);
             QCoreApplication::processEvents();
             for (const QString &f : visible_texts::faults(bookWindow, greeting))
                 found << QStringLiteral("住所録 %1%2: ").arg(type).arg(card ? QStringLiteral(" カード") : QString()) + f;
         }
     }
-    main->setCardViewType(0);
+    main->viewTypes().setCardViewType(0);
 
     newBlankDesign(bookWindow, [&](QWidget *selector) { walk(selector, QStringLiteral("テンプレート")); });
     ASSERT_EQ(controller->documents().size(), 2);

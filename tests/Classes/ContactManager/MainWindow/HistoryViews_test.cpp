@@ -10,6 +10,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
@@ -62,7 +63,7 @@ struct HistoryWindow {
     }
     void choose(const QString &title)
     {
-        for (QToolButton *b : c->viewSelector()->findChildren<QToolButton *>())
+        for (QToolButton *b : c->viewTypes().viewSelector()->findChildren<QToolButton *>())
             if (b->text() == title) {
                 b->click();
                 return;

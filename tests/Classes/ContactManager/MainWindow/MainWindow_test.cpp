@@ -9,6 +9,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowSearch.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
@@ -400,7 +401,7 @@ TEST(MainWindow, ViewSelectorChoosesTheViewType)
 {
     BookEnvironment env;
     KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
-    KTCMViewSelectorBarController *bar = doc->mainWindowController()->viewSelector();
+    KTCMViewSelectorBarController *bar = doc->mainWindowController()->viewTypes().viewSelector();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->selectedViewType(), 0);
     QList<int> chosen;

@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
@@ -173,8 +174,8 @@ TEST_F(WindowMenus, TheViewMenuSwitchesViewTypeCardSectionsAndOrganizations)
         QAction *item = itemTitled(view, QString::fromUtf8(types[type]));
         ASSERT_TRUE(item) << types[type];
         item->trigger();
-        EXPECT_EQ(c->cardViewType(), type);
-        EXPECT_EQ(c->viewSelector()->selectedViewType(), type);
+        EXPECT_EQ(c->viewTypes().cardViewType(), type);
+        EXPECT_EQ(c->viewTypes().viewSelector()->selectedViewType(), type);
         emit view->aboutToShow();
         EXPECT_TRUE(item->isChecked()) << types[type];
     }
@@ -338,15 +339,15 @@ TEST_F(WindowMenus, UndoBringsBackTheViewType)
     open(4);
     KTCMAddressBook *book = doc->addressBook();
     c->setCardViewVisible(false);
-    c->setCardViewType(1);
+    c->viewTypes().setCardViewType(1);
     book->undoManager()->processEndOfEvent();
     book->setSelectedContacts({book->arrangedContacts().first()});
     ASSERT_TRUE(c->performCommand(QStringLiteral("changeCheckMarkOn:"), nullptr));
     book->undoManager()->processEndOfEvent();
-    c->setCardViewType(4);
+    c->viewTypes().setCardViewType(4);
     book->undoManager()->undo();
-    EXPECT_EQ(c->cardViewType(), 1);
-    EXPECT_EQ(c->viewSelector()->selectedViewType(), 1);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 1);
+    EXPECT_EQ(c->viewTypes().viewSelector()->selectedViewType(), 1);
 }
 
 TEST_F(WindowMenus, CtrlDigitsChooseTheCardsAddressTab)
@@ -411,7 +412,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     c->setCardViewVisible(false);
     c->groupList()->selectGroupID(0);
     // The gift view sums the amounts, the invitation view the quantities.
-    c->setCardViewType(2);
+    c->viewTypes().setCardViewType(2);
     EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->bottomBar().subStatusText().toStdString();
     EXPECT_TRUE(c->bottomBar().subStatusText().endsWith(QStringLiteral(" 円")));
     // The sum covers the selected contacts' entries, not every shown one
@@ -427,15 +428,15 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
         EXPECT_EQ(c->bottomBar().subStatusText(),
                   QStringLiteral(" 金額合計: %1 円").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(amount)));
     }
-    c->setCardViewType(4);
+    c->viewTypes().setCardViewType(4);
     EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     EXPECT_TRUE(c->bottomBar().subStatusText().isEmpty());
 
     // An event entry is added for the selection from the 住所録 menu's command.
-    c->setCardViewType(3);
+    c->viewTypes().setCardViewType(3);
     // The event views offer a filter.
-    QToolButton *filter = c->shownViewSelector()->eventFilterButton();
+    QToolButton *filter = c->viewTypes().shownViewSelector()->eventFilterButton();
     EXPECT_TRUE(filter->isVisibleTo(c->window()));
     EXPECT_TRUE(filter->isEnabled());
     book->setSelectedContacts({book->arrangedContacts().first()});
@@ -445,7 +446,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_GT(listPaneOf(c)->listController()->model()->rowCount() +
                   listPaneOf(c)->listController()->selectedHistoryItems().size(),
               rows);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
     EXPECT_FALSE(filter->isVisibleTo(c->window()));
 
@@ -559,7 +560,7 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     open(30);
     c->groupList()->selectGroupID(0);
     c->setCardViewVisible(true);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     c->changeOrganizationMode(true);
     ASSERT_TRUE(c->organizationView());
     KTCMDetailListViewController *detail = listPaneOf(c)->detailListController();
@@ -590,7 +591,7 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     // Another view type never shows the organization view: the card area
     // shows that type's history view.
     outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    c->setCardViewType(2);
+    c->viewTypes().setCardViewType(2);
     c->updateCardView();
     EXPECT_NE(c->cardTabIndex(), 1);
     EXPECT_FALSE(c->organizationView()->isVisibleTo(c->window()));
@@ -607,7 +608,7 @@ TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
     c->setCardViewVisible(false);
     ASSERT_TRUE(c->addRecord()); // a cell in editing
     ASSERT_TRUE(c->isEditing());
-    QList<QToolButton *> buttons = c->viewSelector()->findChildren<QToolButton *>();
+    QList<QToolButton *> buttons = c->viewTypes().viewSelector()->findChildren<QToolButton *>();
     QToolButton *gifts = nullptr;
     for (QToolButton *b : buttons)
         if (b->text() == QStringLiteral("贈答"))
@@ -615,7 +616,7 @@ TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
     ASSERT_TRUE(gifts);
     QTest::mouseClick(gifts, Qt::LeftButton);
     EXPECT_FALSE(c->isEditing());
-    EXPECT_EQ(c->cardViewType(), 2);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 2);
     EXPECT_EQ(reports, QStringList{QStringLiteral("JA-0003")});
     c->setCardViewVisible(true);
     reports.clear();
@@ -658,7 +659,7 @@ TEST_F(WindowMenus, TheWheelOverTheCardsPickListsScrollsTheCard)
     open(3);
     KTCMAddressBook *book = doc->addressBook();
     c->setCardViewVisible(true);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     c->changeOrganizationMode(false);
     book->setSelectedContacts({book->arrangedContacts().first()});
     c->window()->resize(900, 420);
