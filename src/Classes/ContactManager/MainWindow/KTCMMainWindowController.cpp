@@ -20,6 +20,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowBookCommands.h"
 #include "KTCMMainWindowBottomBar.h"
+#include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
@@ -99,7 +100,6 @@ QString uniqueIDsKey()
     return QStringLiteral("selectedUniqueIDs");
 }
 
-KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
 
 } // namespace
 
@@ -107,7 +107,8 @@ KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
     : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
       m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
       m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this)),
-      m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this))
+      m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this)),
+      m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this))
 {
     setDocument(document);
 }
@@ -228,8 +229,9 @@ void KTCMMainWindowController::windowDidLoad()
         for (QAbstractItemView *view : factory->contactViews(m_listPane))
             gestures->watch(view);
     gestures->watch(m_cardPane);
-    connect(gestures, &KTCMSwipeGestures::swiped, this, &KTCMMainWindowController::swipeWithDelta);
-    connect(gestures, &KTCMSwipeGestures::pageSwiped, this, &KTCMMainWindowController::pageSwipedInView);
+    connect(gestures, &KTCMSwipeGestures::swiped, this, [this](double delta) { m_cardCommands->swipeWithDelta(delta); });
+    connect(gestures, &KTCMSwipeGestures::pageSwiped, this,
+            [this](double amount) { m_cardCommands->pageSwipedInView(amount); });
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -267,7 +269,8 @@ void KTCMMainWindowController::windowDidLoad()
     }
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         for (QAbstractItemView *view : factory->contactViews(m_listPane))
-            connect(view, &QAbstractItemView::doubleClicked, this, [this] { contactListWasDoubleClicked(); });
+            connect(view, &QAbstractItemView::doubleClicked, this,
+                    [this] { m_cardCommands->contactListWasDoubleClicked(); });
 
     registerCommands();
     book->undoManager()->setViewStateProvider(this);
@@ -418,24 +421,7 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
-    // The card's name editor shows or hides the middle-name row.
-    c.add(QStringLiteral("addMiddleName:"), [this](QAction *) {
-        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
-            card->addMiddleName();
-    }, [this](QAction *item) {
-        auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-        return card && card->validateAddMiddleName(item);
-    });
     c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
-    // The previous and next contact of the shown list, as the card's arrows.
-    for (const bool down : {false, true}) {
-        c.add(down ? QStringLiteral("MoveDownRecord:") : QStringLiteral("MoveUpRecord:"), [this, down] {
-            moveRecord(down);
-        }, [this, down] {
-            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-            return card && card->canShiftSelection(down);
-        });
-    }
     // A new design: the application's command, with its own rules.
     c.add(QStringLiteral("SelectDesign_Varno:"),
           [](QAction *) { vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:")); }, [](QAction *action) {
@@ -472,29 +458,20 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("newFolderFromSelection:"), [this, book] { m_sidebar->addFolder(book->selectedContacts()); },
           selected);
-    c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
-          [this](QAction *action) {
-              if (action) {
-                  action->setCheckable(true);
-                  action->setChecked(isCardPanelActive());
-              }
-              return true;
-          });
     m_searchPart->registerCommands(c);
+    m_cardCommands->registerCommands(c);
     m_bookCommands->registerCommands(c);
     // Display options: with the card shown, the card's display; else the
     // list's display items, through the sheet of list printing.
-    auto cardShown = [this] { return isCardPanelActive(); };
     c.add(QStringLiteral("atesakiListViewOption:"), [this] {
         if (isCardPanelActive()) {
-            displayOptionActionForCardPanel();
+            m_cardCommands->displayOptionActionForCardPanel();
             return;
         }
         const int viewType = m_viewTypes->shownViewSelector() ? m_viewTypes->shownViewSelector()->selectedViewType() : 0;
         // A save tells the book's windows, which rebuild their columns.
         KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
     }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
-    c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {
         KTCMWindowUsageReport::send(kHelpQuickHelpFunctionNo, kOperationAPIActiveWindowAddressBook);
@@ -502,11 +479,6 @@ void KTCMMainWindowController::registerCommands()
     }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
     // The view menu.
-    c.add(QStringLiteral("CardPanelOpen:"), [this](QAction *) { cardPanelOpen(); }, [this](QAction *action) {
-        if (action)
-            action->setText(isCardPanelActive() ? QStringLiteral("カードを隠す") : QStringLiteral("カードを表示"));
-        return true;
-    });
     // Checked while the card area shows.
     c.add(QStringLiteral("showCardViewAction:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
           [this](QAction *action) {
@@ -568,82 +540,6 @@ void KTCMMainWindowController::registerCommands()
         if (!(KTCMContactListPrinting::opener() && QLatin1String(off) == QLatin1String("printContactList:")) &&
             !(KTCMContactsSync::runner() && QLatin1String(off) == QLatin1String("Synchro:")))
             c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
-}
-
-void KTCMMainWindowController::setCardDisplayChooser(CardDisplayChooser chooser)
-{
-    g_cardDisplayChooser = std::move(chooser);
-}
-
-void KTCMMainWindowController::displayOptionActionForCardPanel()
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    if (!card)
-        return;
-    commitEditing();
-    const int current = card->isSimpleCardWindowDisplay() ? 0 : 1;
-    std::optional<int> chosen;
-    if (g_cardDisplayChooser) {
-        chosen = g_cardDisplayChooser(current);
-    } else {
-        KTCMSelectCardWindowDisplayWindowController sheet(current, window());
-        if (sheet.exec() == QDialog::Accepted)
-            chosen = sheet.selectedDisplayType();
-    }
-    if (chosen)
-        changeCardPanelDisplayType(*chosen);
-}
-
-void KTCMMainWindowController::changeCardPanelDisplayType(int displayType)
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    KTCMAddressBook *book = addressBook();
-    if (!card || !book)
-        return;
-    const int previous = card->isSimpleCardWindowDisplay() ? 0 : 1;
-    if (previous == (displayType == 0 ? 0 : 1))
-        return;
-    KTCMUndoManager *undo = book->undoManager();
-    const bool replaying = undo->isUndoing() || undo->isRedoing();
-    if (!replaying)
-        undo->beginUndoGrouping();
-    card->setDisplayType(displayType);
-    // The step calls back only while this window is there.
-    QPointer<KTCMMainWindowController> self(this);
-    undo->registerUndo(this, [self, previous] {
-        if (self)
-            self->changeCardPanelDisplayType(previous);
-    });
-    if (!replaying)
-        undo->endUndoGrouping();
-}
-
-void KTCMMainWindowController::contactListWasDoubleClicked()
-{
-    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
-    const bool option = QApplication::keyboardModifiers() & Qt::AltModifier;
-    // A setting's action is 1 for a double click with Alt, anything else for one without.
-    auto matches = [&](const QString &key) { return option == (etc.value(key).toULongLong() == 1); };
-    if (etc.value(QStringLiteral("showCardPanel"), true).toBool() && matches(QStringLiteral("showCardPanelAction"))) {
-        cardPanelOpen();
-        return;
-    }
-    if (!etc.value(QStringLiteral("showDesignDocument")).toBool() || !matches(QStringLiteral("showDesignDocumentAction")))
-        return;
-    // The front design window, or the design the user keeps for everyday use.
-    for (QWidget *w : vp::Application::instance()->orderedWindows()) {
-        vp::WindowController *controller = vp::WindowController::forWindow(w);
-        if (w->isVisible() && controller && controller->document() &&
-            controller->document()->className() == QLatin1String("KTDEDesignDocument")) {
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    }
-    const QString path = etc.value(QStringLiteral("usuallyUsedDesignFileAtPath")).toString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return; // nothing to open: the double click does nothing
-    vp::DocumentController::shared().openDocument(path, true, [](vp::Document *, bool, const vp::Error &) {});
 }
 
 void KTCMMainWindowController::validateToolbar()
@@ -788,21 +684,6 @@ int KTCMMainWindowController::cardTabIndex() const
     return m_cardTabs ? m_cardTabs->currentIndex() : 0;
 }
 
-void KTCMMainWindowController::cardPanelOpen()
-{
-    if (isCardPanelActive()) {
-        // The focus leaves the card for the list before the card goes.
-        if (m_cardPane->isAncestorOf(window()->focusWidget()) && m_listPane)
-            m_listPane->setFocus(Qt::OtherFocusReason);
-        setCardViewVisible(false);
-        return;
-    }
-    setCardViewVisible(true);
-    if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
-        if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
-            first->setFocus(Qt::OtherFocusReason);
-}
-
 void KTCMMainWindowController::selectColumnSet(int type)
 {
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
@@ -810,32 +691,6 @@ void KTCMMainWindowController::selectColumnSet(int type)
         return;
     commitEditing();
     factory->setColumnSetType(m_listPane, type);
-}
-
-void KTCMMainWindowController::moveRecord(bool down)
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    if (!card || !card->canShiftSelection(down))
-        return;
-    // Marked as a swipe: the card skips its automatic postal look-up meanwhile.
-    card->setSwipe(true);
-    down ? card->MoveDownRecord() : card->MoveUpRecord();
-    card->setSwipe(false);
-}
-
-void KTCMMainWindowController::swipeWithDelta(double delta)
-{
-    const KTCMAddressBook *book = addressBook();
-    if (!book || book->selectedContacts().size() != 1 || delta == 0)
-        return;
-    moveRecord(delta < 0);
-}
-
-void KTCMMainWindowController::pageSwipedInView(double amount)
-{
-    if (viewMode() != 0 || amount == 0)
-        return;
-    moveRecord(amount < 0);
 }
 
 qint64 KTCMMainWindowController::sectionMode() const

@@ -32,6 +32,7 @@ class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
+class KTCMMainWindowCardCommands;
 class KTCMMainWindowSearch;
 class KTCMMainWindowViewTypes;
 #include "KTCMViewSelectorBarController.h"
@@ -56,6 +57,8 @@ public:
     KTCMMainWindowBookCommands &bookCommands() const { return *m_bookCommands; }
     // The view selector bars, the card area's history views and the history filter.
     KTCMMainWindowViewTypes &viewTypes() const { return *m_viewTypes; }
+    // Showing, hiding and stepping the card, and its display.
+    KTCMMainWindowCardCommands &cardCommands() const { return *m_cardCommands; }
     // The card area: the card, the organization view or a history view.
     QStackedWidget *cardTabView() const { return m_cardTabs; }
     QToolBar *toolbar() const { return m_toolbar; }
@@ -64,25 +67,12 @@ public:
     // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
     void selectColumnSet(int type);
 
-    // The previous (false) or next contact of the shown list, as the card's
-    // arrows and the menu's 前の連絡先/次の連絡先 step.
-    void moveRecord(bool down);
-    // A horizontal two-finger swipe: with exactly one contact selected, a
-    // positive delta steps back, a negative one forward.
-    void swipeWithDelta(double delta);
-    // A page swipe over the list, in the edit mode only: a positive amount
-    // steps back, a negative one forward.
-    void pageSwipedInView(double amount);
-
     bool isCardPanelActive() const;
     bool isGroupViewCollapsed() const;
     void setGroupViewCollapsed(bool collapsed);
     // Shows or hides the card beside the list; the list shows the detail
     // list beside the card and the full list without it.
     void setCardViewVisible(bool visible);
-    // The menu's toggle: a shown card is hidden (the list takes the focus), a
-    // hidden one is shown with the focus in its first field.
-    void cardPanelOpen();
     // The card area shows the card (tab 0) or, in the contacts view with
     // only organizations selected in the detail list, the organization view (1).
     void updateCardView();
@@ -108,23 +98,11 @@ public:
     // (an autosave waits for the edit to end).
     bool isEditing() const;
 
-    // The card's display (0 simple, 1 detailed), chosen in a sheet; the
-    // change is one undo step. The chooser is replaceable (tests answer it):
-    // the chosen type, or none for Cancel.
-    void displayOptionActionForCardPanel();
-    void changeCardPanelDisplayType(int displayType);
-    using CardDisplayChooser = std::function<std::optional<int>(int currentDisplayType)>;
-    static void setCardDisplayChooser(CardDisplayChooser chooser);
-
     // The toolbar and the bottom bar's status fields again.
     void updateViews();
     // Switches the shown history view's filter off, undoably (a new contact
     // would be hidden by it); nothing while the card is shown or no condition is on.
     void disableEventFilter();
-    // A double click on a contact: the "KTEtcSettings" choices decide whether
-    // it shows or hides the card or brings up a design window.
-    void contactListWasDoubleClicked();
-
     // View modes: 0 edit, 2 quick help (an overlay that explains the window
     // and leaves every other command disabled until it is closed). Mode 1,
     // the contact-list print preview, is not offered: contact-list printing
@@ -180,6 +158,7 @@ private:
     std::unique_ptr<KTCMMainWindowBottomBar> m_bottomBar;
     std::unique_ptr<KTCMMainWindowBookCommands> m_bookCommands;
     std::unique_ptr<KTCMMainWindowViewTypes> m_viewTypes;
+    std::unique_ptr<KTCMMainWindowCardCommands> m_cardCommands;
     QPointer<QStackedWidget> m_modes;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;

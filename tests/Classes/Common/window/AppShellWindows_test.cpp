@@ -18,6 +18,7 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
@@ -1126,7 +1127,7 @@ TEST_F(AppShell, AContactMadeAndNamedInTheListShowsOnTheCard)
     QApplication::sendEvent(editor, &typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    main->cardPanelOpen();
+    main->cardCommands().cardPanelOpen();
     QCoreApplication::processEvents();
     QWidget *card = main->window()->findChild<QWidget *>(QStringLiteral("cardTabView"));
     ASSERT_TRUE(card && card->isVisible());

@@ -9,6 +9,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowSearch.h"
 
@@ -502,7 +503,7 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
 
     int offered = -1;
     std::optional<int> answer;
-    KTCMMainWindowController::setCardDisplayChooser([&](int current) {
+    KTCMMainWindowCardCommands::setCardDisplayChooser([&](int current) {
         offered = current;
         return answer;
     });
@@ -520,7 +521,7 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
     EXPECT_EQ(isDetail(), !initial);
     c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr);
     EXPECT_EQ(offered, initial ? 0 : 1);
-    KTCMMainWindowController::setCardDisplayChooser({});
+    KTCMMainWindowCardCommands::setCardDisplayChooser({});
     doc->close();
 }
 

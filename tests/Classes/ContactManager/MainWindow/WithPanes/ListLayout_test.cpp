@@ -14,6 +14,7 @@
 #include "KTCMListTableView.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMProgressPanelController.h"
@@ -226,12 +227,12 @@ TEST_F(ListLayout, PageSwipesStepOnlyInTheEditMode)
     ASSERT_GE(order.size(), 3);
     book->setSelectedContacts({order.at(1)});
     c->setViewMode(2);
-    c->pageSwipedInView(-0.5);
+    c->cardCommands().pageSwipedInView(-0.5);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
     c->setViewMode(0);
-    c->pageSwipedInView(0);
+    c->cardCommands().pageSwipedInView(0);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
-    c->pageSwipedInView(-0.5);
+    c->cardCommands().pageSwipedInView(-0.5);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(2)});
 }
 
