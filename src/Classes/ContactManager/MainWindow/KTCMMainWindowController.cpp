@@ -22,6 +22,7 @@
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowSearch.h"
+#include "KTCMMainWindowViewState.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
@@ -93,22 +94,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString uniqueIDsKey()
-{
-    return QStringLiteral("selectedUniqueIDs");
-}
-
-
-} // namespace
-
 KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
     : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
       m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
       m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this)),
       m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this)),
-      m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this))
+      m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this)),
+      m_viewState(std::make_unique<KTCMMainWindowViewState>(*this))
 {
     setDocument(document);
 }
@@ -118,7 +110,7 @@ KTCMMainWindowController::~KTCMMainWindowController()
     // Nothing calls back into this controller once it goes.
     m_observers.clear();
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
-                                               book->undoManager()->viewStateProvider() == this)
+                                               book->undoManager()->viewStateProvider() == m_viewState.get())
         book->undoManager()->setViewStateProvider(nullptr);
     abortEditing();
     // The views (card, lists, sidebar) go now, while the book they observe
@@ -273,7 +265,7 @@ void KTCMMainWindowController::windowDidLoad()
                     [this] { m_cardCommands->contactListWasDoubleClicked(); });
 
     registerCommands();
-    book->undoManager()->setViewStateProvider(this);
+    book->undoManager()->setViewStateProvider(m_viewState.get());
     if (const ContactXML *root = book->root()) {
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
@@ -891,97 +883,6 @@ void KTCMMainWindowController::commitEditing()
         focus->clearFocus();
 }
 
-QVariantMap KTCMMainWindowController::captureViewState()
-{
-    QVariantMap state;
-    KTCMAddressBook *book = addressBook();
-    if (!book)
-        return state;
-    if (const GroupInfItem *g = book->selectedGroup())
-        state.insert(QStringLiteral("selectedGroupID"), qint64(g->groupIDValue()));
-    QStringList ids;
-    for (ContactXMLItem *c : book->selectedContacts())
-        ids << c->uniqueID();
-    state.insert(uniqueIDsKey(), ids);
-    state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
-    if (QLineEdit *field = m_searchPart->searchField())
-        state.insert(QStringLiteral("searchText"), field->text());
-    if (KTCMViewSelectorBarController *bar = m_viewTypes->viewSelector())
-        state.insert(QStringLiteral("viewType"), bar->selectedViewType());
-    // Where the list and the sidebar were scrolled to.
-    if (QAbstractItemView *list = currentListView())
-        state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
-    if (m_sidebar)
-        state.insert(QStringLiteral("grpListScroll"), m_sidebar->verticalScrollBar()->value());
-    // The card field last edited, unless the change comes from the list.
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    QWidget *focus = window() ? window()->focusWidget() : nullptr;
-    const bool fromList = focus && m_listPane && m_listPane->isAncestorOf(focus);
-    if (card && card->lastEditedTextField() && !fromList)
-        // Kept as an address only: the field may be gone when the state comes back.
-        state.insert(QStringLiteral("cardRespoder"), QVariant::fromValue(quintptr(card->lastEditedTextField())));
-    return state;
-}
-
-QAbstractItemView *KTCMMainWindowController::currentListView() const
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const QList<QAbstractItemView *> views = factory && m_listPane ? factory->contactViews(m_listPane)
-                                                                   : QList<QAbstractItemView *>();
-    // The full list without the card, the detail list beside it.
-    return views.value(isCardPanelActive() ? 1 : 0);
-}
-
-void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !window())
-        return;
-    // Held by value (identifiers and numbers), so a snapshot never points at
-    // a view or contact that went away.
-    // The field shows the search that is shown after the undo or redo,
-    // without searching again; no search, no text.
-    QString text;
-    if (GroupInfItem *search = book->searchGroup()) {
-        text = state.value(QStringLiteral("searchText")).toString();
-        if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
-            if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
-                text = first->getValue1().toString();
-    }
-    m_searchPart->setSearchTextSilently(text);
-    if (state.contains(QStringLiteral("viewType")))
-        m_viewTypes->setCardViewType(state.value(QStringLiteral("viewType")).toInt());
-    setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
-    if (state.contains(QStringLiteral("selectedGroupID")))
-        m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
-    const QStringList ids = state.value(uniqueIDsKey()).toStringList();
-    QList<ContactXMLItem *> selection;
-    for (ContactXMLItem *c : book->arrangedContacts())
-        if (ids.contains(c->uniqueID()))
-            selection << c;
-    book->setSelectedContacts(selection);
-    // The lists rebuild when the undone change reaches them, after this:
-    // the scroll positions come back once that is done.
-    QPointer<QAbstractItemView> list = currentListView();
-    QPointer<KTCMGroupSidebar> sidebar = m_sidebar;
-    const QVariant listScroll = state.value(QStringLiteral("atesakiListScroll"));
-    const QVariant groupScroll = state.value(QStringLiteral("grpListScroll"));
-    QMetaObject::invokeMethod(this, [list, sidebar, listScroll, groupScroll] {
-        if (list && listScroll.isValid())
-            list->verticalScrollBar()->setValue(listScroll.toInt());
-        if (sidebar && groupScroll.isValid())
-            sidebar->verticalScrollBar()->setValue(groupScroll.toInt());
-    }, Qt::QueuedConnection);
-    // The card field comes back only while it is still one of the card's.
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    const quintptr field = state.value(QStringLiteral("cardRespoder")).value<quintptr>();
-    if (card && field && isCardPanelActive())
-        for (QWidget *w : card->findChildren<QWidget *>())
-            if (quintptr(w) == field) {
-                card->makeTextFieldFirstResponder(w);
-                break;
-            }
-}
 
 void KTCMMainWindowController::disableEventFilter()
 {

@@ -34,12 +34,13 @@ class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
 class KTCMMainWindowCardCommands;
 class KTCMMainWindowSearch;
+class KTCMMainWindowViewState;
 class KTCMMainWindowViewTypes;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMAbstractHistoryViewController;
 
-class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
+class KTCMMainWindowController : public vp::WindowController {
     Q_OBJECT
 public:
     explicit KTCMMainWindowController(KTCMMainWindow *document);
@@ -117,11 +118,9 @@ public:
     // The layout written into the book at every save.
     KTCMWindowState currentWindowState() const;
     void applyLayout();
-    void commitEditing() override;
+    // Ends the edit in progress in the card or the list.
+    void commitEditing();
 
-    // KTCMViewStateProvider
-    QVariantMap captureViewState() override;
-    void restoreViewState(const QVariantMap &state) override;
 
 protected:
     QMainWindow *makeWindow() override;
@@ -143,8 +142,6 @@ private:
     void validateToolbar();
     // The controller goes: an edit in progress is dropped, not written.
     void abortEditing();
-    // The list the user sees: the full list, or the detail list beside the card.
-    class QAbstractItemView *currentListView() const;
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;
@@ -159,6 +156,7 @@ private:
     std::unique_ptr<KTCMMainWindowBookCommands> m_bookCommands;
     std::unique_ptr<KTCMMainWindowViewTypes> m_viewTypes;
     std::unique_ptr<KTCMMainWindowCardCommands> m_cardCommands;
+    std::unique_ptr<KTCMMainWindowViewState> m_viewState;
     QPointer<QStackedWidget> m_modes;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
