@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class ContactXMLItem;
 class KTCMAddressBook;
@@ -134,14 +135,14 @@ private:
     QStackedWidget *m_addressArea = nullptr;
     QToolButton *m_showAlbum = nullptr;
     KTCMImageRegisterViewController *m_album = nullptr;
-    vp::ObserverToken m_closeAlbumToken;
+    vp::ScopedObserver m_closeAlbumObserver;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
     QComboBox *m_sender = nullptr;
     QToolButton *m_previous = nullptr, *m_next = nullptr;
     KTCMAutoRubyTextView *m_autoRuby = nullptr;
     QWidget *m_lastEditedTextField = nullptr;
-    QList<vp::ObserverToken> m_tokens;
+    std::vector<vp::ScopedObserver> m_observers;
     vp::CommandHandlers m_commands;
     std::function<QList<ContactXMLItem *>()> m_shownContacts;
     bool m_nowSwipe = false;

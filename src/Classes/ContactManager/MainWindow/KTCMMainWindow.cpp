@@ -167,7 +167,7 @@ void KTCMMainWindow::installUndoManager()
     setUndoManager(undo);
     // The change count follows the handler below; the document's own
     // observation of the manager would count every change twice.
-    undoCenter().removeObserver(this);
+    stopObservingUndoManager();
     KTCMAddressBook *book = m_book.get();
     undo->setChangeCountHandler([this, book](KTCMUndoManager::ChangeKind kind) {
         book->updateChangeCount(kind);
