@@ -7,6 +7,7 @@
 
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
@@ -25,6 +26,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/MenuIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -104,6 +106,31 @@ protected:
 };
 
 } // namespace
+
+// The window's menus join the program's by their ids: a menu that only
+// carries the view menu's title is not the view menu, and the book's menu
+// goes before the help menu whatever it is called.
+TEST(WindowMenuIds, TheBookMenusJoinTheProgramsMenusByIdNotByTitle)
+{
+    QMenuBar bar;
+    QMenu *view = bar.addMenu(QStringLiteral("ビュー"));
+    vp::setMenuId(view, vp::MenuId::View);
+    QMenu *lookalike = bar.addMenu(QStringLiteral("表示"));
+    QMenu *help = bar.addMenu(QStringLiteral("サポート"));
+    vp::setMenuId(help, vp::MenuId::Help);
+    KTCMMainMenu::install(&bar);
+
+    QMenu *book = vp::menuWithId(&bar, vp::MenuId::AddressBook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->title(), QStringLiteral("住所録"));
+    const QList<QAction *> top = bar.actions();
+    EXPECT_EQ(top.indexOf(book->menuAction()) + 1, top.indexOf(help->menuAction()));
+    EXPECT_EQ(vp::menuWithId(&bar, vp::MenuId::View), view);
+    EXPECT_EQ(view->objectName(), QStringLiteral("KTCMViewMenu"));
+    EXPECT_FALSE(view->actions().isEmpty());
+    EXPECT_TRUE(lookalike->actions().isEmpty());
+    EXPECT_EQ(top.size(), 4) << "no second view menu";
+}
 
 TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
 {
