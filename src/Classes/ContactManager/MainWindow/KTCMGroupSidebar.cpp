@@ -67,26 +67,17 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent)
         m_changingCurrent = false;
     });
     auto &center = vp::NotificationCenter::defaultCenter();
-    m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentGroupsChangedNotification), m_book,
-                                         [this](const vp::Notification &) {
-                                             // Choosing a group can end the search: its row goes after the
-                                             // choice is complete, not under the view's own signal.
-                                             if (m_changingCurrent)
-                                                 QMetaObject::invokeMethod(this, &KTCMGroupSidebar::reloadData,
-                                                                           Qt::QueuedConnection);
-                                             else
-                                                 reloadData();
-                                         }));
-    // Another part of the window chose the group: its row follows. Undo and
-    // redo can bring groups back, which the reload finds.
-    m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), m_book,
-                                         [this](const vp::Notification &) {
-                                             if (m_changingCurrent)
-                                                 QMetaObject::invokeMethod(this, &KTCMGroupSidebar::reloadData,
-                                                                           Qt::QueuedConnection);
-                                             else
-                                                 reloadData();
-                                         }));
+    // The groups changed, or another part of the window chose the group (its
+    // row follows); undo and redo can bring groups back, which the reload finds.
+    for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
+        m_observers.push_back(center.observe(QString::fromLatin1(name), m_book, [this](const vp::Notification &) {
+            // Choosing a group can end the search: its row goes after the
+            // choice is complete, not under the view's own signal.
+            if (m_changingCurrent)
+                QMetaObject::invokeMethod(this, &KTCMGroupSidebar::reloadData, Qt::QueuedConnection);
+            else
+                reloadData();
+        }));
     m_observers.push_back(center.observe(QStringLiteral("KTCMSettingDidChange"), nullptr,
                                          [this](const vp::Notification &) { applyListFont(); }));
     applyListFont();
