@@ -6,6 +6,7 @@
 #include "KTCMMainWindow.h"
 
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
 
 #include "Classes/ContactManager/Document/KTCMBackup.h"
 #include "Classes/SettingWindow/KTCMPasswordWindowController.h"
@@ -464,7 +465,7 @@ KTCMLeftoverChoice KTCMMainWindow::askAboutLeftover(const QString &displayName, 
 std::optional<KTCMWindowState> KTCMMainWindow::windowState()
 {
     if (KTCMMainWindowController *c = mainWindowController())
-        return c->currentWindowState();
+        return c->layout().currentWindowState();
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include "KTCMGroupPopUp.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMToolBarController.h"
@@ -130,7 +131,7 @@ void KTCMMainWindowBottomBar::updateGroupPopUpButton()
 {
     if (!m_groupPopUp)
         return;
-    const bool shown = m_window.isGroupViewCollapsed();
+    const bool shown = m_window.layout().isGroupViewCollapsed();
     m_groupPopUp->setVisible(shown);
     if (shown)
         m_groupPopUp->updateGroupPopUpMenu();

@@ -21,6 +21,7 @@
 #include "KTCMMainWindowBookCommands.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowCardCommands.h"
+#include "KTCMMainWindowLayout.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMMainWindowViewState.h"
 #include "KTCMMainWindowViewTypes.h"
@@ -100,7 +101,8 @@ KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
       m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this)),
       m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this)),
       m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this)),
-      m_viewState(std::make_unique<KTCMMainWindowViewState>(*this))
+      m_viewState(std::make_unique<KTCMMainWindowViewState>(*this)),
+      m_layout(std::make_unique<KTCMMainWindowLayout>(*this))
 {
     setDocument(document);
 }
@@ -274,7 +276,7 @@ void KTCMMainWindowController::windowDidLoad()
         if (!folder.isEmpty() && !KTFileManager::createDirectory(folder))
             qWarning("The book's folder %s could not be made", qUtf8Printable(folder));
     }
-    applyLayout();
+    m_layout->applyLayout();
     // The window opens with the keyboard in the contact list, not in a
     // toolbar control.
     if (m_listPane)
@@ -413,7 +415,7 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
-    c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
+    c.add(QStringLiteral("showGroupView:"), [this] { m_layout->setGroupViewCollapsed(!m_layout->isGroupViewCollapsed()); });
     // A new design: the application's command, with its own rules.
     c.add(QStringLiteral("SelectDesign_Varno:"),
           [](QAction *) { vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:")); }, [](QAction *action) {
@@ -480,10 +482,10 @@ void KTCMMainWindowController::registerCommands()
               }
               return true;
           });
-    c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { setGroupViewCollapsed(!isGroupViewCollapsed()); },
+    c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { m_layout->setGroupViewCollapsed(!m_layout->isGroupViewCollapsed()); },
           [this](QAction *action) {
               if (action)
-                  action->setText(isGroupViewCollapsed() ? QStringLiteral("グループを表示")
+                  action->setText(m_layout->isGroupViewCollapsed() ? QStringLiteral("グループを表示")
                                                          : QStringLiteral("グループを隠す"));
               return true;
           });
@@ -779,101 +781,6 @@ bool KTCMMainWindowController::isEditing() const
                qobject_cast<QPlainTextEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus);
     }
     return false;
-}
-
-bool KTCMMainWindowController::isGroupViewCollapsed() const
-{
-    return m_mainSplit && !m_mainSplit->sizes().isEmpty() && m_mainSplit->sizes().first() == 0;
-}
-
-void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
-{
-    if (!m_mainSplit || collapsed == isGroupViewCollapsed())
-        return;
-    const int total = m_mainSplit->width();
-    const int sidebar = collapsed ? 0 : qBound(158, m_sidebarWidthBeforeCollapse, 230);
-    if (collapsed)
-        m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
-    m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
-    m_bottomBar->updateGroupPopUpButton();
-}
-
-KTCMWindowState KTCMMainWindowController::currentWindowState() const
-{
-    KTCMWindowState s;
-    // The history views keep their column layouts in the book.
-    if (KTCMViewSelectorBarController *bar = m_viewTypes->viewSelector())
-        bar->historyViewManager()->saveViewSettings();
-    QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
-    if (w)
-        s.frame = QRectF(w->geometry());
-    if (m_mainSplit && m_mainSplit->sizes().size() > 0 && m_mainSplit->sizes().first() > 0)
-        s.groupListViewWidth = m_mainSplit->sizes().first();
-    // The search group is not kept: a book saved while searching reopens on all contacts.
-    if (const KTCMAddressBook *book = addressBook())
-        if (const GroupInfItem *g = book->selectedGroup())
-            s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
-    if (m_toolbar) {
-        s.isToolbarVisible = m_toolbar->isVisibleTo(w);
-        s.toolbarDisplayMode = m_toolbarController ? m_toolbarController->displayMode() : 0;
-    }
-    s.cardVisible = isCardPanelActive();
-    s.groupViewCollapsed = isGroupViewCollapsed();
-    if (s.groupViewCollapsed)
-        s.groupListViewWidth = m_sidebarWidthBeforeCollapse;
-    return s;
-}
-
-void KTCMMainWindowController::applyLayout()
-{
-    KTCMAddressBook *book = addressBook();
-    QMainWindow *w = window();
-    KTCMListWindowLayout list;
-    const bool stored = KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list);
-    if (stored) {
-        const int sidebar = list.groupListViewWidth > 1 ? int(list.groupListViewWidth) : 215;
-        // The frame goes on while the toolbar shows; a hidden toolbar then takes its height off again.
-        placeWindow(&list);
-        KTCMWindowPlacement::setToolbarVisible(w, list.isToolbarVisible);
-        m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
-        m_sidebar->selectGroupID(list.selectedGroupID);
-    } else {
-        placeWindow(nullptr);
-    }
-    KTCMCardWindowLayout card;
-    const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
-                             card.isWindowVisible;
-    m_cardTabs->setVisible(cardVisible);
-    // The list shows the detail list beside a shown card from the start.
-    syncListWithCardVisibility();
-    if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
-        if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
-            setGroupViewCollapsed(true);
-    m_bottomBar->updateGroupPopUpButton();
-}
-
-void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)
-{
-    QMainWindow *w = window();
-    if (w->isFullScreen())
-        return;
-    if (!layout || layout->width <= 0 || layout->height <= 0) {
-        w->resize(1110, 686);
-        KTCMWindowPlacement::placeNewWindow(w);
-        return;
-    }
-    const QRect stored(int(layout->originX), int(layout->originY), int(layout->width), int(layout->height));
-    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(
-        stored, KTCMWindowPlacement::mainScreenGeometry(), layout->isToolbarVisible,
-        KTCMWindowPlacement::toolbarHeightForWindow(w));
-    if (!layout->hasOrigin) {
-        w->resize(frame.size());
-        KTCMWindowPlacement::placeNewWindow(w);
-    } else if (auto *listWindow = qobject_cast<KTCMListWindow *>(w)) {
-        listWindow->setFrame(frame);
-    } else {
-        w->setGeometry(frame);
-    }
 }
 
 void KTCMMainWindowController::commitEditing()

@@ -33,6 +33,7 @@ class KTCMAddressBook;
 class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
 class KTCMMainWindowCardCommands;
+class KTCMMainWindowLayout;
 class KTCMMainWindowSearch;
 class KTCMMainWindowViewState;
 class KTCMMainWindowViewTypes;
@@ -62,6 +63,12 @@ public:
     KTCMMainWindowCardCommands &cardCommands() const { return *m_cardCommands; }
     // The card area: the card, the organization view or a history view.
     QStackedWidget *cardTabView() const { return m_cardTabs; }
+    // The split view of the sidebar and the rest of the window.
+    QSplitter *mainSplitView() const { return m_mainSplit; }
+    // The layout kept in the book and the collapsed sidebar.
+    KTCMMainWindowLayout &layout() const { return *m_layout; }
+    // The view selector bars, the column sets and the list follow the card's visibility.
+    void syncListWithCardVisibility();
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
     // The full list's columns: 0 the view's display items, 1 the address
@@ -69,8 +76,6 @@ public:
     void selectColumnSet(int type);
 
     bool isCardPanelActive() const;
-    bool isGroupViewCollapsed() const;
-    void setGroupViewCollapsed(bool collapsed);
     // Shows or hides the card beside the list; the list shows the detail
     // list beside the card and the full list without it.
     void setCardViewVisible(bool visible);
@@ -115,9 +120,6 @@ public:
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
 
-    // The layout written into the book at every save.
-    KTCMWindowState currentWindowState() const;
-    void applyLayout();
     // Ends the edit in progress in the card or the list.
     void commitEditing();
 
@@ -135,10 +137,6 @@ private:
     void registerCommands();
     vp::CommandResponse validateInMode(const QString &command, QAction *action);
     void observeNotifications();
-    // The window's stored frame, kept on the main screen; a window with no
-    // stored frame is centred or cascaded.
-    void placeWindow(const KTCMListWindowLayout *layout);
-    void syncListWithCardVisibility();
     void validateToolbar();
     // The controller goes: an edit in progress is dropped, not written.
     void abortEditing();
@@ -157,11 +155,11 @@ private:
     std::unique_ptr<KTCMMainWindowViewTypes> m_viewTypes;
     std::unique_ptr<KTCMMainWindowCardCommands> m_cardCommands;
     std::unique_ptr<KTCMMainWindowViewState> m_viewState;
+    std::unique_ptr<KTCMMainWindowLayout> m_layout;
     QPointer<QStackedWidget> m_modes;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;
-    int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.
     std::vector<vp::ScopedObserver> m_observers;
     // The window, also after close() let go of it: it goes before the book it shows.

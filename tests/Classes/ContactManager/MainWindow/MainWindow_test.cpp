@@ -9,6 +9,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
 #include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowSearch.h"
@@ -147,8 +148,8 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
         GroupInfItem *tag = c->groupList()->addUserGroup();
         tagID = tag->groupIDValue();
         c->setCardViewVisible(true);
-        c->setGroupViewCollapsed(true);
-        EXPECT_TRUE(c->isGroupViewCollapsed());
+        c->layout().setGroupViewCollapsed(true);
+        EXPECT_TRUE(c->layout().isGroupViewCollapsed());
         vp::Error e;
         ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
         EXPECT_FALSE(doc->isDocumentEdited());
@@ -159,9 +160,9 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
     EXPECT_EQ(c->window()->width(), 900);
     EXPECT_EQ(c->window()->height(), 600);
     EXPECT_TRUE(c->isCardPanelActive());
-    EXPECT_TRUE(c->isGroupViewCollapsed());
-    c->setGroupViewCollapsed(false);
-    EXPECT_FALSE(c->isGroupViewCollapsed());
+    EXPECT_TRUE(c->layout().isGroupViewCollapsed());
+    c->layout().setGroupViewCollapsed(false);
+    EXPECT_FALSE(c->layout().isGroupViewCollapsed());
     EXPECT_EQ(qint64(doc->addressBook()->selectedGroup()->groupIDValue()), tagID);
     doc->close();
 }

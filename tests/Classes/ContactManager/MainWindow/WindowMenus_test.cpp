@@ -9,6 +9,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMToolBarController.h"
@@ -481,7 +482,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
-    c->setGroupViewCollapsed(true);
+    c->layout().setGroupViewCollapsed(true);
     ASSERT_TRUE(chooser->isVisibleTo(c->window()));
     // Its entries are the groups in the sidebar's order; the header rows are no choices.
     QList<GroupInfItem *> groups;
@@ -496,7 +497,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     chooser->setCurrentIndex(1);
     emit chooser->activated(1);
     EXPECT_EQ(book->selectedGroup(), groups[1]);
-    c->setGroupViewCollapsed(false);
+    c->layout().setGroupViewCollapsed(false);
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
 
     // A search running in this window shows the indicator until it ends.
