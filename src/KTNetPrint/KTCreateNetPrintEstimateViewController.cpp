@@ -169,7 +169,7 @@ void KTCreateNetPrintEstimateViewController::endLoginProc(const QString &certKey
 {
     endLoginSheet();
     m_certKey = certKey;
-    KTNetPrintCertKeyStore::write(certKey);
+    KTNetPrintCertKeyStore::writeLater(certKey);
     callAuth();
 }
 

@@ -89,7 +89,7 @@ void KTNPDesignOutputViewController::showOfflineAlert()
 
 void KTNPDesignOutputViewController::endLoginProc(const QString &certKey)
 {
-    KTNetPrintCertKeyStore::write(certKey);
+    KTNetPrintCertKeyStore::writeLater(certKey);
     endLoginSheet();
     if (delegate)
         delegate->successLoginProc(certKey);

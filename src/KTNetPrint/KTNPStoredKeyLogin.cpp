@@ -8,13 +8,10 @@
 
 #include "KTLog/KTLog.h"
 
-void KTNPLoginWithStoredKey(std::weak_ptr<int> alive, KTNPStoredKeyLoginHandlers handlers)
+namespace {
+
+void loginWithKey(std::weak_ptr<int> alive, KTNPStoredKeyLoginHandlers handlers, const QString &stored)
 {
-    const QString stored = KTNetPrintCertKeyStore::read();
-    if (stored.isEmpty()) {
-        KTNetPrintOnMainQueue(alive, [handlers] { handlers.needsLoginSheet(); });
-        return;
-    }
     KTLoginApiCaller::callLoginApiWithLoginIdPasswordCertKey(
         QString(), QString(), stored,
         [alive, handlers](const QByteArray &data, const std::optional<vp::HttpResponse> &response) {
@@ -48,4 +45,18 @@ void KTNPLoginWithStoredKey(std::weak_ptr<int> alive, KTNPStoredKeyLoginHandlers
             }
             KTLogDebug(QStringLiteral("End errorCallLoginApi"));
         });
+}
+
+} // namespace
+
+void KTNPLoginWithStoredKey(std::weak_ptr<int> alive, KTNPStoredKeyLoginHandlers handlers)
+{
+    // The secret service answers later; the login goes on from its answer.
+    KTNetPrintCertKeyStore::readLater([alive, handlers](const QString &stored) {
+        if (stored.isEmpty()) {
+            KTNetPrintOnMainQueue(alive, [handlers] { handlers.needsLoginSheet(); });
+            return;
+        }
+        loginWithKey(alive, handlers, stored);
+    });
 }

@@ -24,3 +24,29 @@ bool KTNetPrintCertKeyStore::remove()
 {
     return vp::SecretStore::shared().removeSecret(QString::fromLatin1(CertKeyName));
 }
+
+void KTNetPrintCertKeyStore::readLater(std::function<void(const QString &)> done)
+{
+    const QString name = QString::fromLatin1(CertKeyName);
+    auto readStored = [name, done] {
+        vp::SecretStore::shared().readSecretLater(name, nullptr, [done](const std::optional<QString> &key, bool) {
+            done(key && !key->isEmpty() ? *key : QString());
+        });
+    };
+    const QString legacy = vp::UserDefaults::standard().stringForKey(name);
+    if (legacy.isEmpty()) {
+        readStored();
+        return;
+    }
+    // A key an older version left in the preferences moves to the store first.
+    vp::SecretStore::shared().writeSecretLater(name, legacy, nullptr, [name, readStored](bool ok) {
+        if (ok)
+            vp::UserDefaults::standard().removeObjectForKey(name);
+        readStored();
+    });
+}
+
+void KTNetPrintCertKeyStore::writeLater(const QString &certKey)
+{
+    vp::SecretStore::shared().writeSecretLater(QString::fromLatin1(CertKeyName), certKey, nullptr);
+}

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class KTNetPrintCertKeyStore {
 public:
     static constexpr const char *CertKeyName = "certKey";
@@ -12,4 +14,8 @@ public:
     static QString read();
     static bool write(const QString &certKey);
     static bool remove();
+    // The same for command handlers and network answers: the secret
+    // service answers later and nothing waits for it.
+    static void readLater(std::function<void(const QString &certKey)> done);
+    static void writeLater(const QString &certKey);
 };

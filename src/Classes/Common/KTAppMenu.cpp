@@ -3,6 +3,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/MenuIds.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ void KTAppMenu::install()
 void KTAppMenu::fill(QMenuBar *bar)
 {
     QMenu *file = bar->addMenu(QStringLiteral("ファイル"));
+    vp::setMenuId(file, vp::MenuId::File);
     addItems(file, {{"newDocument:", "新規住所録", QKeySequence::New},
                     {"newDesignDocument:", "新規デザイン…", {}},
                     {"openDocument:", "開く…", QKeySequence::Open}});
@@ -90,6 +92,7 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {nullptr, "", {}},
                     {"terminate:", "VarnoPellik を終了", QKeySequence::Quit}});
     QMenu *edit = bar->addMenu(QStringLiteral("編集"));
+    vp::setMenuId(edit, vp::MenuId::Edit);
     addItems(edit, {{"undo:", "取り消す", QKeySequence::Undo},
                     {"redo:", "やり直す", QKeySequence::Redo},
                     {nullptr, "", {}},
@@ -101,8 +104,10 @@ void KTAppMenu::fill(QMenuBar *bar)
                     {"performNameDictionary:", "人名辞書…", {}},
                     {"performStringPalette:", "外字パレット…", {}}});
     QMenu *view = bar->addMenu(QStringLiteral("表示"));
+    vp::setMenuId(view, vp::MenuId::View);
     addItems(view, {{"toggleImageBrowser:", "スタンプ", {}}});
     QMenu *help = bar->addMenu(QStringLiteral("ヘルプ"));
+    vp::setMenuId(help, vp::MenuId::Help);
     addItems(help, {{"showHtmlHelp:", "VarnoPellik ヘルプ", QKeySequence::HelpContents},
                     {"perfomeFAQ:", "よくある質問", {}},
                     {"showQuickStart:", "クイックスタート", {}},
@@ -121,10 +126,11 @@ void KTAppMenu::setupMenuDelegate(QMenuBar *bar)
     if (!bar)
         return;
     removeDuplicateHelpMenu(bar);
-    static const QStringList pruned = {QStringLiteral("デザイン"), QStringLiteral("ファイル"), QStringLiteral("表示")};
+    static const QStringList pruned = {QString::fromLatin1(vp::MenuId::Design), QString::fromLatin1(vp::MenuId::File),
+                                       QString::fromLatin1(vp::MenuId::View)};
     for (QAction *top : bar->actions()) {
         QMenu *menu = top->menu();
-        if (!menu || !pruned.contains(top->text()) || menu->property("vpPruned").toBool())
+        if (!menu || !pruned.contains(vp::menuId(menu)) || menu->property("vpPruned").toBool())
             continue;
         menu->setProperty("vpPruned", true);
         QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { deleteShareMenu(menu); });
@@ -144,10 +150,21 @@ void KTAppMenu::removeDuplicateHelpMenu(QMenuBar *bar)
 {
     if (!bar)
         return;
+    // The program's own help menu carries its id; another one (added by
+    // other code) is known only by the title it shows.
     QList<QAction *> help;
     for (QAction *a : bar->actions())
-        if (a->text() == QStringLiteral("ヘルプ"))
+        if (a->menu() && (vp::menuId(a->menu()) == QLatin1String(vp::MenuId::Help) || a->text() == QStringLiteral("ヘルプ")))
             help << a;
-    if (help.size() >= 2)
-        bar->removeAction(help.last());
+    if (help.size() < 2)
+        return;
+    QAction *kept = help.first();
+    for (QAction *a : std::as_const(help))
+        if (vp::menuId(a->menu()) == QLatin1String(vp::MenuId::Help)) {
+            kept = a;
+            break;
+        }
+    for (QAction *a : std::as_const(help))
+        if (a != kept)
+            bar->removeAction(a);
 }

@@ -2,9 +2,10 @@
 // command name, in the program's menus, and the recent-documents submenu
 // ("最近使ったファイル") rebuilt each time it opens.
 //
-// The menus "ファイル", "表示" and "デザイン" are pruned each time they open:
-// an item whose title contains "共有" is hidden (not removed). A bar keeps
-// one top-level "ヘルプ" menu.
+// Each top-level menu carries its id (Platform/UI/MenuIds.h), by which the
+// windows find it. The menus "ファイル", "表示" and "デザイン" are pruned each
+// time they open: an item whose title contains "共有" is hidden (not
+// removed). A bar keeps one top-level "ヘルプ" menu, the program's own.
 #pragma once
 
 class QMenu;
@@ -20,6 +21,6 @@ public:
     static void setupMenuDelegate(QMenuBar *bar);
     // Hides the sharing items of the menu.
     static void deleteShareMenu(QMenu *menu);
-    // Removes the last top-level "ヘルプ" menu when the bar has two or more.
+    // Removes every top-level "ヘルプ" menu but the program's own (the first when none is).
     static void removeDuplicateHelpMenu(QMenuBar *bar);
 };

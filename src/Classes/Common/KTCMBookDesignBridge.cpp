@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <vector>
+
 namespace {
 
 class KTCMAddressBookContactListSource : public KTDEContactListSource, public KTDEContactListSourceWindow {
@@ -31,21 +33,21 @@ public:
     {
         vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
         KTCMAddressBook *book = document->addressBook();
-        center.addObserver(this, QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), book,
-                           [this](const vp::Notification &) { emit selectionChanged(); });
-        center.addObserver(this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
-                           [this](const vp::Notification &) {
-                               emit groupSelectionChanged();
-                               emit contactsChanged();
-                           });
-        center.addObserver(this, QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book,
-                           [this](const vp::Notification &) { emit contactsChanged(); });
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), book,
+                                             [this](const vp::Notification &) { emit selectionChanged(); }));
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
+                                             [this](const vp::Notification &) {
+                                                 emit groupSelectionChanged();
+                                                 emit contactsChanged();
+                                             }));
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book,
+                                             [this](const vp::Notification &) { emit contactsChanged(); }));
         // Saving under another name renames the book.
         connect(document, &vp::Document::filePathChanged, this, [this] { emit displayNameChanged(); });
     }
     ~KTCMAddressBookContactListSource() override
     {
-        vp::NotificationCenter::defaultCenter().removeObserver(this);
+        m_observers.clear();
         post("closeKTCMWindow");
     }
 
@@ -198,6 +200,7 @@ private:
                 collectContacts(*child, out);
     }
     QPointer<KTCMMainWindow> m_document;
+    std::vector<vp::ScopedObserver> m_observers;
 };
 
 // Posts the window's activation, miniaturising and closing for its source.

@@ -21,7 +21,6 @@ KTDEDocument::~KTDEDocument()
     // Undo steps hold items; drop them before the items' document goes away.
     m_lifetime.reset();
     m_undoManager.removeAllActions();
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void KTDEDocument::addWindowController(KTDEDocumentWindowController *c)

@@ -67,8 +67,14 @@ QWidget *KTCMSettingAccountTab::firstField() const { return m_logout; }
 
 void KTCMSettingAccountTab::initAccoutView()
 {
-    const std::optional<QString> key = vp::SecretStore::shared().readSecret(certKeyName);
     m_progress->show();
+    // The secret service answers later; the tab goes on from its answer.
+    vp::SecretStore::shared().readSecretLater(certKeyName, this,
+                                              [this](const std::optional<QString> &key, bool) { checkStoredKey(key); });
+}
+
+void KTCMSettingAccountTab::checkStoredKey(const std::optional<QString> &key)
+{
     if (!key || key->isEmpty() || !checker()) {
         m_progress->hide();
         showLogoutView(key && !key->isEmpty() ? 2 : 0);
@@ -129,6 +135,5 @@ void KTCMSettingAccountTab::showLogoutView(int kind)
 
 void KTCMSettingAccountTab::logoutButtonAction()
 {
-    vp::SecretStore::shared().removeSecret(certKeyName);
-    initAccoutView();
+    vp::SecretStore::shared().removeSecretLater(certKeyName, this, [this](bool) { initAccoutView(); });
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include <optional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -49,6 +51,8 @@ public:
     void logoutButtonAction();
 
 private:
+    // Asks the account service about a stored key (none: the logged-out view).
+    void checkStoredKey(const std::optional<QString> &key);
     void takeAnswer(const KTCMAccountAnswer &answer);
 
     QWidget *m_page = nullptr;

@@ -5,7 +5,10 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
 
 namespace vp {
 
@@ -44,6 +47,33 @@ QKeychain::Error runJob(QKeychain::Job &job)
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return finished ? job.error() : QKeychain::OtherError;
+}
+
+// Starts a keychain job that answers `done` with its error when it ends or
+// times out, whichever comes first; the job deletes itself.
+void startJob(QKeychain::Job *job, const QObject *context, std::function<void(QKeychain::Job &, QKeychain::Error)> done)
+{
+    job->setAutoDelete(true);
+    auto answered = std::make_shared<bool>(false);
+    // Without a context the answer always comes; with one, only while it lives.
+    const bool guarded = context != nullptr;
+    QPointer<const QObject> guard(context);
+    QObject::connect(job, &QKeychain::Job::finished, job, [job, answered, guarded, guard, done] {
+        if (*answered)
+            return;
+        *answered = true;
+        if (!guarded || guard)
+            done(*job, job->error());
+    });
+    QPointer<QKeychain::Job> running(job);
+    QTimer::singleShot(serviceTimeoutMs, job, [running, answered, guarded, guard, done] {
+        if (*answered || !running)
+            return;
+        *answered = true;
+        if (!guarded || guard)
+            done(*running, QKeychain::OtherError);
+    });
+    job->start();
 }
 
 } // namespace
@@ -108,6 +138,57 @@ bool SecretStore::removeSecret(const QString &name)
     job.setKey(name);
     const QKeychain::Error error = runJob(job);
     return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+}
+
+void SecretStore::readSecretLater(const QString &name, const QObject *context, ReadDone done) const
+{
+    if (g_backend == Backend::Memory) {
+        bool failed = false;
+        const std::optional<QString> secret = readSecret(name, &failed);
+        done(secret, failed);
+        return;
+    }
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(name);
+    startJob(job, context, [done](QKeychain::Job &j, QKeychain::Error error) {
+        if (error == QKeychain::NoError)
+            done(static_cast<QKeychain::ReadPasswordJob &>(j).textData(), false);
+        else
+            done(std::nullopt, error != QKeychain::EntryNotFound);
+    });
+}
+
+void SecretStore::writeSecretLater(const QString &name, const QString &secret, const QObject *context, WriteDone done)
+{
+    if (g_backend == Backend::Memory) {
+        const bool ok = writeSecret(name, secret);
+        if (done)
+            done(ok);
+        return;
+    }
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(name);
+    job->setTextData(secret);
+    startJob(job, context, [done](QKeychain::Job &, QKeychain::Error error) {
+        if (done)
+            done(error == QKeychain::NoError);
+    });
+}
+
+void SecretStore::removeSecretLater(const QString &name, const QObject *context, WriteDone done)
+{
+    if (g_backend == Backend::Memory) {
+        const bool ok = removeSecret(name);
+        if (done)
+            done(ok);
+        return;
+    }
+    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(name);
+    startJob(job, context, [done](QKeychain::Job &, QKeychain::Error error) {
+        if (done)
+            done(error == QKeychain::NoError || error == QKeychain::EntryNotFound);
+    });
 }
 
 } // namespace vp

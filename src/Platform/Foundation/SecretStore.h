@@ -1,14 +1,19 @@
 // The user's protected credential store: secrets kept by the desktop's
 // secret service (through QtKeychain), never in the user defaults or logs.
-// Each secret is named by a service and an account name. Calls wait for the
-// service's answer, with the event loop running, up to a time-out.
+// Each secret is named by a service and an account name. The plain calls
+// wait for the service's answer, with the event loop running, up to a
+// time-out; a command handler uses the calls that answer later instead,
+// continuing in a function once the service has answered (or timed out).
 //
 // Tests (and runs with VP_SECRET_STORE=memory) use a backend in memory.
 #pragma once
 
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace vp {
 
@@ -29,6 +34,15 @@ public:
     bool writeSecret(const QString &name, const QString &secret);
     // Removing an absent secret succeeds.
     bool removeSecret(const QString &name);
+
+    // The same, answered to `done` from the event loop of the calling thread;
+    // nothing is answered once `context` (when given) is gone. The in-memory
+    // backend answers at once.
+    using ReadDone = std::function<void(const std::optional<QString> &secret, bool failed)>;
+    using WriteDone = std::function<void(bool ok)>;
+    void readSecretLater(const QString &name, const QObject *context, ReadDone done) const;
+    void writeSecretLater(const QString &name, const QString &secret, const QObject *context, WriteDone done = {});
+    void removeSecretLater(const QString &name, const QObject *context, WriteDone done = {});
 
     // The in-memory backend's contents are dropped (tests).
     static void clearMemory();

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <vector>
+
 namespace vp {
 
 struct Document::Impl {
@@ -36,6 +38,8 @@ struct Document::Impl {
     QList<QPointer<WindowController>> controllers;
     CommandHandlers commands;
     bool closed = false;
+    // On the undo manager's centre: they go before the manager does.
+    std::vector<ScopedObserver> undoObservers;
 };
 
 Document::Document(QObject *parent) : QObject(parent), d(new Impl)
@@ -45,8 +49,7 @@ Document::Document(QObject *parent) : QObject(parent), d(new Impl)
 
 Document::~Document()
 {
-    if (d->undo)
-        d->undo->notificationCenter().removeObserver(this);
+    d->undoObservers.clear();
     if (d->ownsUndo)
         delete d->undo;
     delete d;
@@ -140,11 +143,9 @@ void Document::setUndoManager(UndoManager *manager)
 {
     if (manager == d->undo)
         return;
-    if (d->undo) {
-        d->undo->notificationCenter().removeObserver(this);
-        if (d->ownsUndo)
-            delete d->undo;
-    }
+    d->undoObservers.clear();
+    if (d->undo && d->ownsUndo)
+        delete d->undo;
     d->undo = manager;
     d->ownsUndo = false;
     if (d->undo)
@@ -158,15 +159,21 @@ void Document::observeUndoManager()
     UndoManager *um = d->undo;
     NotificationCenter &center = um->notificationCenter();
     // A closed top-level group is a change; undo and redo move the count back and forth.
-    center.addObserver(this, QString::fromLatin1(UndoManagerDidCloseUndoGroupNotification), um,
-                       [this, um](const Notification &) {
-                           if (um->groupingLevel() == 0 && !um->isUndoing() && !um->isRedoing() && um->canUndo())
-                               updateChangeCount(ChangeDone);
-                       });
-    center.addObserver(this, QString::fromLatin1(UndoManagerDidUndoChangeNotification), um,
-                       [this](const Notification &) { updateChangeCount(ChangeUndone); });
-    center.addObserver(this, QString::fromLatin1(UndoManagerDidRedoChangeNotification), um,
-                       [this](const Notification &) { updateChangeCount(ChangeRedone); });
+    d->undoObservers.push_back(center.observe(QString::fromLatin1(UndoManagerDidCloseUndoGroupNotification), um,
+                                              [this, um](const Notification &) {
+                                                  if (um->groupingLevel() == 0 && !um->isUndoing() &&
+                                                      !um->isRedoing() && um->canUndo())
+                                                      updateChangeCount(ChangeDone);
+                                              }));
+    d->undoObservers.push_back(center.observe(QString::fromLatin1(UndoManagerDidUndoChangeNotification), um,
+                                              [this](const Notification &) { updateChangeCount(ChangeUndone); }));
+    d->undoObservers.push_back(center.observe(QString::fromLatin1(UndoManagerDidRedoChangeNotification), um,
+                                              [this](const Notification &) { updateChangeCount(ChangeRedone); }));
+}
+
+void Document::stopObservingUndoManager()
+{
+    d->undoObservers.clear();
 }
 
 bool Document::readFromFile(const QString &path, const QString &, Error *error)

@@ -110,6 +110,11 @@ signals:
     void filePathChanged();
     void didClose();
 
+protected:
+    // The document stops counting changes from its undo manager's
+    // notifications (a subclass that counts them another way).
+    void stopObservingUndoManager();
+
 private:
     void observeUndoManager();
     struct Impl;

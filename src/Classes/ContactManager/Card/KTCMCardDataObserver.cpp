@@ -10,31 +10,27 @@
 
 void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
 {
-    for (const vp::ObserverToken &t : std::as_const(m_tokens)) {
-        vp::NotificationCenter::defaultCenter().removeObserver(t);
-        if (m_doc && m_doc->managedObjectContext())
-            m_doc->managedObjectContext()->notificationCenter().removeObserver(t);
-        if (m_doc && m_doc->undoManager())
-            m_doc->undoManager()->notificationCenter().removeObserver(t);
-    }
-    m_tokens.clear();
+    // Each registration leaves the centre it was made on (the book's are
+    // still there: the book goes after its card).
+    m_observers.clear();
     m_doc = doc;
     if (!doc)
         return;
     vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
     auto refresh = [this](const vp::Notification &) { m_card.synchronizeViews(); };
-    m_tokens << center.addObserver(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh)
-             << center.addObserver(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh)
-             << center.addObserver(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh);
+    m_observers.push_back(
+        center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh));
+    m_observers.push_back(center.observe(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh));
+    m_observers.push_back(center.observe(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh));
     // Undo and redo of a contact change always refresh the card.
     if (vp::UndoManager *undo = m_doc->undoManager()) {
         for (const char *name : {vp::UndoManagerDidUndoChangeNotification, vp::UndoManagerDidRedoChangeNotification})
-            m_tokens << undo->notificationCenter().addObserver(QString::fromLatin1(name), undo, refresh);
+            m_observers.push_back(undo->notificationCenter().observe(QString::fromLatin1(name), undo, refresh));
     }
     if (vp::ManagedObjectContext *context = m_doc->managedObjectContext())
-        m_tokens << context->notificationCenter().addObserver(
+        m_observers.push_back(context->notificationCenter().observe(
             QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), context,
-            [this](const vp::Notification &n) { contactDataDidUpdate(n); });
+            [this](const vp::Notification &n) { contactDataDidUpdate(n); }));
 }
 
 void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)

@@ -6,7 +6,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 
-#include <QList>
+#include <vector>
 
 class KTCMAddressBook;
 class KTCMCardPanelController;
@@ -23,5 +23,5 @@ private:
 
     KTCMCardPanelController &m_card;
     KTCMAddressBook *m_doc = nullptr;
-    QList<vp::ObserverToken> m_tokens;
+    std::vector<vp::ScopedObserver> m_observers;
 };

@@ -149,7 +149,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_fieldEditing = std::make_unique<KTCMCardFieldEditing>(*this);
     m_editCommands = std::make_unique<KTCMCardEditCommands>(*this);
     connect(m_showAlbum, &QToolButton::clicked, this, &KTCMCardPanelController::showImageRegisterView);
-    m_closeAlbumToken = vp::NotificationCenter::defaultCenter().addObserver(
+    m_closeAlbumObserver = vp::NotificationCenter::defaultCenter().observe(
         QString::fromLatin1(KTCMImageRegisterShouldCloseNotification), m_album,
         [this](const vp::Notification &) { showAddressInfoView(); });
     connect(m_sender, &QComboBox::activated, this,
@@ -165,7 +165,7 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 KTCMCardPanelController::~KTCMCardPanelController()
 {
     m_dataObserver->observe(nullptr);
-    vp::NotificationCenter::defaultCenter().removeObserver(m_closeAlbumToken);
+    m_closeAlbumObserver.reset();
     // An edit in progress is written back while every editor is still whole;
     // afterwards the fields going away must not call back into a card (or an
     // editor) that is being destroyed.

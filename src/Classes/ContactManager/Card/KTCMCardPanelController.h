@@ -132,7 +132,7 @@ private:
     QStackedWidget *m_addressArea = nullptr;
     QToolButton *m_showAlbum = nullptr;
     KTCMImageRegisterViewController *m_album = nullptr;
-    vp::ObserverToken m_closeAlbumToken;
+    vp::ScopedObserver m_closeAlbumObserver;
     QLabel *m_updatedAt = nullptr;
     QComboBox *m_defaultAddress = nullptr;
     QComboBox *m_sender = nullptr;

@@ -337,13 +337,13 @@ void KTCMDispItemSettingViewController::selectRowsOf(const QList<KTCMDispItem> &
     int last = -1;
     for (qsizetype r = 0; r < shown.size(); ++r)
         if (items.contains(shown.at(r))) {
-            selection.select(m_displayedModel->index(int(r)), m_displayedModel->index(int(r)));
+            selection.select(m_displayedModel->index(int(r), 0), m_displayedModel->index(int(r), 0));
             last = int(r);
         }
     m_displayed->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (last >= 0) {
-        m_displayed->selectionModel()->setCurrentIndex(m_displayedModel->index(last), QItemSelectionModel::NoUpdate);
-        m_displayed->scrollTo(m_displayedModel->index(last));
+        m_displayed->selectionModel()->setCurrentIndex(m_displayedModel->index(last, 0), QItemSelectionModel::NoUpdate);
+        m_displayed->scrollTo(m_displayedModel->index(last, 0));
     }
 }
 
@@ -406,8 +406,8 @@ void KTCMDispItemSettingViewController::removeFromDisplayItems(const QList<KTCMD
     m_setting->removeFromDisplayItems(items);
     reloadData();
     if (next >= 0 && next < m_displayedModel->rowCount()) {
-        m_displayed->selectionModel()->select(m_displayedModel->index(next), QItemSelectionModel::ClearAndSelect);
-        m_displayed->selectionModel()->setCurrentIndex(m_displayedModel->index(next), QItemSelectionModel::NoUpdate);
+        m_displayed->selectionModel()->select(m_displayedModel->index(next, 0), QItemSelectionModel::ClearAndSelect);
+        m_displayed->selectionModel()->setCurrentIndex(m_displayedModel->index(next, 0), QItemSelectionModel::NoUpdate);
     }
     if (m_delegate)
         m_delegate->dispItemSettingDidRemoveItems(*m_setting, items);

@@ -4,6 +4,7 @@
 #include "Classes/Util/KTCMShowOriginalValueFormatter.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/UI/ArrayController.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QColor>
@@ -74,31 +75,36 @@ bool isFrom(const QMimeData *mime, const void *source)
 
 } // namespace KTCMDispItemPasteboard
 
-KTCMDispItemListModel::KTCMDispItemListModel(QObject *parent) : QAbstractListModel(parent) {}
+KTCMDispItemListModel::KTCMDispItemListModel(QObject *parent) : vp::ArrayTableModel(new vp::ArrayController, parent)
+{
+    controller()->setParent(this);
+    vp::ArrayColumn column;
+    column.value = [this](const QVariant &identifier, int role) {
+        return itemData(controller()->indexOfArrangedObject(identifier), role);
+    };
+    setColumns({column});
+}
 
 void KTCMDispItemListModel::setDispItemSetting(KTCMBaseDispItemSetting *setting)
 {
-    beginResetModel();
     m_setting = setting;
-    endResetModel();
+    reload();
 }
 
 void KTCMDispItemListModel::reload()
 {
-    beginResetModel();
-    endResetModel();
+    QVariantList identifiers;
+    if (m_setting)
+        for (const KTCMDispItem &item : m_setting->displayItems())
+            identifiers << item.identifier();
+    controller()->setContent(identifiers);
 }
 
-int KTCMDispItemListModel::rowCount(const QModelIndex &parent) const
+QVariant KTCMDispItemListModel::itemData(int row, int role) const
 {
-    return parent.isValid() || !m_setting ? 0 : int(m_setting->displayItems().size());
-}
-
-QVariant KTCMDispItemListModel::data(const QModelIndex &index, int role) const
-{
-    if (!m_setting || index.row() < 0 || index.row() >= rowCount())
+    if (!m_setting || row < 0 || row >= rowCount() || row >= m_setting->displayItems().size())
         return {};
-    const KTCMDispItem item = m_setting->displayItems().at(index.row());
+    const KTCMDispItem item = m_setting->displayItems().at(row);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return item.name();
@@ -114,6 +120,8 @@ bool KTCMDispItemListModel::setData(const QModelIndex &index, const QVariant &va
     if (role != Qt::EditRole || !m_setting || index.row() < 0 || index.row() >= rowCount())
         return false;
     QList<KTCMDispItem> items = m_setting->displayItems();
+    if (index.row() >= items.size())
+        return false;
     KTCMDispItem renamed = items.at(index.row());
     if (!renamed.editable())
         return false;
@@ -132,7 +140,8 @@ Qt::ItemFlags KTCMDispItemListModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::ItemIsDropEnabled;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (m_setting && index.row() < rowCount() && m_setting->displayItems().at(index.row()).editable())
+    if (m_setting && index.row() < rowCount() && index.row() < m_setting->displayItems().size() &&
+        m_setting->displayItems().at(index.row()).editable())
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -152,8 +161,10 @@ QMimeData *KTCMDispItemListModel::mimeData(const QModelIndexList &indexes) const
             rows << i.row();
     std::sort(rows.begin(), rows.end());
     QList<KTCMDispItem> items;
+    const QList<KTCMDispItem> shown = m_setting->displayItems();
     for (int r : rows)
-        items << m_setting->displayItems().at(r);
+        if (r < shown.size())
+            items << shown.at(r);
     return items.isEmpty() ? nullptr : KTCMDispItemPasteboard::mimeData(items, this);
 }
 

@@ -7,6 +7,8 @@
 
 #include "KTCMBaseDispItemSetting.h"
 
+#include "Platform/UI/ArrayTableModel.h"
+
 #include <QAbstractListModel>
 
 class QMimeData;
@@ -23,7 +25,9 @@ bool isFrom(const QMimeData *mime, const void *source);
 
 } // namespace KTCMDispItemPasteboard
 
-class KTCMDispItemListModel : public QAbstractListModel {
+// The displayed items, one row per item identifier: a reload after items
+// were added, removed or moved reaches the view as those rows' changes.
+class KTCMDispItemListModel : public vp::ArrayTableModel {
     Q_OBJECT
 public:
     // The item's default name (the one an empty rename gives back).
@@ -31,10 +35,9 @@ public:
 
     explicit KTCMDispItemListModel(QObject *parent = nullptr);
     void setDispItemSetting(KTCMBaseDispItemSetting *setting);
+    // Reads the setting's items again and reports what differs.
     void reload();
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     // A new name becomes the item's custom name as the name field shows it:
     // empty gives the default name back, a long one is cut.
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
@@ -42,8 +45,10 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    Qt::DropActions supportedDragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
 
 private:
+    QVariant itemData(int row, int role) const;
     KTCMBaseDispItemSetting *m_setting = nullptr;
 };
 

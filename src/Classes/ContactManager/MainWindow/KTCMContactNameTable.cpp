@@ -67,26 +67,23 @@ KTCMContactNameTable::KTCMContactNameTable(KTCMAddressBook *book, QWidget *paren
         m_book->setSelectedContacts(selected);
     });
     auto &center = vp::NotificationCenter::defaultCenter();
-    center.addObserver(this, QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), m_book,
-                       [this](const vp::Notification &) { reload(); });
-    center.addObserver(this, QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_book,
-                       [this](const vp::Notification &) {
-                           if (m_syncing)
-                               return;
-                           m_syncing = true;
-                           QVariantList objects;
-                           for (ContactXMLItem *c : m_book->selectedContacts())
-                               objects << QVariant::fromValue(static_cast<vp::ManagedObject *>(c));
-                           m_controller->setSelectedObjects(objects);
-                           m_syncing = false;
-                       });
+    m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), m_book,
+                                         [this](const vp::Notification &) { reload(); }));
+    m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_book,
+                                         [this](const vp::Notification &) {
+                                             if (m_syncing)
+                                                 return;
+                                             m_syncing = true;
+                                             QVariantList objects;
+                                             for (ContactXMLItem *c : m_book->selectedContacts())
+                                                 objects << QVariant::fromValue(static_cast<vp::ManagedObject *>(c));
+                                             m_controller->setSelectedObjects(objects);
+                                             m_syncing = false;
+                                         }));
     reload();
 }
 
-KTCMContactNameTable::~KTCMContactNameTable()
-{
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
-}
+KTCMContactNameTable::~KTCMContactNameTable() = default;
 
 void KTCMContactNameTable::reload()
 {

@@ -3,7 +3,11 @@
 // book and rows draggable onto the sidebar's groups.
 #pragma once
 
+#include "Platform/Foundation/NotificationCenter.h"
+
 #include <QTableView>
+
+#include <vector>
 
 class KTCMAddressBook;
 
@@ -25,4 +29,5 @@ private:
     vp::ArrayController *m_controller;
     vp::ArrayTableModel *m_model;
     bool m_syncing = false;
+    std::vector<vp::ScopedObserver> m_observers;
 };

@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTreeWidgetItem>
+#include <QIcon>
 
 KTCMGroupPopUp::KTCMGroupPopUp(KTCMAddressBook *book, KTCMGroupSidebar *sidebar, QWidget *parent)
     : QWidget(parent), m_book(book), m_sidebar(sidebar), m_label(new QLabel(QStringLiteral("グループ:"), this)),
@@ -39,11 +39,11 @@ void KTCMGroupPopUp::updateGroupPopUpMenu()
     m_button->clear();
     const GroupInfItem *selected = m_book->selectedGroup();
     int current = -1;
-    for (int row = 0; row < m_sidebar->topLevelItemCount(); ++row) {
+    for (int row = 0; row < m_sidebar->model()->rowCount(); ++row) {
         const GroupInfItem *group = m_sidebar->groupAtRow(row);
         if (!group)
             continue;
-        m_button->addItem(m_sidebar->topLevelItem(row)->icon(0), group->groupNameFilledYear(),
+        m_button->addItem(m_sidebar->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>(), group->groupNameFilledYear(),
                           qint64(group->groupIDValue()));
         if (group == selected)
             current = m_button->count() - 1;

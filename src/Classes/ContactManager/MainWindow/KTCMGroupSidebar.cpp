@@ -2,6 +2,7 @@
 #include "KTCMGroupSidebar.h"
 
 #include "KTCMGroupListTableCellView.h"
+#include "KTCMGroupSidebarModel.h"
 #include "KTCMMainWindow.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -36,63 +37,18 @@ QString undoName(const char *key)
     return vp::localizedString(QString::fromLatin1(key), QStringLiteral("UndoStrings"));
 }
 
-// The icon of a group's kind (a system group's by its division).
-QIcon iconForGroup(const GroupInfItem *g)
-{
-    const char *name = nullptr;
-    switch (g->groupTypeIDValue()) {
-    case GroupInfItem::System:
-        switch (KTCMGroupListUtil::divisionOfSystemGroup(g)) {
-        case KTCMGroupListUtil::Unclassified: name = "CMGV_LibUnclassifiedTemplate"; break;
-        case KTCMGroupListUtil::Duplicates: name = "CMGV_LivDuplicateCheckerTemplate"; break;
-        default: name = "CMGV_LibAllRecordTemplate"; break;
-        }
-        break;
-    case GroupInfItem::Tag: name = "CMGV_LibTaggedTemplate"; break;
-    case GroupInfItem::Smart: name = "CMGV_LibSmartGroupTemplate"; break;
-    case GroupInfItem::Search: name = "CMGV_LivSearchTemplate"; break;
-    case GroupInfItem::Folder: name = "CMGV_LibFolderTemplate"; break;
-    default: return {};
-    }
-    static QHash<QString, QIcon> cache;
-    const QString key = QString::fromLatin1(name);
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        const QString path = vp::Paths::findResource(QStringLiteral("images/") + key + QStringLiteral(".svg"));
-        it = cache.insert(key, path.isEmpty() ? QIcon() : QIcon(path));
-    }
-    return *it;
-}
-
-// Where a group is listed: its section (0 groups, 1 tags, 2 smart groups)
-// and its place there. The all-contacts group leads the first section, the
-// folders follow it, then the other system groups; within a place, by number.
-int placeOf(const GroupInfItem *g)
-{
-    switch (g->groupTypeIDValue()) {
-    case GroupInfItem::Folder: return 1;
-    case GroupInfItem::System:
-        return KTCMGroupListUtil::divisionOfSystemGroup(g) == KTCMGroupListUtil::AllContacts ? 0 : 2;
-    case GroupInfItem::Tag: return 10;
-    case GroupInfItem::Smart: return 20;
-    case GroupInfItem::Search: return 21;
-    default: return 2;
-    }
-}
-
-int sectionOf(const GroupInfItem *g)
-{
-    return placeOf(g) / 10;
-}
-
 } // namespace
 
 KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent)
-    : QTreeWidget(parent), m_book(book), m_cell(new KTCMGroupListTableCellView(this))
+    : QTreeView(parent), m_book(book), m_cell(new KTCMGroupListTableCellView(this)),
+      m_model(new KTCMGroupSidebarModel(
+          book, [this](GroupInfItem *g, const QString &name) { return renameGroup(g, name); }, this))
 {
     setObjectName(QStringLiteral("GroupList"));
+    setModel(m_model);
     setHeaderHidden(true);
     setRootIsDecorated(false);
+    setItemsExpandable(false);
     setIndentation(0);
     setUniformRowHeights(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,47 +59,32 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setItemDelegate(m_cell);
     m_cell->setNameCheck([this](const QModelIndex &index, const QString &name) { return isAcceptableName(index, name); });
-    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item) { itemRenamed(item); });
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
-        if (m_reloading || !item || item->data(0, Cell::KindRole).toInt() == Cell::HeaderKind)
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &index) {
+        if (m_reloading || !index.isValid() || index.data(Cell::KindRole).toInt() == Cell::HeaderKind)
             return;
         m_changingCurrent = true;
-        m_book->selectGroupID(item->data(0, Cell::GroupIDRole).toLongLong());
+        m_book->selectGroupID(index.data(Cell::GroupIDRole).toLongLong());
         m_changingCurrent = false;
     });
     auto &center = vp::NotificationCenter::defaultCenter();
+    // The groups changed, or another part of the window chose the group (its
+    // row follows); undo and redo can bring groups back, which the reload finds.
     for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
-        center.addObserver(this, QString::fromLatin1(name), m_book, [this](const vp::Notification &n) {
-            // Undo and redo can bring groups back: rebuild when the set differs.
-            const qsizetype rows = KTCMGroupListUtil::groups(m_book->managedObjectContext()).size() +
-                                   (m_book->searchGroup() ? 1 : 0) + 3;
-            if (n.name != QLatin1String(KTCMDocumentGroupsChangedNotification) && topLevelItemCount() == rows) {
-                // Another part of the window chose the group: its row follows.
-                if (!m_changingCurrent && groupAtRow(currentIndex().row()) != m_book->selectedGroup()) {
-                    m_reloading = true;
-                    if (QTreeWidgetItem *item = topLevelItem(rowOfGroup(m_book->selectedGroup())))
-                        setCurrentItem(item);
-                    m_reloading = false;
-                }
-                return;
-            }
+        m_observers.push_back(center.observe(QString::fromLatin1(name), m_book, [this](const vp::Notification &) {
             // Choosing a group can end the search: its row goes after the
-            // choice is complete, not under the tree's own signal.
+            // choice is complete, not under the view's own signal.
             if (m_changingCurrent)
                 QMetaObject::invokeMethod(this, &KTCMGroupSidebar::reloadData, Qt::QueuedConnection);
             else
                 reloadData();
-        });
-    center.addObserver(this, QStringLiteral("KTCMSettingDidChange"), nullptr,
-                       [this](const vp::Notification &) { applyListFont(); });
+        }));
+    m_observers.push_back(center.observe(QStringLiteral("KTCMSettingDidChange"), nullptr,
+                                         [this](const vp::Notification &) { applyListFont(); }));
     applyListFont();
-    reloadData();
+    followSelectedGroup();
 }
 
-KTCMGroupSidebar::~KTCMGroupSidebar()
-{
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
-}
+KTCMGroupSidebar::~KTCMGroupSidebar() = default;
 
 void KTCMGroupSidebar::applyListFont()
 {
@@ -152,81 +93,45 @@ void KTCMGroupSidebar::applyListFont()
     const int stored = input.value(QStringLiteral("ListFontSize")).toInt();
     const int size = stored > 0 && stored < 100 ? stored : 13;
     f.setPixelSize(size);
-    QTreeWidget::setFont(f);
+    QTreeView::setFont(f);
     m_cell->setTextHeight(size + 5);
     doItemsLayout();
 }
 
-void KTCMGroupSidebar::addHeaderRow(const char *key)
-{
-    auto *item = new QTreeWidgetItem(this, QStringList{vp::localizedString(QString::fromLatin1(key))});
-    item->setData(0, Cell::KindRole, Cell::HeaderKind);
-    item->setData(0, Cell::GroupIDRole, qint64(-1));
-    // Headers take no click, no key, no drag and no drop.
-    item->setFlags(Qt::NoItemFlags);
-}
-
-QTreeWidgetItem *KTCMGroupSidebar::addGroupRow(GroupInfItem *g)
-{
-    auto *item = new QTreeWidgetItem(this, QStringList{KTCMGroupListUtil::shownGroupName(g)});
-    const int kind = g->groupTypeIDValue();
-    item->setData(0, Cell::GroupIDRole, qint64(g->groupIDValue()));
-    item->setData(0, Cell::KindRole, kind);
-    // Folders and the unclassified group sit under the all-contacts group.
-    item->setData(0, Cell::IndentedRole,
-                  kind == GroupInfItem::Folder ||
-                      (kind == GroupInfItem::System &&
-                       KTCMGroupListUtil::divisionOfSystemGroup(g) == KTCMGroupListUtil::Unclassified));
-    item->setIcon(0, iconForGroup(g));
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool ownGroup = kind == GroupInfItem::Tag || kind == GroupInfItem::Smart || kind == GroupInfItem::Folder;
-    // Tags, smart groups and folders are renamed in place and dragged; system
-    // groups and the search group never.
-    if (ownGroup)
-        flags |= Qt::ItemIsEditable | Qt::ItemIsDragEnabled;
-    if (KTCMGroupListUtil::canAssignContactsToGroup(g))
-        flags |= Qt::ItemIsDropEnabled;
-    item->setFlags(flags);
-    return item;
-}
-
 void KTCMGroupSidebar::reloadData()
 {
+    // Rows going and coming move the view's current row by themselves: the
+    // book's choice is not theirs to change.
     m_reloading = true;
-    clear();
-    const GroupInfItem *selected = m_book->selectedGroup();
-    QTreeWidgetItem *current = nullptr;
-    QList<GroupInfItem *> shown = KTCMGroupListUtil::groups(m_book->managedObjectContext());
-    // The search group, when a search is shown, comes last.
-    if (GroupInfItem *search = m_book->searchGroup())
-        shown << search;
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const GroupInfItem *a, const GroupInfItem *b) { return placeOf(a) < placeOf(b); });
-    const char *headers[] = {"GroupListView_LabelGroup", "GroupListView_LabelUserGroup", "GroupListView_LabelSmartGroup"};
-    int *headerRows[] = {&m_groupLabelRow, &m_userGroupLabelRow, &m_smartGroupLabelRow};
-    for (int section = 0; section < 3; ++section) {
-        *headerRows[section] = topLevelItemCount();
-        addHeaderRow(headers[section]);
-        for (GroupInfItem *g : shown)
-            if (sectionOf(g) == section)
-                if (QTreeWidgetItem *item = addGroupRow(g); g == selected)
-                    current = item;
-    }
-    if (current)
-        setCurrentItem(current);
+    m_model->reload();
+    m_reloading = false;
+    followSelectedGroup();
+}
+
+void KTCMGroupSidebar::followSelectedGroup()
+{
+    const int row = m_model->rowOfGroup(m_book->selectedGroup());
+    if (row < 0 || currentIndex().row() == row)
+        return;
+    m_reloading = true;
+    setCurrentIndex(m_model->index(row, 0));
     m_reloading = false;
 }
 
+int KTCMGroupSidebar::groupLabelRowIndex() const { return m_model->groupLabelRow(); }
+int KTCMGroupSidebar::userGroupLabelRowIndex() const { return m_model->userGroupLabelRow(); }
+int KTCMGroupSidebar::smartGroupLabelRowIndex() const { return m_model->smartGroupLabelRow(); }
+
 bool KTCMGroupSidebar::isLabelRow(int row) const
 {
-    return row == m_groupLabelRow || row == m_userGroupLabelRow || row == m_smartGroupLabelRow;
+    return m_model->isLabelRow(row);
 }
 
 int KTCMGroupSidebar::arrangedIndexForRow(int row) const
 {
     // The stored position of the first stored group on this row or below it.
     const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(m_book->managedObjectContext());
-    for (int r = qMax(0, row); r < topLevelItemCount(); ++r)
+    for (int r = qMax(0, row); r < m_model->rowCount(); ++r)
         if (const qsizetype i = all.indexOf(groupAtRow(r)); i >= 0)
             return int(i);
     return int(all.size());
@@ -240,38 +145,27 @@ qint64 KTCMGroupSidebar::selectedGroupID() const
 
 void KTCMGroupSidebar::selectGroupID(qint64 groupID)
 {
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = topLevelItem(i);
-        if (item->data(0, Cell::KindRole).toInt() == Cell::HeaderKind ||
-            item->data(0, Cell::GroupIDRole).toLongLong() != groupID)
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        if (index.data(Cell::KindRole).toInt() == Cell::HeaderKind ||
+            index.data(Cell::GroupIDRole).toLongLong() != groupID)
             continue;
-        if (currentItem() == item)
+        if (currentIndex() == index)
             m_book->selectGroupID(groupID);
         else
-            setCurrentItem(item);
+            setCurrentIndex(index);
         return;
     }
 }
 
 GroupInfItem *KTCMGroupSidebar::groupAtRow(int row) const
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item || item->data(0, Cell::KindRole).toInt() == Cell::HeaderKind)
-        return nullptr;
-    const qint64 id = item->data(0, Cell::GroupIDRole).toLongLong();
-    if (GroupInfItem *search = m_book->searchGroup(); search && search->groupIDValue() == id)
-        return search;
-    return KTCMGroupListUtil::findGroupInfItemByID(id, m_book->managedObjectContext());
+    return m_model->groupAtRow(row);
 }
 
 int KTCMGroupSidebar::rowOfGroup(const GroupInfItem *group) const
 {
-    if (!group)
-        return -1;
-    for (int i = 0; i < topLevelItemCount(); ++i)
-        if (groupAtRow(i) == group)
-            return i;
-    return -1;
+    return m_model->rowOfGroup(group);
 }
 
 void KTCMGroupSidebar::keyPressEvent(QKeyEvent *event)
@@ -282,7 +176,7 @@ void KTCMGroupSidebar::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void KTCMGroupSidebar::mousePressEvent(QMouseEvent *event)
@@ -301,7 +195,7 @@ void KTCMGroupSidebar::mousePressEvent(QMouseEvent *event)
             return;
         }
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
 }
 
 void KTCMGroupSidebar::contextMenuEvent(QContextMenuEvent *event)
@@ -314,21 +208,6 @@ void KTCMGroupSidebar::contextMenuEvent(QContextMenuEvent *event)
 }
 
 // Dragging.
-
-QStringList KTCMGroupSidebar::mimeTypes() const
-{
-    return {vp::Pasteboard::mimeTypeForType(IndexType)};
-}
-
-QMimeData *KTCMGroupSidebar::mimeData(const QList<QTreeWidgetItem *> &items) const
-{
-    if (items.isEmpty() || isLabelRow(indexOfTopLevelItem(items.first())))
-        return nullptr;
-    auto *mime = new QMimeData;
-    vp::Pasteboard::setPropertyList(mime, IndexType,
-                                    QVariantList{QStringLiteral("group"), indexOfTopLevelItem(items.first())});
-    return mime;
-}
 
 int KTCMGroupSidebar::groupRowOf(const QMimeData *mime) const
 {
@@ -349,7 +228,7 @@ int KTCMGroupSidebar::dropTargetRow(const QPoint &pos) const
 {
     const QModelIndex index = indexAt(pos);
     if (!index.isValid())
-        return topLevelItemCount();
+        return m_model->rowCount();
     const QRect r = visualRect(index);
     return pos.y() < r.center().y() ? index.row() : index.row() + 1;
 }

@@ -11,34 +11,42 @@
 // folders, tags and smart groups move within their section, and contacts
 // dragged from this window's lists ("ContactXMLIndexType": "contact" and
 // their identities) onto a tag, a folder or the unclassified group join it.
+// The rows are a KTCMGroupSidebarModel that reports what changed, so the
+// view keeps its selection and scroll position through every reload.
 #pragma once
 
-#include <QTreeWidget>
+#include "Platform/Foundation/NotificationCenter.h"
+
+#include <QTreeView>
+
+#include <vector>
 
 class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMGroupListTableCellView;
+class KTCMGroupSidebarModel;
 class GroupInfItem;
 class QMenu;
 namespace vp {
 class ManagedObjectContext;
 }
 
-class KTCMGroupSidebar : public QTreeWidget {
+class KTCMGroupSidebar : public QTreeView {
     Q_OBJECT
 public:
     explicit KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent = nullptr);
     ~KTCMGroupSidebar() override;
 
-    // Rebuilds the rows from the book's groups; keeps the selection.
+    // Reads the rows again from the book's groups; keeps the selection.
     void reloadData();
+    KTCMGroupSidebarModel *groupModel() const { return m_model; }
     qint64 selectedGroupID() const;
     void selectGroupID(qint64 groupID);
 
     // Rows: the three header rows and the group of a row (none for a header).
-    int groupLabelRowIndex() const { return m_groupLabelRow; }
-    int userGroupLabelRowIndex() const { return m_userGroupLabelRow; }
-    int smartGroupLabelRowIndex() const { return m_smartGroupLabelRow; }
+    int groupLabelRowIndex() const;
+    int userGroupLabelRowIndex() const;
+    int smartGroupLabelRowIndex() const;
     bool isLabelRow(int row) const;
     GroupInfItem *groupAtRow(int row) const;
     int rowOfGroup(const GroupInfItem *group) const;
@@ -113,18 +121,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
-    QStringList mimeTypes() const override;
 
 private:
     GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
     void moveGroup(int fromRow, int beforeRow);
-    void itemRenamed(QTreeWidgetItem *item);
+    // The book's selected group chose another row: the current row follows.
+    void followSelectedGroup();
     // Stores a new name (one undo step); false for a name the group may not take.
     bool renameGroup(GroupInfItem *group, const QString &name);
     bool isAcceptableName(const QModelIndex &index, const QString &name) const;
-    void addHeaderRow(const char *key);
-    QTreeWidgetItem *addGroupRow(GroupInfItem *group);
     bool hasContactPayload(const QMimeData *mime) const;
     int groupRowOf(const QMimeData *mime) const;
     int dropTargetRow(const QPoint &pos) const;
@@ -135,9 +140,8 @@ private:
 
     KTCMAddressBook *m_book;
     KTCMGroupListTableCellView *m_cell;
-    int m_groupLabelRow = 0;
-    int m_userGroupLabelRow = 0;
-    int m_smartGroupLabelRow = 0;
+    KTCMGroupSidebarModel *m_model;
     bool m_reloading = false;
     bool m_changingCurrent = false;
+    std::vector<vp::ScopedObserver> m_observers;
 };

@@ -161,31 +161,12 @@ bool KTCMGroupSidebar::editSelectedGroupName()
 
 bool KTCMGroupSidebar::editGroupNameAtRow(int row)
 {
-    QTreeWidgetItem *item = topLevelItem(row);
-    if (!item || !(item->flags() & Qt::ItemIsEditable))
+    const QModelIndex index = model()->index(row, 0);
+    if (!(index.flags() & Qt::ItemIsEditable))
         return false;
-    scrollToItem(item);
-    editItem(item, 0);
+    scrollTo(index);
+    edit(index);
     return true;
-}
-
-void KTCMGroupSidebar::itemRenamed(QTreeWidgetItem *item)
-{
-    if (m_reloading || !item)
-        return;
-    GroupInfItem *g = groupAtRow(indexOfTopLevelItem(item));
-    if (!isOwnGroup(g))
-        return;
-    const QString name = item->text(0);
-    if (name == KTCMGroupListUtil::shownGroupName(g))
-        return;
-    if (!renameGroup(g, name)) {
-        // The editor refuses such names; a name set another way is put back.
-        QApplication::beep();
-        m_reloading = true;
-        item->setText(0, KTCMGroupListUtil::shownGroupName(g));
-        m_reloading = false;
-    }
 }
 
 bool KTCMGroupSidebar::canDeleteSelectedGroup() const
@@ -248,11 +229,11 @@ bool KTCMGroupSidebar::deleteGroupAtRow(int row)
     if (selectedRow != row) {
         next = selectedRow > row ? selectedRow - 1 : selectedRow;
     } else {
-        if (next >= topLevelItemCount())
-            next = topLevelItemCount() - 1;
-        if (next == m_smartGroupLabelRow)
+        if (next >= model()->rowCount())
+            next = model()->rowCount() - 1;
+        if (next == smartGroupLabelRowIndex())
             --next;
-        if (next == m_userGroupLabelRow)
+        if (next == userGroupLabelRowIndex())
             --next;
     }
     GroupInfItem *chosen = groupAtRow(next);
@@ -282,16 +263,16 @@ bool KTCMGroupSidebar::isValidMove(int from, int to, bool isDrag) const
     int base = 0, offset = 1, members = 0;
     switch (g->groupTypeIDValue()) {
     case GroupInfItem::Tag:
-        base = m_userGroupLabelRow;
+        base = userGroupLabelRowIndex();
         members = n.user;
         break;
     case GroupInfItem::Smart:
         // The search group does not count: a smart group may go just above it.
-        base = m_smartGroupLabelRow;
+        base = smartGroupLabelRowIndex();
         members = n.smart;
         break;
     case GroupInfItem::Folder:
-        base = m_groupLabelRow;
+        base = groupLabelRowIndex();
         offset = 2;   // the all-contacts row stays first
         members = n.folder;
         break;
@@ -447,7 +428,7 @@ void KTCMGroupSidebar::fillMenu(QMenu *menu, const QList<const char *> &commands
 
 QMenu *KTCMGroupSidebar::contextMenuForRow(int row)
 {
-    if (row < 0 || row >= topLevelItemCount() || isLabelRow(row))
+    if (row < 0 || row >= model()->rowCount() || isLabelRow(row))
         return nullptr;
     auto *menu = new QMenu(this);
     fillMenu(menu,

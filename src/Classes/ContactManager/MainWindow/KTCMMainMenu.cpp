@@ -8,6 +8,7 @@
 #include "KTCMViewSelectorBarController.h"
 
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/MenuIds.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,23 +17,6 @@
 using KTCMMainMenu::addItems;
 
 namespace {
-
-QMenu *menuTitled(QMenuBar *bar, const QString &title)
-{
-    for (QAction *top : bar->actions())
-        if (top->menu() && top->text() == title)
-            return top->menu();
-    return nullptr;
-}
-
-void insertBeforeHelp(QMenuBar *bar, QMenu *menu)
-{
-    QAction *help = nullptr;
-    for (QAction *top : bar->actions())
-        if (top->text() == QStringLiteral("ヘルプ"))
-            help = top;
-    bar->insertMenu(help, menu);
-}
 
 void fillAddressBookMenu(QMenu *menu)
 {
@@ -161,20 +145,18 @@ void KTCMMainMenu::install(QMenuBar *bar)
     if (!bar)
         return;
     auto &router = vp::CommandRouter::shared();
-    auto *book = new QMenu(QStringLiteral("住所録"), bar);
+    // Before the help menu, which the program's menus put last.
+    QMenu *help = vp::menuWithId(bar, vp::MenuId::Help);
+    QMenu *book = vp::ensureMenuWithId(bar, vp::MenuId::AddressBook, QStringLiteral("住所録"),
+                                       help ? help->menuAction() : nullptr);
     book->setObjectName(QStringLiteral("KTCMAddressBookMenu"));
     fillAddressBookMenu(book);
     router.watchMenu(book);
     // A disabled item says why when the pointer rests on it.
     book->setToolTipsVisible(true);
     QObject::connect(book, &QMenu::aboutToShow, book, [book] { KTCMCommandReasons::explainDisabledEntries(book); });
-    insertBeforeHelp(bar, book);
 
-    QMenu *view = menuTitled(bar, QStringLiteral("表示"));
-    if (!view) {
-        view = new QMenu(QStringLiteral("表示"), bar);
-        bar->insertMenu(book->menuAction(), view);
-    }
+    QMenu *view = vp::ensureMenuWithId(bar, vp::MenuId::View, QStringLiteral("表示"), book->menuAction());
     view->setObjectName(QStringLiteral("KTCMViewMenu"));
     fillViewMenu(view);
     router.watchMenu(view);

@@ -6,6 +6,7 @@
 #include "KTCMMainWindow.h"
 
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
 
 #include "Classes/ContactManager/Document/KTCMBackup.h"
 #include "Classes/SettingWindow/KTCMPasswordWindowController.h"
@@ -167,7 +168,7 @@ void KTCMMainWindow::installUndoManager()
     setUndoManager(undo);
     // The change count follows the handler below; the document's own
     // observation of the manager would count every change twice.
-    undoCenter().removeObserver(this);
+    stopObservingUndoManager();
     KTCMAddressBook *book = m_book.get();
     undo->setChangeCountHandler([this, book](KTCMUndoManager::ChangeKind kind) {
         book->updateChangeCount(kind);
@@ -464,7 +465,7 @@ KTCMLeftoverChoice KTCMMainWindow::askAboutLeftover(const QString &displayName, 
 std::optional<KTCMWindowState> KTCMMainWindow::windowState()
 {
     if (KTCMMainWindowController *c = mainWindowController())
-        return c->currentWindowState();
+        return c->layout().currentWindowState();
     return std::nullopt;
 }
 

@@ -18,6 +18,13 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMUpdateAddressPanelController.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainWindowBookCommands.h"
+#include "KTCMMainWindowBottomBar.h"
+#include "KTCMMainWindowCardCommands.h"
+#include "KTCMMainWindowLayout.h"
+#include "KTCMMainWindowSearch.h"
+#include "KTCMMainWindowViewState.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
@@ -88,18 +95,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QString uniqueIDsKey()
-{
-    return QStringLiteral("selectedUniqueIDs");
-}
-
-KTCMMainWindowController::CardDisplayChooser g_cardDisplayChooser;
-
-} // namespace
-
-KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document) : m_document(document)
+KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
+    : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
+      m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
+      m_bookCommands(std::make_unique<KTCMMainWindowBookCommands>(*this)),
+      m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this)),
+      m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this)),
+      m_viewState(std::make_unique<KTCMMainWindowViewState>(*this)),
+      m_layout(std::make_unique<KTCMMainWindowLayout>(*this))
 {
     setDocument(document);
 }
@@ -109,7 +112,7 @@ KTCMMainWindowController::~KTCMMainWindowController()
     // Nothing calls back into this controller once it goes.
     m_observers.clear();
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
-                                               book->undoManager()->viewStateProvider() == this)
+                                               book->undoManager()->viewStateProvider() == m_viewState.get())
         book->undoManager()->setViewStateProvider(nullptr);
     abortEditing();
     // The views (card, lists, sidebar) go now, while the book they observe
@@ -179,31 +182,11 @@ void KTCMMainWindowController::windowDidLoad()
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->setSpacing(0);
-    // Two bars: one over the layout with the card area, one over the
-    // full list; only the bar of the current layout shows, and both keep
-    // the same type.
-    m_viewSelector = new KTCMViewSelectorBarController(right);
-    rightLayout->addWidget(m_viewSelector);
-    m_listViewSelector = new KTCMViewSelectorBarController(right);
-    m_listViewSelector->setObjectName(QStringLiteral("ListViewSelectorBar"));
-    rightLayout->addWidget(m_listViewSelector);
+    // The view selector bars over the lists.
+    m_viewTypes->build(right, rightLayout);
     m_listCardSplit = new QSplitter(Qt::Horizontal, right);
     m_listCardSplit->setObjectName(QStringLiteral("ListCardSplitView"));
     rightLayout->addWidget(m_listCardSplit, 1);
-    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()}) {
-        bar->setAddressBook(book);
-        connect(bar, &KTCMViewSelectorBarController::eventFilterDidChange, this,
-                [this, bar] { eventFilterDidChange(bar); });
-        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, this, [this](int type) {
-            viewSelectorBarSelectionWillChange(type);
-        });
-        connect(bar, &KTCMViewSelectorBarController::viewSelectorBarSelectionDidChange, this, [this, bar](int type) {
-            KTCMViewSelectorBarController *other = bar == m_viewSelector ? m_listViewSelector : m_viewSelector;
-            if (other)
-                other->selectViewTypeWithViewType(type);
-            viewTypeDidChange(type);
-        });
-    }
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         m_listPane = factory->makeContactListPane(book, m_listCardSplit);
     if (!m_listPane)
@@ -244,8 +227,9 @@ void KTCMMainWindowController::windowDidLoad()
         for (QAbstractItemView *view : factory->contactViews(m_listPane))
             gestures->watch(view);
     gestures->watch(m_cardPane);
-    connect(gestures, &KTCMSwipeGestures::swiped, this, &KTCMMainWindowController::swipeWithDelta);
-    connect(gestures, &KTCMSwipeGestures::pageSwiped, this, &KTCMMainWindowController::pageSwipedInView);
+    connect(gestures, &KTCMSwipeGestures::swiped, this, [this](double delta) { m_cardCommands->swipeWithDelta(delta); });
+    connect(gestures, &KTCMSwipeGestures::pageSwiped, this,
+            [this](double amount) { m_cardCommands->pageSwipedInView(amount); });
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -271,29 +255,7 @@ void KTCMMainWindowController::windowDidLoad()
     w->setCentralWidget(m_modes);
     // The bottom bar: the group chooser of a collapsed sidebar, the status
     // line with its sum, and the indicator of a running search.
-    m_groupPopUp = new KTCMGroupPopUp(book, m_sidebar, w);
-    w->statusBar()->addWidget(m_groupPopUp);
-    m_statusField = new QLabel(w);
-    m_statusField->setObjectName(QStringLiteral("statusField"));
-    w->statusBar()->addWidget(m_statusField, 1);
-    m_subStatusField = new QLabel(w);
-    m_subStatusField->setObjectName(QStringLiteral("subStatusField"));
-    w->statusBar()->addWidget(m_subStatusField);
-    // The column sets of the full list (SelectTemplete:): the view's
-    // display items, or the address, home or office set.
-    m_columnSetPopUp = new QComboBox(w);
-    m_columnSetPopUp->setObjectName(QStringLiteral("SelectTemplete"));
-    m_columnSetPopUp->addItems({QStringLiteral("表示項目"), QStringLiteral("宛名"), QStringLiteral("自宅"),
-                                QStringLiteral("会社")});
-    m_columnSetPopUp->setToolTip(QStringLiteral("リストに表示する項目の組み合わせ"));
-    connect(m_columnSetPopUp, &QComboBox::activated, this, [this](int index) { selectColumnSet(index); });
-    w->statusBar()->addPermanentWidget(m_columnSetPopUp);
-    m_asyncIndicator = new QProgressBar(w);
-    m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));
-    m_asyncIndicator->setRange(0, 0); // busy, with no known end
-    m_asyncIndicator->setMaximumWidth(80);
-    m_asyncIndicator->hide();
-    w->statusBar()->addPermanentWidget(m_asyncIndicator);
+    m_bottomBar->build();
     // Ctrl+1 to Ctrl+3: the card's home, office and other address tabs.
     for (int tag = 1; tag <= 3; ++tag) {
         auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)), w);
@@ -305,10 +267,11 @@ void KTCMMainWindowController::windowDidLoad()
     }
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         for (QAbstractItemView *view : factory->contactViews(m_listPane))
-            connect(view, &QAbstractItemView::doubleClicked, this, [this] { contactListWasDoubleClicked(); });
+            connect(view, &QAbstractItemView::doubleClicked, this,
+                    [this] { m_cardCommands->contactListWasDoubleClicked(); });
 
     registerCommands();
-    book->undoManager()->setViewStateProvider(this);
+    book->undoManager()->setViewStateProvider(m_viewState.get());
     if (const ContactXML *root = book->root()) {
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
@@ -317,7 +280,7 @@ void KTCMMainWindowController::windowDidLoad()
         if (!folder.isEmpty() && !KTFileManager::createDirectory(folder))
             qWarning("The book's folder %s could not be made", qUtf8Printable(folder));
     }
-    applyLayout();
+    m_layout->applyLayout();
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->endDetailReloadBatch(m_listPane);
     // The window opens with the keyboard in the contact list, not in a
@@ -350,39 +313,14 @@ void KTCMMainWindowController::observeNotifications()
     // The status line follows the selection and the shown contacts.
     for (const char *name : {KTCMDocumentAddressSelectionChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
         observe(name, book, [this](const vp::Notification &) { updateViews(); });
-    // While a search runs in this window (the main one), the status line says so.
-    observe(KTCMStartSearchNotification, nullptr, [this](const vp::Notification &) {
-        if (!m_statusField || !window() || !window()->isActiveWindow() || m_searchShown)
-            return;
-        m_searchShown = true;
-        if (m_asyncIndicator)
-            m_asyncIndicator->show();
-        if (m_toolbarController)
-            m_toolbarController->setIsNowSearching(true);
-        m_lastStatusFieldText = m_statusField->text();
-        m_statusField->setText(vp::localizedString(QStringLiteral("isSearching")));
-        m_statusField->repaint();
-    });
-    observe(KTCMEndSearchNotification, nullptr, [this](const vp::Notification &) {
-        if (!m_searchShown || !m_statusField)
-            return; // this window did not show the search
-        m_searchShown = false;
-        if (m_asyncIndicator)
-            m_asyncIndicator->hide();
-        if (m_toolbarController)
-            m_toolbarController->setIsNowSearching(false);
-        // The line shows the selection as the search left it.
-        m_lastStatusFieldText.clear();
-        updateViews();
-    });
     // A search that ended elsewhere (another group chosen, undo) empties the field.
     // The group chooser of a collapsed sidebar follows the groups and the choice.
     for (const char *name : {KTCMDocumentGroupsChangedNotification, KTCMDocumentArrangedContactsChangedNotification})
-        observe(name, book, [this](const vp::Notification &) { updateGroupPopUpButton(); });
+        observe(name, book, [this](const vp::Notification &) { m_bottomBar->updateGroupPopUpButton(); });
     observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
         KTCMAddressBook *b = addressBook();
-        if (b && !b->searchGroup() && m_search && !m_search->text().isEmpty())
-            deselectSeek();
+        if (b && !b->searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
+            m_searchPart->deselectSeek();
     });
 }
 
@@ -391,20 +329,7 @@ void KTCMMainWindowController::buildToolbar()
     m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbarController = new KTCMToolBarController(this, m_toolbar);
-    m_search = m_toolbarController->searchField();
-    // The switches of the last search-field search carry over; every window
-    // starts with the first option.
-    m_searchOptions = new KTCMSearchOptionMenuController(this);
-    m_searchOptions->setSearchField(m_search);
-    if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
-        if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
-            m_searchOptions->setIsCaseSensitive(first->getCaseSensitive());
-            m_searchOptions->setIsCompanyCaseSensitive(first->getCompanySensitive());
-        }
-    connect(m_search, &QLineEdit::textChanged, this, [this] {
-        if (!m_settingSearchText)
-            selectSeek();
-    });
+    m_searchPart->setSearchField(m_toolbarController->searchField());
 }
 
 void KTCMMainWindowController::registerCommands()
@@ -415,8 +340,6 @@ void KTCMMainWindowController::registerCommands()
         KTCMPaneFactory *f = KTCMPaneFactory::shared();
         return !f || f->canAddContact(m_listPane);
     });
-    c.add(QStringLiteral("deleteAction:"), [this] { deleteSelectedContacts(); },
-          [book] { return !book->selectedContacts().isEmpty(); });
     // A group made by a command is selected with its name in editing; the
     // rename is a change of its own.
     c.add(QStringLiteral("newUserGroup:"), [this] {
@@ -498,24 +421,7 @@ void KTCMMainWindowController::registerCommands()
             book->exchangeAddresses(book->selectedContacts(), a, b);
         }, selected);
     }
-    // The card's name editor shows or hides the middle-name row.
-    c.add(QStringLiteral("addMiddleName:"), [this](QAction *) {
-        if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
-            card->addMiddleName();
-    }, [this](QAction *item) {
-        auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-        return card && card->validateAddMiddleName(item);
-    });
-    c.add(QStringLiteral("showGroupView:"), [this] { setGroupViewCollapsed(!isGroupViewCollapsed()); });
-    // The previous and next contact of the shown list, as the card's arrows.
-    for (const bool down : {false, true}) {
-        c.add(down ? QStringLiteral("MoveDownRecord:") : QStringLiteral("MoveUpRecord:"), [this, down] {
-            moveRecord(down);
-        }, [this, down] {
-            auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-            return card && card->canShiftSelection(down);
-        });
-    }
+    c.add(QStringLiteral("showGroupView:"), [this] { m_layout->setGroupViewCollapsed(!m_layout->isGroupViewCollapsed()); });
     // A new design: the application's command, with its own rules.
     c.add(QStringLiteral("SelectDesign_Varno:"),
           [](QAction *) { vp::CommandRouter::shared().perform(QStringLiteral("newDesignDocument:")); }, [](QAction *action) {
@@ -523,13 +429,13 @@ void KTCMMainWindowController::registerCommands()
                      vp::CommandResponse::Enabled;
           });
     c.add(QStringLiteral("addEventRecord:"), [this] {
-        if (!canAddEventRecord())
+        if (!m_viewTypes->canAddEventRecord())
             return;
-        if (KTCMAbstractHistoryViewController *history = cardHistoryViewController())
+        if (KTCMAbstractHistoryViewController *history = m_viewTypes->cardHistoryViewController())
             history->addItem();
         else if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
             factory->addHistoryItems(m_listPane);
-    }, [this] { return canAddEventRecord(); });
+    }, [this] { return m_viewTypes->canAddEventRecord(); });
     // The selected group moves, but not while the contact list has the
     // focus (the card's item rows answer first while the card has it).
     const auto listHasFocus = [this] {
@@ -552,68 +458,20 @@ void KTCMMainWindowController::registerCommands()
           selected);
     c.add(QStringLiteral("newFolderFromSelection:"), [this, book] { m_sidebar->addFolder(book->selectedContacts()); },
           selected);
-    c.add(QStringLiteral("updateOldAddress:"), [this] { updateOldAddress(); },
-          [book] { return !book->contacts().isEmpty(); });
-    c.add(QStringLiteral("replaceInDocument:"), [this] { replaceInDocument(); },
-          [book] { return !book->contacts().isEmpty(); });
-    c.add(QStringLiteral("showCardWindow:"), [this](QAction *) { cardPanelOpen(); },
-          [this](QAction *action) {
-              if (action) {
-                  action->setCheckable(true);
-                  action->setChecked(isCardPanelActive());
-              }
-              return true;
-          });
-    // Searches.
-    c.add(QStringLiteral("searchInDocument:"), [this] {
-        if (m_search && m_toolbar && m_toolbar->isVisible())
-            m_search->setFocus(Qt::ShortcutFocusReason);
-    });
-    c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
-          [book] { return book->isSearchGroupSelected(); });
-    // The search-rule dialog; one sheet at a time.
-    c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); },
-          [this] { return !m_searchRuleDialog; });
-    c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_searchRuleDialog; });
-    c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
-        const GroupInfItem *g = book->selectedGroup();
-        const int kind = g ? g->groupTypeIDValue() : -1;
-        return !m_searchRuleDialog && (kind == GroupInfItem::Smart || kind == GroupInfItem::Search);
-    });
-    // Sharing the selected contacts: a new mail with the vCard file, or the
-    // file opened in the user's program for vCards. Message, AirDrop and
-    // Notes are services this desktop does not have.
-    auto canShare = [book] { return !book->selectedContacts().isEmpty(); };
-    c.add(QStringLiteral("shareByMail:"), [this] {
-        vp::Error error;
-        if (!performShareService(QStringLiteral("mail"), &error))
-            KTCMMainWindow::confirm(error.localizedDescription());
-    }, [canShare] { return canShare() && KTSharing::designSharingServiceNames().contains(QStringLiteral("mail")); });
-    c.add(QStringLiteral("chooseFromSharingServicePicker:"), [this] {
-        QMenu picker(window());
-        for (const QString &service : KTSharing::designSharingServiceNames())
-            picker.addAction(service == QLatin1String("mail") ? QStringLiteral("メールで送る")
-                                                              : QStringLiteral("ほかのアプリケーションで開く"))
-                ->setData(service);
-        if (QAction *chosen = picker.exec(QCursor::pos())) {
-            vp::Error error;
-            if (!performShareService(chosen->data().toString(), &error))
-                KTCMMainWindow::confirm(error.localizedDescription());
-        }
-    }, canShare);
+    m_searchPart->registerCommands(c);
+    m_cardCommands->registerCommands(c);
+    m_bookCommands->registerCommands(c);
     // Display options: with the card shown, the card's display; else the
     // list's display items, through the sheet of list printing.
-    auto cardShown = [this] { return isCardPanelActive(); };
     c.add(QStringLiteral("atesakiListViewOption:"), [this] {
         if (isCardPanelActive()) {
-            displayOptionActionForCardPanel();
+            m_cardCommands->displayOptionActionForCardPanel();
             return;
         }
-        const int viewType = shownViewSelector() ? shownViewSelector()->selectedViewType() : 0;
+        const int viewType = m_viewTypes->shownViewSelector() ? m_viewTypes->shownViewSelector()->selectedViewType() : 0;
         // A save tells the book's windows, which rebuild their columns.
         KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
     }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
-    c.add(QStringLiteral("displayOptionActionForCardPanel:"), [this] { displayOptionActionForCardPanel(); }, cardShown);
     // Quick help.
     c.add(QStringLiteral("showQuickHelp:"), [this] {
         KTCMWindowUsageReport::send(kHelpQuickHelpFunctionNo, kOperationAPIActiveWindowAddressBook);
@@ -621,11 +479,6 @@ void KTCMMainWindowController::registerCommands()
     }, [this] { return viewMode() == 0; });
     c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
     // The view menu.
-    c.add(QStringLiteral("CardPanelOpen:"), [this](QAction *) { cardPanelOpen(); }, [this](QAction *action) {
-        if (action)
-            action->setText(isCardPanelActive() ? QStringLiteral("カードを隠す") : QStringLiteral("カードを表示"));
-        return true;
-    });
     // Checked while the card area shows.
     c.add(QStringLiteral("showCardViewAction:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
           [this](QAction *action) {
@@ -635,21 +488,21 @@ void KTCMMainWindowController::registerCommands()
               }
               return true;
           });
-    c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { setGroupViewCollapsed(!isGroupViewCollapsed()); },
+    c.add(QStringLiteral("showGroupViewAction:"), [this](QAction *) { m_layout->setGroupViewCollapsed(!m_layout->isGroupViewCollapsed()); },
           [this](QAction *action) {
               if (action)
-                  action->setText(isGroupViewCollapsed() ? QStringLiteral("グループを表示")
+                  action->setText(m_layout->isGroupViewCollapsed() ? QStringLiteral("グループを表示")
                                                          : QStringLiteral("グループを隠す"));
               return true;
           });
     // The view types: the menu item's tag is the type.
     c.add(QStringLiteral("selectViewType:"), [this](QAction *action) {
         if (action)
-            setCardViewType(action->data().toInt());
+            m_viewTypes->setCardViewType(action->data().toInt());
     }, [this](QAction *action) {
         if (action) {
             action->setCheckable(true);
-            action->setChecked(action->data().toInt() == cardViewType());
+            action->setChecked(action->data().toInt() == m_viewTypes->cardViewType());
         }
         return true;
     });
@@ -673,8 +526,6 @@ void KTCMMainWindowController::registerCommands()
               return hasSections();
           });
     m_toolbarController->registerCommands(c);
-    c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });
-    c.add(QStringLiteral("importDocument:"), [this] { importDocument(); });
     // The contact list prints through its preview, when the program has list printing.
     if (KTCMContactListPrinting::opener())
         c.add(QStringLiteral("printContactList:"),
@@ -691,240 +542,6 @@ void KTCMMainWindowController::registerCommands()
             c.addUnavailable(QString::fromLatin1(off), KTCMCommandReasons::unavailableReason(QString::fromLatin1(off)));
 }
 
-void KTCMMainWindowController::updateOldAddress()
-{
-    KTCMAddressBook *book = addressBook();
-    const std::optional<bool> addPrefecture =
-        KTCMUpdateAddressPanelController::runForDisplayName(window(), m_document->displayName());
-    if (!addPrefecture)
-        return;
-    // The application's dialog when it keeps one, else one for this run.
-    KTCMUpdateAddressVerificationController own(window());
-    KTCMUpdateAddressVerificationController *chooser = KTCMSharedPanels::updateAddressVerificationController();
-    if (chooser)
-        chooser->setParentWindow(window());
-    else
-        chooser = &own;
-    // The application's progress panel shows the run and can cancel it.
-    std::unique_ptr<KTCMProgressPanelController> ownPanel;
-    KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
-    if (!panel) {
-        ownPanel = std::make_unique<KTCMProgressPanelController>(window());
-        panel = ownPanel.get();
-    }
-    KTCMOldAddressUpdater::Result result;
-    vp::Error error;
-    const QString dictionary = KTCMDictionaryDownloader::dictionaryFilePathWithKey(QStringLiteral("pmconv"));
-    bool ran = false;
-    {
-        KTCMOldAddressProgress progress(chooser, panel);
-        ran = KTCMOldAddressUpdater::run(book, dictionary, *addPrefecture, &progress, &result, &error);
-    }
-    if (!ran) {
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv dic not found1")) + QLatin1Char('\n') +
-                                vp::localizedString(QStringLiteral("pmconv dic not found2")));
-        return;
-    }
-    if (result.written > 0)
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv update ok")));
-    else if (!result.cancelled)
-        KTCMMainWindow::confirm(vp::localizedString(QStringLiteral("pmconv not update")));
-}
-
-void KTCMMainWindowController::selectSeek()
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !m_search)
-        return;
-    const QString text = m_search->text();
-    if (text.isEmpty()) {
-        // Ending the search is one undo step that leaves the book unedited.
-        if (book->isSearchGroupSelected())
-            book->deleteSearchGroup(0);
-        return;
-    }
-    KTCMWindowUsageReport::send(kAddressBookWindowSearchFunctionNo);
-    auto rules = KTCMPredicUtil::predicateWithTemplate(
-        KTCMPredicUtil::predicateTemplatePath(), text, m_searchOptions->searchOption(),
-        m_searchOptions->isCaseSensitive(), m_searchOptions->isCompanyCaseSensitive());
-    if (!rules)
-        return;
-    rules->makePredicate(book->predicateContext());
-    book->addSearchGroup(*rules);
-    KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
-    m_search->setFocus(Qt::OtherFocusReason);
-}
-
-void KTCMMainWindowController::setSearchTextSilently(const QString &text)
-{
-    if (!m_search || m_search->text() == text)
-        return;
-    m_settingSearchText = true;
-    m_search->setText(text);
-    m_settingSearchText = false;
-}
-
-void KTCMMainWindowController::deselectSeek()
-{
-    setSearchTextSilently(QString());
-}
-
-void KTCMMainWindowController::saveAsSmartGroup()
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !book->isSearchGroupSelected())
-        return;
-    commitEditing();
-    const bool made = book->saveSearchGroupAsSmartGroup();
-    deselectSeek();
-    if (made && m_sidebar)
-        m_sidebar->editSelectedGroupName();
-}
-
-QString KTCMMainWindowController::shareItemsForSharingService(vp::Error *error)
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || book->selectedContacts().isEmpty())
-        return {};
-    QList<const ContactXMLItem *> contacts;
-    for (ContactXMLItem *contact : book->selectedContacts())
-        contacts << contact;
-    QString text = KTVCardConverter::textFromContacts(contacts);
-    // Every line ends in CR LF, however the converter ended it.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    QString name = m_document ? QFileInfo(m_document->displayName()).completeBaseName() : QString();
-    if (m_document && name.isEmpty())
-        name = m_document->displayName();
-    if (name.isEmpty())
-        name = QStringLiteral("名称未設定");
-    return KTSharing::saveVCard(text, name, error);
-}
-
-bool KTCMMainWindowController::performShareService(const QString &serviceName, vp::Error *error)
-{
-    if (!KTSharing::designSharingServiceNames().contains(serviceName)) {
-        qWarning("%s: Failed to init Sharing Service %s", "performShareService", qUtf8Printable(serviceName));
-        return true; // nothing to share with: no error to show
-    }
-    const QString path = shareItemsForSharingService(error);
-    return !path.isEmpty() && KTSharing::shareFile(serviceName, path, error);
-}
-
-void KTCMMainWindowController::setCardDisplayChooser(CardDisplayChooser chooser)
-{
-    g_cardDisplayChooser = std::move(chooser);
-}
-
-void KTCMMainWindowController::displayOptionActionForCardPanel()
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    if (!card)
-        return;
-    commitEditing();
-    const int current = card->isSimpleCardWindowDisplay() ? 0 : 1;
-    std::optional<int> chosen;
-    if (g_cardDisplayChooser) {
-        chosen = g_cardDisplayChooser(current);
-    } else {
-        KTCMSelectCardWindowDisplayWindowController sheet(current, window());
-        if (sheet.exec() == QDialog::Accepted)
-            chosen = sheet.selectedDisplayType();
-    }
-    if (chosen)
-        changeCardPanelDisplayType(*chosen);
-}
-
-void KTCMMainWindowController::changeCardPanelDisplayType(int displayType)
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    KTCMAddressBook *book = addressBook();
-    if (!card || !book)
-        return;
-    const int previous = card->isSimpleCardWindowDisplay() ? 0 : 1;
-    if (previous == (displayType == 0 ? 0 : 1))
-        return;
-    KTCMUndoManager *undo = book->undoManager();
-    const bool replaying = undo->isUndoing() || undo->isRedoing();
-    if (!replaying)
-        undo->beginUndoGrouping();
-    card->setDisplayType(displayType);
-    // The step calls back only while this window is there.
-    QPointer<KTCMMainWindowController> self(this);
-    undo->registerUndo(this, [self, previous] {
-        if (self)
-            self->changeCardPanelDisplayType(previous);
-    });
-    if (!replaying)
-        undo->endUndoGrouping();
-}
-
-QString KTCMMainWindowController::statusText() const
-{
-    return m_statusField ? m_statusField->text() : QString();
-}
-
-QString KTCMMainWindowController::subStatusText() const
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const int type = cardViewType();
-    const qint64 sum = isCardPanelActive()                ? cardHistorySum()
-                       : factory && m_listPane ? factory->historySum(m_listPane, type)
-                                               : -1;
-    if (sum < 0)
-        return {};
-    const QString amount = QLocale(QLocale::Japanese, QLocale::Japan).toString(sum);
-    return type == 2 ? QStringLiteral(" 金額合計: %1 円").arg(amount) : QStringLiteral(" 数量合計: %1").arg(amount);
-}
-
-void KTCMMainWindowController::updateGroupPopUpButton()
-{
-    if (!m_groupPopUp)
-        return;
-    const bool shown = isGroupViewCollapsed();
-    m_groupPopUp->setVisible(shown);
-    if (shown)
-        m_groupPopUp->updateGroupPopUpMenu();
-}
-
-bool KTCMMainWindowController::canAddEventRecord() const
-{
-    const KTCMAddressBook *book = addressBook();
-    const int type = cardViewType();
-    if (isCardPanelActive()) {
-        auto *history = const_cast<KTCMMainWindowController *>(this)->cardHistoryViewController();
-        return history && history->canAddItem();
-    }
-    return book && type >= 2 && type <= 5 && !book->selectedContacts().isEmpty();
-}
-
-void KTCMMainWindowController::contactListWasDoubleClicked()
-{
-    const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
-    const bool option = QApplication::keyboardModifiers() & Qt::AltModifier;
-    // A setting's action is 1 for a double click with Alt, anything else for one without.
-    auto matches = [&](const QString &key) { return option == (etc.value(key).toULongLong() == 1); };
-    if (etc.value(QStringLiteral("showCardPanel"), true).toBool() && matches(QStringLiteral("showCardPanelAction"))) {
-        cardPanelOpen();
-        return;
-    }
-    if (!etc.value(QStringLiteral("showDesignDocument")).toBool() || !matches(QStringLiteral("showDesignDocumentAction")))
-        return;
-    // The front design window, or the design the user keeps for everyday use.
-    for (QWidget *w : vp::Application::instance()->orderedWindows()) {
-        vp::WindowController *controller = vp::WindowController::forWindow(w);
-        if (w->isVisible() && controller && controller->document() &&
-            controller->document()->className() == QLatin1String("KTDEDesignDocument")) {
-            w->raise();
-            w->activateWindow();
-            return;
-        }
-    }
-    const QString path = etc.value(QStringLiteral("usuallyUsedDesignFileAtPath")).toString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return; // nothing to open: the double click does nothing
-    vp::DocumentController::shared().openDocument(path, true, [](vp::Document *, bool, const vp::Error &) {});
-}
-
 void KTCMMainWindowController::validateToolbar()
 {
     // The buttons share their actions with the menus: they show what the
@@ -936,20 +553,7 @@ void KTCMMainWindowController::validateToolbar()
 void KTCMMainWindowController::updateViews()
 {
     validateToolbar();
-    KTCMAddressBook *book = addressBook();
-    if (!m_statusField || !book || m_searchShown)
-        return;
-    // Of the contacts shown, those selected: a contact the group does not
-    // show is not counted.
-    const QList<ContactXMLItem *> shown = book->arrangedContacts();
-    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
-    qsizetype selected = 0;
-    for (ContactXMLItem *c : book->selectedContacts())
-        selected += shownSet.contains(c);
-    m_statusField->setText(selected == 0 ? QString()
-                                         : QStringLiteral("%1 件中の %2 件を選択").arg(shown.size()).arg(selected));
-    if (m_subStatusField)
-        m_subStatusField->setText(subStatusText());
+    m_bottomBar->updateStatusFields();
 }
 
 int KTCMMainWindowController::viewMode() const
@@ -1015,15 +619,6 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
     return vp::WindowController::performCommand(command, action);
 }
 
-void KTCMMainWindowController::deleteSelectedContacts()
-{
-    if (KTCMPaneFactory *f = KTCMPaneFactory::shared(); f && f->deleteSelectedContacts(m_listPane))
-        return;
-    KTCMAddressBook *book = addressBook();
-    book->deleteContacts(book->selectedContacts());
-    book->setSelectedContacts({});
-}
-
 bool KTCMMainWindowController::isCardPanelActive() const
 {
     QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
@@ -1052,21 +647,14 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
 void KTCMMainWindowController::syncListWithCardVisibility()
 {
     const bool card = isCardPanelActive();
-    for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()})
-        if (bar)
-            bar->updateEventFilterButtonStatus(card);
-    if (m_viewSelector && m_listViewSelector) {
-        m_viewSelector->setVisible(card);
-        m_listViewSelector->setVisible(!card);
-    }
+    m_viewTypes->showBarsForCard(card);
     // The column sets belong to the full list.
-    if (m_columnSetPopUp)
-        m_columnSetPopUp->setVisible(!card);
+    m_bottomBar->setColumnSetPopUpVisible(!card);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         factory->setCardPanelActive(m_listPane, isCardPanelActive());
     if (QAction *toggle = vp::CommandRouter::shared().existingAction(QStringLiteral("showCardWindow:")))
         toggle->setChecked(isCardPanelActive());
-    applyEventFilter();
+    m_viewTypes->applyEventFilter();
 }
 
 void KTCMMainWindowController::organizationSelectionDidChange()
@@ -1082,10 +670,10 @@ void KTCMMainWindowController::updateCardView()
     if (!m_cardTabs || !isCardPanelActive())
         return;
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const bool organizations = m_organizationView && factory && cardViewType() == 0 &&
+    const bool organizations = m_organizationView && factory && m_viewTypes->cardViewType() == 0 &&
                                factory->updateOrganizationView(m_listPane, m_organizationView,
                                                                addressBook() ? addressBook()->undoManager() : nullptr);
-    QWidget *history = cardHistoryViewController();
+    QWidget *history = m_viewTypes->cardHistoryViewController();
     m_cardTabs->setCurrentWidget(history ? history : organizations ? m_organizationView.data() : m_cardPane.data());
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("KTCMMainWindowCardTabViewSelectionDidChangeNotification"));
@@ -1096,49 +684,6 @@ int KTCMMainWindowController::cardTabIndex() const
     return m_cardTabs ? m_cardTabs->currentIndex() : 0;
 }
 
-void KTCMMainWindowController::cardPanelOpen()
-{
-    if (isCardPanelActive()) {
-        // The focus leaves the card for the list before the card goes.
-        if (m_cardPane->isAncestorOf(window()->focusWidget()) && m_listPane)
-            m_listPane->setFocus(Qt::OtherFocusReason);
-        setCardViewVisible(false);
-        return;
-    }
-    setCardViewVisible(true);
-    if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
-        if (QWidget *first = card->nameInfoViewController() ? card->nameInfoViewController()->getInitActiveField() : nullptr)
-            first->setFocus(Qt::OtherFocusReason);
-}
-
-int KTCMMainWindowController::cardViewType() const
-{
-    return m_viewSelector ? m_viewSelector->selectedViewType() : 0;
-}
-
-void KTCMMainWindowController::setCardViewType(int viewType)
-{
-    if (!m_viewSelector || viewType < 0 || viewType > 5 || viewType == cardViewType())
-        return;
-    m_viewSelector->selectViewTypeWithViewType(viewType);
-    if (m_listViewSelector)
-        m_listViewSelector->selectViewTypeWithViewType(viewType);
-    viewTypeDidChange(viewType);
-}
-
-KTCMViewSelectorBarController *KTCMMainWindowController::shownViewSelector() const
-{
-    return isCardPanelActive() || !m_listViewSelector ? m_viewSelector.data() : m_listViewSelector.data();
-}
-
-void KTCMMainWindowController::viewSelectorBarSelectionWillChange(int newViewType)
-{
-    KTCMWindowUsageReport::send(KTCMWindowUsageReport::functionIDForViewType(newViewType, isCardPanelActive()));
-    // A field being edited keeps what was typed: the edit ends first.
-    if (newViewType != cardViewType())
-        commitEditing();
-}
-
 void KTCMMainWindowController::selectColumnSet(int type)
 {
     KTCMPaneFactory *factory = KTCMPaneFactory::shared();
@@ -1146,43 +691,6 @@ void KTCMMainWindowController::selectColumnSet(int type)
         return;
     commitEditing();
     factory->setColumnSetType(m_listPane, type);
-}
-
-void KTCMMainWindowController::moveRecord(bool down)
-{
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    if (!card || !card->canShiftSelection(down))
-        return;
-    // Marked as a swipe: the card skips its automatic postal look-up meanwhile.
-    card->setSwipe(true);
-    down ? card->MoveDownRecord() : card->MoveUpRecord();
-    card->setSwipe(false);
-}
-
-void KTCMMainWindowController::swipeWithDelta(double delta)
-{
-    const KTCMAddressBook *book = addressBook();
-    if (!book || book->selectedContacts().size() != 1 || delta == 0)
-        return;
-    moveRecord(delta < 0);
-}
-
-void KTCMMainWindowController::pageSwipedInView(double amount)
-{
-    if (viewMode() != 0 || amount == 0)
-        return;
-    moveRecord(amount < 0);
-}
-
-void KTCMMainWindowController::viewTypeDidChange(int viewType)
-{
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        factory->setViewType(m_listPane, viewType);
-    applyEventFilter();
-    updateCardView();
-    vp::NotificationCenter::defaultCenter().postNotification(
-        QStringLiteral("KTCMViewSelectorBarSelectionDidChange"), this, {{QStringLiteral("viewType"), viewType}});
-    updateViews();
 }
 
 qint64 KTCMMainWindowController::sectionMode() const
@@ -1265,7 +773,7 @@ bool KTCMMainWindowController::isEditing() const
 {
     QMainWindow *w = m_ownWindow;
     QWidget *focus = w ? w->focusWidget() : nullptr;
-    if (!focus || focus == m_search)
+    if (!focus || focus == m_searchPart->searchField())
         return false;
     // An editor open in a cell of a list: a child of the list's viewport.
     for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
@@ -1281,101 +789,6 @@ bool KTCMMainWindowController::isEditing() const
     return false;
 }
 
-bool KTCMMainWindowController::isGroupViewCollapsed() const
-{
-    return m_mainSplit && !m_mainSplit->sizes().isEmpty() && m_mainSplit->sizes().first() == 0;
-}
-
-void KTCMMainWindowController::setGroupViewCollapsed(bool collapsed)
-{
-    if (!m_mainSplit || collapsed == isGroupViewCollapsed())
-        return;
-    const int total = m_mainSplit->width();
-    const int sidebar = collapsed ? 0 : qBound(158, m_sidebarWidthBeforeCollapse, 230);
-    if (collapsed)
-        m_sidebarWidthBeforeCollapse = m_mainSplit->sizes().first();
-    m_mainSplit->setSizes({sidebar, qMax(1, total - sidebar)});
-    updateGroupPopUpButton();
-}
-
-KTCMWindowState KTCMMainWindowController::currentWindowState() const
-{
-    KTCMWindowState s;
-    // The history views keep their column layouts in the book.
-    if (m_viewSelector)
-        m_viewSelector->historyViewManager()->saveViewSettings();
-    QMainWindow *w = const_cast<KTCMMainWindowController *>(this)->window();
-    if (w)
-        s.frame = QRectF(w->geometry());
-    if (m_mainSplit && m_mainSplit->sizes().size() > 0 && m_mainSplit->sizes().first() > 0)
-        s.groupListViewWidth = m_mainSplit->sizes().first();
-    // The search group is not kept: a book saved while searching reopens on all contacts.
-    if (const KTCMAddressBook *book = addressBook())
-        if (const GroupInfItem *g = book->selectedGroup())
-            s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
-    if (m_toolbar) {
-        s.isToolbarVisible = m_toolbar->isVisibleTo(w);
-        s.toolbarDisplayMode = m_toolbarController ? m_toolbarController->displayMode() : 0;
-    }
-    s.cardVisible = isCardPanelActive();
-    s.groupViewCollapsed = isGroupViewCollapsed();
-    if (s.groupViewCollapsed)
-        s.groupListViewWidth = m_sidebarWidthBeforeCollapse;
-    return s;
-}
-
-void KTCMMainWindowController::applyLayout()
-{
-    KTCMAddressBook *book = addressBook();
-    QMainWindow *w = window();
-    KTCMListWindowLayout list;
-    const bool stored = KTCMWindowStatus::loadListWindowStatus(book->managedObjectContext(), &list);
-    if (stored) {
-        const int sidebar = list.groupListViewWidth > 1 ? int(list.groupListViewWidth) : 215;
-        // The frame goes on while the toolbar shows; a hidden toolbar then takes its height off again.
-        placeWindow(&list);
-        KTCMWindowPlacement::setToolbarVisible(w, list.isToolbarVisible);
-        m_mainSplit->setSizes({sidebar, qMax(100, w->width() - sidebar)});
-        m_sidebar->selectGroupID(list.selectedGroupID);
-    } else {
-        placeWindow(nullptr);
-    }
-    KTCMCardWindowLayout card;
-    const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
-                             card.isWindowVisible;
-    m_cardTabs->setVisible(cardVisible);
-    // The list shows the detail list beside a shown card from the start.
-    syncListWithCardVisibility();
-    if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
-        if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
-            setGroupViewCollapsed(true);
-    updateGroupPopUpButton();
-}
-
-void KTCMMainWindowController::placeWindow(const KTCMListWindowLayout *layout)
-{
-    QMainWindow *w = window();
-    if (w->isFullScreen())
-        return;
-    if (!layout || layout->width <= 0 || layout->height <= 0) {
-        w->resize(1110, 686);
-        KTCMWindowPlacement::placeNewWindow(w);
-        return;
-    }
-    const QRect stored(int(layout->originX), int(layout->originY), int(layout->width), int(layout->height));
-    const QRect frame = KTCMWindowPlacement::frameForStoredLayout(
-        stored, KTCMWindowPlacement::mainScreenGeometry(), layout->isToolbarVisible,
-        KTCMWindowPlacement::toolbarHeightForWindow(w));
-    if (!layout->hasOrigin) {
-        w->resize(frame.size());
-        KTCMWindowPlacement::placeNewWindow(w);
-    } else if (auto *listWindow = qobject_cast<KTCMListWindow *>(w)) {
-        listWindow->setFrame(frame);
-    } else {
-        w->setGeometry(frame);
-    }
-}
-
 void KTCMMainWindowController::commitEditing()
 {
     // Moving the focus ends an edit in progress, which writes it into the context.
@@ -1383,94 +796,8 @@ void KTCMMainWindowController::commitEditing()
         focus->clearFocus();
 }
 
-QVariantMap KTCMMainWindowController::captureViewState()
-{
-    QVariantMap state;
-    KTCMAddressBook *book = addressBook();
-    if (!book)
-        return state;
-    if (const GroupInfItem *g = book->selectedGroup())
-        state.insert(QStringLiteral("selectedGroupID"), qint64(g->groupIDValue()));
-    QStringList ids;
-    for (ContactXMLItem *c : book->selectedContacts())
-        ids << c->uniqueID();
-    state.insert(uniqueIDsKey(), ids);
-    state.insert(QStringLiteral("cardPanelVisiblity"), isCardPanelActive());
-    if (m_search)
-        state.insert(QStringLiteral("searchText"), m_search->text());
-    if (m_viewSelector)
-        state.insert(QStringLiteral("viewType"), m_viewSelector->selectedViewType());
-    // Where the list and the sidebar were scrolled to.
-    if (QAbstractItemView *list = currentListView())
-        state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
-    if (m_sidebar)
-        state.insert(QStringLiteral("grpListScroll"), m_sidebar->verticalScrollBar()->value());
-    // The card field last edited, unless the change comes from the list.
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    QWidget *focus = window() ? window()->focusWidget() : nullptr;
-    const bool fromList = focus && m_listPane && m_listPane->isAncestorOf(focus);
-    if (card && card->lastEditedTextField() && !fromList)
-        // Kept as an address only: the field may be gone when the state comes back.
-        state.insert(QStringLiteral("cardRespoder"), QVariant::fromValue(quintptr(card->lastEditedTextField())));
-    return state;
-}
 
-QAbstractItemView *KTCMMainWindowController::currentListView() const
+void KTCMMainWindowController::disableEventFilter()
 {
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    const QList<QAbstractItemView *> views = factory && m_listPane ? factory->contactViews(m_listPane)
-                                                                   : QList<QAbstractItemView *>();
-    // The full list without the card, the detail list beside it.
-    return views.value(isCardPanelActive() ? 1 : 0);
-}
-
-void KTCMMainWindowController::restoreViewState(const QVariantMap &state)
-{
-    KTCMAddressBook *book = addressBook();
-    if (!book || !window())
-        return;
-    // Held by value (identifiers and numbers), so a snapshot never points at
-    // a view or contact that went away.
-    // The field shows the search that is shown after the undo or redo,
-    // without searching again; no search, no text.
-    QString text;
-    if (GroupInfItem *search = book->searchGroup()) {
-        text = state.value(QStringLiteral("searchText")).toString();
-        if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
-            if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
-                text = first->getValue1().toString();
-    }
-    setSearchTextSilently(text);
-    if (state.contains(QStringLiteral("viewType")))
-        setCardViewType(state.value(QStringLiteral("viewType")).toInt());
-    setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
-    if (state.contains(QStringLiteral("selectedGroupID")))
-        m_sidebar->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
-    const QStringList ids = state.value(uniqueIDsKey()).toStringList();
-    QList<ContactXMLItem *> selection;
-    for (ContactXMLItem *c : book->arrangedContacts())
-        if (ids.contains(c->uniqueID()))
-            selection << c;
-    book->setSelectedContacts(selection);
-    // The lists rebuild when the undone change reaches them, after this:
-    // the scroll positions come back once that is done.
-    QPointer<QAbstractItemView> list = currentListView();
-    QPointer<KTCMGroupSidebar> sidebar = m_sidebar;
-    const QVariant listScroll = state.value(QStringLiteral("atesakiListScroll"));
-    const QVariant groupScroll = state.value(QStringLiteral("grpListScroll"));
-    QMetaObject::invokeMethod(this, [list, sidebar, listScroll, groupScroll] {
-        if (list && listScroll.isValid())
-            list->verticalScrollBar()->setValue(listScroll.toInt());
-        if (sidebar && groupScroll.isValid())
-            sidebar->verticalScrollBar()->setValue(groupScroll.toInt());
-    }, Qt::QueuedConnection);
-    // The card field comes back only while it is still one of the card's.
-    auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data());
-    const quintptr field = state.value(QStringLiteral("cardRespoder")).value<quintptr>();
-    if (card && field && isCardPanelActive())
-        for (QWidget *w : card->findChildren<QWidget *>())
-            if (quintptr(w) == field) {
-                card->makeTextFieldFirstResponder(w);
-                break;
-            }
+    m_viewTypes->disableEventFilter();
 }

@@ -24,19 +24,24 @@
 #include <QToolBar>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class ContactXMLItem;
 class KTCMAddressBook;
-class KTCMSearchOptionMenuController;
-class KTCMSearchRuleDlgController;
-class KTCMPredicate;
+class KTCMMainWindowBookCommands;
+class KTCMMainWindowBottomBar;
+class KTCMMainWindowCardCommands;
+class KTCMMainWindowLayout;
+class KTCMMainWindowSearch;
+class KTCMMainWindowViewState;
+class KTCMMainWindowViewTypes;
 #include "KTCMViewSelectorBarController.h"
 
 class KTCMAbstractHistoryViewController;
 
-class KTCMMainWindowController : public vp::WindowController, public KTCMViewStateProvider {
+class KTCMMainWindowController : public vp::WindowController {
     Q_OBJECT
 public:
     explicit KTCMMainWindowController(KTCMMainWindow *document);
@@ -46,42 +51,34 @@ public:
     KTCMGroupSidebar *groupList() const { return m_sidebar; }
     QWidget *contactListPane() const { return m_listPane; }
     QWidget *cardPane() const { return m_cardPane; }
-    QLineEdit *searchField() const { return m_search; }
-    KTCMSearchOptionMenuController *searchOptionMenuController() const { return m_searchOptions; }
+    // The search field, its options and the search-rule dialog.
+    KTCMMainWindowSearch &search() const { return *m_searchPart; }
+    // The group chooser, the status line and the column sets.
+    KTCMMainWindowBottomBar &bottomBar() const { return *m_bottomBar; }
+    // Deleting, old addresses, find and replace, sharing, import and export.
+    KTCMMainWindowBookCommands &bookCommands() const { return *m_bookCommands; }
+    // The view selector bars, the card area's history views and the history filter.
+    KTCMMainWindowViewTypes &viewTypes() const { return *m_viewTypes; }
+    // Showing, hiding and stepping the card, and its display.
+    KTCMMainWindowCardCommands &cardCommands() const { return *m_cardCommands; }
+    // The card area: the card, the organization view or a history view.
+    QStackedWidget *cardTabView() const { return m_cardTabs; }
+    // The split view of the sidebar and the rest of the window.
+    QSplitter *mainSplitView() const { return m_mainSplit; }
+    // The layout kept in the book and the collapsed sidebar.
+    KTCMMainWindowLayout &layout() const { return *m_layout; }
+    // The view selector bars, the column sets and the list follow the card's visibility.
+    void syncListWithCardVisibility();
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
-    // The view selector bar of the layout with the card area, and the one
-    // of the full list; both always show the same type.
-    KTCMViewSelectorBarController *viewSelector() const { return m_viewSelector; }
-    KTCMViewSelectorBarController *listViewSelector() const { return m_listViewSelector; }
-    KTCMViewSelectorBarController *shownViewSelector() const;
-    // Either bar asks first: the edit in progress ends before the type changes.
-    void viewSelectorBarSelectionWillChange(int newViewType);
-
     // The full list's columns: 0 the view's display items, 1 the address
     // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
     void selectColumnSet(int type);
-    QComboBox *columnSetPopUp() const { return m_columnSetPopUp; }
-
-    // The previous (false) or next contact of the shown list, as the card's
-    // arrows and the menu's 前の連絡先/次の連絡先 step.
-    void moveRecord(bool down);
-    // A horizontal two-finger swipe: with exactly one contact selected, a
-    // positive delta steps back, a negative one forward.
-    void swipeWithDelta(double delta);
-    // A page swipe over the list, in the edit mode only: a positive amount
-    // steps back, a negative one forward.
-    void pageSwipedInView(double amount);
 
     bool isCardPanelActive() const;
-    bool isGroupViewCollapsed() const;
-    void setGroupViewCollapsed(bool collapsed);
     // Shows or hides the card beside the list; the list shows the detail
     // list beside the card and the full list without it.
     void setCardViewVisible(bool visible);
-    // The menu's toggle: a shown card is hidden (the list takes the focus), a
-    // hidden one is shown with the focus in its first field.
-    void cardPanelOpen();
     // The card area shows the card (tab 0) or, in the contacts view with
     // only organizations selected in the detail list, the organization view (1).
     void updateCardView();
@@ -91,10 +88,6 @@ public:
     int cardTabIndex() const;
     QWidget *organizationView() const { return m_organizationView; }
 
-    // The view type of both view selector bars (0 contacts, 1 greetings,
-    // 2 gifts, 3 appointments, 4 invitations, 5 communication logs).
-    int cardViewType() const;
-    void setCardViewType(int viewType);
     // The section mode of the lists (0..6) and the organize-by-organization
     // flag; -1 and false while the list pane has no sections.
     qint64 sectionMode() const;
@@ -111,65 +104,11 @@ public:
     // (an autosave waits for the edit to end).
     bool isEditing() const;
 
-    // The search field: a text shows the matching contacts as the search
-    // group (rules from the field template, the option menu's option and
-    // switches); an empty text ends the search. deselectSeek empties the
-    // field without searching.
-    void selectSeek();
-    void deselectSeek();
-    // The search group's rules become a smart group; the field is emptied.
-    void saveAsSmartGroup();
-    // The search-rule dialog as a sheet on this window: a search with
-    // conditions (shown as the search group), a new smart group, or the rules
-    // of the selected smart or search group. Returns the sheet (null when the
-    // command cannot run now); it ends by itself.
-    KTCMSearchRuleDlgController *searchWithCondition();
-    KTCMSearchRuleDlgController *addSmartGroup();
-    KTCMSearchRuleDlgController *editSearchCondition();
-    KTCMSearchRuleDlgController *searchRuleDialog() const;
-
-    // Sharing: the selected contacts as a vCard file ("<book name>.vcf",
-    // CRLF lines) in the private sharing folder of this run; empty when no
-    // contact is selected or the file could not be written (*error says why).
-    QString shareItemsForSharingService(vp::Error *error);
-    // Hands that file to a service of this desktop ("mail", "open-with").
-    bool performShareService(const QString &serviceName, vp::Error *error);
-
-    // The card's display (0 simple, 1 detailed), chosen in a sheet; the
-    // change is one undo step. The chooser is replaceable (tests answer it):
-    // the chosen type, or none for Cancel.
-    void displayOptionActionForCardPanel();
-    void changeCardPanelDisplayType(int displayType);
-    using CardDisplayChooser = std::function<std::optional<int>(int currentDisplayType)>;
-    static void setCardDisplayChooser(CardDisplayChooser chooser);
-
-    // The status line: "<shown> 件中の <selected> 件を選択", empty with no
-    // selection; "isSearching" while a search runs in this window.
-    QString statusText() const;
-    // The second status field: " 金額合計: <sum> 円" in the gift view,
-    // " 数量合計: <sum>" in the invitation view, empty elsewhere.
-    QString subStatusText() const;
+    // The toolbar and the bottom bar's status fields again.
     void updateViews();
-    // A history entry can be added: an event view (2 to 5) with contacts
-    // selected, in the full list or in the card area's history view.
-    bool canAddEventRecord() const;
-    // The card area's history view of the selected type (1 to 5) while the
-    // card area is shown, placed there on first use; null otherwise.
-    KTCMAbstractHistoryViewController *cardHistoryViewController();
-    // The gift or invitation sum of the card area's history view, or -1.
-    qint64 cardHistorySum() const;
-    // The history filter of the shown dated history view narrows the full
-    // list to the contacts with a matching entry (KTCMMainWindowEventFilter.cpp).
-    void applyEventFilter();
-    // A bar's popover confirmed a filter: it is stored as one undo step.
-    void eventFilterDidChange(const KTCMViewSelectorBarController *bar);
     // Switches the shown history view's filter off, undoably (a new contact
     // would be hidden by it); nothing while the card is shown or no condition is on.
     void disableEventFilter();
-    // A double click on a contact: the "KTEtcSettings" choices decide whether
-    // it shows or hides the card or brings up a design window.
-    void contactListWasDoubleClicked();
-
     // View modes: 0 edit, 2 quick help (an overlay that explains the window
     // and leaves every other command disabled until it is closed). Mode 1,
     // the contact-list print preview, is not offered: contact-list printing
@@ -181,14 +120,9 @@ public:
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
 
-    // The layout written into the book at every save.
-    KTCMWindowState currentWindowState() const;
-    void applyLayout();
-    void commitEditing() override;
+    // Ends the edit in progress in the card or the list.
+    void commitEditing();
 
-    // KTCMViewStateProvider
-    QVariantMap captureViewState() override;
-    void restoreViewState(const QVariantMap &state) override;
 
 protected:
     QMainWindow *makeWindow() override;
@@ -199,32 +133,13 @@ protected:
     void windowDidLoad() override;
 
 private:
-    KTCMSearchRuleDlgController *openSearchRuleDialog(int purpose, const std::optional<KTCMPredicate> &rules);
-    void searchRuleDialogDidEnd(KTCMSearchRuleDlgController *sheet, int code);
-
     void buildToolbar();
     void registerCommands();
     vp::CommandResponse validateInMode(const QString &command, QAction *action);
     void observeNotifications();
-    // The window's stored frame, kept on the main screen; a window with no
-    // stored frame is centred or cascaded.
-    void placeWindow(const KTCMListWindowLayout *layout);
-    void syncListWithCardVisibility();
-    void viewTypeDidChange(int viewType);
     void validateToolbar();
     // The controller goes: an edit in progress is dropped, not written.
     void abortEditing();
-    void updateGroupPopUpButton();
-    // The list the user sees: the full list, or the detail list beside the card.
-    class QAbstractItemView *currentListView() const;
-    void setSearchTextSilently(const QString &text);
-    void deleteSelectedContacts();
-    void updateOldAddress();
-    // The find-and-replace sheet (KTCMMainWindowReplace.cpp).
-    void replaceInDocument();
-    // CSV and tab text (KTCMMainWindowExchange.cpp).
-    void exportDocument();
-    void importDocument();
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;
@@ -234,24 +149,17 @@ private:
     QPointer<QWidget> m_organizationView;
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
-    QPointer<QLineEdit> m_search;
-    KTCMSearchOptionMenuController *m_searchOptions = nullptr;
-    QPointer<KTCMSearchRuleDlgController> m_searchRuleDialog;
-    bool m_settingSearchText = false;
+    std::unique_ptr<KTCMMainWindowSearch> m_searchPart;
+    std::unique_ptr<KTCMMainWindowBottomBar> m_bottomBar;
+    std::unique_ptr<KTCMMainWindowBookCommands> m_bookCommands;
+    std::unique_ptr<KTCMMainWindowViewTypes> m_viewTypes;
+    std::unique_ptr<KTCMMainWindowCardCommands> m_cardCommands;
+    std::unique_ptr<KTCMMainWindowViewState> m_viewState;
+    std::unique_ptr<KTCMMainWindowLayout> m_layout;
     QPointer<QStackedWidget> m_modes;
-    QPointer<QLabel> m_statusField;
-    QPointer<QLabel> m_subStatusField;
-    QPointer<QComboBox> m_columnSetPopUp;
-    QPointer<class QProgressBar> m_asyncIndicator;
-    QPointer<class KTCMGroupPopUp> m_groupPopUp;
-    QString m_lastStatusFieldText;
-    bool m_searchShown = false;
     QPointer<KTCMQuickHelpViewController> m_quickHelp;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;
-    QPointer<KTCMViewSelectorBarController> m_viewSelector;
-    QPointer<KTCMViewSelectorBarController> m_listViewSelector;
-    int m_sidebarWidthBeforeCollapse = 215;
     // Registrations on the process-wide centre; they go with the controller.
     std::vector<vp::ScopedObserver> m_observers;
     // The window, also after close() let go of it: it goes before the book it shows.

@@ -2,7 +2,10 @@
 // view selector bar's popover confirms a filter, the window stores it in the
 // book as one undo step and narrows the full list to the contacts with a
 // matching entry (the list shows only the matching entries).
+#include "KTCMMainWindowViewTypes.h"
+
 #include "KTCMMainWindowController.h"
+#include "KTCMViewSelectorBarController.h"
 
 #include "KTCMAddressBook.h"
 #include "KTCMEventFilters.h"
@@ -21,7 +24,7 @@ void registerEventFilterRefresh(QPointer<KTCMMainWindowController> controller, v
             QMetaObject::invokeMethod(
                 controller.data(), [controller] {
                     if (controller)
-                        controller->applyEventFilter();
+                        controller->viewTypes().applyEventFilter();
                 },
                 Qt::QueuedConnection);
     });
@@ -29,41 +32,41 @@ void registerEventFilterRefresh(QPointer<KTCMMainWindowController> controller, v
 
 } // namespace
 
-void KTCMMainWindowController::applyEventFilter()
+void KTCMMainWindowViewTypes::applyEventFilter()
 {
-    KTCMAddressBook *book = addressBook();
+    KTCMAddressBook *book = m_window.addressBook();
     if (!book)
         return;
     const auto filter = KTCMEventFilters::eventFilterByHistoryType(book->root(), cardViewType());
     // Beside the card the list shows every contact of the group.
     vp::Predicate contacts;
-    if (!isCardPanelActive() && filter && filter->isSetPredicate())
+    if (!m_window.isCardPanelActive() && filter && filter->isSetPredicate())
         contacts = filter->predicate().value_or(vp::Predicate());
     if (!contacts.isNull() || !book->filterPredicate().isNull())
         book->setFilterPredicate(contacts);
     for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()})
         if (bar)
-            bar->updateEventFilterButtonStatus(isCardPanelActive());
+            bar->updateEventFilterButtonStatus(m_window.isCardPanelActive());
 }
 
-void KTCMMainWindowController::eventFilterDidChange(const KTCMViewSelectorBarController *bar)
+void KTCMMainWindowViewTypes::eventFilterDidChange(const KTCMViewSelectorBarController *bar)
 {
-    KTCMAddressBook *book = addressBook();
+    KTCMAddressBook *book = m_window.addressBook();
     const KTCMPrintFilter *edited = bar ? bar->editedEventFilter() : nullptr;
     if (!book || !book->root() || !edited)
         return;
     vp::UndoManager *undo = book->undoManager();
     undo->beginUndoGrouping();
-    registerEventFilterRefresh(this, undo);
+    registerEventFilterRefresh(&m_window, undo);
     KTCMEventFilters::setEventFilterByHistoryType(book->root(), cardViewType(), edited->deepCopy());
     undo->endUndoGrouping();
     applyEventFilter();
 }
 
-void KTCMMainWindowController::disableEventFilter()
+void KTCMMainWindowViewTypes::disableEventFilter()
 {
-    KTCMAddressBook *book = addressBook();
-    if (!book || !book->root() || isCardPanelActive())
+    KTCMAddressBook *book = m_window.addressBook();
+    if (!book || !book->root() || m_window.isCardPanelActive())
         return;
     const auto filter = KTCMEventFilters::eventFilterByHistoryType(book->root(), cardViewType());
     if (!filter || !filter->isSetPredicate())
@@ -72,7 +75,7 @@ void KTCMMainWindowController::disableEventFilter()
     off.invalidate();
     vp::UndoManager *undo = book->undoManager();
     undo->beginUndoGrouping();
-    registerEventFilterRefresh(this, undo);
+    registerEventFilterRefresh(&m_window, undo);
     KTCMEventFilters::setEventFilterByHistoryType(book->root(), cardViewType(), off);
     undo->endUndoGrouping();
     applyEventFilter();

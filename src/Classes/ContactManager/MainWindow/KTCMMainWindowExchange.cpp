@@ -1,4 +1,6 @@
 // The address-book window's import and export of CSV, tab text and old binary books.
+#include "KTCMMainWindowBookCommands.h"
+
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -15,9 +17,9 @@
 
 #include <memory>
 
-void KTCMMainWindowController::exportDocument()
+void KTCMMainWindowBookCommands::exportDocument()
 {
-    KTCMAddressBook *book = addressBook();
+    KTCMAddressBook *book = m_window.addressBook();
     if (!book)
         return;
     QList<const ContactXMLItem *> shown;
@@ -29,7 +31,7 @@ void KTCMMainWindowController::exportDocument()
     for (auto it = stored.begin(); it != stored.end(); ++it)
         if (!it.value().isEmpty())
             customNames.insert(it.key(), it.value());
-    KTCMCSVCommands::runExport(window(), book->managedObjectContext(), shown, customNames, m_document->displayName());
+    KTCMCSVCommands::runExport(m_window.window(), book->managedObjectContext(), shown, customNames, m_window.document()->displayName());
 }
 
 namespace {
@@ -58,12 +60,12 @@ void takeBackImport(KTCMAddressBook *book, const QList<ContactXMLItem *> &made, 
 
 } // namespace
 
-void KTCMMainWindowController::importDocument()
+void KTCMMainWindowBookCommands::importDocument()
 {
-    KTCMAddressBook *book = addressBook();
+    KTCMAddressBook *book = m_window.addressBook();
     if (!book)
         return;
-    const auto request = KTCMCSVCommands::askImport(window());
+    const auto request = KTCMCSVCommands::askImport(m_window.window());
     if (!request)
         return;
     // The new contacts are one undo step; a file that cannot be read makes none.
@@ -75,13 +77,13 @@ void KTCMMainWindowController::importDocument()
     std::unique_ptr<KTCMProgressPanelController> ownPanel;
     KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
     if (!panel) {
-        ownPanel = std::make_unique<KTCMProgressPanelController>(window());
+        ownPanel = std::make_unique<KTCMProgressPanelController>(m_window.window());
         panel = ownPanel.get();
     }
     KTCSVImportResult result;
     {
         KTCMImportProgress progress(panel);
-        result = KTCMCSVCommands::runImport(window(), book->managedObjectContext(), *request,
+        result = KTCMCSVCommands::runImport(m_window.window(), book->managedObjectContext(), *request,
                                             [&progress](qint64 done, qint64 total) { return progress(done, total); });
     }
     // The list and the undo step see the new contacts now, not at the next

@@ -32,18 +32,15 @@ KTDEAbstractHUDPanelController::~KTDEAbstractHUDPanelController()
 
 void KTDEAbstractHUDPanelController::observe(const QString &name, const void *sender)
 {
-    m_tokens << vp::NotificationCenter::defaultCenter().addObserver(name, sender,
-                                                                    [this](const vp::Notification &) {
-                                                                        if (!m_itemRef.expired())
-                                                                            objectDidChanged();
-                                                                    });
+    m_observers.push_back(vp::NotificationCenter::defaultCenter().observe(name, sender, [this](const vp::Notification &) {
+        if (!m_itemRef.expired())
+            objectDidChanged();
+    }));
 }
 
 void KTDEAbstractHUDPanelController::removeObservers()
 {
-    for (const vp::ObserverToken &t : m_tokens)
-        vp::NotificationCenter::defaultCenter().removeObserver(t);
-    m_tokens.clear();
+    m_observers.clear();
 }
 
 void KTDEAbstractHUDPanelController::addObserversWithObject(KTDEObject *item)

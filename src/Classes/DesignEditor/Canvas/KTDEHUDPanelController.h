@@ -11,6 +11,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "Classes/Util/KTCMFloatingPalette.h"
 class KTDEDesignView;
@@ -43,7 +44,7 @@ protected:
     KTDEObject *m_item = nullptr;
     std::weak_ptr<KTDEObject> m_itemRef;
     KTDEDesignView *m_view = nullptr;
-    QList<vp::ObserverToken> m_tokens;
+    std::vector<vp::ScopedObserver> m_observers;
 };
 
 // The pen panel: a hint while a new path is drawn. Once the user closed it,

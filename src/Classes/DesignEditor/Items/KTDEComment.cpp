@@ -58,12 +58,17 @@ KTDEComment::KTDEComment() : m_contents(std::make_shared<KTDETextStorage>())
     style().setStrokeDrawable(false);
     setEditing(std::make_unique<KTDECommentEditing>(*this));
     KTDETextStorage::registerArchiveCoders();
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
-        [this](const vp::Notification &) { link().didChange(); });
+    observeContents();
 }
 
-KTDEComment::~KTDEComment() { vp::NotificationCenter::defaultCenter().removeObserver(this); }
+KTDEComment::~KTDEComment() = default;
+
+void KTDEComment::observeContents()
+{
+    m_contentsObserver = vp::NotificationCenter::defaultCenter().observe(
+        QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
+        [this](const vp::Notification &) { link().didChange(); });
+}
 
 std::shared_ptr<KTDEObject> KTDEComment::copy() const
 {
@@ -99,11 +104,9 @@ void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool se
     // The shown text is set for display only: no undo step, no change notice.
     const vp::AttributedString plain(kShownText);
     if (m_contents->attributedString() != plain) {
-        vp::NotificationCenter &nc = vp::NotificationCenter::defaultCenter();
-        nc.removeObserver(this);
+        m_contentsObserver.reset();
         m_contents->setAttributedString(plain);
-        nc.addObserver(this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
-                       [this](const vp::Notification &) { link().didChange(); });
+        observeContents();
     }
     vp::TextLayout &L = layout();
     L.setContainerSize(QSizeF(b.width(), b.height()));

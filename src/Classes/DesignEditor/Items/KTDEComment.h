@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 
 class KTDEComment : public KTDEObject {
@@ -45,7 +46,10 @@ public:
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
 
 private:
+    void observeContents();
     KTDETextStorageRef m_contents;
+    // A change of the text is a change of the comment.
+    vp::ScopedObserver m_contentsObserver;
     QVariantMap m_fontAttribute;
     qint64 m_fontSizeType = 0;
     double m_fontSize = 0;

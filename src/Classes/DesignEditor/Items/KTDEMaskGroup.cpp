@@ -30,16 +30,14 @@ void resizeImageWithMask(KTDEImage *image, const QRectF &N, const QRectF &O)
 }
 
 // A change of a member is a change of the group.
-void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ObserverToken &token)
+void observe(KTDEMaskGroup &group, KTDEObject *member, vp::ScopedObserver &observer)
 {
-    auto &nc = vp::NotificationCenter::defaultCenter();
-    nc.removeObserver(token);
-    token = {};
+    observer.reset();
     if (!member)
         return;
     KTDEMaskGroup *self = &group;
-    token = nc.addObserver(QStringLiteral("KTDEObjectDidChange"), member,
-                           [self](const vp::Notification &) { self->link().didChange(); });
+    observer = vp::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("KTDEObjectDidChange"), member, [self](const vp::Notification &) { self->link().didChange(); });
 }
 
 } // namespace
@@ -68,9 +66,8 @@ KTDEMaskGroup::~KTDEMaskGroup()
 {
     // The editing stops listening to the canvas before the members go.
     setEditing(nullptr);
-    auto &nc = vp::NotificationCenter::defaultCenter();
-    nc.removeObserver(m_maskToken);
-    nc.removeObserver(m_imageToken);
+    m_maskObserver.reset();
+    m_imageObserver.reset();
 }
 
 std::shared_ptr<KTDEObject> KTDEMaskGroup::copy() const
@@ -199,12 +196,12 @@ void KTDEMaskGroup::setMaskObject(const std::shared_ptr<KTDEPathObject> &shape)
     if (shape == m_mask)
         return;
     const std::shared_ptr<KTDEPathObject> old = m_mask;
-    observe(*this, nullptr, m_maskToken);
+    observe(*this, nullptr, m_maskObserver);
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setMaskObject(old); });
     m_mask = shape;
     if (m_mask) {
         m_mask->setDocument(link().document());
-        observe(*this, m_mask.get(), m_maskToken);
+        observe(*this, m_mask.get(), m_maskObserver);
         m_mask->setFixedRatio(isFixedRatio());
         KTDEObject::setBounds(m_mask->bounds());
         KTDEObject::setLocked(m_mask->state().isLocked());
@@ -217,12 +214,12 @@ void KTDEMaskGroup::setImageObject(const std::shared_ptr<KTDEImage> &image)
     if (image == m_image)
         return;
     const std::shared_ptr<KTDEImage> old = m_image;
-    observe(*this, nullptr, m_imageToken);
+    observe(*this, nullptr, m_imageObserver);
     KTDEItemUndo::registerUndo<KTDEMaskGroup>(this, [old](KTDEMaskGroup &o) { o.setImageObject(old); });
     m_image = image;
     if (m_image) {
         m_image->setDocument(link().document());
-        observe(*this, m_image.get(), m_imageToken);
+        observe(*this, m_image.get(), m_imageObserver);
         setFixedRatio(m_image->state().fixedRatio());
     }
     link().didChange();

@@ -71,5 +71,5 @@ private:
     std::shared_ptr<KTDEPathObject> m_mask;
     std::shared_ptr<KTDEImage> m_image;
     qint64 m_mode = ModeGroup;
-    vp::ObserverToken m_maskToken, m_imageToken;
+    vp::ScopedObserver m_maskObserver, m_imageObserver;
 };

@@ -16,7 +16,7 @@ bool KTDEMaskGroupEditing::createWithEvent(const KTDEEvent &, KTDEDesignViewInte
     return true;
 }
 
-KTDEMaskGroupEditing::~KTDEMaskGroupEditing() { vp::NotificationCenter::defaultCenter().removeObserver(m_selectionToken); }
+KTDEMaskGroupEditing::~KTDEMaskGroupEditing() = default;
 
 void KTDEMaskGroupEditing::startEditingWithEvent(const KTDEEvent *event, KTDEDesignViewInterface *view)
 {
@@ -24,18 +24,18 @@ void KTDEMaskGroupEditing::startEditingWithEvent(const KTDEEvent *event, KTDEDes
     KTDEMaskGroup &g = m_group;
     KTDEItemUndo::withoutUndo(g, [&] { g.setMode(KTDEMaskGroup::ModeMask); });
     if (view) {
-        auto &nc = vp::NotificationCenter::defaultCenter();
-        nc.removeObserver(m_selectionToken);
+        m_selectionObserver.reset();
         KTDEMaskGroup *self = &g;
         // Selecting anything but the group on the canvas ends the edit.
-        m_selectionToken = nc.addObserver(QString::fromLatin1(KTDEMaskGroup::SelectionDidChangeNotification), view,
-                                          [self, view](const vp::Notification &) {
-                                              if (view->editingGraphic() != self)
-                                                  return;
-                                              const QList<KTDEObject *> sel = view->selectedGraphics();
-                                              if (!(sel.size() == 1 && sel.first() == self))
-                                                  view->endEditing();
-                                          });
+        m_selectionObserver = vp::NotificationCenter::defaultCenter().observe(
+            QString::fromLatin1(KTDEMaskGroup::SelectionDidChangeNotification), view,
+            [self, view](const vp::Notification &) {
+                if (view->editingGraphic() != self)
+                    return;
+                const QList<KTDEObject *> sel = view->selectedGraphics();
+                if (!(sel.size() == 1 && sel.first() == self))
+                    view->endEditing();
+            });
         view->setEditingGraphic(&g, nullptr);
     }
     g.link().didChange();
@@ -65,8 +65,7 @@ void KTDEMaskGroupEditing::endEditingInView(KTDEDesignViewInterface *view)
     KTDEMaskGroup &g = m_group;
     endMaskEditing(view);
     endImageEditing(view);
-    vp::NotificationCenter::defaultCenter().removeObserver(m_selectionToken);
-    m_selectionToken = {};
+    m_selectionObserver.reset();
     KTDEItemUndo::withoutUndo(g, [&] { g.setMode(KTDEMaskGroup::ModeGroup); });
     if (const auto mask = g.maskObject())
         g.KTDEObject::setBounds(mask->bounds());

@@ -33,5 +33,5 @@ private:
     void endImageEditing(KTDEDesignViewInterface *view);
 
     KTDEMaskGroup &m_group;
-    vp::ObserverToken m_selectionToken;
+    vp::ScopedObserver m_selectionObserver;
 };

@@ -63,8 +63,8 @@ KTDETextArea::KTDETextArea() : m_contents(std::make_shared<KTDETextStorage>())
     setEditing(std::make_unique<KTDETextAreaEditing>(*this));
     m_backupBounds = bounds();
     style().setFillColor(KTDEMakeColor(vp::Color::clear()));
-    vp::NotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
+    m_contentsObserver = vp::NotificationCenter::defaultCenter().observe(
+        QString::fromLatin1(KTDETextStorage::DidProcessEditingNotification), m_contents.get(),
         [this](const vp::Notification &) {
             if (KTDEDocument *d = link().document())
                 d->invalidateGraphic(this);
@@ -75,7 +75,7 @@ KTDETextArea::~KTDETextArea()
 {
     // The editor is given back while the item is whole.
     setEditing(nullptr);
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
+    m_contentsObserver.reset();
 }
 
 std::shared_ptr<KTDEObject> KTDETextArea::copy() const

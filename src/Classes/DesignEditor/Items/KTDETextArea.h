@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaAttributes.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaCrossHandle.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaEditing.h"
@@ -93,6 +94,8 @@ private:
     void prv_drawString(QPainter &painter, const vp::AttributedString &text, const QRectF &rect);
 
     KTDETextStorageRef m_contents;
+    // A change of the text redraws the item.
+    vp::ScopedObserver m_contentsObserver;
     bool m_isVertical = false;
     QRectF m_backupBounds;
     KTDETextAreaAttributes m_attributes{*this};

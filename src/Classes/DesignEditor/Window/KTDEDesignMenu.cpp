@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/MenuIds.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -39,16 +40,6 @@ QMenu *addTaggedMenu(QMenu *parent, const char *title, const char *command, std:
     for (const Tagged &t : entries)
         KTDEDesignMenu::addTaggedCommand(menu, QString::fromLatin1(command), QString::fromUtf8(t.title), t.tag);
     vp::CommandRouter::shared().watchMenu(menu);
-    return menu;
-}
-
-QMenu *topMenu(QMenuBar *bar, const QString &title, QAction *before)
-{
-    for (QAction *a : bar->actions())
-        if (a->menu() && a->text() == title)
-            return a->menu();
-    auto *menu = new QMenu(title, bar);
-    bar->insertMenu(before, menu);
     return menu;
 }
 
@@ -194,11 +185,9 @@ void fill(QMenuBar *bar)
 {
     if (!bar)
         return;
-    QAction *help = nullptr;
-    for (QAction *a : bar->actions())
-        if (a->menu() && a->text() == QStringLiteral("ヘルプ"))
-            help = a;
-    QMenu *file = topMenu(bar, QStringLiteral("ファイル"), nullptr);
+    QMenu *helpMenu = vp::menuWithId(bar, vp::MenuId::Help);
+    QAction *help = helpMenu ? helpMenu->menuAction() : nullptr;
+    QMenu *file = vp::ensureMenuWithId(bar, vp::MenuId::File, QStringLiteral("ファイル"));
     QAction *before = afterSaveEntries(file);
     vp::CommandRouter &router = vp::CommandRouter::shared();
     auto separator = [file] {
@@ -215,13 +204,13 @@ void fill(QMenuBar *bar)
                          router.action(QStringLiteral("netPrintDocument:"), QStringLiteral("印刷注文…")),
                          separator(),
                          router.action(QStringLiteral("saveJpegFile:"), QStringLiteral("JPEG ファイルに書き出す…"))});
-    QMenu *edit = topMenu(bar, QStringLiteral("編集"), help);
+    QMenu *edit = vp::ensureMenuWithId(bar, vp::MenuId::Edit, QStringLiteral("編集"), help);
     fillEditMenu(edit);
-    QMenu *design = topMenu(bar, QStringLiteral("デザイン"), help);
+    QMenu *design = vp::ensureMenuWithId(bar, vp::MenuId::Design, QStringLiteral("デザイン"), help);
     fillDesignMenu(design);
-    QMenu *format = topMenu(bar, QStringLiteral("書式"), help);
+    QMenu *format = vp::ensureMenuWithId(bar, vp::MenuId::Format, QStringLiteral("書式"), help);
     fillFormatMenu(format);
-    QMenu *view = topMenu(bar, QStringLiteral("表示"), design->menuAction());
+    QMenu *view = vp::ensureMenuWithId(bar, vp::MenuId::View, QStringLiteral("表示"), design->menuAction());
     fillViewMenu(view);
     for (QMenu *m : {file, edit, design, format, view}) {
         vp::CommandRouter::shared().watchMenu(m);

@@ -245,10 +245,18 @@ void KTDEDesignWindowBinding::prv_openEnded(QMainWindow *design, const vp::Error
 void KTDEDesignWindowBinding::openAddressBookFile(const QString &path)
 {
     QPointer<QMainWindow> design = m_window.window();
-    vp::Error error;
-    if (!vp::DocumentController::shared().openDocument(path, true, &error) && error.isNull())
-        error = vp::Error(QStringLiteral("KTErrorDomain"), 0, vp::localizedString(QStringLiteral("can't read file")));
-    prv_openEnded(design, error);
+    // The book opens once the program's fonts are in place: this window goes
+    // on from the answer instead of waiting for it.
+    QPointer<KTDEDesignWindowBinding> self(this);
+    vp::DocumentController::shared().openDocument(
+        path, true, [self, design](vp::Document *document, bool, const vp::Error &answer) {
+            if (!self)
+                return;
+            vp::Error error = answer;
+            if (!document && error.isNull())
+                error = vp::Error(QStringLiteral("KTErrorDomain"), 0, vp::localizedString(QStringLiteral("can't read file")));
+            self->prv_openEnded(design, document ? vp::Error() : error);
+        });
 }
 
 void KTDEDesignWindowBinding::openRecentAddressBook(const QString &path) { openAddressBookFile(path); }

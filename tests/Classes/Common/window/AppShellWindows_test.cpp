@@ -18,6 +18,9 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "KTCMMainWindowCardCommands.h"
+#include "KTCMMainWindowViewTypes.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
 #include "Classes/ContactManager/MainWindow/KTCMToolBarController.h"
 #include "ContactXMLItem.h"
@@ -588,13 +591,13 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     for (bool card : {false, true}) {
         main->setCardViewVisible(card);
         for (int type = 0; type <= 5; ++type) {
-            main->setCardViewType(type);
+            main->viewTypes().setCardViewType(type);
             QCoreApplication::processEvents();
             for (const QString &f : visible_texts::faults(bookWindow, greeting))
                 found << QStringLiteral("住所録 %1%2: ").arg(type).arg(card ? QStringLiteral(" カード") : QString()) + f;
         }
     }
-    main->setCardViewType(0);
+    main->viewTypes().setCardViewType(0);
 
     newBlankDesign(bookWindow, [&](QWidget *selector) { walk(selector, QStringLiteral("テンプレート")); });
     ASSERT_EQ(controller->documents().size(), 2);
@@ -724,14 +727,14 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
     main->setCardViewVisible(true);
     b->setSelectedContacts({b->arrangedContacts().first()});
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択"));
+    EXPECT_EQ(main->bottomBar().statusText(), QStringLiteral("2 件中の 1 件を選択"));
 
     // A new, empty tag shows none of them.
     vp::CommandRouter::shared().action(QStringLiteral("newUserGroup:"))->trigger();
     QCoreApplication::processEvents();
-    EXPECT_NE(main->statusText(), QStringLiteral("0 件中の 1 件を選択"));
+    EXPECT_NE(main->bottomBar().statusText(), QStringLiteral("0 件中の 1 件を選択"));
     if (b->arrangedContacts().isEmpty()) {
-        EXPECT_TRUE(main->statusText().isEmpty()) << main->statusText().toStdString();
+        EXPECT_TRUE(main->bottomBar().statusText().isEmpty()) << main->bottomBar().statusText().toStdString();
     }
 
     // Back to all contacts, then to the unclassified ones (looked up as a search).
@@ -740,7 +743,7 @@ TEST_F(AppShell, TheStatusLineFollowsTheShownSelection)
         QCoreApplication::processEvents();
         b->setSelectedContacts({b->arrangedContacts().first()});
         QCoreApplication::processEvents();
-        EXPECT_EQ(main->statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
+        EXPECT_EQ(main->bottomBar().statusText(), QStringLiteral("2 件中の 1 件を選択")) << group;
     }
 }
 
@@ -760,17 +763,17 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
     b->setSelectedContacts({first});
     QCoreApplication::processEvents();
     const QString one = QStringLiteral("2 件中の 1 件を選択");
-    ASSERT_EQ(main->statusText(), one);
+    ASSERT_EQ(main->bottomBar().statusText(), one);
 
     // 未分類 shows both contacts; the selection stays, and so does the line.
     b->selectGroupID(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(b->selectedContacts(), QList<ContactXMLItem *>{first});
     EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1);
-    EXPECT_EQ(main->statusText(), one) << "group switch";
+    EXPECT_EQ(main->bottomBar().statusText(), one) << "group switch";
     b->selectGroupID(0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(main->statusText(), one) << "back to all";
+    EXPECT_EQ(main->bottomBar().statusText(), one) << "back to all";
 
     // An edit of the selected contact, undone and redone from the edit menu.
     vp::UndoManager *undo = b->undoManager();
@@ -789,7 +792,7 @@ TEST_F(AppShell, TheStatusLineFollowsAGroupSwitchAnUndoAndARedo)
         a->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(tree->selectionModel()->selectedRows().size(), 1) << command;
-        EXPECT_EQ(main->statusText(), one) << command;
+        EXPECT_EQ(main->bottomBar().statusText(), one) << command;
     }
 }
 
@@ -849,11 +852,11 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
         if (selected.size() == 1) {
             EXPECT_EQ(lastName->text(), selected.first()->valueForKey(QStringLiteral("lastName")).toString());
         }
-        EXPECT_EQ(main->statusText(), selected.isEmpty() ? QString()
+        EXPECT_EQ(main->bottomBar().statusText(), selected.isEmpty() ? QString()
                                                          : QStringLiteral("%1 件中の %2 件を選択")
                                                                .arg(shown.size())
                                                                .arg(selected.size()))
-            << main->statusText().toStdString();
+            << main->bottomBar().statusText().toStdString();
         QAction *remove = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("連絡先を削除"));
         ASSERT_TRUE(remove);
         vp::CommandRouter::shared().validateAll();
@@ -897,12 +900,12 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
     };
     const auto sidebarRow = [&](const QString &title) {
         int row = -1;
-        for (int r = 0; r < sidebar->topLevelItemCount(); ++r)
-            if (sidebar->topLevelItem(r)->text(0) == title)
+        for (int r = 0; r < sidebar->model()->rowCount(); ++r)
+            if (sidebar->model()->index(r, 0).data().toString() == title)
                 row = r;
         EXPECT_GE(row, 0) << title.toStdString();
         return rightClick(sidebar->viewport(),
-                          sidebar->visualItemRect(sidebar->topLevelItem(std::max(row, 0))).center());
+                          sidebar->visualRect(sidebar->model()->index(std::max(row, 0), 0)).center());
     };
     const auto headerOf = [tree](const QString &title) {
         QHeaderView *h = tree->header();
@@ -1124,7 +1127,7 @@ TEST_F(AppShell, AContactMadeAndNamedInTheListShowsOnTheCard)
     QApplication::sendEvent(editor, &typed);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    main->cardPanelOpen();
+    main->cardCommands().cardPanelOpen();
     QCoreApplication::processEvents();
     QWidget *card = main->window()->findChild<QWidget *>(QStringLiteral("cardTabView"));
     ASSERT_TRUE(card && card->isVisible());

@@ -32,6 +32,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -808,7 +809,7 @@ TEST(ListWindow, TheDefaultGreetingViewShowsTheFirstCategorysColumns)
     EXPECT_EQ(root->displayItemsForKey(u"greeting"_qs)->mid(stored.size() - 4), expected);
 
     // In the window: the list of the greeting view titles them by year.
-    w.controller->setCardViewType(1);
+    w.controller->viewTypes().setCardViewType(1);
     QCoreApplication::processEvents();
     const struct {
         const char *identifier;

@@ -6,6 +6,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowBookCommands.h"
 #include "KTCMPasswordHash.h"
 
 #include "Platform/Foundation/Bundle.h"
@@ -193,7 +194,7 @@ TEST(DocumentCommands, SelectedContactsAreSharedAsAPrivateVCardFile)
     vp::Error e;
     c->groupList()->selectGroupID(0); // the list selects only contacts it shows
     book->setSelectedContacts({});
-    EXPECT_TRUE(c->shareItemsForSharingService(&e).isEmpty());
+    EXPECT_TRUE(c->bookCommands().shareItemsForSharingService(&e).isEmpty());
     EXPECT_EQ(c->validateCommand(QStringLiteral("chooseFromSharingServicePicker:"), nullptr),
               vp::CommandResponse::Disabled);
     EXPECT_EQ(c->validateCommand(QStringLiteral("shareByAirDrop:"), nullptr), vp::CommandResponse::Disabled);
@@ -201,7 +202,7 @@ TEST(DocumentCommands, SelectedContactsAreSharedAsAPrivateVCardFile)
     book->setSelectedContacts(book->contacts().mid(0, 2));
     EXPECT_EQ(c->validateCommand(QStringLiteral("chooseFromSharingServicePicker:"), nullptr),
               vp::CommandResponse::Enabled);
-    const QString path = c->shareItemsForSharingService(&e);
+    const QString path = c->bookCommands().shareItemsForSharingService(&e);
     ASSERT_FALSE(path.isEmpty()) << e.localizedDescription().toStdString();
     const QFileInfo info(path);
     EXPECT_EQ(info.fileName(), QStringLiteral("Friends.vcf"));

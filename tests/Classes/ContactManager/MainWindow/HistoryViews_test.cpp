@@ -10,6 +10,8 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewTypes.h"
+#include "KTCMMainWindowBottomBar.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryGreetingCategoryDataSource.h"
@@ -61,7 +63,7 @@ struct HistoryWindow {
     }
     void choose(const QString &title)
     {
-        for (QToolButton *b : c->viewSelector()->findChildren<QToolButton *>())
+        for (QToolButton *b : c->viewTypes().viewSelector()->findChildren<QToolButton *>())
             if (b->text() == title) {
                 b->click();
                 return;
@@ -111,7 +113,7 @@ TEST(HistoryViews, ChoosingAHistoryTypeShowsItsViewInTheCardArea)
     // The fixture gives every contact one gift.
     EXPECT_EQ(gifts->dataSource()->totalAmount(), shown[0]->toMany(QStringLiteral("historyGiftItems"))
                                                       .first()->valueForKey(QStringLiteral("amount")).toLongLong());
-    EXPECT_TRUE(w.c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << w.c->subStatusText().toStdString();
+    EXPECT_TRUE(w.c->bottomBar().subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << w.c->bottomBar().subStatusText().toStdString();
     // The view follows the selection of the list.
     w.book->setSelectedContacts({shown[1]});
     const QModelIndex row = firstEntry(gifts->dataSource());
@@ -332,6 +334,66 @@ TEST(HistoryViews, TheCategoryEditorAddsACategoryTheGreetingViewShows)
     w.book->undoManager()->undo();
     greetings->reload();
     EXPECT_EQ(greetings->dataSource()->sectionCache().size(), sections);
+}
+
+// The editor's rows are reported as inserted, removed and moved, never
+// reset: the selected rows travel with the ▲ and ▼ buttons.
+TEST(HistoryViews, TheCategoryEditorMovesAndDeletesRowsWithoutAReset)
+{
+    HistoryWindow w(2);
+    w.book->setSelectedContacts({w.book->arrangedContacts().first()});
+    w.choose(QStringLiteral("挨拶状"));
+    auto *greetings = qobject_cast<KTCMHistoryGreetingViewController *>(w.shown());
+    ASSERT_TRUE(greetings);
+    greetings->historyDisplayItemsButton()->click();
+    KTCMHistoryGreetingCategoryViewController *editor = greetings->categoryController();
+    ASSERT_TRUE(editor);
+    KTCMHistoryGreetingCategoryDataSource *rows = editor->dataSource();
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int resets = 0;
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    auto names = [&] {
+        QStringList out;
+        for (const auto &m : rows->mockObjects())
+            out << m.name;
+        return out;
+    };
+    auto selected = [&] {
+        QList<int> out;
+        for (const QModelIndex &i : editor->tableView()->selectionModel()->selectedRows())
+            out << i.row();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    editor->addItemButton()->click();
+    editor->addItemButton()->click();
+    QCoreApplication::processEvents();
+    editor->tableView()->setFocus();
+    const QStringList before = names();
+    ASSERT_GE(before.size(), 8);
+    QItemSelection pick;
+    for (int r : {1, 3})
+        pick.select(rows->index(r, 0), rows->index(r, 1));
+    editor->tableView()->selectionModel()->select(pick, QItemSelectionModel::ClearAndSelect);
+    auto *up = editor->findChild<QPushButton *>(QStringLiteral("upItemButton"));
+    auto *down = editor->findChild<QPushButton *>(QStringLiteral("downItemButton"));
+    ASSERT_TRUE(up && down);
+    up->click();
+    EXPECT_EQ(names().mid(0, 3), (QStringList{before[1], before[3], before[0]}));
+    EXPECT_EQ(selected(), (QList<int>{0, 1}));
+    down->click();
+    down->click();
+    EXPECT_EQ(names().mid(0, 4), (QStringList{before[0], before[2], before[1], before[3]}));
+    EXPECT_EQ(selected(), (QList<int>{2, 3}));
+    // The two new rows go; the built-in rows stay.
+    const int last = int(names().size()) - 1;
+    QItemSelection added;
+    added.select(rows->index(last - 1, 0), rows->index(last, 1));
+    editor->tableView()->selectionModel()->select(added, QItemSelectionModel::ClearAndSelect);
+    editor->removeItemButton()->click();
+    EXPECT_EQ(names().size(), before.size() - 2);
+    EXPECT_EQ(resets, 0);
+    editor->close();
 }
 
 TEST(HistoryViews, ClosingTheCategoryEditorWithoutOKKeepsTheBook)

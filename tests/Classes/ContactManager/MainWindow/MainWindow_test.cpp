@@ -9,6 +9,10 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
+#include "KTCMMainWindowCardCommands.h"
+#include "KTCMMainWindowViewTypes.h"
+#include "KTCMMainWindowSearch.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTViewSelectbarButtonCell.h"
@@ -35,7 +39,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     KTCMAddressBook *book = doc->addressBook();
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
+    EXPECT_EQ(c->groupList()->model()->rowCount(), KTCMGroupListUtil::groups(moc).size() + 3);   // with the header rows
     KTCMCardWindowLayout card;
     ASSERT_TRUE(KTCMWindowStatus::loadCardWindowStatus(moc, &card));
     EXPECT_EQ(c->isCardPanelActive(), card.isWindowVisible);
@@ -47,7 +51,7 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
     ASSERT_TRUE(folder);
     const int row = c->groupList()->rowOfGroup(folder);
-    const QRect r = c->groupList()->visualItemRect(c->groupList()->topLevelItem(row));
+    const QRect r = c->groupList()->visualRect(c->groupList()->model()->index(row, 0));
     QTest::mouseClick(c->groupList()->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(book->selectedGroup(), folder);
     EXPECT_EQ(shownContactCount(c), KTCMGroupListUtil::contactsInFolder(folder).size());
@@ -55,10 +59,10 @@ TEST(MainWindow, OpensWithGroupsAndFiltersTheListByGroup)
     // The search field narrows the shown contacts.
     c->groupList()->selectGroupID(0);
     const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
-    c->searchField()->setText(name);
+    c->search().searchField()->setText(name);
     EXPECT_GE(shownContactCount(c), 1);
     EXPECT_LT(shownContactCount(c), 20);
-    c->searchField()->clear();
+    c->search().searchField()->clear();
     EXPECT_EQ(shownContactCount(c), 20);
 
     // Printing and export wait for their parts of the program.
@@ -144,8 +148,8 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
         GroupInfItem *tag = c->groupList()->addUserGroup();
         tagID = tag->groupIDValue();
         c->setCardViewVisible(true);
-        c->setGroupViewCollapsed(true);
-        EXPECT_TRUE(c->isGroupViewCollapsed());
+        c->layout().setGroupViewCollapsed(true);
+        EXPECT_TRUE(c->layout().isGroupViewCollapsed());
         vp::Error e;
         ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
         EXPECT_FALSE(doc->isDocumentEdited());
@@ -156,9 +160,9 @@ TEST(MainWindow, LayoutSurvivesSaveAndReopen)
     EXPECT_EQ(c->window()->width(), 900);
     EXPECT_EQ(c->window()->height(), 600);
     EXPECT_TRUE(c->isCardPanelActive());
-    EXPECT_TRUE(c->isGroupViewCollapsed());
-    c->setGroupViewCollapsed(false);
-    EXPECT_FALSE(c->isGroupViewCollapsed());
+    EXPECT_TRUE(c->layout().isGroupViewCollapsed());
+    c->layout().setGroupViewCollapsed(false);
+    EXPECT_FALSE(c->layout().isGroupViewCollapsed());
     EXPECT_EQ(qint64(doc->addressBook()->selectedGroup()->groupIDValue()), tagID);
     doc->close();
 }
@@ -323,15 +327,17 @@ TEST(MainWindow, GroupsAreRenamedInPlaceWithUniqueNamesAndMadeFromTheSelection)
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(shown[1], tag));
 
     const int row = c->groupList()->rowOfGroup(tag);
-    QTreeWidgetItem *item = c->groupList()->topLevelItem(row);
-    ASSERT_TRUE(item->flags() & Qt::ItemIsEditable);
+    QAbstractItemModel *rows = c->groupList()->model();
+    const QModelIndex item = rows->index(row, 0);
+    ASSERT_TRUE(item.flags() & Qt::ItemIsEditable);
     const QString other = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first()->groupName();
-    item->setText(0, other); // taken by another tag: refused
+    EXPECT_FALSE(rows->setData(item, other)); // taken by another tag: refused
     EXPECT_NE(tag->groupName(), other);
-    EXPECT_EQ(item->text(0), tag->groupName());
-    item->setText(0, QStringLiteral("年賀状を出す人"));
+    EXPECT_EQ(item.data().toString(), tag->groupName());
+    EXPECT_TRUE(rows->setData(item, QStringLiteral("年賀状を出す人")));
     EXPECT_EQ(tag->groupName(), QStringLiteral("年賀状を出す人"));
-    EXPECT_FALSE(c->groupList()->topLevelItem(0)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(item.data().toString(), QStringLiteral("年賀状を出す人"));
+    EXPECT_FALSE(c->groupList()->model()->index(0, 0).flags() & Qt::ItemIsEditable);
     // Deleting a tag asks, keeps the contacts, and selects its neighbour.
     KTCMMainWindow::setConfirmation([](const QString &) { return true; });
     c->groupList()->deleteSelectedGroup();
@@ -379,7 +385,7 @@ TEST(MainWindow, GroupsAreDraggedOnlyWithinTheirKind)
     const int firstTag = sidebar->rowOfGroup(tags.first()), lastTag = sidebar->rowOfGroup(tags.last());
     EXPECT_FALSE(sidebar->canDropGroupRow(1, 3));                                  // a system group
     EXPECT_FALSE(sidebar->canDropGroupRow(lastTag, 2));                            // among the folders
-    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->topLevelItemCount())); // after the smart groups
+    EXPECT_FALSE(sidebar->canDropGroupRow(firstTag, sidebar->model()->rowCount())); // after the smart groups
     ASSERT_TRUE(sidebar->dropGroupRow(lastTag, firstTag));
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).first(), tags.last());
     EXPECT_TRUE(KTCMGroupListUtil::validateGroupRelations(moc));
@@ -397,7 +403,7 @@ TEST(MainWindow, ViewSelectorChoosesTheViewType)
 {
     BookEnvironment env;
     KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2));
-    KTCMViewSelectorBarController *bar = doc->mainWindowController()->viewSelector();
+    KTCMViewSelectorBarController *bar = doc->mainWindowController()->viewTypes().viewSelector();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->selectedViewType(), 0);
     QList<int> chosen;
@@ -498,7 +504,7 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
 
     int offered = -1;
     std::optional<int> answer;
-    KTCMMainWindowController::setCardDisplayChooser([&](int current) {
+    KTCMMainWindowCardCommands::setCardDisplayChooser([&](int current) {
         offered = current;
         return answer;
     });
@@ -516,7 +522,7 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
     EXPECT_EQ(isDetail(), !initial);
     c->performCommand(QStringLiteral("atesakiListViewOption:"), nullptr);
     EXPECT_EQ(offered, initial ? 0 : 1);
-    KTCMMainWindowController::setCardDisplayChooser({});
+    KTCMMainWindowCardCommands::setCardDisplayChooser({});
     doc->close();
 }
 

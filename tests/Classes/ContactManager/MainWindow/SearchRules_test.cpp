@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMGroupSidebar.h"
+#include "KTCMMainWindowSearch.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
@@ -147,7 +148,7 @@ protected:
     {
         EXPECT_EQ(c->validateCommand(QString::fromLatin1(command), nullptr), vp::CommandResponse::Enabled) << command;
         EXPECT_TRUE(c->performCommand(QString::fromLatin1(command), nullptr));
-        KTCMSearchRuleDlgController *dialog = c->searchRuleDialog();
+        KTCMSearchRuleDlgController *dialog = c->search().searchRuleDialog();
         EXPECT_TRUE(dialog && dialog->isVisible());
         return dialog;
     }
@@ -195,7 +196,7 @@ TEST_F(WindowSearchRules, ThreeRowsRunAsASearchThatTheListShows)
     QTest::mouseClick(dialog->searchButton(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(managerSearches, 1);
-    EXPECT_FALSE(c->searchRuleDialog());
+    EXPECT_FALSE(c->search().searchRuleDialog());
     ASSERT_TRUE(book->isSearchGroupSelected());
     EXPECT_TRUE(sameRules(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate()), expectedRules(texts)));
     EXPECT_EQ(book->arrangedContacts(), expected);
@@ -312,7 +313,7 @@ TEST_F(WindowSearchRules, RowsStayBetweenOneAndTen)
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(c->searchRuleDialog());
+    EXPECT_FALSE(c->search().searchRuleDialog());
     EXPECT_FALSE(book->searchGroup());
 }
 
@@ -405,7 +406,7 @@ TEST_F(WindowSearchRules, TheSidebarOpensTheRulesOfAStoredSmartGroup)
     EXPECT_TRUE(edit->isEnabled());
     edit->trigger();
     EXPECT_EQ(book->selectedGroup(), group);
-    KTCMSearchRuleDlgController *dialog = c->searchRuleDialog();
+    KTCMSearchRuleDlgController *dialog = c->search().searchRuleDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->searchType(), KTCMSearchRuleDlgController::EditSmartGroup);
     const auto rows = dialog->ruleViewLayouter()->baseViews();

@@ -8,6 +8,8 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowBottomBar.h"
+#include "KTCMMainWindowSearch.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 QString lastRowName(KTCMGroupSidebar *sidebar)
 {
-    return sidebar->topLevelItem(sidebar->topLevelItemCount() - 1)->text(0);
+    return sidebar->model()->index(sidebar->model()->rowCount() - 1, 0).data().toString();
 }
 
 } // namespace
@@ -46,12 +48,12 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     const bool edited = doc->isDocumentEdited();
 
     // Typing shows one search group, after the stored groups, selected.
-    c->searchField()->setText(name.left(1));
+    c->search().searchField()->setText(name.left(1));
     book->undoManager()->processEndOfEvent();
-    c->searchField()->setText(name);
+    c->search().searchField()->setText(name);
     book->undoManager()->processEndOfEvent();
     ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
     EXPECT_GE(shownContactCount(c), 1);
@@ -59,30 +61,30 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     // The status line counts the shown and the selected contacts.
     book->setSelectedContacts({});
-    EXPECT_TRUE(c->statusText().isEmpty());
+    EXPECT_TRUE(c->bottomBar().statusText().isEmpty());
     book->setSelectedContacts({book->arrangedContacts().first()});
-    EXPECT_EQ(c->statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
+    EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
 
     // Clearing the field ends the search: one undo step, the book not edited.
-    c->searchField()->clear();
+    c->search().searchField()->clear();
     book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
     ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(c->searchField()->text(), name);
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 1 + 3);   // and the three header rows
+    EXPECT_EQ(c->search().searchField()->text(), name);
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
 
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
     book->undoManager()->processEndOfEvent();
     QCoreApplication::processEvents(); // the sidebar drops the row after the choice
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_TRUE(c->searchField()->text().isEmpty());
-    EXPECT_EQ(c->groupList()->topLevelItemCount(), stored + 3);
+    EXPECT_TRUE(c->search().searchField()->text().isEmpty());
+    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     doc->close();
 }
 
@@ -114,7 +116,7 @@ TEST(WindowSearch, TheFieldSearchesThroughTheSearchManager)
     KTCMAddressBook *book = doc->addressBook();
     const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
     SearchLog log(book);
-    c->searchField()->setText(name);
+    c->search().searchField()->setText(name);
     // The manager searches while it posts the start and shows the matches by the end.
     EXPECT_EQ(log.events, (QStringList{QStringLiteral("start 1"), QStringLiteral("end 1")}));
     EXPECT_FALSE(KTCMSearchMgr::sharedKTCMSearchMgr().isSearching());
@@ -123,7 +125,7 @@ TEST(WindowSearch, TheFieldSearchesThroughTheSearchManager)
     const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField);
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->isEqual(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate())));
-    c->searchField()->clear();
+    c->search().searchField()->clear();
     doc->close();
 }
 
@@ -137,20 +139,20 @@ TEST(WindowSearch, ASearchIsSavedAsASmartGroup)
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     const int smart = int(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size());
     EXPECT_EQ(c->validateCommand(QStringLiteral("saveAsSmartGroup:"), nullptr), vp::CommandResponse::Disabled);
-    c->searchField()->setText(book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString());
+    c->search().searchField()->setText(book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString());
     const QList<ContactXMLItem *> found = book->arrangedContacts();
     book->undoManager()->processEndOfEvent();
     EXPECT_EQ(c->validateCommand(QStringLiteral("saveAsSmartGroup:"), nullptr), vp::CommandResponse::Enabled);
     ASSERT_TRUE(c->performCommand(QStringLiteral("saveAsSmartGroup:"), nullptr));
     EXPECT_FALSE(book->searchGroup());
-    EXPECT_TRUE(c->searchField()->text().isEmpty());
+    EXPECT_TRUE(c->search().searchField()->text().isEmpty());
     ASSERT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smart + 1);
     GroupInfItem *made = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).last();
     EXPECT_EQ(book->selectedGroup(), made);
     EXPECT_EQ(c->groupList()->selectedGroupID(), made->groupIDValue());
     // Its row is the current one, with the name in editing.
-    ASSERT_TRUE(c->groupList()->currentItem());
-    EXPECT_EQ(c->groupList()->currentItem()->text(0), made->groupName());
+    ASSERT_TRUE(c->groupList()->currentIndex().isValid());
+    EXPECT_EQ(c->groupList()->currentIndex().data().toString(), made->groupName());
     EXPECT_TRUE(c->groupList()->indexWidget(c->groupList()->currentIndex()));
     EXPECT_EQ(book->arrangedContacts(), found);
     EXPECT_TRUE(doc->isDocumentEdited());
@@ -165,26 +167,26 @@ TEST(WindowSearch, TheOptionMenuChoosesFieldsAndItsSwitchesCarryToTheNextWindow)
     ASSERT_TRUE(doc);
     KTCMMainWindowController *c = doc->mainWindowController();
     KTCMAddressBook *book = doc->addressBook();
-    KTCMSearchOptionMenuController *menu = c->searchOptionMenuController();
+    KTCMSearchOptionMenuController *menu = c->search().searchOptionMenuController();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->searchOption(), 0);
-    EXPECT_EQ(c->searchField()->placeholderText(),
+    EXPECT_EQ(c->search().searchField()->placeholderText(),
               menu->actionWithTag(KTCMSearchOptionMenuController::FirstOptionTag)->text());
 
     // The third entry searches organisations: a name no longer matches.
     menu->actionWithTag(2003)->trigger();
     EXPECT_EQ(menu->searchOption(), 2);
-    EXPECT_EQ(c->searchField()->placeholderText(), menu->actionWithTag(2003)->text());
+    EXPECT_EQ(c->search().searchField()->placeholderText(), menu->actionWithTag(2003)->text());
     ContactXMLItem *withOrg = nullptr;
     for (ContactXMLItem *x : book->contacts())
         if (!x->valueForKey(QStringLiteral("organizationName")).toString().isEmpty())
             withOrg = x;
     ASSERT_TRUE(withOrg);
     const QString org = withOrg->valueForKey(QStringLiteral("organizationName")).toString();
-    c->searchField()->setText(org);
+    c->search().searchField()->setText(org);
     EXPECT_TRUE(book->arrangedContacts().contains(withOrg));
     const QString person = book->contacts().first()->valueForKey(QStringLiteral("firstName")).toString();
-    c->searchField()->setText(person);
+    c->search().searchField()->setText(person);
     for (ContactXMLItem *x : book->arrangedContacts())
         EXPECT_FALSE(x->valueForKey(QStringLiteral("firstName")).toString() == person &&
                      !x->valueForKey(QStringLiteral("organizationName")).toString().contains(person));
@@ -194,13 +196,13 @@ TEST(WindowSearch, TheOptionMenuChoosesFieldsAndItsSwitchesCarryToTheNextWindow)
     menu->actionWithTag(KTCMSearchOptionMenuController::CaseSensitiveTag)->trigger();
     EXPECT_FALSE(menu->isCaseSensitive());
     menu->actionWithTag(KTCMSearchOptionMenuController::CompanyCaseSensitiveTag)->trigger();
-    c->searchField()->setText(org);
-    c->searchField()->clear();
+    c->search().searchField()->setText(org);
+    c->search().searchField()->clear();
     doc->close();
 
     KTCMMainWindow *second = openWindow(path);
     ASSERT_TRUE(second);
-    KTCMSearchOptionMenuController *again = second->mainWindowController()->searchOptionMenuController();
+    KTCMSearchOptionMenuController *again = second->mainWindowController()->search().searchOptionMenuController();
     EXPECT_EQ(again->searchOption(), 0);
     EXPECT_FALSE(again->isCaseSensitive());
     EXPECT_TRUE(again->isCompanyCaseSensitive());

@@ -9,6 +9,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowSearch.h"
 #include "KTCMWindowPlacement.h"
 
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
@@ -101,9 +102,9 @@ TEST(WindowLifecycle, AClosedWindowLeavesNoObserversBehind)
     KTCMMainWindowController *c = second->mainWindowController();
     const QString name =
         second->addressBook()->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
-    c->searchField()->setText(name);
+    c->search().searchField()->setText(name);
     EXPECT_TRUE(second->addressBook()->isSearchGroupSelected());
-    c->searchField()->clear();
+    c->search().searchField()->clear();
     second->close();
     flushDeferredDeletes();
     EXPECT_EQ(center.observerCount(), before);

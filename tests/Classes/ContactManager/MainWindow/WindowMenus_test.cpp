@@ -7,7 +7,11 @@
 
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
+#include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowLayout.h"
+#include "KTCMMainWindowViewTypes.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "KTCMToolBarController.h"
 #include "KTCMViewSelectorBarController.h"
 #include "KTCMWindowUsageReport.h"
@@ -23,6 +27,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/MenuIds.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -103,6 +108,31 @@ protected:
 
 } // namespace
 
+// The window's menus join the program's by their ids: a menu that only
+// carries the view menu's title is not the view menu, and the book's menu
+// goes before the help menu whatever it is called.
+TEST(WindowMenuIds, TheBookMenusJoinTheProgramsMenusByIdNotByTitle)
+{
+    QMenuBar bar;
+    QMenu *view = bar.addMenu(QStringLiteral("ビュー"));
+    vp::setMenuId(view, vp::MenuId::View);
+    QMenu *lookalike = bar.addMenu(QStringLiteral("表示"));
+    QMenu *help = bar.addMenu(QStringLiteral("サポート"));
+    vp::setMenuId(help, vp::MenuId::Help);
+    KTCMMainMenu::install(&bar);
+
+    QMenu *book = vp::menuWithId(&bar, vp::MenuId::AddressBook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->title(), QStringLiteral("住所録"));
+    const QList<QAction *> top = bar.actions();
+    EXPECT_EQ(top.indexOf(book->menuAction()) + 1, top.indexOf(help->menuAction()));
+    EXPECT_EQ(vp::menuWithId(&bar, vp::MenuId::View), view);
+    EXPECT_EQ(view->objectName(), QStringLiteral("KTCMViewMenu"));
+    EXPECT_FALSE(view->actions().isEmpty());
+    EXPECT_TRUE(lookalike->actions().isEmpty());
+    EXPECT_EQ(top.size(), 4) << "no second view menu";
+}
+
 TEST_F(WindowMenus, CommandsThatCannotRunAreDisabledWithTheirReason)
 {
     open(4);
@@ -172,8 +202,8 @@ TEST_F(WindowMenus, TheViewMenuSwitchesViewTypeCardSectionsAndOrganizations)
         QAction *item = itemTitled(view, QString::fromUtf8(types[type]));
         ASSERT_TRUE(item) << types[type];
         item->trigger();
-        EXPECT_EQ(c->cardViewType(), type);
-        EXPECT_EQ(c->viewSelector()->selectedViewType(), type);
+        EXPECT_EQ(c->viewTypes().cardViewType(), type);
+        EXPECT_EQ(c->viewTypes().viewSelector()->selectedViewType(), type);
         emit view->aboutToShow();
         EXPECT_TRUE(item->isChecked()) << types[type];
     }
@@ -337,15 +367,15 @@ TEST_F(WindowMenus, UndoBringsBackTheViewType)
     open(4);
     KTCMAddressBook *book = doc->addressBook();
     c->setCardViewVisible(false);
-    c->setCardViewType(1);
+    c->viewTypes().setCardViewType(1);
     book->undoManager()->processEndOfEvent();
     book->setSelectedContacts({book->arrangedContacts().first()});
     ASSERT_TRUE(c->performCommand(QStringLiteral("changeCheckMarkOn:"), nullptr));
     book->undoManager()->processEndOfEvent();
-    c->setCardViewType(4);
+    c->viewTypes().setCardViewType(4);
     book->undoManager()->undo();
-    EXPECT_EQ(c->cardViewType(), 1);
-    EXPECT_EQ(c->viewSelector()->selectedViewType(), 1);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 1);
+    EXPECT_EQ(c->viewTypes().viewSelector()->selectedViewType(), 1);
 }
 
 TEST_F(WindowMenus, CtrlDigitsChooseTheCardsAddressTab)
@@ -410,9 +440,9 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     c->setCardViewVisible(false);
     c->groupList()->selectGroupID(0);
     // The gift view sums the amounts, the invitation view the quantities.
-    c->setCardViewType(2);
-    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->subStatusText().toStdString();
-    EXPECT_TRUE(c->subStatusText().endsWith(QStringLiteral(" 円")));
+    c->viewTypes().setCardViewType(2);
+    EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 金額合計: "))) << c->bottomBar().subStatusText().toStdString();
+    EXPECT_TRUE(c->bottomBar().subStatusText().endsWith(QStringLiteral(" 円")));
     // The sum covers the selected contacts' entries, not every shown one
     // (the fixture gives every contact one gift).
     {
@@ -423,18 +453,18 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
         const auto gifts = shown[1]->toMany(QStringLiteral("historyGiftItems"));
         ASSERT_EQ(gifts.size(), 1);
         const qint64 amount = gifts.first()->valueForKey(QStringLiteral("amount")).toLongLong();
-        EXPECT_EQ(c->subStatusText(),
+        EXPECT_EQ(c->bottomBar().subStatusText(),
                   QStringLiteral(" 金額合計: %1 円").arg(QLocale(QLocale::Japanese, QLocale::Japan).toString(amount)));
     }
-    c->setCardViewType(4);
-    EXPECT_TRUE(c->subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
-    c->setCardViewType(0);
-    EXPECT_TRUE(c->subStatusText().isEmpty());
+    c->viewTypes().setCardViewType(4);
+    EXPECT_TRUE(c->bottomBar().subStatusText().startsWith(QStringLiteral(" 数量合計: ")));
+    c->viewTypes().setCardViewType(0);
+    EXPECT_TRUE(c->bottomBar().subStatusText().isEmpty());
 
     // An event entry is added for the selection from the 住所録 menu's command.
-    c->setCardViewType(3);
+    c->viewTypes().setCardViewType(3);
     // The event views offer a filter.
-    QToolButton *filter = c->shownViewSelector()->eventFilterButton();
+    QToolButton *filter = c->viewTypes().shownViewSelector()->eventFilterButton();
     EXPECT_TRUE(filter->isVisibleTo(c->window()));
     EXPECT_TRUE(filter->isEnabled());
     book->setSelectedContacts({book->arrangedContacts().first()});
@@ -444,7 +474,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_GT(listPaneOf(c)->listController()->model()->rowCount() +
                   listPaneOf(c)->listController()->selectedHistoryItems().size(),
               rows);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("addEventRecord:"), nullptr), vp::CommandResponse::Disabled);
     EXPECT_FALSE(filter->isVisibleTo(c->window()));
 
@@ -452,22 +482,22 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
-    c->setGroupViewCollapsed(true);
+    c->layout().setGroupViewCollapsed(true);
     ASSERT_TRUE(chooser->isVisibleTo(c->window()));
     // Its entries are the groups in the sidebar's order; the header rows are no choices.
     QList<GroupInfItem *> groups;
-    for (int row = 0; row < c->groupList()->topLevelItemCount(); ++row)
+    for (int row = 0; row < c->groupList()->model()->rowCount(); ++row)
         if (GroupInfItem *g = c->groupList()->groupAtRow(row))
             groups << g;
     ASSERT_EQ(chooser->count(), groups.size());
     ASSERT_GE(groups.size(), 2);
-    EXPECT_EQ(groups.size(), c->groupList()->topLevelItemCount() - 3);
+    EXPECT_EQ(groups.size(), c->groupList()->model()->rowCount() - 3);
     EXPECT_EQ(chooser->currentText(), book->selectedGroup()->groupNameFilledYear());
     EXPECT_EQ(chooser->itemText(1), groups[1]->groupNameFilledYear());
     chooser->setCurrentIndex(1);
     emit chooser->activated(1);
     EXPECT_EQ(book->selectedGroup(), groups[1]);
-    c->setGroupViewCollapsed(false);
+    c->layout().setGroupViewCollapsed(false);
     EXPECT_FALSE(chooser->isVisibleTo(c->window()));
 
     // A search running in this window shows the indicator until it ends.
@@ -476,7 +506,7 @@ TEST_F(WindowMenus, TheBottomBarShowsSumsGroupChooserAndSearchIndicator)
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMStartSearchContactXMLItemNotification"));
     EXPECT_TRUE(indicator->isVisibleTo(c->window()));
-    EXPECT_EQ(c->statusText(), vp::localizedString(QStringLiteral("isSearching")));
+    EXPECT_EQ(c->bottomBar().statusText(), vp::localizedString(QStringLiteral("isSearching")));
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMEndSearchContactXMLItemNotification"));
     EXPECT_FALSE(indicator->isVisibleTo(c->window()));
 }
@@ -558,7 +588,7 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     open(30);
     c->groupList()->selectGroupID(0);
     c->setCardViewVisible(true);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     c->changeOrganizationMode(true);
     ASSERT_TRUE(c->organizationView());
     KTCMDetailListViewController *detail = listPaneOf(c)->detailListController();
@@ -589,7 +619,7 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     // Another view type never shows the organization view: the card area
     // shows that type's history view.
     outline->selectionModel()->select(organization, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    c->setCardViewType(2);
+    c->viewTypes().setCardViewType(2);
     c->updateCardView();
     EXPECT_NE(c->cardTabIndex(), 1);
     EXPECT_FALSE(c->organizationView()->isVisibleTo(c->window()));
@@ -606,7 +636,7 @@ TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
     c->setCardViewVisible(false);
     ASSERT_TRUE(c->addRecord()); // a cell in editing
     ASSERT_TRUE(c->isEditing());
-    QList<QToolButton *> buttons = c->viewSelector()->findChildren<QToolButton *>();
+    QList<QToolButton *> buttons = c->viewTypes().viewSelector()->findChildren<QToolButton *>();
     QToolButton *gifts = nullptr;
     for (QToolButton *b : buttons)
         if (b->text() == QStringLiteral("贈答"))
@@ -614,7 +644,7 @@ TEST_F(WindowMenus, TheViewSelectorEndsTheEditAndReportsTheChoice)
     ASSERT_TRUE(gifts);
     QTest::mouseClick(gifts, Qt::LeftButton);
     EXPECT_FALSE(c->isEditing());
-    EXPECT_EQ(c->cardViewType(), 2);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 2);
     EXPECT_EQ(reports, QStringList{QStringLiteral("JA-0003")});
     c->setCardViewVisible(true);
     reports.clear();
@@ -657,7 +687,7 @@ TEST_F(WindowMenus, TheWheelOverTheCardsPickListsScrollsTheCard)
     open(3);
     KTCMAddressBook *book = doc->addressBook();
     c->setCardViewVisible(true);
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     c->changeOrganizationMode(false);
     book->setSelectedContacts({book->arrangedContacts().first()});
     c->window()->resize(900, 420);

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -99,28 +100,42 @@ void HistoryGreetingCategoryMock::renumberingOrderNumber(std::vector<HistoryGree
         mocks[i].orderNumber = int(i);
 }
 
-int HistoryGreetingCategoryMock::moveObjectsFrom(const std::vector<int> &rows, int destination,
-                                                 std::vector<HistoryGreetingCategoryMock> &mocks)
+namespace {
+
+// Moves the items of the given rows to the gap before destination, in their
+// order; returns the moved items' new first index, or -1.
+template <typename T>
+int moveItemsToGap(const std::vector<int> &rows, int destination, std::vector<T> &items)
 {
-    if (mocks.empty() || rows.empty())
+    if (items.empty() || rows.empty())
         return -1;
     std::vector<int> sorted = rows;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    std::vector<HistoryGreetingCategoryMock> moved;
+    std::vector<T> moved;
     int below = 0;
     for (int r : sorted) {
-        if (r < 0 || r >= int(mocks.size()))
+        if (r < 0 || r >= int(items.size()))
             continue;
-        moved.push_back(mocks[size_t(r)]);
+        moved.push_back(items[size_t(r)]);
         below += r < destination;
     }
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
-        if (*it >= 0 && *it < int(mocks.size()))
-            mocks.erase(mocks.begin() + *it);
-    const int at = std::clamp(destination - below, 0, int(mocks.size()));
-    mocks.insert(mocks.begin() + at, moved.begin(), moved.end());
-    renumberingOrderNumber(mocks);
+        if (*it >= 0 && *it < int(items.size()))
+            items.erase(items.begin() + *it);
+    const int at = std::clamp(destination - below, 0, int(items.size()));
+    items.insert(items.begin() + at, moved.begin(), moved.end());
+    return at;
+}
+
+} // namespace
+
+int HistoryGreetingCategoryMock::moveObjectsFrom(const std::vector<int> &rows, int destination,
+                                                 std::vector<HistoryGreetingCategoryMock> &mocks)
+{
+    const int at = moveItemsToGap(rows, destination, mocks);
+    if (at >= 0)
+        renumberingOrderNumber(mocks);
     return at;
 }
 
@@ -177,19 +192,39 @@ bool KTCMHistoryGreetingCategoryDataSource::isDeletable(int row) const
 void KTCMHistoryGreetingCategoryDataSource::deleteRows(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
-    beginResetModel();
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-        if (isDeletable(*it))
-            m_mocks.erase(m_mocks.begin() + *it);
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (!isDeletable(*it))
+            continue;
+        beginRemoveRows({}, *it, *it);
+        m_mocks.erase(m_mocks.begin() + *it);
+        endRemoveRows();
+    }
     HistoryGreetingCategoryMock::renumberingOrderNumber(m_mocks);
-    endResetModel();
 }
 
 int KTCMHistoryGreetingCategoryDataSource::moveItemsTo(const std::vector<int> &rows, int destination)
 {
-    beginResetModel();
-    const int at = HistoryGreetingCategoryMock::moveObjectsFrom(rows, destination, m_mocks);
-    endResetModel();
+    // Where each row goes, worked out on row numbers first.
+    std::vector<int> order(m_mocks.size());   // order[place]: the row that goes there
+    std::iota(order.begin(), order.end(), 0);
+    const int at = moveItemsToGap(rows, destination, order);
+    if (at < 0)
+        return -1;
+    // Then one reported move a place, front to back: the places before the
+    // one being filled are final, so the row for it is at or after it.
+    std::vector<int> current = order;
+    std::iota(current.begin(), current.end(), 0);
+    for (int place = 0; place < int(order.size()); ++place) {
+        const int from = int(std::find(current.begin() + place, current.end(), order[size_t(place)]) - current.begin());
+        if (from == place)
+            continue;
+        beginMoveRows({}, from, from, {}, place);
+        std::rotate(m_mocks.begin() + place, m_mocks.begin() + from, m_mocks.begin() + from + 1);
+        std::rotate(current.begin() + place, current.begin() + from, current.begin() + from + 1);
+        endMoveRows();
+    }
+    HistoryGreetingCategoryMock::renumberingOrderNumber(m_mocks);
     return at;
 }
 

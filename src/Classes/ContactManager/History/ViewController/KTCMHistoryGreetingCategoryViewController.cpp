@@ -219,8 +219,9 @@ void KTCMHistoryGreetingCategoryViewController::moveUp()
     if (!canMove(-1))
         return;
     const std::vector<int> rows = selectedRows();
-    const int at = m_dataSource->moveItemsTo(rows, rows.front() - 1);
-    selectRows(at, int(rows.size()));
+    // The rows are reported as moved: the selection goes with them.
+    m_dataSource->moveItemsTo(rows, rows.front() - 1);
+    updateViews();
 }
 
 void KTCMHistoryGreetingCategoryViewController::moveDown()
@@ -228,8 +229,9 @@ void KTCMHistoryGreetingCategoryViewController::moveDown()
     if (!canMove(1))
         return;
     const std::vector<int> rows = selectedRows();
-    const int at = m_dataSource->moveItemsTo(rows, rows.back() + 2);
-    selectRows(at, int(rows.size()));
+    // The rows are reported as moved: the selection goes with them.
+    m_dataSource->moveItemsTo(rows, rows.back() + 2);
+    updateViews();
 }
 
 bool KTCMHistoryGreetingCategoryViewController::clickOK()

@@ -20,6 +20,7 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/SegmentedControl.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -175,6 +176,12 @@ TEST_F(DisplayItemEditorTest, DragsAddMoveAndRemoveItems)
     ASSERT_TRUE(inSheet(doc->mainWindowController(), [](KTCMDispItemSettingPanelController &sheet) {
         KTCMDispItemSettingViewController *editor = sheet.dispItemSettingViewController();
         KTCMDispItemTableView *shown = editor->displayItemsTableView();
+        // The shown items' rows report each change, never a reset.
+        QAbstractItemModelTester tester(shown->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        int resets = 0, inserted = 0, removed = 0;
+        QObject::connect(shown->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+        QObject::connect(shown->model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+        QObject::connect(shown->model(), &QAbstractItemModel::rowsRemoved, [&] { ++removed; });
         QTest::mouseClick(editor->categorySegmentedControl()->segmentButton(3), Qt::LeftButton); // その他
         QAbstractItemView *info = editor->currentCategoryTableView();
         ASSERT_EQ(info, editor->availableTableView(3));
@@ -228,6 +235,9 @@ TEST_F(DisplayItemEditorTest, DragsAddMoveAndRemoveItems)
         QTest::keyClick(shown, Qt::Key_Delete);
         EXPECT_EQ(joined(shownIds(sheet)), joined(kept));
         EXPECT_TRUE(shown->selectedRows().isEmpty());
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(inserted, 3);
+        EXPECT_EQ(removed, 2);
     }));
 }
 

@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilterViewController.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMViewSelectorBarController.h"
 #include "Platform/UI/Commands.h"
 
@@ -43,11 +44,11 @@ protected:
         if (c->isCardPanelActive())
             vp::CommandRouter::shared().perform(QStringLiteral("showCardViewAction:"));
         EXPECT_FALSE(c->isCardPanelActive());
-        bar = c->listViewSelector();
+        bar = c->viewTypes().listViewSelector();
         for (QAbstractButton *b : bar->findChildren<QAbstractButton *>())
             if (b->text() == QStringLiteral("贈答"))
                 QTest::mouseClick(b, Qt::LeftButton);
-        EXPECT_EQ(c->cardViewType(), 2);
+        EXPECT_EQ(c->viewTypes().cardViewType(), 2);
         return c;
     }
     // Clicks 絞り込み and sets the event-name condition in the popover.
@@ -112,7 +113,7 @@ TEST_F(HistoryFilterTest, OkNarrowsTheListAndUndoWidensItAgain)
             QTest::mouseClick(b, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == 9; }, 5000));
     EXPECT_FALSE(bar->eventFilterButton()->isVisible());
-    c->setCardViewType(2);
+    c->viewTypes().setCardViewType(2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == yearEnd.size(); }, 5000));
 
     book->undoManager()->undo();
@@ -150,7 +151,7 @@ TEST_F(HistoryFilterTest, TheCardHidesTheButtonAndShowsEveryContact)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == yearEnd.size(); }, 5000));
     vp::CommandRouter::shared().perform(QStringLiteral("showCardViewAction:"));
     ASSERT_TRUE(c->isCardPanelActive());
-    EXPECT_FALSE(c->viewSelector()->eventFilterButton()->isVisible());
+    EXPECT_FALSE(c->viewTypes().viewSelector()->eventFilterButton()->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown(c).size() == 6; }, 5000)) << shown(c).size();
 }
 

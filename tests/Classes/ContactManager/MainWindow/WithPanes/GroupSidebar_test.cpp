@@ -30,6 +30,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +40,7 @@
 #include <QMainWindow>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QMenu>
 #include <QMessageBox>
@@ -62,6 +64,8 @@ protected:
         book = doc->addressBook();
         moc = book->managedObjectContext();
         sidebar = c->groupList();
+        // Every change the sidebar's rows report is checked as it happens.
+        new QAbstractItemModelTester(sidebar->model(), QAbstractItemModelTester::FailureReportingMode::Fatal, sidebar);
         pane = qobject_cast<KTCMContactListPane *>(c->contactListPane());
         ASSERT_TRUE(pane);
         // Readings that sort the list against the record order.
@@ -154,8 +158,8 @@ TEST_F(WindowWithPanes, SidebarShowsHeadersNamesIconsAndIndentedFolders)
                    {sidebar->smartGroupLabelRowIndex(), "スマートグループ"}};
     for (const auto &h : headers) {
         EXPECT_TRUE(sidebar->isLabelRow(h.row));
-        EXPECT_EQ(sidebar->topLevelItem(h.row)->text(0), QString::fromUtf8(h.text));
-        EXPECT_EQ(sidebar->topLevelItem(h.row)->flags(), Qt::NoItemFlags) << "headers take no click or drop";
+        EXPECT_EQ(sidebar->model()->index(h.row, 0).data().toString(), QString::fromUtf8(h.text));
+        EXPECT_EQ(sidebar->model()->index(h.row, 0).flags(), Qt::NoItemFlags) << "headers take no click or drop";
         EXPECT_EQ(sidebar->groupAtRow(h.row), nullptr);
         EXPECT_EQ(sidebar->contextMenuForRow(h.row), nullptr);
     }
@@ -165,18 +169,18 @@ TEST_F(WindowWithPanes, SidebarShowsHeadersNamesIconsAndIndentedFolders)
     EXPECT_EQ(sidebar->userGroupLabelRowIndex(), 3 + folders + 1);
     EXPECT_EQ(sidebar->smartGroupLabelRowIndex(), sidebar->userGroupLabelRowIndex() + tags + 1);
     // The book stores the keys; the window shows their texts.
-    EXPECT_EQ(sidebar->topLevelItem(1)->text(0), QStringLiteral("すべての連絡先"));
-    EXPECT_EQ(sidebar->topLevelItem(2 + folders)->text(0), QStringLiteral("未分類"));
-    EXPECT_EQ(sidebar->topLevelItem(3 + folders)->text(0), QStringLiteral("重複している連絡先"));
-    EXPECT_EQ(sidebar->topLevelItem(sidebar->smartGroupLabelRowIndex() + 1)->text(0), QStringLiteral("未印刷"));
-    for (int row = 0; row < sidebar->topLevelItemCount(); ++row) {
-        const QString text = sidebar->topLevelItem(row)->text(0);
+    EXPECT_EQ(sidebar->model()->index(1, 0).data().toString(), QStringLiteral("すべての連絡先"));
+    EXPECT_EQ(sidebar->model()->index(2 + folders, 0).data().toString(), QStringLiteral("未分類"));
+    EXPECT_EQ(sidebar->model()->index(3 + folders, 0).data().toString(), QStringLiteral("重複している連絡先"));
+    EXPECT_EQ(sidebar->model()->index(sidebar->smartGroupLabelRowIndex() + 1, 0).data().toString(), QStringLiteral("未印刷"));
+    for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+        const QString text = sidebar->model()->index(row, 0).data().toString();
         EXPECT_FALSE(text.startsWith(QLatin1String("SysGroup")) || text.startsWith(QLatin1String("DefaultSmart")))
             << text.toStdString();
         if (GroupInfItem *g = sidebar->groupAtRow(row)) {
-            EXPECT_FALSE(sidebar->topLevelItem(row)->icon(0).isNull()) << row;
+            EXPECT_FALSE(sidebar->model()->index(row, 0).data(Qt::DecorationRole).isNull()) << row;
             const bool indented = g->groupTypeIDValue() == GroupInfItem::Folder || g == unclassified();
-            EXPECT_EQ(sidebar->topLevelItem(row)->data(0, KTCMGroupListTableCellView::IndentedRole).toBool(), indented);
+            EXPECT_EQ(sidebar->model()->index(row, 0).data(KTCMGroupListTableCellView::IndentedRole).toBool(), indented);
         }
     }
     for (int row = 2; row < 2 + folders; ++row)
@@ -184,10 +188,10 @@ TEST_F(WindowWithPanes, SidebarShowsHeadersNamesIconsAndIndentedFolders)
 
     // A click on a header selects nothing; a click on a group selects it.
     sidebar->selectGroupID(0);
-    const QRect header = sidebar->visualItemRect(sidebar->topLevelItem(sidebar->userGroupLabelRowIndex()));
+    const QRect header = sidebar->visualRect(sidebar->model()->index(sidebar->userGroupLabelRowIndex(), 0));
     QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, header.center());
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0u);
-    const QRect tagRow = sidebar->visualItemRect(sidebar->topLevelItem(sidebar->userGroupLabelRowIndex() + 1));
+    const QRect tagRow = sidebar->visualRect(sidebar->model()->index(sidebar->userGroupLabelRowIndex() + 1, 0));
     QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, tagRow.center());
     EXPECT_EQ(book->selectedGroup(), ofKind(GroupInfItem::Tag).first());
 }
@@ -401,6 +405,72 @@ TEST_F(WindowWithPanes, DeleteKeyDeletesTheSelectedTagAfterAsking)
     EXPECT_EQ(asked, 2);
 }
 
+// The rows report what changed, never a reset: a row's persistent index
+// follows its group through adds, undo, redo, renames and moves (which
+// renumber the groups), and the current row and scroll position stay.
+TEST_F(WindowWithPanes, SidebarReportsEachChangeAndKeepsItsSelectedRow)
+{
+    QAbstractItemModel *rows = sidebar->model();
+    int resets = 0, inserted = 0, removed = 0, changed = 0, moved = 0;
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex &, int first, int last) {
+        inserted += last - first + 1;
+    });
+    QObject::connect(rows, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex &, int first, int last) {
+        removed += last - first + 1;
+    });
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(rows, &QAbstractItemModel::layoutChanged, [&] { ++moved; });
+
+    const int before = rows->rowCount();
+    GroupInfItem *tag = sidebar->addUserGroup();
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(inserted, 1);
+    EXPECT_EQ(rows->rowCount(), before + 1);
+    EXPECT_EQ(sidebar->currentIndex().row(), sidebar->rowOfGroup(tag));
+
+    // A folder chosen by a click keeps its row through what follows.
+    GroupInfItem *folder = ofKind(GroupInfItem::Folder).last();
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {},
+                      sidebar->visualRect(rows->index(sidebar->rowOfGroup(folder), 0)).center());
+    ASSERT_EQ(book->selectedGroup(), folder);
+    const QPersistentModelIndex folderRow = sidebar->currentIndex();
+    sidebar->verticalScrollBar()->setValue(sidebar->verticalScrollBar()->maximum());
+    const int scroll = sidebar->verticalScrollBar()->value();
+
+    settle();
+    book->undoManager()->undo();   // the new tag goes
+    settle();
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(rows->rowCount(), before);
+    book->undoManager()->redo();   // and comes back
+    settle();
+    EXPECT_EQ(inserted, 2);
+    // Undo brings back the group chosen then; the current row follows it.
+    EXPECT_EQ(sidebar->groupAtRow(sidebar->currentIndex().row()), book->selectedGroup());
+
+    // Renamed in place: only data changes, and the row shows the new name.
+    sidebar->selectGroupID(folder->groupIDValue());
+    const int tagRow = sidebar->rowOfGroup(ofKind(GroupInfItem::Tag).first());
+    const int changesBefore = changed;
+    ASSERT_TRUE(rows->setData(rows->index(tagRow, 0), QStringLiteral("喪中はがき")));
+    EXPECT_GT(changed, changesBefore);
+    EXPECT_EQ(rows->index(tagRow, 0).data().toString(), QStringLiteral("喪中はがき"));
+    EXPECT_EQ(sidebar->currentIndex(), QModelIndex(folderRow));
+
+    // A tag moved to the end of its section is a move.
+    const int userHeader = sidebar->userGroupLabelRowIndex();
+    ASSERT_TRUE(sidebar->dropGroupRow(userHeader + 1, sidebar->smartGroupLabelRowIndex()));
+    EXPECT_GE(moved, 1);
+    sidebar->selectGroupID(folder->groupIDValue());
+
+    EXPECT_EQ(resets, 0);
+    ASSERT_TRUE(folderRow.isValid());
+    EXPECT_EQ(sidebar->groupAtRow(folderRow.row()), folder);
+    EXPECT_EQ(sidebar->currentIndex(), QModelIndex(folderRow));
+    EXPECT_EQ(sidebar->verticalScrollBar()->value(), scroll);
+}
+
 TEST_F(WindowWithPanes, GroupsMoveOnlyWithinTheirSection)
 {
     const int userHeader = sidebar->userGroupLabelRowIndex(), smartHeader = sidebar->smartGroupLabelRowIndex();
@@ -416,7 +486,7 @@ TEST_F(WindowWithPanes, GroupsMoveOnlyWithinTheirSection)
         {2, 2 + folders + 1, true, false},              // a folder below the unclassified group
         {2, 1, true, false},                            // above all contacts
         {1, 3, true, false},                            // a system group
-        {smartHeader + 1, sidebar->topLevelItemCount(), true, true},
+        {smartHeader + 1, sidebar->model()->rowCount(), true, true},
     };
     for (const auto &t : cases)
         EXPECT_EQ(sidebar->isValidMove(t.from, t.to, t.drag), t.valid) << t.from << "→" << t.to;
@@ -500,8 +570,8 @@ TEST_F(WindowWithPanes, TheSidebarTakesTheListFontFromTheSettings)
     QCoreApplication::processEvents();
     EXPECT_EQ(sidebar->font().pixelSize(), 20);
     // Group rows: the text height (size + 5) and 2; header rows 12 more.
-    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(1)).height(), 20 + 5 + 2);
-    EXPECT_EQ(sidebar->visualItemRect(sidebar->topLevelItem(0)).height(), 20 + 5 + 12);
+    EXPECT_EQ(sidebar->visualRect(sidebar->model()->index(1, 0)).height(), 20 + 5 + 2);
+    EXPECT_EQ(sidebar->visualRect(sidebar->model()->index(0, 0)).height(), 20 + 5 + 12);
 }
 
 // "カット" of a group row: after the question the group is gone and its name
@@ -552,7 +622,7 @@ TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
     const int row = sidebar->smartGroupLabelRowIndex() + 1;
     sidebar->selectGroupID(sidebar->groupAtRow(row)->groupIDValue());
     QStyleOptionViewItem option;
-    option.rect = sidebar->visualItemRect(sidebar->topLevelItem(row));
+    option.rect = sidebar->visualRect(sidebar->model()->index(row, 0));
     auto *cell = qobject_cast<KTCMGroupListTableCellView *>(sidebar->itemDelegate());
     ASSERT_TRUE(cell);
     const QRect button = cell->optionButtonRect(option, sidebar->model()->index(row, 0));
@@ -569,7 +639,7 @@ TEST_F(WindowWithPanes, TheOptionButtonOfTheSelectedSmartGroupOpensItsMenu)
     // A right click on a group row shows the context menu; on a header none.
     titles.clear();
     closeNextPopupMenu(&titles);
-    const QPoint tagRow = sidebar->visualItemRect(sidebar->topLevelItem(sidebar->userGroupLabelRowIndex() + 1)).center();
+    const QPoint tagRow = sidebar->visualRect(sidebar->model()->index(sidebar->userGroupLabelRowIndex() + 1, 0)).center();
     QContextMenuEvent onTag(QContextMenuEvent::Mouse, tagRow, sidebar->viewport()->mapToGlobal(tagRow));
     QApplication::sendEvent(sidebar->viewport(), &onTag);
     EXPECT_TRUE(titles.contains(QStringLiteral("新規タグ"))) << titles.join(QLatin1Char('|')).toStdString();

@@ -14,6 +14,8 @@
 #include "KTCMListTableView.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowCardCommands.h"
+#include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMProgressPanelController.h"
 #include "KTCMTableView.h"
@@ -110,8 +112,8 @@ void nativeSwipe(QWidget *viewport, double value)
 
 TEST_F(ListLayout, TheFullListHasItsOwnBarAndBothBarsKeepOneType)
 {
-    KTCMViewSelectorBarController *cardBar = c->viewSelector();
-    KTCMViewSelectorBarController *listBar = c->listViewSelector();
+    KTCMViewSelectorBarController *cardBar = c->viewTypes().viewSelector();
+    KTCMViewSelectorBarController *listBar = c->viewTypes().listViewSelector();
     ASSERT_TRUE(cardBar && listBar);
     ASSERT_NE(cardBar, listBar);
     EXPECT_TRUE(listBar->isVisibleTo(c->window()));
@@ -120,10 +122,10 @@ TEST_F(ListLayout, TheFullListHasItsOwnBarAndBothBarsKeepOneType)
     // call comes while the old type holds.
     QList<int> typesAtWillChange;
     QObject::connect(listBar, &KTCMViewSelectorBarController::viewSelectorBarSelectionWillChange, c,
-            [&](int) { typesAtWillChange << c->cardViewType(); });
+            [&](int) { typesAtWillChange << c->viewTypes().cardViewType(); });
     button(listBar, 2)->click();
     EXPECT_EQ(typesAtWillChange, QList<int>{0});
-    EXPECT_EQ(c->cardViewType(), 2);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 2);
     EXPECT_EQ(cardBar->selectedViewType(), 2);
     EXPECT_TRUE(button(cardBar, 2)->isChecked());
     EXPECT_TRUE(listBar->eventFilterButton()->isVisibleTo(c->window()));
@@ -136,9 +138,9 @@ TEST_F(ListLayout, TheFullListHasItsOwnBarAndBothBarsKeepOneType)
     EXPECT_FALSE(cardBar->eventFilterButton()->isVisibleTo(c->window()));
     button(cardBar, 1)->click();
     EXPECT_EQ(listBar->selectedViewType(), 1);
-    EXPECT_EQ(c->cardViewType(), 1);
+    EXPECT_EQ(c->viewTypes().cardViewType(), 1);
     // From code (undo, set-up) both follow.
-    c->setCardViewType(0);
+    c->viewTypes().setCardViewType(0);
     EXPECT_EQ(cardBar->selectedViewType(), 0);
     EXPECT_EQ(listBar->selectedViewType(), 0);
 }
@@ -225,12 +227,12 @@ TEST_F(ListLayout, PageSwipesStepOnlyInTheEditMode)
     ASSERT_GE(order.size(), 3);
     book->setSelectedContacts({order.at(1)});
     c->setViewMode(2);
-    c->pageSwipedInView(-0.5);
+    c->cardCommands().pageSwipedInView(-0.5);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
     c->setViewMode(0);
-    c->pageSwipedInView(0);
+    c->cardCommands().pageSwipedInView(0);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
-    c->pageSwipedInView(-0.5);
+    c->cardCommands().pageSwipedInView(-0.5);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(2)});
 }
 

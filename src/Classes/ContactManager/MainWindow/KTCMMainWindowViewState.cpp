@@ -1,0 +1,127 @@
+// Capturing and restoring the address-book window's view state around undo and redo.
+#include "KTCMMainWindowViewState.h"
+
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMMainWindowSearch.h"
+#include "KTCMMainWindowViewTypes.h"
+#include "KTCMPaneFactory.h"
+#include "KTCMViewSelectorBarController.h"
+
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/SearchCore/KTCMPredicate.h"
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollBar>
+
+namespace {
+
+QString uniqueIDsKey()
+{
+    return QStringLiteral("selectedUniqueIDs");
+}
+
+} // namespace
+
+QVariantMap KTCMMainWindowViewState::captureViewState()
+{
+    QVariantMap state;
+    KTCMAddressBook *book = m_window.addressBook();
+    if (!book)
+        return state;
+    if (const GroupInfItem *g = book->selectedGroup())
+        state.insert(QStringLiteral("selectedGroupID"), qint64(g->groupIDValue()));
+    QStringList ids;
+    for (ContactXMLItem *c : book->selectedContacts())
+        ids << c->uniqueID();
+    state.insert(uniqueIDsKey(), ids);
+    state.insert(QStringLiteral("cardPanelVisiblity"), m_window.isCardPanelActive());
+    if (QLineEdit *field = m_window.search().searchField())
+        state.insert(QStringLiteral("searchText"), field->text());
+    if (KTCMViewSelectorBarController *bar = m_window.viewTypes().viewSelector())
+        state.insert(QStringLiteral("viewType"), bar->selectedViewType());
+    // Where the list and the sidebar were scrolled to.
+    if (QAbstractItemView *list = currentListView())
+        state.insert(QStringLiteral("atesakiListScroll"), list->verticalScrollBar()->value());
+    if (m_window.groupList())
+        state.insert(QStringLiteral("grpListScroll"), m_window.groupList()->verticalScrollBar()->value());
+    // The card field last edited, unless the change comes from the list.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_window.cardPane());
+    QWidget *focus = m_window.window() ? m_window.window()->focusWidget() : nullptr;
+    const bool fromList = focus && m_window.contactListPane() && m_window.contactListPane()->isAncestorOf(focus);
+    if (card && card->lastEditedTextField() && !fromList)
+        // Kept as an address only: the field may be gone when the state comes back.
+        state.insert(QStringLiteral("cardRespoder"), QVariant::fromValue(quintptr(card->lastEditedTextField())));
+    return state;
+}
+
+QAbstractItemView *KTCMMainWindowViewState::currentListView() const
+{
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    const QList<QAbstractItemView *> views = factory && m_window.contactListPane() ? factory->contactViews(m_window.contactListPane())
+                                                                   : QList<QAbstractItemView *>();
+    // The full list without the card, the detail list beside it.
+    return views.value(m_window.isCardPanelActive() ? 1 : 0);
+}
+
+void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
+{
+    KTCMAddressBook *book = m_window.addressBook();
+    if (!book || !m_window.window())
+        return;
+    // Held by value (identifiers and numbers), so a snapshot never points at
+    // a view or contact that went away.
+    // The field shows the search that is shown after the undo or redo,
+    // without searching again; no search, no text.
+    QString text;
+    if (GroupInfItem *search = book->searchGroup()) {
+        text = state.value(QStringLiteral("searchText")).toString();
+        if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
+            if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))
+                text = first->getValue1().toString();
+    }
+    m_window.search().setSearchTextSilently(text);
+    if (state.contains(QStringLiteral("viewType")))
+        m_window.viewTypes().setCardViewType(state.value(QStringLiteral("viewType")).toInt());
+    m_window.setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
+    if (state.contains(QStringLiteral("selectedGroupID")))
+        m_window.groupList()->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
+    const QStringList ids = state.value(uniqueIDsKey()).toStringList();
+    QList<ContactXMLItem *> selection;
+    for (ContactXMLItem *c : book->arrangedContacts())
+        if (ids.contains(c->uniqueID()))
+            selection << c;
+    book->setSelectedContacts(selection);
+    // The lists rebuild when the undone change reaches them, after this:
+    // the scroll positions come back once that is done.
+    QPointer<QAbstractItemView> list = currentListView();
+    QPointer<KTCMGroupSidebar> sidebar = m_window.groupList();
+    const QVariant listScroll = state.value(QStringLiteral("atesakiListScroll"));
+    const QVariant groupScroll = state.value(QStringLiteral("grpListScroll"));
+    QMetaObject::invokeMethod(&m_window, [list, sidebar, listScroll, groupScroll] {
+        if (list && listScroll.isValid())
+            list->verticalScrollBar()->setValue(listScroll.toInt());
+        if (sidebar && groupScroll.isValid())
+            sidebar->verticalScrollBar()->setValue(groupScroll.toInt());
+    }, Qt::QueuedConnection);
+    // The card field comes back only while it is still one of the card's.
+    auto *card = qobject_cast<KTCMCardPanelController *>(m_window.cardPane());
+    const quintptr field = state.value(QStringLiteral("cardRespoder")).value<quintptr>();
+    if (card && field && m_window.isCardPanelActive())
+        for (QWidget *w : card->findChildren<QWidget *>())
+            if (quintptr(w) == field) {
+                card->makeTextFieldFirstResponder(w);
+                break;
+            }
+}
+
+void KTCMMainWindowViewState::commitEditing()
+{
+    m_window.commitEditing();
+}
