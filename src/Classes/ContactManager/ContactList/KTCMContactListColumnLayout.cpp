@@ -174,10 +174,14 @@ void KTCMContactListColumnLayout::applyColumnWidths()
         // A column without a width of its own starts wide enough for its
         // title: the sent and received greeting columns differ only at the
         // end of theirs, and would read alike cut short.
+        // The default widths are in points, as the list's font size is: on
+        // a screen of more than 72 dots an inch they are converted, or a
+        // three-character surname would not fit its column.
         const auto found = stored.constFind(ids[c]);
-        const int w = found != stored.constEnd()
-            ? found.value()
-            : std::max(KTCMContactListColumns::columnInfo(ids[c]).defaultWidth, m_outline->header()->sectionSizeHint(c));
+        const int defaultWidth =
+            qRound(KTCMContactListColumns::columnInfo(ids[c]).defaultWidth * m_outline->logicalDpiX() / 72.0);
+        const int w = found != stored.constEnd() ? found.value()
+                                                 : std::max(defaultWidth, m_outline->header()->sectionSizeHint(c));
         m_outline->setColumnWidth(c, w);
     }
 }

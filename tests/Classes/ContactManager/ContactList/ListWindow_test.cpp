@@ -401,6 +401,31 @@ TEST(ListWindow, ColumnMovesAndFittedWidthsUndoInOneStep)
         EXPECT_EQ(w.outline()->columnWidth(c), before[c]) << w.list->model()->columns()[c].toStdString();
 }
 
+// A new list's columns take their default widths in points, so a surname
+// or given name of three characters, a four-kana reading and the print
+// status with its arrow show whole at the list's font.
+TEST(ListWindow, ANewListsColumnsShowThreeCharacterNamesWhole)
+{
+    ListWindow w(1);
+    ASSERT_TRUE(w.list);
+    const QFontMetrics cell(w.outline()->font());
+    const struct {
+        const char16_t *column, *text;
+        int besides;
+    } cases[] = {
+        {u"lastName", u"大久保", 8},
+        {u"firstName", u"久美子", 8},
+        {u"lastNamePronunciation", u"おおくぼ", 8},
+        {u"printStatus", u"印刷しない", 24},
+    };
+    for (const auto &c : cases) {
+        const int column = w.column(QString::fromUtf16(c.column));
+        ASSERT_GE(column, 0) << QString::fromUtf16(c.column).toStdString();
+        EXPECT_GE(w.outline()->columnWidth(column), cell.horizontalAdvance(QString::fromUtf16(c.text)) + c.besides)
+            << QString::fromUtf16(c.column).toStdString();
+    }
+}
+
 // "最適な表示幅を適用" in a column header's menu fits the column to the three
 // values widest in display width (full-width characters count double), wherever
 // they stand in the list, plus the sort arrow's margin.
