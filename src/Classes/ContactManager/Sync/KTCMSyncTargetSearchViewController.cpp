@@ -8,6 +8,7 @@
 #include "Classes/KTSync/KTSyncUtil.h"
 #include "KTSyncUtilAlerts.h"
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "EMailItem.h"
 #include "InstantMessageItem.h"
 #include "JointNameItem.h"
@@ -224,8 +225,8 @@ void KTCMSyncTargetSearchViewController::fillVrPane(ContactXMLItem *c)
     const char *locations[] = {"自宅", "会社", "その他"};
     const QString postCodes[] = {c ? c->homePostCode() : QString(), c ? c->officePostCode() : QString(),
                                  c ? c->etcPostCode() : QString()};
-    const QString addresses[] = {c ? c->homeAddress() : QString(), c ? c->officeAddress() : QString(),
-                                 c ? c->etcAddress() : QString()};
+    const QString addresses[] = {c ? c->printLocation().homeAddress() : QString(), c ? c->printLocation().officeAddress() : QString(),
+                                 c ? c->printLocation().etcAddress() : QString()};
     for (int l = 0; l < 3; ++l) {
         rows << qMakePair(QString::fromUtf8(locations[l]) + QStringLiteral("〒"), postCodes[l]);
         rows << qMakePair(QString::fromUtf8(locations[l]) + QStringLiteral("住所"), addresses[l]);
