@@ -3,18 +3,17 @@
 // result of the previous run, then by modification dates), records the
 // winners in its flags and the surviving and replaced values in a fresh
 // result, builds the rows the confirmation shows, and applies the decisions
-// to both sides. The class-level tables translate the own slots' labels,
-// locations and services to the address book's labels and services and back,
-// give the display texts of change rows and the item's default location, and
-// hold the two resource tables (the prefecture list the address split
-// searches and the profile URLs of social accounts). Locations: 0 home,
-// 1 office, 2 other. Texts compare exactly (no case folding, no trimming).
+// to both sides. The class-level label, service and location tables are
+// KTSyncLabelTables, which the item derives from so that they are also
+// named through it. Locations: 0 home, 1 office, 2 other. Texts compare
+// exactly (no case folding, no trimming).
 //
 // Flags: 0 the own value wins and the person is written, 1 the person's value
 // wins and the contact is written, 2 no preference (taken like 1).
 #pragma once
 
 #include "KTSyncItemMasters.h"
+#include "KTSyncLabelTables.h"
 #include "KTSyncResult.h"
 
 #include "Platform/Contacts/ContactsPerson.h"
@@ -45,7 +44,7 @@ public:
     virtual void removeContact(ContactXMLItem *contact) = 0;
 };
 
-class KTSyncItem {
+class KTSyncItem : public KTSyncLabelTables {
 public:
     // Sync types: the bucket an item is filed in.
     enum SyncType : int { Add = 0, Update = 1, Remove = 2, WithoutChange = 3 };
@@ -170,42 +169,6 @@ public:
 
     // Percent escapes decoded; the text itself when it cannot be decoded.
     static QString decodeURLEscepe(const QString &url);
-
-    // Loads the resource tables and builds the own-to-Contacts phone maps,
-    // once per process (every operation below makes sure it ran).
-    static void initialize();
-    // Releases the resource tables and the own-to-Contacts maps (at quit).
-    static void freeSynchroLabel();
-
-    // "prefectures.plist": prefecture names in search order; empty when the
-    // file is missing or not a list of texts.
-    static QStringList prefectures();
-    // "SocialURL.plist": social service -> profile URL; empty when missing.
-    static QVariantMap socialURLs();
-    // The profile URL for a social service added to Contacts ("%@" without one).
-    static QString socialURLForService(const QString &service);
-
-    // The item's default location: the contact's location when there is one,
-    // else 1 for a person shown as a company and 0 for anyone else.
-    static int defaultPrintTargetIndex(const ContactXMLItem *contact, const vp::contacts::Person *person);
-
-    static QString abPhonelabelFromVarnoPhoneLabel(const QString &label, int location);
-    // The own label of a Contacts phone label; sets location when one of the
-    // three maps holds the label, else leaves it as the caller set it.
-    static QString varnoPhoneLabelFromABPhoneLabel(const QString &label, int &location);
-    static void ensureInitPhoneLabelDict();
-    static QString abPhoneLabelToDisplayLabel(const QString &label);
-    static QString addressBookLabelToDisplayString(const QString &label);
-    static QString addressBookURLLabelToDisplayString(const QString &label);
-    static QString addressBookEMailLabelToDisplayString(const QString &label);
-    static QString addressbookEMailLabelToVarnoLabel(const QString &label);
-    static QString addressbookUrlLabelToVarnoLabel(const QString &label);
-    static QString varnoDisplayString(const QString &label, int location);
-    static QString addressBookDisplayString(const QString &label, int location);
-    static QString abIMServiceIDFromVarnoImLabel(const QString &label);
-    static QString varnoImLabelFromABImServiceID(const QString &service);
-    static QString vrSocialLabelFromABServiceID(const QString &service);
-    static QString abServiceIDFromVarnoSocialLabel(const QString &label);
 
     // One of the five slot kinds (phone, URL, e-mail, messaging, social)
     // as the slot sync sees it (KTSyncItemSlots.cpp).

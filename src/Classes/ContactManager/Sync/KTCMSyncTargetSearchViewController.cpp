@@ -4,7 +4,7 @@
 #include "KTCMSyncAddressBookWindowController.h"
 #include "KTCMSyncFormat.h"
 
-#include "Classes/KTSync/KTSyncItem.h"
+#include "Classes/KTSync/KTSyncLabelTables.h"
 #include "Classes/KTSync/KTSyncUtil.h"
 #include "KTSyncUtilAlerts.h"
 #include "ContactXMLItem.h"
@@ -291,7 +291,7 @@ void KTCMSyncTargetSearchViewController::fillAbPane(const KTABPerson *person)
     const vp::contacts::Person &p = person ? person->person() : empty;
     QStringList related;
     for (const auto &e : p.relatedNames.entries())
-        related << QStringLiteral("%1(%2)").arg(e.value.toString(), KTSyncItem::addressBookLabelToDisplayString(e.label));
+        related << QStringLiteral("%1(%2)").arg(e.value.toString(), KTSyncLabelTables::addressBookLabelToDisplayString(e.label));
     rows << qMakePair(QStringLiteral("関係と名前"), related.join(QStringLiteral("、")));
     // The first address of each kind: home, work, any other label.
     const vp::contacts::MultiValueEntry *found[3] = {nullptr, nullptr, nullptr};
@@ -314,13 +314,13 @@ void KTCMSyncTargetSearchViewController::fillAbPane(const KTABPerson *person)
     rows << qMakePair(QStringLiteral("部署"), p.department);
     rows << qMakePair(QStringLiteral("役職"), p.jobTitle);
     for (const auto &e : p.phones.entries())
-        rows << qMakePair(KTSyncItem::abPhoneLabelToDisplayLabel(e.label), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::abPhoneLabelToDisplayLabel(e.label), e.value.toString());
     for (const auto &e : p.emails.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) + QStringLiteral("メール"), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) + QStringLiteral("メール"), e.value.toString());
     for (const auto &e : p.urls.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) + QStringLiteral("URL"), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) + QStringLiteral("URL"), e.value.toString());
     for (const auto &e : p.instantMessages.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) +
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) +
                               mapText(e.value, vp::contacts::InstantMessageServiceKey),
                           mapText(e.value, vp::contacts::InstantMessageUsernameKey));
     for (const auto &e : p.socialProfiles.entries()) {
