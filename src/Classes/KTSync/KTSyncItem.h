@@ -29,6 +29,7 @@
 #include <optional>
 
 class ContactXMLItem;
+class KTSyncItemDecisions;
 class SyncMultiValueIds;
 namespace vp::contacts {
 class ContactsStore;
@@ -80,7 +81,6 @@ public:
 
     // Building: the whole decision pass and the confirmation rows.
     void buildSyncListForDataSource();
-    void prepareSync();
     void prepareSyncContacts();
     void prepareSyncJointName();
     void prepareSyncPhone();
@@ -97,19 +97,6 @@ public:
     // section row a QVariantMap {"label": title, "item": QVariantList of
     // QStringList change rows}, in the order 更新, 追加, 削除.
     const QVariantList &syncListForDataSource() const { return m_syncListForDataSource; }
-    // Fills the result's values (from) or before-values (to) of the location
-    // that label selects (Home, Work, Other) from the person's address.
-    void prepareSyncFromABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
-    void prepareSyncToABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
-
-    // Decision helpers.
-    qint32 prv_synMasterFlagFromUpdateDate() const;
-    qint32 prv_syncMasterFromStringVarnoValuePersonValue(const QString &last, const QString &own,
-                                                         const QString &person) const;
-    qint32 prv_syncMasterFromDateVarnoValuePersonValue(const QDateTime &last, const QDateTime &own,
-                                                       const QDateTime &person) const;
-    qint32 prv_syncMasterFromDataVarnoValuePersonValue(const QByteArray &last, const QByteArray &own,
-                                                       const QByteArray &person) const;
     // False for an add item and for one whose data is to be retained.
     bool itemsDeletable() const;
 
@@ -182,13 +169,7 @@ private:
     void buildWhenNeverBuilt();
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
     KTSyncResult::ItemLabels itemLabels() const;
-    void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
-    // The last-value rule: the answer for a missing last result or side, else
-    // which side still holds the last value, else the dates.
-    std::optional<qint32> prv_syncMasterFromMissingSides() const;
-    qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const;
     QString prv_confirmPronunciation() const;
-    void prv_setSplitAddress(const vp::contacts::MultiValue &addresses, const QString &label, bool asBefore);
     void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
     ContactXMLItem *m_contact = nullptr;
@@ -207,4 +188,7 @@ private:
     // written and stored first, the contact only once that succeeded).
     bool m_applyToContact = true;
     bool m_applyToPerson = true;
+    // The single-valued fields' decisions.
+    friend class KTSyncItemDecisions;
+    std::unique_ptr<KTSyncItemDecisions> m_decisions;
 };

@@ -1,6 +1,7 @@
 // The joint-name merge of a sync item: the contact's twenty joint names and
 // the person's related names are merged by name (see KTSyncItem.h).
 #include "KTSyncItem.h"
+#include "KTSyncItemDecisions.h"
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -50,7 +51,7 @@ void KTSyncItem::prepareSyncJointName()
     m_jointNameSyncInfo.clear();
     const MultiValue values = m_person ? m_person->relatedNames : MultiValue();
     m_syncResult->setMultiValue(QStringLiteral("jointNameItemAddressBook"), MultiValue());
-    m_syncMasters.setFlag(KTSyncMasters::JointName, prv_synMasterFlagFromUpdateDate());
+    m_syncMasters.setFlag(KTSyncMasters::JointName, m_decisions->prv_synMasterFlagFromUpdateDate());
     prepareSyncJointNameUsingLastResultWithAddressBookValue(values);
 }
 

@@ -4,6 +4,7 @@
 // KTSyncItem.h). One algorithm serves the five kinds; a table says where they
 // differ.
 #include "KTSyncItem.h"
+#include "KTSyncItemDecisions.h"
 #include "KTSyncItemSupport.h"
 #include "KTSyncUtil.h"
 
@@ -295,7 +296,7 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
     }
 
     MultiValue merged;
-    const qint32 f = prv_synMasterFlagFromUpdateDate();
+    const qint32 f = m_decisions->prv_synMasterFlagFromUpdateDate();
     m_syncMasters.setFlag(m.flag, f);
 
     QSet<QString> lastKeys;
