@@ -2,6 +2,7 @@
 // confirmation list shows (see KTSyncItem.h).
 #include "KTSyncItem.h"
 #include "KTSyncItemDecisions.h"
+#include "KTSyncItemFieldWriters.h"
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -21,7 +22,8 @@ using KTSyncItemSupport::t;
 } // namespace
 
 KTSyncItem::KTSyncItem()
-    : m_syncResult(std::make_shared<KTSyncResult>()), m_decisions(std::make_unique<KTSyncItemDecisions>(*this))
+    : m_syncResult(std::make_shared<KTSyncResult>()), m_decisions(std::make_unique<KTSyncItemDecisions>(*this)),
+      m_fieldWriters(std::make_unique<KTSyncItemFieldWriters>(*this))
 {
 }
 

@@ -30,6 +30,7 @@
 
 class ContactXMLItem;
 class KTSyncItemDecisions;
+class KTSyncItemFieldWriters;
 class SyncMultiValueIds;
 namespace vp::contacts {
 class ContactsStore;
@@ -134,23 +135,15 @@ public:
     bool removeTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document,
                           vp::Error *error = nullptr);
     // The field writers of the apply sequence.
-    void syncName();
-    void syncPersonalInfo();
-    void syncCompanyInfo();
-    void syncAddress();
     void syncPhone();
     void syncEmail();
     void syncURL();
     void syncIM();
     void syncSocial();
     void syncJointName();
-    void syncFromABDefaultPrintTargetLocation();
-    void syncToABDefaultPrintTargetLocation();
     // Writes the decided birth date into the stored person once more (for
     // items whose person was created in this run).
     bool updateBirthDate(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
-    // Clears the contact's stable slot ids.
-    void saveSyncPairs();
     // Derives this run's joint-name pairs from the ids and stores them in the result.
     void saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids);
 
@@ -170,7 +163,6 @@ private:
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
     KTSyncResult::ItemLabels itemLabels() const;
     QString prv_confirmPronunciation() const;
-    void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
     ContactXMLItem *m_contact = nullptr;
     std::optional<vp::contacts::Person> m_person;
@@ -191,4 +183,7 @@ private:
     // The single-valued fields' decisions.
     friend class KTSyncItemDecisions;
     std::unique_ptr<KTSyncItemDecisions> m_decisions;
+    // The single-valued fields' writers of the apply sequence.
+    friend class KTSyncItemFieldWriters;
+    std::unique_ptr<KTSyncItemFieldWriters> m_fieldWriters;
 };
