@@ -3,6 +3,7 @@
 #include "KTSyncItem.h"
 #include "KTSyncItemDecisions.h"
 #include "KTSyncItemFieldWriters.h"
+#include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -23,7 +24,8 @@ using KTSyncItemSupport::t;
 
 KTSyncItem::KTSyncItem()
     : m_syncResult(std::make_shared<KTSyncResult>()), m_decisions(std::make_unique<KTSyncItemDecisions>(*this)),
-      m_fieldWriters(std::make_unique<KTSyncItemFieldWriters>(*this))
+      m_fieldWriters(std::make_unique<KTSyncItemFieldWriters>(*this)),
+      m_slotSync(std::make_unique<KTSyncItemSlotSync>(*this))
 {
 }
 
@@ -45,11 +47,11 @@ void KTSyncItem::prepareSyncContacts()
     m_syncResult->addList().clear();
     m_syncResult->removeList().clear();
     prepareSyncJointName();
-    prepareSyncPhone();
-    prepareSyncURL();
-    prepareSyncEmail();
-    prepareSyncIM();
-    prepareSyncSocial();
+    m_slotSync->prepareSyncPhone();
+    m_slotSync->prepareSyncURL();
+    m_slotSync->prepareSyncEmail();
+    m_slotSync->prepareSyncIM();
+    m_slotSync->prepareSyncSocial();
 }
 
 KTSyncResult::ItemLabels KTSyncItem::itemLabels() const

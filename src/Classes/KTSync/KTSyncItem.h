@@ -31,6 +31,7 @@
 class ContactXMLItem;
 class KTSyncItemDecisions;
 class KTSyncItemFieldWriters;
+class KTSyncItemSlotSync;
 class SyncMultiValueIds;
 namespace vp::contacts {
 class ContactsStore;
@@ -84,11 +85,6 @@ public:
     void buildSyncListForDataSource();
     void prepareSyncContacts();
     void prepareSyncJointName();
-    void prepareSyncPhone();
-    void prepareSyncURL();
-    void prepareSyncEmail();
-    void prepareSyncIM();
-    void prepareSyncSocial();
     // The row list for one bucket (each empties the list first).
     void setForAddItem();
     void setForRemoveItem();
@@ -135,11 +131,6 @@ public:
     bool removeTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document,
                           vp::Error *error = nullptr);
     // The field writers of the apply sequence.
-    void syncPhone();
-    void syncEmail();
-    void syncURL();
-    void syncIM();
-    void syncSocial();
     void syncJointName();
     // Writes the decided birth date into the stored person once more (for
     // items whose person was created in this run).
@@ -150,13 +141,8 @@ public:
     // Percent escapes decoded; the text itself when it cannot be decoded.
     static QString decodeURLEscepe(const QString &url);
 
-    // One of the five slot kinds (phone, URL, e-mail, messaging, social)
-    // as the slot sync sees it (KTSyncItemSlots.cpp).
-    struct SlotMember;
 
 private:
-    void prepareSyncMember(const SlotMember &member);
-    void syncMember(const SlotMember &member);
     void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
     void syncTargetItemCore();
     void buildWhenNeverBuilt();
@@ -186,4 +172,7 @@ private:
     // The single-valued fields' writers of the apply sequence.
     friend class KTSyncItemFieldWriters;
     std::unique_ptr<KTSyncItemFieldWriters> m_fieldWriters;
+    // The multi-value slots' decisions and writers.
+    friend class KTSyncItemSlotSync;
+    std::unique_ptr<KTSyncItemSlotSync> m_slotSync;
 };

@@ -2,6 +2,7 @@
 // and the write-back of the person through the store (see KTSyncItem.h).
 #include "KTSyncItem.h"
 #include "KTSyncItemFieldWriters.h"
+#include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -38,11 +39,11 @@ void KTSyncItem::syncTargetItemCore()
     m_fieldWriters->syncAddress();
     m_fieldWriters->syncPersonalInfo();
     m_fieldWriters->syncCompanyInfo();
-    syncPhone();
-    syncEmail();
-    syncURL();
-    syncIM();
-    syncSocial();
+    m_slotSync->syncPhone();
+    m_slotSync->syncEmail();
+    m_slotSync->syncURL();
+    m_slotSync->syncIM();
+    m_slotSync->syncSocial();
     syncJointName();
     if (m_applyToContact) {
         m_fieldWriters->saveSyncPairs();
