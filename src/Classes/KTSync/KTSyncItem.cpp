@@ -3,6 +3,7 @@
 #include "KTSyncItem.h"
 #include "KTSyncItemDecisions.h"
 #include "KTSyncItemFieldWriters.h"
+#include "KTSyncItemJointNameSync.h"
 #include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
 
@@ -25,7 +26,8 @@ using KTSyncItemSupport::t;
 KTSyncItem::KTSyncItem()
     : m_syncResult(std::make_shared<KTSyncResult>()), m_decisions(std::make_unique<KTSyncItemDecisions>(*this)),
       m_fieldWriters(std::make_unique<KTSyncItemFieldWriters>(*this)),
-      m_slotSync(std::make_unique<KTSyncItemSlotSync>(*this))
+      m_slotSync(std::make_unique<KTSyncItemSlotSync>(*this)),
+      m_jointNameSync(std::make_unique<KTSyncItemJointNameSync>(*this))
 {
 }
 
@@ -46,7 +48,7 @@ void KTSyncItem::prepareSyncContacts()
 {
     m_syncResult->addList().clear();
     m_syncResult->removeList().clear();
-    prepareSyncJointName();
+    m_jointNameSync->prepareSyncJointName();
     m_slotSync->prepareSyncPhone();
     m_slotSync->prepareSyncURL();
     m_slotSync->prepareSyncEmail();

@@ -31,6 +31,7 @@
 class ContactXMLItem;
 class KTSyncItemDecisions;
 class KTSyncItemFieldWriters;
+class KTSyncItemJointNameSync;
 class KTSyncItemSlotSync;
 class SyncMultiValueIds;
 namespace vp::contacts {
@@ -77,14 +78,10 @@ public:
     // The result of this run (never null); replaced by every rebuild.
     const KTSyncResultPtr &syncResult() const { return m_syncResult; }
     const KTSyncMasters &syncMasters() const { return m_syncMasters; }
-    // Which related name became which joint-name slot in the last rebuild.
-    const QList<KTSyncElement> &jointNameSyncInfo() const { return m_jointNameSyncInfo; }
-    void setJointNameSyncInfo(const QList<KTSyncElement> &info) { m_jointNameSyncInfo = info; }
 
     // Building: the whole decision pass and the confirmation rows.
     void buildSyncListForDataSource();
     void prepareSyncContacts();
-    void prepareSyncJointName();
     // The row list for one bucket (each empties the list first).
     void setForAddItem();
     void setForRemoveItem();
@@ -131,19 +128,15 @@ public:
     bool removeTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document,
                           vp::Error *error = nullptr);
     // The field writers of the apply sequence.
-    void syncJointName();
     // Writes the decided birth date into the stored person once more (for
     // items whose person was created in this run).
     bool updateBirthDate(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
-    // Derives this run's joint-name pairs from the ids and stores them in the result.
-    void saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids);
 
     // Percent escapes decoded; the text itself when it cannot be decoded.
     static QString decodeURLEscepe(const QString &url);
 
 
 private:
-    void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
     void syncTargetItemCore();
     void buildWhenNeverBuilt();
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
@@ -158,7 +151,6 @@ private:
     KTSyncResultPtr m_lastSyncResult;
     KTSyncResultPtr m_syncResult;
     KTSyncMasters m_syncMasters;
-    QList<KTSyncElement> m_jointNameSyncInfo;
     QVariantList m_syncListForDataSource;
     QString m_confirmPronunciation;
     bool m_built = false;
@@ -175,4 +167,7 @@ private:
     // The multi-value slots' decisions and writers.
     friend class KTSyncItemSlotSync;
     std::unique_ptr<KTSyncItemSlotSync> m_slotSync;
+    // The joint names' merge and writer.
+    friend class KTSyncItemJointNameSync;
+    std::unique_ptr<KTSyncItemJointNameSync> m_jointNameSync;
 };

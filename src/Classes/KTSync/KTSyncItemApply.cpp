@@ -2,6 +2,7 @@
 // and the write-back of the person through the store (see KTSyncItem.h).
 #include "KTSyncItem.h"
 #include "KTSyncItemFieldWriters.h"
+#include "KTSyncItemJointNameSync.h"
 #include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
 
@@ -44,7 +45,7 @@ void KTSyncItem::syncTargetItemCore()
     m_slotSync->syncURL();
     m_slotSync->syncIM();
     m_slotSync->syncSocial();
-    syncJointName();
+    m_jointNameSync->syncJointName();
     if (m_applyToContact) {
         m_fieldWriters->saveSyncPairs();
         if (m_person) {
