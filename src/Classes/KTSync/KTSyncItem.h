@@ -29,6 +29,7 @@
 #include <optional>
 
 class ContactXMLItem;
+class KTSyncItemConfirmation;
 class KTSyncItemDecisions;
 class KTSyncItemFieldWriters;
 class KTSyncItemJointNameSync;
@@ -85,8 +86,6 @@ public:
     // The row list for one bucket (each empties the list first).
     void setForAddItem();
     void setForRemoveItem();
-    void setForUpdateItem();
-    void setForWithoutChangeItem();
     // Rows: a message row is a QStringList {"", message} and the only row; a
     // section row a QVariantMap {"label": title, "item": QVariantList of
     // QStringList change rows}, in the order 更新, 追加, 削除.
@@ -102,13 +101,6 @@ public:
     void setConfirmPronunciation(const QString &reading) { m_confirmPronunciation = reading; }
     QImage confirmImage() const;
     qint32 syncSameRecord() const;
-    QString lastNamePronunciationLabel() const;
-    QString firstNamePronunciationLabel() const;
-    QString middleNamePronunciationLabel() const;
-    QString printTargetLabel() const;
-    QString jobTitleLable() const;
-    QString appendixInf1Label() const;
-    QString departmentLabel() const;
 
     // Whether the one record of a leftover item (only one side) differs from
     // what the last result stored for it, by content rather than by time.
@@ -140,8 +132,6 @@ private:
     void syncTargetItemCore();
     void buildWhenNeverBuilt();
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
-    KTSyncResult::ItemLabels itemLabels() const;
-    QString prv_confirmPronunciation() const;
 
     ContactXMLItem *m_contact = nullptr;
     std::optional<vp::contacts::Person> m_person;
@@ -170,4 +160,7 @@ private:
     // The joint names' merge and writer.
     friend class KTSyncItemJointNameSync;
     std::unique_ptr<KTSyncItemJointNameSync> m_jointNameSync;
+    // The confirmation rows and texts.
+    friend class KTSyncItemConfirmation;
+    std::unique_ptr<KTSyncItemConfirmation> m_confirmation;
 };
