@@ -97,14 +97,24 @@ QString departmentJoined(const QString &line1, const QString &line2)
 
 } // namespace
 
+namespace {
+// The flag of an item without both sides: the side present wins; none for a pair.
+std::optional<qint32> missingSideFlag(bool hasContact, bool hasPerson)
+{
+    if (!hasContact && !hasPerson)
+        return 2;
+    if (!hasPerson)
+        return 0;
+    if (!hasContact)
+        return 1;
+    return std::nullopt;
+}
+} // namespace
+
 qint32 KTSyncItemDecisions::prv_synMasterFlagFromUpdateDate() const
 {
-    if (!m_item.m_contact && !m_item.m_person)
-        return 2;
-    if (!m_item.m_person)
-        return 0;
-    if (!m_item.m_contact)
-        return 1;
+    if (std::optional<qint32> flag = missingSideFlag(m_item.m_contact != nullptr, m_item.m_person.has_value()))
+        return *flag;
     const QDateTime own = m_item.m_contact->lastUpdate();
     const QDateTime person = m_item.m_person->modificationDate;
     if (!own.isValid() || !person.isValid() || own == person)
@@ -116,13 +126,7 @@ std::optional<qint32> KTSyncItemDecisions::prv_syncMasterFromMissingSides() cons
 {
     if (!m_item.m_lastSyncResult)
         return prv_synMasterFlagFromUpdateDate();
-    if (!m_item.m_contact && !m_item.m_person)
-        return 2;
-    if (!m_item.m_person)
-        return 0;
-    if (!m_item.m_contact)
-        return 1;
-    return std::nullopt;
+    return missingSideFlag(m_item.m_contact != nullptr, m_item.m_person.has_value());
 }
 
 qint32 KTSyncItemDecisions::prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const
