@@ -5,7 +5,7 @@
 #include "KTCMContactListPrintSetting.h"
 #include "KTCMPrintOption.h"
 
-#include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
+#include "Classes/ContactManager/History/DataSource/KTCMHistoryColumns.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
@@ -274,7 +274,7 @@ KTCMPrintCell KTCMPrintValueFetcher::historyEventCell(const QString &id, Contact
             cell.lines << text;
     } else if (id == QLatin1String("giftCategory") || id == QLatin1String("appointmentSent") ||
                id == QLatin1String("appointmentReceived") || id == QLatin1String("appointmentResult")) {
-        const QStringList titles = KTCMAbstractHistoryDataSource::choicesForColumn(id);
+        const QStringList titles = KTCMHistoryColumns::choicesForColumn(id);
         const int i = v.toInt();
         if (v.isValid() && i >= 0 && i < titles.size())
             cell.lines << titles.at(i);
