@@ -1,6 +1,8 @@
 // The estimate and order step.
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
 
+#include "KTNetPrint/KTCreateNetPrintEstimateListeners.h"
+
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNPStoredKeyLogin.h"
 #include "KTNetPrint/KTNetPrintCertKeyStore.h"
@@ -32,11 +34,12 @@ KTCreateNetPrintEstimateViewController::KTCreateNetPrintEstimateViewController(b
                                                                                const QString &certKey, bool isNetPrint,
                                                                                QWidget *parent)
     : KTNPStepView(parent), m_isPrintBackDesign(isPrintBackDesign), m_isNetPrint(isNetPrint),
-      m_appId(isNetPrint ? QStringLiteral("PELLIK") : QStringLiteral("VARNO")), m_certKey(certKey)
+      m_appId(isNetPrint ? QStringLiteral("PELLIK") : QStringLiteral("VARNO")), m_certKey(certKey),
+      m_listeners(std::make_unique<KTCreateNetPrintEstimateListeners>(*this))
 {
     setObjectName(QStringLiteral("KTCreateNetPrintEstimateViewController"));
-    m_netPrintAuth.delegate = this;
-    m_netPrintOrder.delegate = this;
+    m_netPrintAuth.delegate = &m_listeners->auth;
+    m_netPrintOrder.delegate = &m_listeners->order;
     auto *layout = new QVBoxLayout(this);
     m_descriptionTextField = new QLabel(KTNetPrintText("KTEstimateViewDefaultDescription"), this);
     m_descriptionTextField->setObjectName(QStringLiteral("descriptionTextField"));
@@ -146,7 +149,7 @@ void KTCreateNetPrintEstimateViewController::startLogin()
 void KTCreateNetPrintEstimateViewController::showLoginView()
 {
     auto *login = new KTLoginViewController;
-    login->delegate = this;
+    login->delegate = &m_listeners->login;
     m_loginViewController = login;
     QPointer<KTCreateNetPrintEstimateViewController> self(this);
     KTNPBeginDialogSheet(login, window(), [self, login](int) {

@@ -16,6 +16,7 @@
 
 #include <memory>
 
+struct KTCreateNetPrintEstimateListeners;
 class KTNetPrintOrderBodyFolder;
 class QLabel;
 class QProgressBar;
@@ -28,10 +29,7 @@ public:
     virtual void cancelLoginForEstimateView() = 0;
 };
 
-class KTCreateNetPrintEstimateViewController : public KTNPStepView,
-                                                public KTNetPrintAuthDelegate,
-                                                public KTNetPrintOrderDelegate,
-                                                public KTLoginViewControllerDelegate {
+class KTCreateNetPrintEstimateViewController : public KTNPStepView {
     Q_OBJECT
 public:
     KTCreateNetPrintEstimateViewController(bool isPrintBackDesign, const QString &certKey, bool isNetPrint,
@@ -57,14 +55,15 @@ public:
     QProgressBar *progressIndicator() const { return m_progress; }
     QString bodyFolderPath() const;
 
-    void successCallNetPrintAuthApi(const QString &dataUrl) override;
-    void errorCallNetPrintAuthApi(const QString &message) override;
-    void successCallNetPrintOrderApi(const QString &orderUrl) override;
-    void errorCallNetPrintOrderApi(const QString &message) override;
-    void didSendBodyDataWith(qint64 bytesSent) override;
-
-    void endLoginProc(const QString &certKey) override;
-    void cancelLoginProc() override;
+    // What the authentication, the upload and the login sheet report (through
+    // the step's listeners).
+    void successCallNetPrintAuthApi(const QString &dataUrl);
+    void errorCallNetPrintAuthApi(const QString &message);
+    void successCallNetPrintOrderApi(const QString &orderUrl);
+    void errorCallNetPrintOrderApi(const QString &message);
+    void didSendBodyDataWith(qint64 bytesSent);
+    void endLoginProc(const QString &certKey);
+    void cancelLoginProc();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -100,6 +99,8 @@ private:
     qint64 m_totalBytesSent = 0;
     QList<qint64> m_sendByteEachOrder{0};
     std::unique_ptr<KTNetPrintOrderBodyFolder> m_bodies;
+    // Declared before the services that speak to them, so they outlive them.
+    std::unique_ptr<KTCreateNetPrintEstimateListeners> m_listeners;
     KTNetPrintAuth m_netPrintAuth;
     KTNetPrintOrder m_netPrintOrder;
     QPointer<KTLoginViewController> m_loginViewController;

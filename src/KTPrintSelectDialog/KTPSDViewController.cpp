@@ -2,6 +2,7 @@
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
 
@@ -291,9 +292,9 @@ QVariant KTPSDViewController::objectValue(const QString &column, int row) const
         return item->compName();
     if (column == QLatin1String(AddressCell)) {
         switch (item->locationType()) {
-        case 0: return item->homeAddress();
-        case 1: return item->officeAddress();
-        case 2: return item->etcAddress();
+        case 0: return item->printLocation().homeAddress();
+        case 1: return item->printLocation().officeAddress();
+        case 2: return item->printLocation().etcAddress();
         default: return QString();
         }
     }

@@ -103,101 +103,21 @@ void KTQuickStartWindowController::buildWindow()
     w->setObjectName(QStringLiteral("KTQuickStartWindow"));
     w->setWindowTitle(QStringLiteral("クイックスタート"));
     w->onClose = [this] { windowWillClose(); };
-    auto *layout = new QVBoxLayout(w);
-    m_pages = new QStackedWidget(w);
-    layout->addWidget(m_pages);
-
-    // Start page.
-    auto *start = new QWidget;
-    auto *sl = new QVBoxLayout(start);
-    sl->addWidget(new QLabel(QStringLiteral("VarnoPellik へようこそ。差出人と最初の住所録を設定します。"), start));
-    auto *startButtons = new QHBoxLayout;
-    auto *skip = new QPushButton(QStringLiteral("設定をとばす"), start);
-    auto *startNext = new QPushButton(QStringLiteral("次へ"), start);
-    startNext->setObjectName(QStringLiteral("startNext"));
-    skip->setObjectName(QStringLiteral("startSkip"));
-    connect(startNext, &QPushButton::clicked, this, &KTQuickStartWindowController::showSenderView);
-    connect(skip, &QPushButton::clicked, this, &KTQuickStartWindowController::showCompleteView);
-    startButtons->addWidget(skip);
-    startButtons->addStretch();
-    startButtons->addWidget(startNext);
-    sl->addLayout(startButtons);
-    m_pages->addWidget(start);
-
-    // Address page.
-    auto *address = new QWidget;
-    auto *al = new QVBoxLayout(address);
-    al->addWidget(new QLabel(QStringLiteral("最初の住所録を用意します。"), address));
-    m_actions = new QButtonGroup(this);
-    m_actions->setExclusive(true);
-    const struct {
-        int tag;
-        const char *title;
-        bool enabled;
-    } ways[] = {{1, "既存の住所録を開く", true},
-                {2, "連絡先から住所録を作る", bool(KTCMContactsSync::quickStartRunner())},
-                {3, "新しい住所録を作る", true}};
-    for (const auto &way : ways) {
-        auto *radio = new QRadioButton(QString::fromUtf8(way.title), address);
-        radio->setObjectName(QStringLiteral("action%1").arg(way.tag));
-        radio->setEnabled(way.enabled);
-        if (!way.enabled)
-            radio->setToolTip(QStringLiteral("「連絡先」との同期は、まだこの版にはありません。"));
-        m_actions->addButton(radio, way.tag);
-        al->addWidget(radio);
-    }
-    connect(m_actions, &QButtonGroup::idClicked, this, &KTQuickStartWindowController::setAction);
-    m_backupView = new QWidget(address);
-    auto *bl = new QVBoxLayout(m_backupView);
-    m_backup = new QCheckBox(QStringLiteral("保存時にバックアップを作る"), m_backupView);
-    m_backup->setChecked(true);
-    m_backupLimit = new QCheckBox(QStringLiteral("バックアップの数を制限しない"), m_backupView);
-    m_location = new QButtonGroup(this);
-    auto *row0 = new QRadioButton(QStringLiteral("書類フォルダに保存"), m_backupView);
-    auto *row1 = new QRadioButton(QStringLiteral("フォルダを選ぶ"), m_backupView);
-    m_location->addButton(row0, 0);
-    m_location->addButton(row1, 1);
-    row0->setChecked(true);
-    m_directoryField = new QLineEdit(m_backupView);
-    m_directoryField->setReadOnly(true);
-    m_selectDirectory = new QPushButton(QStringLiteral("選択…"), m_backupView);
-    connect(m_selectDirectory, &QPushButton::clicked, this, [this] {
+    m_ui.setupUi(w, this);
+    connect(m_ui.startNext, &QPushButton::clicked, this, &KTQuickStartWindowController::showSenderView);
+    connect(m_ui.startSkip, &QPushButton::clicked, this, &KTQuickStartWindowController::showCompleteView);
+    connect(m_ui.actions, &QButtonGroup::idClicked, this, &KTQuickStartWindowController::setAction);
+    connect(m_ui.selectDirectory, &QPushButton::clicked, this, [this] {
         const QString dir = QFileDialog::getExistingDirectory(m_window, QStringLiteral("バックアップのフォルダ"), m_directoryPath);
         if (!dir.isEmpty())
             setDirectoryPath(dir);
     });
-    for (QWidget *c : {static_cast<QWidget *>(m_backup), static_cast<QWidget *>(m_backupLimit), static_cast<QWidget *>(row0),
-                       static_cast<QWidget *>(row1), static_cast<QWidget *>(m_directoryField), static_cast<QWidget *>(m_selectDirectory)})
-        bl->addWidget(c);
-    connect(m_backup, &QCheckBox::toggled, this, [this] { updateControls(); });
-    connect(m_location, &QButtonGroup::idClicked, this, [this] { updateControls(); });
-    al->addWidget(m_backupView);
-    auto *addressButtons = new QHBoxLayout;
-    auto *back = new QPushButton(QStringLiteral("戻る"), address);
-    back->setObjectName(QStringLiteral("addressBack"));
-    connect(back, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoBackButton);
-    auto *last = new QPushButton(QStringLiteral("設定をとばす"), address);
-    last->setObjectName(QStringLiteral("addressSkip"));
-    connect(last, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoLastButton);
-    m_next = new QPushButton(QStringLiteral("次へ"), address);
-    m_next->setObjectName(QStringLiteral("addressNext"));
-    connect(m_next, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoNextButton);
-    addressButtons->addWidget(back);
-    addressButtons->addStretch();
-    addressButtons->addWidget(last);
-    addressButtons->addWidget(m_next);
-    al->addLayout(addressButtons);
-    m_pages->addWidget(address);
-
-    // Completion page.
-    auto *complete = new QWidget;
-    auto *cl = new QVBoxLayout(complete);
-    cl->addWidget(new QLabel(QStringLiteral("設定が終わりました。"), complete));
-    auto *done = new QPushButton(QStringLiteral("完了"), complete);
-    done->setObjectName(QStringLiteral("completeButton"));
-    connect(done, &QPushButton::clicked, this, &KTQuickStartWindowController::clickCompleteButton);
-    cl->addWidget(done);
-    m_pages->addWidget(complete);
+    connect(m_ui.backup, &QCheckBox::toggled, this, [this] { updateControls(); });
+    connect(m_ui.location, &QButtonGroup::idClicked, this, [this] { updateControls(); });
+    connect(m_ui.addressBack, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoBackButton);
+    connect(m_ui.addressSkip, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoLastButton);
+    connect(m_ui.next, &QPushButton::clicked, this, &KTQuickStartWindowController::clickGoNextButton);
+    connect(m_ui.completeButton, &QPushButton::clicked, this, &KTQuickStartWindowController::clickCompleteButton);
 
     w->resize(520, 380);
     m_window = w;
@@ -205,7 +125,7 @@ void KTQuickStartWindowController::buildWindow()
     updateControls();
 }
 
-QString KTQuickStartWindowController::currentPage() const { return pageNames.value(m_pages->currentIndex()); }
+QString KTQuickStartWindowController::currentPage() const { return pageNames.value(m_ui.pages->currentIndex()); }
 
 void KTQuickStartWindowController::setupBeforeOpeningWindow()
 {
@@ -215,11 +135,11 @@ void KTQuickStartWindowController::setupBeforeOpeningWindow()
     setAction(0);
 }
 
-void KTQuickStartWindowController::showStartView() { m_pages->setCurrentIndex(0); }
+void KTQuickStartWindowController::showStartView() { m_ui.pages->setCurrentIndex(0); }
 
 void KTQuickStartWindowController::showSenderView()
 {
-    m_pages->setCurrentIndex(0);
+    m_ui.pages->setCurrentIndex(0);
     // The settings window lists the fonts: it opens once they are in place.
     KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this] { openSenderSettings(); });
 }
@@ -274,7 +194,7 @@ void KTQuickStartWindowController::senderSheetDidEnd()
     showAddressView();
 }
 
-void KTQuickStartWindowController::showAddressView() { m_pages->setCurrentIndex(1); }
+void KTQuickStartWindowController::showAddressView() { m_ui.pages->setCurrentIndex(1); }
 
 bool KTQuickStartWindowController::canEndEditing() const
 {
@@ -298,7 +218,7 @@ void KTQuickStartWindowController::clickGoLastButton()
 
 void KTQuickStartWindowController::showCompleteView()
 {
-    m_pages->setCurrentIndex(2);
+    m_ui.pages->setCurrentIndex(2);
     vp::Application *app = vp::Application::instance();
     if (app && !app->modalWindow() && m_window && !m_window->isVisible())
         QTimer::singleShot(0, this, [this] {
@@ -313,16 +233,16 @@ void KTQuickStartWindowController::setAction(int action)
     updateControls();
 }
 
-void KTQuickStartWindowController::setBackup(bool on) { m_backup->setChecked(on); updateControls(); }
+void KTQuickStartWindowController::setBackup(bool on) { m_ui.backup->setChecked(on); updateControls(); }
 
 void KTQuickStartWindowController::setBackupLocation(int row)
 {
-    if (QAbstractButton *b = m_location->button(row))
+    if (QAbstractButton *b = m_ui.location->button(row))
         b->setChecked(true);
     updateControls();
 }
 
-void KTQuickStartWindowController::setBackupLimit(bool limited) { m_backupLimit->setChecked(!limited); }
+void KTQuickStartWindowController::setBackupLimit(bool limited) { m_ui.backupLimit->setChecked(!limited); }
 
 void KTQuickStartWindowController::setDirectoryPath(const QString &path)
 {
@@ -333,38 +253,38 @@ void KTQuickStartWindowController::setDirectoryPath(const QString &path)
                                                                        : vp::Paths::documentsDirectory();
     }
     m_directoryPath = QDir::cleanPath(chosen);
-    m_directoryField->setText(QDir::toNativeSeparators(m_directoryPath));
+    m_ui.directoryField->setText(QDir::toNativeSeparators(m_directoryPath));
     updateControls();
 }
 
 void KTQuickStartWindowController::updateControls()
 {
     if (m_action != 0) {
-        if (QAbstractButton *b = m_actions->button(m_action))
+        if (QAbstractButton *b = m_ui.actions->button(m_action))
             b->setChecked(true);
     } else {
-        m_actions->setExclusive(false);
-        for (QAbstractButton *b : m_actions->buttons())
+        m_ui.actions->setExclusive(false);
+        for (QAbstractButton *b : m_ui.actions->buttons())
             b->setChecked(false);
-        m_actions->setExclusive(true);
+        m_ui.actions->setExclusive(true);
     }
-    m_backupView->setVisible(m_action != 0);
-    const bool chooseFolder = m_location->checkedId() == 1;
-    const bool backup = m_backup->isChecked();
-    for (QWidget *c : {static_cast<QWidget *>(m_backupLimit), static_cast<QWidget *>(m_location->button(0)),
-                       static_cast<QWidget *>(m_location->button(1))})
+    m_ui.backupView->setVisible(m_action != 0);
+    const bool chooseFolder = m_ui.location->checkedId() == 1;
+    const bool backup = m_ui.backup->isChecked();
+    for (QWidget *c : {static_cast<QWidget *>(m_ui.backupLimit), static_cast<QWidget *>(m_ui.location->button(0)),
+                       static_cast<QWidget *>(m_ui.location->button(1))})
         c->setVisible(backup);
-    m_directoryField->setVisible(backup);
-    m_selectDirectory->setVisible(backup);
-    m_directoryField->setEnabled(chooseFolder);
-    m_selectDirectory->setEnabled(chooseFolder);
+    m_ui.directoryField->setVisible(backup);
+    m_ui.selectDirectory->setVisible(backup);
+    m_ui.directoryField->setEnabled(chooseFolder);
+    m_ui.selectDirectory->setEnabled(chooseFolder);
     bool next = m_action != 0 && !m_showSavePanel;
-    if (backup && chooseFolder && m_directoryField->text().isEmpty())
+    if (backup && chooseFolder && m_ui.directoryField->text().isEmpty())
         next = false;
-    m_next->setEnabled(next);
+    m_ui.next->setEnabled(next);
 }
 
-bool KTQuickStartWindowController::isNextEnabled() const { return m_next->isEnabled(); }
+bool KTQuickStartWindowController::isNextEnabled() const { return m_ui.next->isEnabled(); }
 
 void KTQuickStartWindowController::setLastDocument(vp::Document *document)
 {
@@ -492,14 +412,14 @@ bool KTQuickStartWindowController::saveLastDocument()
 
 void KTQuickStartWindowController::finalizeSuccessfulFileOpen()
 {
-    const bool backup = m_backup->isChecked();
+    const bool backup = m_ui.backup->isChecked();
     setSetting("KTEtcSettings", "backup", backup);
     if (backup) {
-        const int row = m_location->checkedId();
+        const int row = m_ui.location->checkedId();
         setSetting("KTEtcSettings", "backupLocation", qint64(row));
         if (row == 1)
             setSetting("KTEtcSettings", "backupPath", m_directoryPath);
-        setSetting("KTEtcSettings", "backupLimit", !m_backupLimit->isChecked());
+        setSetting("KTEtcSettings", "backupLimit", !m_ui.backupLimit->isChecked());
     }
     vp::UserDefaults::standard().synchronize();
     m_quickHelpDocument = m_lastDocument;

@@ -5,6 +5,8 @@
 // open.
 #pragma once
 
+#include "KTQuickStartPages.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,11 +15,6 @@
 
 class KTCMSettingWindowController;
 class QAbstractButton;
-class QButtonGroup;
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QStackedWidget;
 class QWidget;
 
 namespace vp {
@@ -103,15 +100,7 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<KTCMSettingWindowController> m_settingWindowController;
-    QStackedWidget *m_pages = nullptr;
-    QButtonGroup *m_actions = nullptr;
-    QCheckBox *m_backup = nullptr;
-    QCheckBox *m_backupLimit = nullptr;
-    QButtonGroup *m_location = nullptr;
-    QLineEdit *m_directoryField = nullptr;
-    QPushButton *m_selectDirectory = nullptr;
-    QPushButton *m_next = nullptr;
-    QWidget *m_backupView = nullptr;
+    KTQuickStartPages m_ui;
     int m_action = 0;
     QString m_directoryPath;
     bool m_lastResult = false;

@@ -3,18 +3,17 @@
 // result of the previous run, then by modification dates), records the
 // winners in its flags and the surviving and replaced values in a fresh
 // result, builds the rows the confirmation shows, and applies the decisions
-// to both sides. The class-level tables translate the own slots' labels,
-// locations and services to the address book's labels and services and back,
-// give the display texts of change rows and the item's default location, and
-// hold the two resource tables (the prefecture list the address split
-// searches and the profile URLs of social accounts). Locations: 0 home,
-// 1 office, 2 other. Texts compare exactly (no case folding, no trimming).
+// to both sides. The class-level label, service and location tables are
+// KTSyncLabelTables, which the item derives from so that they are also
+// named through it. Locations: 0 home, 1 office, 2 other. Texts compare
+// exactly (no case folding, no trimming).
 //
 // Flags: 0 the own value wins and the person is written, 1 the person's value
 // wins and the contact is written, 2 no preference (taken like 1).
 #pragma once
 
 #include "KTSyncItemMasters.h"
+#include "KTSyncLabelTables.h"
 #include "KTSyncResult.h"
 
 #include "Platform/Contacts/ContactsPerson.h"
@@ -30,6 +29,11 @@
 #include <optional>
 
 class ContactXMLItem;
+class KTSyncItemConfirmation;
+class KTSyncItemDecisions;
+class KTSyncItemFieldWriters;
+class KTSyncItemJointNameSync;
+class KTSyncItemSlotSync;
 class SyncMultiValueIds;
 namespace vp::contacts {
 class ContactsStore;
@@ -45,7 +49,7 @@ public:
     virtual void removeContact(ContactXMLItem *contact) = 0;
 };
 
-class KTSyncItem {
+class KTSyncItem : public KTSyncLabelTables {
 public:
     // Sync types: the bucket an item is filed in.
     enum SyncType : int { Add = 0, Update = 1, Remove = 2, WithoutChange = 3 };
@@ -75,42 +79,17 @@ public:
     // The result of this run (never null); replaced by every rebuild.
     const KTSyncResultPtr &syncResult() const { return m_syncResult; }
     const KTSyncMasters &syncMasters() const { return m_syncMasters; }
-    // Which related name became which joint-name slot in the last rebuild.
-    const QList<KTSyncElement> &jointNameSyncInfo() const { return m_jointNameSyncInfo; }
-    void setJointNameSyncInfo(const QList<KTSyncElement> &info) { m_jointNameSyncInfo = info; }
 
     // Building: the whole decision pass and the confirmation rows.
     void buildSyncListForDataSource();
-    void prepareSync();
     void prepareSyncContacts();
-    void prepareSyncJointName();
-    void prepareSyncPhone();
-    void prepareSyncURL();
-    void prepareSyncEmail();
-    void prepareSyncIM();
-    void prepareSyncSocial();
     // The row list for one bucket (each empties the list first).
     void setForAddItem();
     void setForRemoveItem();
-    void setForUpdateItem();
-    void setForWithoutChangeItem();
     // Rows: a message row is a QStringList {"", message} and the only row; a
     // section row a QVariantMap {"label": title, "item": QVariantList of
     // QStringList change rows}, in the order 更新, 追加, 削除.
     const QVariantList &syncListForDataSource() const { return m_syncListForDataSource; }
-    // Fills the result's values (from) or before-values (to) of the location
-    // that label selects (Home, Work, Other) from the person's address.
-    void prepareSyncFromABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
-    void prepareSyncToABAddressForKeyTargetLabel(const vp::contacts::MultiValue &addresses, const QString &label);
-
-    // Decision helpers.
-    qint32 prv_synMasterFlagFromUpdateDate() const;
-    qint32 prv_syncMasterFromStringVarnoValuePersonValue(const QString &last, const QString &own,
-                                                         const QString &person) const;
-    qint32 prv_syncMasterFromDateVarnoValuePersonValue(const QDateTime &last, const QDateTime &own,
-                                                       const QDateTime &person) const;
-    qint32 prv_syncMasterFromDataVarnoValuePersonValue(const QByteArray &last, const QByteArray &own,
-                                                       const QByteArray &person) const;
     // False for an add item and for one whose data is to be retained.
     bool itemsDeletable() const;
 
@@ -122,13 +101,6 @@ public:
     void setConfirmPronunciation(const QString &reading) { m_confirmPronunciation = reading; }
     QImage confirmImage() const;
     qint32 syncSameRecord() const;
-    QString lastNamePronunciationLabel() const;
-    QString firstNamePronunciationLabel() const;
-    QString middleNamePronunciationLabel() const;
-    QString printTargetLabel() const;
-    QString jobTitleLable() const;
-    QString appendixInf1Label() const;
-    QString departmentLabel() const;
 
     // Whether the one record of a leftover item (only one side) differs from
     // what the last result stored for it, by content rather than by time.
@@ -148,85 +120,18 @@ public:
     bool removeTargetItem(vp::contacts::ContactsStore &store, KTSyncItemDocument &document,
                           vp::Error *error = nullptr);
     // The field writers of the apply sequence.
-    void syncName();
-    void syncPersonalInfo();
-    void syncCompanyInfo();
-    void syncAddress();
-    void syncPhone();
-    void syncEmail();
-    void syncURL();
-    void syncIM();
-    void syncSocial();
-    void syncJointName();
-    void syncFromABDefaultPrintTargetLocation();
-    void syncToABDefaultPrintTargetLocation();
     // Writes the decided birth date into the stored person once more (for
     // items whose person was created in this run).
     bool updateBirthDate(vp::contacts::ContactsStore &store, vp::Error *error = nullptr);
-    // Clears the contact's stable slot ids.
-    void saveSyncPairs();
-    // Derives this run's joint-name pairs from the ids and stores them in the result.
-    void saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids);
 
     // Percent escapes decoded; the text itself when it cannot be decoded.
     static QString decodeURLEscepe(const QString &url);
 
-    // Loads the resource tables and builds the own-to-Contacts phone maps,
-    // once per process (every operation below makes sure it ran).
-    static void initialize();
-    // Releases the resource tables and the own-to-Contacts maps (at quit).
-    static void freeSynchroLabel();
-
-    // "prefectures.plist": prefecture names in search order; empty when the
-    // file is missing or not a list of texts.
-    static QStringList prefectures();
-    // "SocialURL.plist": social service -> profile URL; empty when missing.
-    static QVariantMap socialURLs();
-    // The profile URL for a social service added to Contacts ("%@" without one).
-    static QString socialURLForService(const QString &service);
-
-    // The item's default location: the contact's location when there is one,
-    // else 1 for a person shown as a company and 0 for anyone else.
-    static int defaultPrintTargetIndex(const ContactXMLItem *contact, const vp::contacts::Person *person);
-
-    static QString abPhonelabelFromVarnoPhoneLabel(const QString &label, int location);
-    // The own label of a Contacts phone label; sets location when one of the
-    // three maps holds the label, else leaves it as the caller set it.
-    static QString varnoPhoneLabelFromABPhoneLabel(const QString &label, int &location);
-    static void ensureInitPhoneLabelDict();
-    static QString abPhoneLabelToDisplayLabel(const QString &label);
-    static QString addressBookLabelToDisplayString(const QString &label);
-    static QString addressBookURLLabelToDisplayString(const QString &label);
-    static QString addressBookEMailLabelToDisplayString(const QString &label);
-    static QString addressbookEMailLabelToVarnoLabel(const QString &label);
-    static QString addressbookUrlLabelToVarnoLabel(const QString &label);
-    static QString varnoDisplayString(const QString &label, int location);
-    static QString addressBookDisplayString(const QString &label, int location);
-    static QString abIMServiceIDFromVarnoImLabel(const QString &label);
-    static QString varnoImLabelFromABImServiceID(const QString &service);
-    static QString vrSocialLabelFromABServiceID(const QString &service);
-    static QString abServiceIDFromVarnoSocialLabel(const QString &label);
-
-    // One of the five slot kinds (phone, URL, e-mail, messaging, social)
-    // as the slot sync sees it (KTSyncItemSlots.cpp).
-    struct SlotMember;
 
 private:
-    void prepareSyncMember(const SlotMember &member);
-    void syncMember(const SlotMember &member);
-    void prepareSyncJointNameUsingLastResultWithAddressBookValue(const vp::contacts::MultiValue &values);
     void syncTargetItemCore();
     void buildWhenNeverBuilt();
     bool writePerson(vp::contacts::ContactsStore &store, bool add, vp::Error *error);
-    KTSyncResult::ItemLabels itemLabels() const;
-    void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
-    // The last-value rule: the answer for a missing last result or side, else
-    // which side still holds the last value, else the dates.
-    std::optional<qint32> prv_syncMasterFromMissingSides() const;
-    qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const;
-    QString prv_confirmPronunciation() const;
-    void prv_setSplitAddress(const vp::contacts::MultiValue &addresses, const QString &label, bool asBefore);
-    void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
     ContactXMLItem *m_contact = nullptr;
     std::optional<vp::contacts::Person> m_person;
@@ -236,7 +141,6 @@ private:
     KTSyncResultPtr m_lastSyncResult;
     KTSyncResultPtr m_syncResult;
     KTSyncMasters m_syncMasters;
-    QList<KTSyncElement> m_jointNameSyncInfo;
     QVariantList m_syncListForDataSource;
     QString m_confirmPronunciation;
     bool m_built = false;
@@ -244,4 +148,19 @@ private:
     // written and stored first, the contact only once that succeeded).
     bool m_applyToContact = true;
     bool m_applyToPerson = true;
+    // The single-valued fields' decisions.
+    friend class KTSyncItemDecisions;
+    std::unique_ptr<KTSyncItemDecisions> m_decisions;
+    // The single-valued fields' writers of the apply sequence.
+    friend class KTSyncItemFieldWriters;
+    std::unique_ptr<KTSyncItemFieldWriters> m_fieldWriters;
+    // The multi-value slots' decisions and writers.
+    friend class KTSyncItemSlotSync;
+    std::unique_ptr<KTSyncItemSlotSync> m_slotSync;
+    // The joint names' merge and writer.
+    friend class KTSyncItemJointNameSync;
+    std::unique_ptr<KTSyncItemJointNameSync> m_jointNameSync;
+    // The confirmation rows and texts.
+    friend class KTSyncItemConfirmation;
+    std::unique_ptr<KTSyncItemConfirmation> m_confirmation;
 };

@@ -1,6 +1,8 @@
 // The joint-name merge of a sync item: the contact's twenty joint names and
 // the person's related names are merged by name (see KTSyncItem.h).
 #include "KTSyncItem.h"
+#include "KTSyncItemDecisions.h"
+#include "KTSyncItemJointNameSync.h"
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -44,35 +46,35 @@ const QString &slotKey(const char *format, int slot)
 
 } // namespace
 
-void KTSyncItem::prepareSyncJointName()
+void KTSyncItemJointNameSync::prepareSyncJointName()
 {
-    m_syncResult->setDictionary(QStringLiteral("jointNameItem"), QVariantMap());
+    m_item.m_syncResult->setDictionary(QStringLiteral("jointNameItem"), QVariantMap());
     m_jointNameSyncInfo.clear();
-    const MultiValue values = m_person ? m_person->relatedNames : MultiValue();
-    m_syncResult->setMultiValue(QStringLiteral("jointNameItemAddressBook"), MultiValue());
-    m_syncMasters.setFlag(KTSyncMasters::JointName, prv_synMasterFlagFromUpdateDate());
+    const MultiValue values = m_item.m_person ? m_item.m_person->relatedNames : MultiValue();
+    m_item.m_syncResult->setMultiValue(QStringLiteral("jointNameItemAddressBook"), MultiValue());
+    m_item.m_syncMasters.setFlag(KTSyncMasters::JointName, m_item.m_decisions->prv_synMasterFlagFromUpdateDate());
     prepareSyncJointNameUsingLastResultWithAddressBookValue(values);
 }
 
-void KTSyncItem::prepareSyncJointNameUsingLastResultWithAddressBookValue(const MultiValue &values)
+void KTSyncItemJointNameSync::prepareSyncJointNameUsingLastResultWithAddressBookValue(const MultiValue &values)
 {
-    KTSyncResult &r = *m_syncResult;
-    const qint32 flag = m_syncMasters.flag(KTSyncMasters::JointName);
-    const bool deletable = itemsDeletable();
+    KTSyncResult &r = *m_item.m_syncResult;
+    const qint32 flag = m_item.m_syncMasters.flag(KTSyncMasters::JointName);
+    const bool deletable = m_item.itemsDeletable();
 
     QSet<QString> lastNames;
     QSet<QString> lastOverflow;
     QHash<qint64, QString> ownToContacts;
     QHash<QString, qint64> contactsToOwn;
-    if (m_lastSyncResult) {
-        const QVariantMap last = m_lastSyncResult->dictionary(QStringLiteral("jointNameItem"));
+    if (m_item.m_lastSyncResult) {
+        const QVariantMap last = m_item.m_lastSyncResult->dictionary(QStringLiteral("jointNameItem"));
         for (int k = 1; k <= JointNameSlots; ++k) {
             const QString name = last.value(slotKey("name%1", k)).toString();
             if (!name.isEmpty())
                 lastNames.insert(nameKey(name));
         }
-        lastOverflow = m_lastSyncResult->overflow(QStringLiteral("overflowedJointNameAddressBook"));
-        for (const KTSyncItemPair &p : m_lastSyncResult->pairs(QStringLiteral("jointNamePair")).value_or(QList<KTSyncItemPair>())) {
+        lastOverflow = m_item.m_lastSyncResult->overflow(QStringLiteral("overflowedJointNameAddressBook"));
+        for (const KTSyncItemPair &p : m_item.m_lastSyncResult->pairs(QStringLiteral("jointNamePair")).value_or(QList<KTSyncItemPair>())) {
             ownToContacts.insert(p.varnoID(), p.addressbookID());
             contactsToOwn.insert(p.addressbookID(), p.varnoID());
         }
@@ -84,8 +86,8 @@ void KTSyncItem::prepareSyncJointNameUsingLastResultWithAddressBookValue(const M
             contactsIndexes[nameKey(v)].append(i);
     }
 
-    JointNameItem *joint = m_contact ? m_contact->jointNameItems() : nullptr;
-    SyncMultiValueIds *ids = m_contact ? SyncMultiValueIds::existingForContact(m_contact) : nullptr;
+    JointNameItem *joint = m_item.m_contact ? m_item.m_contact->jointNameItems() : nullptr;
+    SyncMultiValueIds *ids = m_item.m_contact ? SyncMultiValueIds::existingForContact(m_item.m_contact) : nullptr;
     QVariantMap slotValues;
     QHash<QString, QList<int>> ownIndexes;
     struct Pending {
@@ -115,9 +117,9 @@ void KTSyncItem::prepareSyncJointNameUsingLastResultWithAddressBookValue(const M
                 }
             } else if (!deletable) {
                 addToContacts = true;
-            } else if (!m_isMergeContacts && lastNames.contains(key)) {
+            } else if (!m_item.m_isMergeContacts && lastNames.contains(key)) {
                 keep = false;
-            } else if (m_isMergeContacts || flag != 1) {
+            } else if (m_item.m_isMergeContacts || flag != 1) {
                 addToContacts = true;
             } else {
                 keep = false;
@@ -161,7 +163,7 @@ void KTSyncItem::prepareSyncJointNameUsingLastResultWithAddressBookValue(const M
                 if (it->isEmpty())
                     ownIndexes.erase(it);
             }
-        } else if (deletable && !lastOverflow.contains(key) && !m_isMergeContacts &&
+        } else if (deletable && !lastOverflow.contains(key) && !m_item.m_isMergeContacts &&
                    (lastNames.contains(key) || flag == 0)) {
             r.removeList().append({t("関係と名前"), w, QStringLiteral("ab")});
             leftOut = true;
@@ -197,11 +199,11 @@ void KTSyncItem::prepareSyncJointNameUsingLastResultWithAddressBookValue(const M
     r.setMultiValue(QStringLiteral("jointNameItemAddressBook"), merged);
 }
 
-void KTSyncItem::syncJointName()
+void KTSyncItemJointNameSync::syncJointName()
 {
-    const KTSyncResult &r = *m_syncResult;
-    if (m_applyToContact && m_contact) {
-        if (JointNameItem *joint = m_contact->jointNameItems()) {
+    const KTSyncResult &r = *m_item.m_syncResult;
+    if (m_item.m_applyToContact && m_item.m_contact) {
+        if (JointNameItem *joint = m_item.m_contact->jointNameItems()) {
             const QVariantMap slotValues = r.dictionary(QStringLiteral("jointNameItem"));
             for (int k = 1; k <= JointNameSlots; ++k)
                 for (const char *format : JointNameKeys) {
@@ -216,16 +218,16 @@ void KTSyncItem::syncJointName()
                 }
         }
     }
-    if (m_applyToPerson && m_person)
-        m_person->relatedNames = r.multiValue(QStringLiteral("jointNameItemAddressBook")).value_or(MultiValue());
+    if (m_item.m_applyToPerson && m_item.m_person)
+        m_item.m_person->relatedNames = r.multiValue(QStringLiteral("jointNameItemAddressBook")).value_or(MultiValue());
 }
 
-void KTSyncItem::saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids)
+void KTSyncItemJointNameSync::saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids)
 {
-    if (!ids || !m_contact || !m_contact->jointNameItems())
+    if (!ids || !m_item.m_contact || !m_item.m_contact->jointNameItems())
         return;
-    const QList<qint64> own = ids->multiValueIdsForTarget(0, m_contact->jointNameItems());
-    const MultiValue related = m_person ? m_person->relatedNames : MultiValue();
+    const QList<qint64> own = ids->multiValueIdsForTarget(0, m_item.m_contact->jointNameItems());
+    const MultiValue related = m_item.m_person ? m_item.m_person->relatedNames : MultiValue();
     QList<KTSyncItemPair> pairs;
     for (const KTSyncElement &e : m_jointNameSyncInfo) {
         if (e.varnoIndex < 0 || e.varnoIndex >= own.size() || e.addressBookIndex < 0 ||
@@ -234,5 +236,5 @@ void KTSyncItem::saveJointNameSyncPairsWithIdStore(SyncMultiValueIds *ids)
         pairs.append(KTSyncItemPair::pairWithVarnoIDAddressbookID(own.at(int(e.varnoIndex)),
                                                                   related.at(int(e.addressBookIndex)).identifier));
     }
-    m_syncResult->setPairs(QStringLiteral("jointNamePair"), pairs);
+    m_item.m_syncResult->setPairs(QStringLiteral("jointNamePair"), pairs);
 }

@@ -2,8 +2,11 @@
 // messaging and social accounts merged by value between the contact's
 // numbered slots of three locations and the person's labelled lists (see
 // KTSyncItem.h). One algorithm serves the five kinds; a table says where they
-// differ.
+// differ. The item keeps the decoding of URLs and the check of a leftover
+// record against the last result here too.
 #include "KTSyncItem.h"
+#include "KTSyncItemDecisions.h"
+#include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
 #include "KTSyncUtil.h"
 
@@ -73,7 +76,7 @@ private:
 
 } // namespace
 
-struct KTSyncItem::SlotMember {
+struct KTSyncItemSlotSync::SlotMember {
     enum Kind { Phone, URL, Email, IM, Social } kind;
     int slotCount;
     const char *valueFormat;
@@ -127,7 +130,7 @@ struct KTSyncItem::SlotMember {
 
 namespace {
 
-using M = KTSyncItem::SlotMember;
+using M = KTSyncItemSlotSync::SlotMember;
 
 QStringList numberedKeys(const char *format, int count)
 {
@@ -277,14 +280,14 @@ QString KTSyncItem::decodeURLEscepe(const QString &url)
     return result;
 }
 
-void KTSyncItem::prepareSyncMember(const SlotMember &m)
+void KTSyncItemSlotSync::prepareSyncMember(const SlotMember &m)
 {
-    KTSyncResult &r = *m_syncResult;
-    const bool deletable = itemsDeletable();
+    KTSyncResult &r = *m_item.m_syncResult;
+    const bool deletable = m_item.itemsDeletable();
 
     // The person's entries. A social profile known only by its address takes
     // no part in the merge; it goes back to the person as it was.
-    const MultiValue all = m_person ? m_person->multiValue(m.personKind) : MultiValue();
+    const MultiValue all = m_item.m_person ? m_item.m_person->multiValue(m.personKind) : MultiValue();
     MultiValue v;
     QList<MultiValueEntry> setAside;
     for (const MultiValueEntry &e : all.entries()) {
@@ -295,22 +298,22 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
     }
 
     MultiValue merged;
-    const qint32 f = prv_synMasterFlagFromUpdateDate();
-    m_syncMasters.setFlag(m.flag, f);
+    const qint32 f = m_item.m_decisions->prv_synMasterFlagFromUpdateDate();
+    m_item.m_syncMasters.setFlag(m.flag, f);
 
     QSet<QString> lastKeys;
     QSet<QString> lastOverflow;
     QHash<qint64, QString> ownToContacts;
     QHash<QString, qint64> contactsToOwn;
-    if (m_lastSyncResult) {
-        if (auto last = m_lastSyncResult->multiValue(QString::fromLatin1(m.multiValueKey)))
+    if (m_item.m_lastSyncResult) {
+        if (auto last = m_item.m_lastSyncResult->multiValue(QString::fromLatin1(m.multiValueKey)))
             for (const MultiValueEntry &e : last->entries()) {
                 const QString value = m.entryValue(e.value);
                 if (!value.isEmpty())
                     lastKeys.insert(m.key(value));
             }
-        lastOverflow = m_lastSyncResult->overflow(QString::fromLatin1(m.overflowKey));
-        for (const KTSyncItemPair &p : m_lastSyncResult->pairs(QString::fromLatin1(m.pairKey)).value_or(QList<KTSyncItemPair>())) {
+        lastOverflow = m_item.m_lastSyncResult->overflow(QString::fromLatin1(m.overflowKey));
+        for (const KTSyncItemPair &p : m_item.m_lastSyncResult->pairs(QString::fromLatin1(m.pairKey)).value_or(QList<KTSyncItemPair>())) {
             ownToContacts.insert(p.varnoID(), p.addressbookID());
             contactsToOwn.insert(p.addressbookID(), p.varnoID());
         }
@@ -321,7 +324,7 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
     for (const MultiValueEntry &e : v.entries()) {
         QString value = m.entryValue(e.value);
         if (m.kind == M::URL)
-            value = decodeURLEscepe(value);
+            value = KTSyncItem::decodeURLEscepe(value);
         entryValues << value;
         entryKeys << m.keyOfDecoded(value);
         if (!value.isEmpty())
@@ -329,10 +332,10 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
     }
 
     // A contact whose print target names no location places on home.
-    int d = defaultPrintTargetIndex(m_contact, abPerson());
+    int d = KTSyncLabelTables::defaultPrintTargetIndex(m_item.m_contact, m_item.abPerson());
     if (d < 0 || d > 2)
         d = 0;
-    SyncMultiValueIds *ids = m_contact ? SyncMultiValueIds::existingForContact(m_contact) : nullptr;
+    SyncMultiValueIds *ids = m_item.m_contact ? SyncMultiValueIds::existingForContact(m_item.m_contact) : nullptr;
     std::array<QVariantMap, 3> dicts;
     std::array<int, 3> filled{0, 0, 0};
     KeyBag ownKeys;
@@ -346,9 +349,9 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
         r.removeList().append({label, value, QString::fromLatin1(side)});
     };
 
-    if (m_contact) {
+    if (m_item.m_contact) {
         for (int l = 0; l < 3; ++l) {
-            vp::ManagedObject *o = slotObject(m_contact, m, l);
+            vp::ManagedObject *o = slotObject(m_item.m_contact, m, l);
             if (!o)
                 continue;
             for (int s = 1; s <= m.slotCount; ++s) {
@@ -359,9 +362,9 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
                 // empty label on this side.
                 if (x.isEmpty())
                     continue;
-                const QString carried = m.kind == M::URL ? decodeURLEscepe(x) : x;
+                const QString carried = m.kind == M::URL ? KTSyncItem::decodeURLEscepe(x) : x;
                 const QString k = m.keyOfDecoded(carried);
-                const QString ownRowLabel = varnoDisplayString(label, l);
+                const QString ownRowLabel = KTSyncLabelTables::varnoDisplayString(label, l);
                 bool keep = true;
                 bool addToContacts = false;
                 if (contactsKeys.contains(k)) {
@@ -372,9 +375,9 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
                         contactsKeys.takeOne(k);
                 } else if (!deletable) {
                     addToContacts = true;
-                } else if (!m_isMergeContacts && lastKeys.contains(k)) {
+                } else if (!m_item.m_isMergeContacts && lastKeys.contains(k)) {
                     keep = false;
-                } else if (m_isMergeContacts || f != 1) {
+                } else if (m_item.m_isMergeContacts || f != 1) {
                     addToContacts = true;
                 } else {
                     keep = false;
@@ -388,24 +391,24 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
                     QString rowLabel;
                     switch (m.kind) {
                     case M::Phone:
-                        a = abPhonelabelFromVarnoPhoneLabel(label, l);
-                        rowLabel = abPhoneLabelToDisplayLabel(a);
+                        a = KTSyncLabelTables::abPhonelabelFromVarnoPhoneLabel(label, l);
+                        rowLabel = KTSyncLabelTables::abPhoneLabelToDisplayLabel(a);
                         break;
                     case M::URL:
                         a = locationLabel(l);
-                        rowLabel = addressBookURLLabelToDisplayString(a);
+                        rowLabel = KTSyncLabelTables::addressBookURLLabelToDisplayString(a);
                         break;
                     case M::Email:
                         a = locationLabel(l);
-                        rowLabel = addressBookEMailLabelToDisplayString(a);
+                        rowLabel = KTSyncLabelTables::addressBookEMailLabelToDisplayString(a);
                         break;
                     case M::IM:
                         a = locationLabel(l);
-                        rowLabel = addressBookDisplayString(varnoImLabelFromABImServiceID(abIMServiceIDFromVarnoImLabel(label)), l);
+                        rowLabel = KTSyncLabelTables::addressBookDisplayString(KTSyncLabelTables::varnoImLabelFromABImServiceID(KTSyncLabelTables::abIMServiceIDFromVarnoImLabel(label)), l);
                         break;
                     case M::Social:
                         a = locationLabel(d);
-                        rowLabel = abServiceIDFromVarnoSocialLabel(label);
+                        rowLabel = KTSyncLabelTables::abServiceIDFromVarnoSocialLabel(label);
                         break;
                     }
                     r.addList().append({rowLabel, carried, QStringLiteral("ab")});
@@ -419,7 +422,7 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
         }
     }
 
-    vp::ManagedObject *kindObject = slotObject(m_contact, m, 0);
+    vp::ManagedObject *kindObject = slotObject(m_item.m_contact, m, 0);
     for (int j = 0; j < v.count(); ++j) {
         const MultiValueEntry &e = v.at(j);
         const QString b = e.label;
@@ -430,19 +433,19 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
         QString contactsRowLabel;
         switch (m.kind) {
         case M::Phone:
-            contactsRowLabel = abPhoneLabelToDisplayLabel(b);
+            contactsRowLabel = KTSyncLabelTables::abPhoneLabelToDisplayLabel(b);
             break;
         case M::URL:
-            contactsRowLabel = addressBookURLLabelToDisplayString(b);
+            contactsRowLabel = KTSyncLabelTables::addressBookURLLabelToDisplayString(b);
             break;
         case M::Email:
-            contactsRowLabel = addressBookEMailLabelToDisplayString(b);
+            contactsRowLabel = KTSyncLabelTables::addressBookEMailLabelToDisplayString(b);
             break;
         case M::IM:
-            contactsRowLabel = addressBookLabelToDisplayString(b) + varnoImLabelFromABImServiceID(service);
+            contactsRowLabel = KTSyncLabelTables::addressBookLabelToDisplayString(b) + KTSyncLabelTables::varnoImLabelFromABImServiceID(service);
             break;
         case M::Social:
-            contactsRowLabel = vrSocialLabelFromABServiceID(service);
+            contactsRowLabel = KTSyncLabelTables::vrSocialLabelFromABServiceID(service);
             break;
         }
         bool leftOut = false;
@@ -454,7 +457,7 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
             } else {
                 ownKeys.takeOne(k);
             }
-        } else if (deletable && !lastOverflow.contains(k) && !m_isMergeContacts && (lastKeys.contains(k) || f == 0)) {
+        } else if (deletable && !lastOverflow.contains(k) && !m_item.m_isMergeContacts && (lastKeys.contains(k) || f == 0)) {
             removeRow(contactsRowLabel, shown, "ab");
             leftOut = true;
         } else if (!y.isEmpty()) {
@@ -463,27 +466,27 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
             QString placedLabel;
             switch (m.kind) {
             case M::Phone:
-                t2 = varnoPhoneLabelFromABPhoneLabel(b, l2);
+                t2 = KTSyncLabelTables::varnoPhoneLabelFromABPhoneLabel(b, l2);
                 placedLabel = t2;
                 break;
             case M::URL:
                 l2 = locationOfLabel(b, d);
-                t2 = addressbookUrlLabelToVarnoLabel(b);
+                t2 = KTSyncLabelTables::addressbookUrlLabelToVarnoLabel(b);
                 placedLabel = QStringLiteral("URL");
                 break;
             case M::Email:
                 l2 = locationOfLabel(b, d);
-                t2 = addressbookEMailLabelToVarnoLabel(b);
+                t2 = KTSyncLabelTables::addressbookEMailLabelToVarnoLabel(b);
                 placedLabel = QStringLiteral("E-mail");
                 break;
             case M::IM:
                 l2 = locationOfLabel(b, d);
-                t2 = varnoImLabelFromABImServiceID(service);
+                t2 = KTSyncLabelTables::varnoImLabelFromABImServiceID(service);
                 placedLabel = t2;
                 break;
             case M::Social:
                 t2 = service;
-                placedLabel = vrSocialLabelFromABServiceID(service);
+                placedLabel = KTSyncLabelTables::vrSocialLabelFromABServiceID(service);
                 break;
             }
             if (l2 < 0 || l2 > 2)
@@ -491,7 +494,7 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
             if (filled[l2] < m.slotCount) {
                 dicts[l2].insert(m.valueKey(filled[l2] + 1), y);
                 dicts[l2].insert(m.labelKey(filled[l2] + 1), orEmpty(t2));
-                r.addList().append({varnoDisplayString(placedLabel, l2), y, QStringLiteral("vrn")});
+                r.addList().append({KTSyncLabelTables::varnoDisplayString(placedLabel, l2), y, QStringLiteral("vrn")});
                 ++filled[l2];
             } else {
                 QSet<QString> overflow = r.overflow(QString::fromLatin1(m.overflowKey));
@@ -524,15 +527,15 @@ void KTSyncItem::prepareSyncMember(const SlotMember &m)
     r.setMultiValue(QString::fromLatin1(m.multiValueKey), merged);
 }
 
-void KTSyncItem::syncMember(const SlotMember &m)
+void KTSyncItemSlotSync::syncMember(const SlotMember &m)
 {
-    const KTSyncResult &r = *m_syncResult;
-    if (m_applyToPerson && m_person)
-        m_person->multiValue(m.personKind) = r.multiValue(QString::fromLatin1(m.multiValueKey)).value_or(MultiValue());
-    if (!m_applyToContact || !m_contact)
+    const KTSyncResult &r = *m_item.m_syncResult;
+    if (m_item.m_applyToPerson && m_item.m_person)
+        m_item.m_person->multiValue(m.personKind) = r.multiValue(QString::fromLatin1(m.multiValueKey)).value_or(MultiValue());
+    if (!m_item.m_applyToContact || !m_item.m_contact)
         return;
     for (int l = 0; l < 3; ++l) {
-        vp::ManagedObject *o = slotObject(m_contact, m, l);
+        vp::ManagedObject *o = slotObject(m_item.m_contact, m, l);
         if (!o)
             continue;
         const QVariantMap dict = r.dictionary(QString::fromLatin1(LocationPrefixes[l]) + QString::fromLatin1(m.family));
@@ -544,58 +547,58 @@ void KTSyncItem::syncMember(const SlotMember &m)
         }
         const QString word = QString::fromLatin1(m.itemWord);
         if (!slotObjectIsAllBlank(o, m))
-            KTCMShownItemLists::addTmpDisplayAddressItem(m_contact, l, word);
+            KTCMShownItemLists::addTmpDisplayAddressItem(m_item.m_contact, l, word);
         else if (m.kind != M::Phone && m.kind != M::Email)
-            KTCMShownItemLists::removeTmpDisplayAddressItem(m_contact, l, word);
+            KTCMShownItemLists::removeTmpDisplayAddressItem(m_item.m_contact, l, word);
     }
 }
 
-void KTSyncItem::prepareSyncPhone()
+void KTSyncItemSlotSync::prepareSyncPhone()
 {
     prepareSyncMember(phoneMember());
 }
 
-void KTSyncItem::prepareSyncURL()
+void KTSyncItemSlotSync::prepareSyncURL()
 {
     prepareSyncMember(urlMember());
 }
 
-void KTSyncItem::prepareSyncEmail()
+void KTSyncItemSlotSync::prepareSyncEmail()
 {
     prepareSyncMember(emailMember());
 }
 
-void KTSyncItem::prepareSyncIM()
+void KTSyncItemSlotSync::prepareSyncIM()
 {
     prepareSyncMember(imMember());
 }
 
-void KTSyncItem::prepareSyncSocial()
+void KTSyncItemSlotSync::prepareSyncSocial()
 {
     prepareSyncMember(socialMember());
 }
 
-void KTSyncItem::syncPhone()
+void KTSyncItemSlotSync::syncPhone()
 {
     syncMember(phoneMember());
 }
 
-void KTSyncItem::syncEmail()
+void KTSyncItemSlotSync::syncEmail()
 {
     syncMember(emailMember());
 }
 
-void KTSyncItem::syncURL()
+void KTSyncItemSlotSync::syncURL()
 {
     syncMember(urlMember());
 }
 
-void KTSyncItem::syncIM()
+void KTSyncItemSlotSync::syncIM()
 {
     syncMember(imMember());
 }
 
-void KTSyncItem::syncSocial()
+void KTSyncItemSlotSync::syncSocial()
 {
     syncMember(socialMember());
 }

@@ -4,6 +4,7 @@
 #include "KTCMFilterUtil.h"
 
 #include "ContactXMLItem.h"
+#include "ContactNames.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/Util/KTContentsPathManager.h"
@@ -354,7 +355,7 @@ QList<KTCMFilterUnique::Title> KTCMFilterUniqueOrganizationNameSection::titles()
 {
     QList<ContactXMLItem *> contacts = contactsWithValue();
     std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
-        return a->localizedStandardSpaceSweepingCompare(b) < 0;
+        return a->names().localizedStandardSpaceSweepingCompare(b) < 0;
     });
     struct Entry {
         QString name, title;

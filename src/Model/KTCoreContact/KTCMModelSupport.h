@@ -67,6 +67,12 @@ private:
     bool m_was;
 };
 
+// The text of a value, null for none.
+inline QString textOf(const QVariant &v)
+{
+    return v.isValid() ? v.toString() : QString();
+}
+
 // Text present and not empty.
 inline bool hasText(const QVariant &v)
 {

@@ -2,7 +2,7 @@
 #include "KTCMContactsSyncPluginRoot.h"
 
 #include "Classes/ContactManager/Sync/KTCMSyncRegistration.h"
-#include "Classes/KTSync/KTSyncItem.h"
+#include "Classes/KTSync/KTSyncLabelTables.h"
 
 void KTCMContactsSyncPluginRoot::runContactsSync(KTCMAddressBook *book, QWidget *window)
 {
@@ -16,5 +16,5 @@ bool KTCMContactsSyncPluginRoot::runContactsSyncInQuickStart(KTCMAddressBook *bo
 
 void KTCMContactsSyncPluginRoot::freeSynchroLabel()
 {
-    KTSyncItem::freeSynchroLabel();
+    KTSyncLabelTables::freeSynchroLabel();
 }

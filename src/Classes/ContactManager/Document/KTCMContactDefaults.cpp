@@ -1,6 +1,7 @@
 #include "KTCMContactDefaults.h"
 
 #include "ContactXMLItem.h"
+#include "ContactLocations.h"
 #include "HistoryItem.h"
 #include "KTCMModelSupport.h"
 
@@ -141,7 +142,7 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
     if (c->uniqueID().isEmpty())
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
-        if (c->valueForKey(ContactXMLItem::itemsOrderKey(loc)).toByteArray().isEmpty() &&
+        if (c->valueForKey(ContactLocations::itemsOrderKey(loc)).toByteArray().isEmpty() &&
             KTCMShownItemLists::currentDisplayAddressItemList(c, loc).isEmpty())
             KTCMShownItemLists::setTmpDisplayAddressItemList(c, loc, defaultDisplayAddressItemList());
     }

@@ -2,6 +2,7 @@
 #include "KTCMShownItemLists.h"
 
 #include "ContactXMLItem.h"
+#include "ContactLocations.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ObjectAttachments.h"
 
@@ -111,14 +112,14 @@ void addDisplayAddressItem(ContactXMLItem *contact, const QString &key, const QS
 
 void swapContactItemsOrderWithLocationForLocation(ContactXMLItem *contact, const QString &a, const QString &b)
 {
-    const QStringList types = ContactXMLItem::locationTypes();
+    const QStringList types = ContactLocations::locationTypes();
     const int ia = int(types.indexOf(a)), ib = int(types.indexOf(b));
     if (ia < 0 || ib < 0)
         return;
     // The working lists are built from the stored ones before those change.
     prepareTmpDisplayAddressItemList(contact, ia);
     prepareTmpDisplayAddressItemList(contact, ib);
-    const QString ka = ContactXMLItem::itemsOrderKeyFromLocation(a), kb = ContactXMLItem::itemsOrderKeyFromLocation(b);
+    const QString ka = ContactLocations::itemsOrderKeyFromLocation(a), kb = ContactLocations::itemsOrderKeyFromLocation(b);
     const QVariant va = contact->primitiveValueForKey(ka), vb = contact->primitiveValueForKey(kb);
     contact->setValueForKey(vb, ka);
     contact->setValueForKey(va, kb);

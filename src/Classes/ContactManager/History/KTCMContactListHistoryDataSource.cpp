@@ -82,7 +82,7 @@ QStringList KTCMContactListHistoryDataSource::columnIdentifiersForHistoryType(in
 
 QString KTCMContactListHistoryDataSource::propertyNameForColumn(const QString &identifier)
 {
-    return ContactXMLItem::historyPropertyNameDictionary().value(identifier).toString();
+    return ContactHistoryCache::historyPropertyNameDictionary().value(identifier).toString();
 }
 
 QList<vp::SortDescriptor>
@@ -103,7 +103,7 @@ void KTCMContactListHistoryDataSource::rebuildHistoryCache(const QList<ContactXM
     const QString entity = historyEntity();
     if (entity.isEmpty()) {
         for (ContactXMLItem *c : contacts)
-            c->setHistoryItemCache(std::nullopt);
+            c->historyCache().setHistoryItemCache(std::nullopt);
         return;
     }
     QList<vp::SortDescriptor> sort = filterHistorySortDescriptors(listDescriptors);
@@ -118,7 +118,7 @@ void KTCMContactListHistoryDataSource::rebuildHistoryCache(const QList<ContactXM
                 if (!e->isDeleted())
                     list << e;
             vp::sortObjects(list, sort);
-            c->setHistoryItemCache(list);
+            c->historyCache().setHistoryItemCache(list);
         }
     }
 }
@@ -147,7 +147,7 @@ void KTCMContactListHistoryDataSource::addNewHistoryItems(const QList<vp::Manage
         QList<vp::ManagedObject *> cache = c->historyItemCache().value_or(QList<vp::ManagedObject *>());
         if (!cache.contains(item))
             cache << item;
-        c->setHistoryItemCache(cache);
+        c->historyCache().setHistoryItemCache(cache);
     }
 }
 

@@ -134,7 +134,7 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
     for (vp::ManagedObject *o : objects) {
         auto *c = static_cast<ContactXMLItem *>(o);
         KTCMContactSearchKeys::updateFilterFieldValue(c);
-        c->clearPrintCache();
+        c->historyCache().clearPrintCache();
         if (m_filter && !entity.isEmpty())
             c->buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
     }
@@ -179,7 +179,7 @@ QHash<QString, double> KTCMPrintDocument::measureColumns(const QList<ContactXMLI
                 ContactXMLItem *c = contacts.at(i);
                 qint64 rows = 1;
                 if (history) {
-                    const auto cache = c->historyItemPrintCache();
+                    const auto cache = c->historyCache().historyItemPrintCache();
                     rows = cache ? cache->size() : 0;
                 }
                 for (qint64 j = 0; j < rows; ++j) {

@@ -58,7 +58,7 @@ qint64 KTCMPrintVPageCalculator::historyRowCount(const ContactXMLItem *contact, 
         return 0;
     if (printType == 4)
         return 1;
-    const auto cache = contact->historyItemPrintCache();
+    const auto cache = contact->historyCache().historyItemPrintCache();
     return cache ? cache->size() : 0;
 }
 

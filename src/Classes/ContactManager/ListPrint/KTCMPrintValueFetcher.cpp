@@ -5,10 +5,11 @@
 #include "KTCMContactListPrintSetting.h"
 #include "KTCMPrintOption.h"
 
-#include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
+#include "Classes/ContactManager/History/DataSource/KTCMHistoryColumns.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
 #include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
 #include "HistoryItem.h"
@@ -73,15 +74,15 @@ QString builtInCategoryName(const QString &identifier)
 vp::ManagedObject *slotObject(ContactXMLItem *contact, const QString &id)
 {
     if (id == QLatin1String("phoneItems"))
-        return contact->phoneItems();
+        return contact->printLocation().phoneItems();
     if (id == QLatin1String("eMailItems"))
-        return contact->eMailItems();
+        return contact->printLocation().eMailItems();
     if (id == QLatin1String("instantMessageItems"))
-        return contact->instantMessageItems();
+        return contact->printLocation().instantMessageItems();
     if (id == QLatin1String("urlItems"))
-        return contact->urlItems();
+        return contact->printLocation().urlItems();
     if (id == QLatin1String("socialItems"))
-        return contact->socialItems();
+        return contact->printLocation().socialItems();
     for (const char *location : {"home", "office", "etc"})
         if (id.startsWith(QLatin1String(location)) && contact->entity()->relationshipIndex(id) >= 0)
             return contact->toOne(id);
@@ -154,11 +155,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("officeAddressLine")) {
-        cell.lines = contact->officeAddressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().officeAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("etcAddressLine")) {
-        cell.lines = contact->etcAddressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().etcAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("departmentLine")) {
@@ -254,11 +255,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
 KTCMPrintCell KTCMPrintValueFetcher::historyEventCell(const QString &id, ContactXMLItem *contact, quint64 row) const
 {
     KTCMPrintCell cell;
-    const auto cache = contact->historyItemPrintCache();
+    const auto cache = contact->historyCache().historyItemPrintCache();
     if (!cache || cache->isEmpty() || row >= quint64(cache->size()))
         return cell;
     const vp::ManagedObject *entry = cache->at(qsizetype(row));
-    const QString property = ContactXMLItem::historyPropertyNameDictionary().value(id).toString();
+    const QString property = ContactHistoryCache::historyPropertyNameDictionary().value(id).toString();
     if (property.isEmpty())
         return cell;
     const QVariant v = KTCMHistoryItemUtil::value(entry, property);
@@ -273,7 +274,7 @@ KTCMPrintCell KTCMPrintValueFetcher::historyEventCell(const QString &id, Contact
             cell.lines << text;
     } else if (id == QLatin1String("giftCategory") || id == QLatin1String("appointmentSent") ||
                id == QLatin1String("appointmentReceived") || id == QLatin1String("appointmentResult")) {
-        const QStringList titles = KTCMAbstractHistoryDataSource::choicesForColumn(id);
+        const QStringList titles = KTCMHistoryColumns::choicesForColumn(id);
         const int i = v.toInt();
         if (v.isValid() && i >= 0 && i < titles.size())
             cell.lines << titles.at(i);

@@ -4,10 +4,11 @@
 #include "KTCMSyncAddressBookWindowController.h"
 #include "KTCMSyncFormat.h"
 
-#include "Classes/KTSync/KTSyncItem.h"
+#include "Classes/KTSync/KTSyncLabelTables.h"
 #include "Classes/KTSync/KTSyncUtil.h"
 #include "KTSyncUtilAlerts.h"
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "EMailItem.h"
 #include "InstantMessageItem.h"
 #include "JointNameItem.h"
@@ -224,8 +225,8 @@ void KTCMSyncTargetSearchViewController::fillVrPane(ContactXMLItem *c)
     const char *locations[] = {"自宅", "会社", "その他"};
     const QString postCodes[] = {c ? c->homePostCode() : QString(), c ? c->officePostCode() : QString(),
                                  c ? c->etcPostCode() : QString()};
-    const QString addresses[] = {c ? c->homeAddress() : QString(), c ? c->officeAddress() : QString(),
-                                 c ? c->etcAddress() : QString()};
+    const QString addresses[] = {c ? c->printLocation().homeAddress() : QString(), c ? c->printLocation().officeAddress() : QString(),
+                                 c ? c->printLocation().etcAddress() : QString()};
     for (int l = 0; l < 3; ++l) {
         rows << qMakePair(QString::fromUtf8(locations[l]) + QStringLiteral("〒"), postCodes[l]);
         rows << qMakePair(QString::fromUtf8(locations[l]) + QStringLiteral("住所"), addresses[l]);
@@ -290,7 +291,7 @@ void KTCMSyncTargetSearchViewController::fillAbPane(const KTABPerson *person)
     const vp::contacts::Person &p = person ? person->person() : empty;
     QStringList related;
     for (const auto &e : p.relatedNames.entries())
-        related << QStringLiteral("%1(%2)").arg(e.value.toString(), KTSyncItem::addressBookLabelToDisplayString(e.label));
+        related << QStringLiteral("%1(%2)").arg(e.value.toString(), KTSyncLabelTables::addressBookLabelToDisplayString(e.label));
     rows << qMakePair(QStringLiteral("関係と名前"), related.join(QStringLiteral("、")));
     // The first address of each kind: home, work, any other label.
     const vp::contacts::MultiValueEntry *found[3] = {nullptr, nullptr, nullptr};
@@ -313,13 +314,13 @@ void KTCMSyncTargetSearchViewController::fillAbPane(const KTABPerson *person)
     rows << qMakePair(QStringLiteral("部署"), p.department);
     rows << qMakePair(QStringLiteral("役職"), p.jobTitle);
     for (const auto &e : p.phones.entries())
-        rows << qMakePair(KTSyncItem::abPhoneLabelToDisplayLabel(e.label), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::abPhoneLabelToDisplayLabel(e.label), e.value.toString());
     for (const auto &e : p.emails.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) + QStringLiteral("メール"), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) + QStringLiteral("メール"), e.value.toString());
     for (const auto &e : p.urls.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) + QStringLiteral("URL"), e.value.toString());
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) + QStringLiteral("URL"), e.value.toString());
     for (const auto &e : p.instantMessages.entries())
-        rows << qMakePair(KTSyncItem::addressBookLabelToDisplayString(e.label) +
+        rows << qMakePair(KTSyncLabelTables::addressBookLabelToDisplayString(e.label) +
                               mapText(e.value, vp::contacts::InstantMessageServiceKey),
                           mapText(e.value, vp::contacts::InstantMessageUsernameKey));
     for (const auto &e : p.socialProfiles.entries()) {

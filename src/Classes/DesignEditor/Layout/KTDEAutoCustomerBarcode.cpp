@@ -9,6 +9,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QPainter>
@@ -68,7 +69,7 @@ QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *c
     if (!contact || contact->locationType() < 0)
         return {};
     const KTDEContactFields f = KTDEContactFields::fromContact(contact);
-    CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->specialNum().toBool()};
+    CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->printLocation().specialNum().toBool()};
     return CB::barcodeString(a, zipDic());
 }
 

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "JointNameItem.h"
 
 namespace {
@@ -31,8 +32,8 @@ KTDEContactFields readFields(const ContactXMLItem *contact)
         return f;
     f.postCode = KTDELayoutText::stripSeparators(contact->postCode());
     f.addressLine1 = KTDELayoutText::stripSeparators(contact->addressLine1());
-    f.addressLine2 = KTDELayoutText::stripSeparators(contact->addressLine2());
-    f.addressLine3 = KTDELayoutText::stripSeparators(contact->addressLine3());
+    f.addressLine2 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine2());
+    f.addressLine3 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine3());
     auto text = [&](const QString &key) { return KTDELayoutText::stripSeparators(contact->valueForKey(key).toString()); };
     f.lastName = text(QStringLiteral("lastName"));
     f.firstName = text(QStringLiteral("firstName"));

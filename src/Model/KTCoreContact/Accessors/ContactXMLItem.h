@@ -1,11 +1,15 @@
 // One contact of an address book: the stored class over the generated base,
-// with stamping setters, the date forms, derived names, birth date readings,
-// the addresses of the default print location and the stored lists of shown
-// contact items per location. The lists, the search and the card keep their
-// working state with the contact in its attachments, and answer their keys of
-// it through registered transient keys.
+// with stamping setters, the date forms and the key-value access of its
+// derived keys. Its derived names (ContactNames), birth-date readings
+// (ContactBirthReadings), the addresses of its default print location
+// (ContactPrintLocation), its history entries (ContactHistoryCache) and its
+// shown-item lists (ContactShownItems) are parts it owns or uses; the
+// operations its callers use most forward to them. The lists, the search and
+// the card keep their working state with the contact in its attachments, and
+// answer their keys of it through registered transient keys.
 #pragma once
 
+#include "ContactHistoryCache.h"
 #include "ContactXMLItemBase.h"
 
 #include "Platform/Store/ObjectAttachments.h"
@@ -19,6 +23,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class ContactBirthReadings;
+class ContactNames;
+class ContactPrintLocation;
 
 class ContactXMLItem : public ContactXMLItemBase {
 public:
@@ -82,14 +90,18 @@ public:
     bool isUsedMatchSync() const { return m_usedMatchSync; }
     void setUsedMatchSync(bool used) { m_usedMatchSync = used; }
 
-    // Composed names (the contact's own buffers, rewritten by every call).
+    // The parts, made on first use.
+    const ContactNames &names() const;
+    const ContactBirthReadings &birthReadings() const;
+    const ContactPrintLocation &printLocation() const;
+    ContactPrintLocation &printLocation();
+    const ContactHistoryCache &historyCache() const;
+    ContactHistoryCache &historyCache();
+
+    // Composed names (buffers of the names part, rewritten by every call).
     const QString &compName() const;
     const QString &compNamePronunciation() const;
     const QString &compNameNonSpace() const;
-    const QString &compNamePronunciationNonSpace() const;
-    QString fullnameAndOrganization() const;
-    QString organizationNamePronunciationWithoutCompanyTitle() const;
-    int localizedStandardSpaceSweepingCompare(const ContactXMLItem *other) const;
 
     // The working state that the lists, the search and the card keep with
     // this contact (freed with it).
@@ -107,41 +119,19 @@ public:
     QString constellation() const;
     QString eto() const;
 
-    // Locations: 0 home, 1 office, 2 other.
-    static QStringList locationTypes();
+    // The default print location (0 home, 1 office, 2 other; see ContactPrintLocation).
     static QString locationTypeStr(int index);
-    static QString itemsOrderKeyFromLocation(const QString &location);
-    // The key of the stored shown-item order of location 0 to 2 ("homeContactItemsOrder" ...).
-    static const QString &itemsOrderKey(int location);
+    static const QString &itemsOrderKey(int location); // see ContactLocations
     int locationType() const; // -1 when not listed
     QString postCode() const;
     void setPostCode(const QString &v);
     QString addressLine1() const;
-    void setAddressLine1(const QString &v);
-    QString addressLine2() const;
-    void setAddressLine2(const QString &v);
-    QString addressLine3() const;
-    void setAddressLine3(const QString &v);
     QString address() const;
-    QVariant specialNum() const;
-    const QString &homeAddress() const;
-    const QString &officeAddress() const;
-    const QString &etcAddress() const;
     QStringList homeAddressesWithin(unsigned n) const;
-    QStringList officeAddressesWithin(unsigned n) const;
-    QStringList etcAddressesWithin(unsigned n) const;
     QStringList addressesWithin(unsigned n) const;
     QStringList departmentsWithin(unsigned n) const;
-    vp::ManagedObject *phoneItems() const;
-    vp::ManagedObject *eMailItems() const;
-    vp::ManagedObject *instantMessageItems() const;
-    vp::ManagedObject *urlItems() const;
-    vp::ManagedObject *socialItems() const;
-    QString defaultFax() const;
     QString homeFax() const;
     QString officeFax() const;
-    QString etcFax() const;
-    static QVariantMap faxPhoneDictionary();
 
     // Shown contact item kinds per location (index 0 home, 1 office, 2 other).
     QStringList displayAddressItemList(int location) const;
@@ -153,49 +143,29 @@ public:
     // Fetches every contact of the context (all values are in memory already).
     static void loadRealData(vp::ManagedObjectContext *context);
 
-    // History caches: the entries of one history kind (entity name of the
-    // entry, e.g. "HistoryGiftItem") shown or printed for this contact.
+    // The history entries of one kind shown for this contact (see ContactHistoryCache).
     std::optional<QList<vp::ManagedObject *>> historyItemCache() const;
-    void setHistoryItemCache(const std::optional<QList<vp::ManagedObject *>> &cache);
-    std::optional<QList<vp::ManagedObject *>> historyItemPrintCache() const;
-    void setHistoryItemPrintCache(const std::optional<QList<vp::ManagedObject *>> &cache);
     std::optional<QList<vp::ManagedObject *>> historyItemForCacheFilterPredicate(const QString &entryEntity,
                                                                                  const vp::Predicate &filter) const;
     void buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
                                const vp::Predicate &filter);
     void buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
                                     const vp::Predicate &filter);
-    void clearCacheOfClass(const QString &entryEntity);
-    void updateCacheOfClassObjects(const QString &entryEntity, const QList<vp::ManagedObject *> &entries);
     void deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries);
     bool isLastHistoryItemInCache(const vp::ManagedObject *entry) const;
-    void clearPrintCache();
-    static const QVariantMap &historyPropertyNameDictionary();
-    static const QVariantMap &printHistoryPropertyNameDictionary();
     static bool isHistoryFieldName(const QString &key);
     static bool isPrintHistoryFieldName(const QString &key);
-    QVariant historyValueForKey(const QString &key) const;
-    QVariant printHistoryValueForKey(const QString &key) const;
-    // The greeting history answers greeting column values (contact, column
-    // identifier without "print"); until it is installed they are none.
-    using GreetingColumnResolver = std::function<QVariant(const ContactXMLItem *, const QString &)>;
-    static void setGreetingColumnResolver(GreetingColumnResolver resolver);
+    static void setGreetingColumnResolver(ContactHistoryCache::GreetingColumnResolver resolver);
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;
     void prepareForDeletion() override;
 
 private:
-    static bool isStampingKey(const QString &key);
-    QString prefixed(const char *suffix) const; // key of the default print location, or empty
-    QStringList addressesWithin(const char *prefix, unsigned n) const;
-    QString faxOf(vp::ManagedObject *phone) const;
-
-    // Name and address buffers, readings and history caches, kept in a block
-    // of their own made on first use (ContactXMLItem.cpp).
+    // The parts and the identity, kept in a block of their own made on
+    // first use, so that a contact nobody looked at holds none of it.
     struct Caches;
     Caches &caches() const;
-    const Caches &cachesOrNone() const;
 
     mutable std::unique_ptr<Caches> m_caches;
     mutable vp::ObjectAttachments m_attachments;

@@ -4,6 +4,7 @@
 #include "GroupInfItem.h"
 
 #include "ContactXMLItem.h"
+#include "ContactPrintLocation.h"
 #include "KTCMModelSupport.h"
 
 using namespace KTCMModel;
@@ -105,7 +106,7 @@ QList<vp::SortDescriptor> GroupInfItem::defaultSortDescriptors()
 QStringList GroupInfItem::columnIdentifiersFromItemListIsDisplayFax(const QStringList &items, bool displayFax)
 {
     QStringList out = items;
-    const QVariantMap fax = ContactXMLItem::faxPhoneDictionary();
+    const QVariantMap fax = ContactPrintLocation::faxPhoneDictionary();
     for (auto it = fax.begin(); it != fax.end(); ++it)
         if (!displayFax || !out.contains(it.value().toString()))
             out.removeAll(it.key());

@@ -21,24 +21,6 @@ namespace {
 
 constexpr int MaxTextCharacters = 30;
 
-// The greeting view's columns are the entry's own properties.
-const QStringList &greetingColumns()
-{
-    static const QStringList columns = {u"year"_qs, u"sent"_qs, u"recieved"_qs, u"memo"_qs, u"memoRecieved"_qs};
-    return columns;
-}
-
-QStringList columnsForType(int type)
-{
-    if (type == 1)
-        return greetingColumns();
-    if (type == 2)
-        return {u"giftDate"_qs, u"giftCategory"_qs, u"giftSubtype"_qs, u"giftEventName"_qs,
-                u"giftAmount"_qs, u"giftName"_qs, u"giftMemo"_qs};
-    // The other kinds show the columns the contact list shows.
-    return KTCMContactListHistoryDataSource::columnIdentifiersForHistoryType(type);
-}
-
 bool isTextProperty(const QString &p)
 {
     return p == QLatin1String("memo") || p == QLatin1String("memoRecieved") || p == QLatin1String("eventName") ||
@@ -53,13 +35,6 @@ QString cutToCharacters(const QString &text, int n)
         if (++count == n)
             return text.left(pos);
     return text;
-}
-
-bool isNewYearEntry(const vp::ManagedObject *entry)
-{
-    const vp::ManagedObject *cat = entry ? entry->toOne(u"historyGreetingCategory"_qs) : nullptr;
-    const int n = cat ? cat->valueForKey(u"priorityForEditing"_qs).toInt() : -1;
-    return n == 0 || n == 1;
 }
 
 // Orders two values of one column: no value first, dates by moment,
@@ -101,7 +76,7 @@ std::unique_ptr<KTCMAbstractHistoryDataSource> KTCMAbstractHistoryDataSource::cr
 }
 
 KTCMAbstractHistoryDataSource::KTCMAbstractHistoryDataSource(int viewType)
-    : m_type(viewType), m_columns(columnsForType(viewType))
+    : m_type(viewType), m_columns(KTCMHistoryColumns::columnsForType(viewType))
 {
 }
 
@@ -120,70 +95,6 @@ QString KTCMAbstractHistoryDataSource::settingEntity() const
 QString KTCMAbstractHistoryDataSource::pasteBoardIdentifier() const
 {
     return KTCMHistoryItemUtil::pasteBoardTypeForViewType(m_type);
-}
-
-QString KTCMAbstractHistoryDataSource::columnTitle(const QString &identifier)
-{
-    static const QHash<QString, QString> titles = {
-        {u"year"_qs, u"年"_qs},
-        {u"sent"_qs, u"送"_qs},
-        {u"recieved"_qs, u"受"_qs},
-        {u"memo"_qs, u"送メモ"_qs},
-        {u"memoRecieved"_qs, u"受メモ"_qs},
-        {u"giftDate"_qs, u"日付"_qs},
-        {u"giftCategory"_qs, u"区分"_qs},
-        {u"giftSubtype"_qs, u"種類"_qs},
-        {u"giftEventName"_qs, u"行事"_qs},
-        {u"giftAmount"_qs, u"金額"_qs},
-        {u"giftName"_qs, u"品名"_qs},
-        {u"giftMemo"_qs, u"メモ"_qs},
-        {u"appointmentDate"_qs, u"日付"_qs},
-        {u"appointmentEventName"_qs, u"行事"_qs},
-        {u"appointmentReceived"_qs, u"受"_qs},
-        {u"appointmentSent"_qs, u"送"_qs},
-        {u"appointmentResult"_qs, u"結果"_qs},
-        {u"appointmentMemo"_qs, u"メモ"_qs},
-        {u"invitationDate"_qs, u"日付"_qs},
-        {u"invitationEventName"_qs, u"行事"_qs},
-        {u"invitationMaterialName"_qs, u"品名"_qs},
-        {u"invitationQuantity"_qs, u"数量"_qs},
-        {u"invitationMemo"_qs, u"メモ"_qs},
-        {u"communicationLogDate"_qs, u"日付"_qs},
-        {u"communicationLogEventName"_qs, u"件名"_qs},
-        {u"communicationLogMemo"_qs, u"メモ"_qs}};
-    return titles.value(identifier, identifier);
-}
-
-QString KTCMAbstractHistoryDataSource::propertyForColumn(const QString &identifier)
-{
-    if (greetingColumns().contains(identifier))
-        return identifier;
-    if (identifier == QLatin1String("giftSubtype"))
-        return u"subtype"_qs;
-    return KTCMContactListHistoryDataSource::propertyNameForColumn(identifier);
-}
-
-QStringList KTCMAbstractHistoryDataSource::choicesForColumn(const QString &identifier, const vp::ManagedObject *entry)
-{
-    if (identifier == QLatin1String("giftCategory"))
-        return {u"贈り物"_qs, u"頂き物"_qs, u"返礼"_qs};
-    if (identifier == QLatin1String("appointmentSent") || identifier == QLatin1String("appointmentReceived"))
-        return {u"ー"_qs, u"◯"_qs};
-    if (identifier == QLatin1String("appointmentResult"))
-        return {u"ー"_qs, u"◯"_qs, u"×"_qs};
-    if (identifier == QLatin1String("sent") || identifier == QLatin1String("recieved")) {
-        QStringList names = {QString(), identifier == QLatin1String("sent") ? u"送"_qs : u"受"_qs};
-        if (!entry || isNewYearEntry(entry))
-            names << u"喪"_qs;
-        return names;
-    }
-    return {};
-}
-
-bool KTCMAbstractHistoryDataSource::isRomanInputColumn(const QString &identifier)
-{
-    return isDateColumn(identifier) || identifier == QLatin1String("giftAmount") ||
-           identifier == QLatin1String("invitationQuantity");
 }
 
 void KTCMAbstractHistoryDataSource::setContactXMLItemController(vp::ManagedObjectContext *context,
@@ -465,7 +376,7 @@ void KTCMAbstractHistoryDataSource::sortBySortSetting()
             }
     const QString key = root ? root->valueForKey(u"sortKey"_qs).toString() : QString();
     const bool shown = std::any_of(m_columns.begin(), m_columns.end(),
-                                   [&](const QString &c) { return propertyForColumn(c) == key; });
+                                   [&](const QString &c) { return KTCMHistoryColumns::propertyForColumn(c) == key; });
     if (key.isEmpty() || !shown)
         return;
     const bool ascending = root->valueForKey(u"sortAscending"_qs).toBool();
@@ -499,7 +410,7 @@ void KTCMAbstractHistoryDataSource::sortBySortSetting()
 
 void KTCMAbstractHistoryDataSource::sort(int column, Qt::SortOrder order)
 {
-    const QString property = propertyForColumn(m_columns.value(column));
+    const QString property = KTCMHistoryColumns::propertyForColumn(m_columns.value(column));
     if (m_type == 1 || property.isEmpty() || !m_context)
         return;
     // The sort is a setting of the view: it is kept in the history root but
@@ -594,7 +505,7 @@ QVariant KTCMAbstractHistoryDataSource::data(const QModelIndex &index, int role)
 QVariant KTCMAbstractHistoryDataSource::cellValue(const KTCMHistoryItemProxy &proxy, const QString &column,
                                                   int role) const
 {
-    const QString property = propertyForColumn(column);
+    const QString property = KTCMHistoryColumns::propertyForColumn(column);
     if (property.isEmpty() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
     const QVariant v = proxy.value(property);
@@ -604,7 +515,7 @@ QVariant KTCMAbstractHistoryDataSource::cellValue(const KTCMHistoryItemProxy &pr
             return d.isValid() ? QVariant(d.toLocalTime().date()) : QVariant(QDate::currentDate());
         return d.isValid() ? d.toLocalTime().toString(u"yyyy/MM/dd"_qs) : QString();
     }
-    const QStringList choices = choicesForColumn(column, proxy.lastTarget());
+    const QStringList choices = KTCMHistoryColumns::choicesForColumn(column, proxy.lastTarget());
     if (!choices.isEmpty()) {
         const int i = v.typeId() == QMetaType::Bool ? int(v.toBool()) : v.toInt();
         if (role == Qt::EditRole)
@@ -629,7 +540,7 @@ bool KTCMAbstractHistoryDataSource::setData(const QModelIndex &index, const QVar
 bool KTCMAbstractHistoryDataSource::setCellValue(KTCMHistoryItemProxy &proxy, const QString &column,
                                                  const QVariant &value)
 {
-    const QString property = propertyForColumn(column);
+    const QString property = KTCMHistoryColumns::propertyForColumn(column);
     if (property.isEmpty())
         return false;
     if (property == QLatin1String("date")) {
@@ -640,7 +551,7 @@ bool KTCMAbstractHistoryDataSource::setCellValue(KTCMHistoryItemProxy &proxy, co
             return false;
         return proxy.setValue(property, QDateTime(d, QTime(0, 0)));
     }
-    const QStringList choices = choicesForColumn(column, proxy.lastTarget());
+    const QStringList choices = KTCMHistoryColumns::choicesForColumn(column, proxy.lastTarget());
     if (!choices.isEmpty()) {
         bool ok = false;
         const int i = value.toInt(&ok);
@@ -675,7 +586,7 @@ QVariant KTCMAbstractHistoryDataSource::headerData(int section, Qt::Orientation 
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return {};
     if (role == Qt::DisplayRole)
-        return columnTitle(m_columns[section]);
+        return KTCMHistoryColumns::columnTitle(m_columns[section]);
     if (role == Qt::UserRole)
         return m_columns[section];
     return {};
@@ -792,7 +703,7 @@ bool KTCMHistoryGreetingDataSource::setCellValue(KTCMHistoryItemProxy &proxy, co
     if (column == QLatin1String("sent") || column == QLatin1String("recieved")) {
         bool ok = false;
         const int state = value.toInt(&ok);
-        if (!ok || state < 0 || state >= choicesForColumn(column, proxy.lastTarget()).size())
+        if (!ok || state < 0 || state >= KTCMHistoryColumns::choicesForColumn(column, proxy.lastTarget()).size())
             return false;
         return proxy.setValue(column, state);
     }
@@ -830,7 +741,7 @@ QList<KTCMHistorySection> KTCMHistoryDatedDataSource::buildSections() const
 bool KTCMHistoryDatedDataSource::setCellValue(KTCMHistoryItemProxy &proxy, const QString &column,
                                               const QVariant &value)
 {
-    const bool date = isDateColumn(column);
+    const bool date = KTCMHistoryColumns::isDateColumn(column);
     const QString before = date ? sectionNameForDate(proxy.value(u"date"_qs).toDateTime()) : QString();
     const bool changed = KTCMAbstractHistoryDataSource::setCellValue(proxy, column, value);
     if (changed && date && sectionNameForDate(proxy.value(u"date"_qs).toDateTime()) != before) {

@@ -10,6 +10,7 @@
 // 5 communication log.
 #pragma once
 
+#include "Classes/ContactManager/History/DataSource/KTCMHistoryColumns.h"
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryItemProxy.h"
 
 #include <QAbstractItemModel>
@@ -48,14 +49,14 @@ public:
     QString pasteBoardIdentifier() const;
     bool isDraggable() const { return !pasteBoardIdentifier().isEmpty(); }
     const QStringList &columnIdentifiers() const { return m_columns; }
-    static QString columnTitle(const QString &identifier);
+    // The column vocabulary is KTCMHistoryColumns.
+    static QStringList choicesForColumn(const QString &identifier, const vp::ManagedObject *entry = nullptr)
+    {
+        return KTCMHistoryColumns::choicesForColumn(identifier, entry);
+    }
     // The entry attribute a column shows.
-    static QString propertyForColumn(const QString &identifier);
     // Titles of a coded column (gift category, appointment marks, greeting
     // states); empty for free columns.
-    static QStringList choicesForColumn(const QString &identifier, const vp::ManagedObject *entry = nullptr);
-    static bool isRomanInputColumn(const QString &identifier);
-    static bool isDateColumn(const QString &identifier) { return identifier.endsWith(QLatin1String("Date")); }
 
     void setContactXMLItemController(vp::ManagedObjectContext *context, ContactsProvider selected);
     vp::ManagedObjectContext *context() const { return m_context; }

@@ -80,7 +80,7 @@ KTCMAbstractHistoryViewController::KTCMAbstractHistoryViewController(
             if (column < 0)
                 continue;
             auto *marks = new KTMultipleStateCell(m_outline);
-            marks->setTitleArray(KTCMAbstractHistoryDataSource::choicesForColumn(id, nullptr));
+            marks->setTitleArray(KTCMHistoryColumns::choicesForColumn(id, nullptr));
             marks->setExceptionalTitle(QStringLiteral("複数"));
             m_outline->setItemDelegateForColumn(column, marks);
         }
@@ -210,7 +210,7 @@ void KTCMAbstractHistoryViewController::setContactXMLItemsController(KTCMAddress
         if (vp::ManagedObject *root = settingRoot(m_dataSource.get()); root && viewType() != 1) {
             const QString key = root->valueForKey(u"sortKey"_qs).toString();
             for (int c = 0; c < m_dataSource->columnCount(); ++c)
-                if (KTCMAbstractHistoryDataSource::propertyForColumn(m_dataSource->columnAt(c)) == key) {
+                if (KTCMHistoryColumns::propertyForColumn(m_dataSource->columnAt(c)) == key) {
                     const QSignalBlocker block(m_outline->header());
                     m_outline->header()->setSortIndicator(
                         c, root->valueForKey(u"sortAscending"_qs).toBool() ? Qt::AscendingOrder : Qt::DescendingOrder);
@@ -249,9 +249,9 @@ void KTCMAbstractHistoryViewController::enteredEditColumn(const QString &identif
     if (automatic) {
         // Dates and numbers are typed in roman input; the input source of
         // the text columns comes back when one of them is edited again.
-        if (KTCMAbstractHistoryDataSource::isRomanInputColumn(identifier)) {
+        if (KTCMHistoryColumns::isRomanInputColumn(identifier)) {
             if (!m_lastEditedColumnIdentifier.isEmpty() &&
-                !KTCMAbstractHistoryDataSource::isRomanInputColumn(m_lastEditedColumnIdentifier))
+                !KTCMHistoryColumns::isRomanInputColumn(m_lastEditedColumnIdentifier))
                 KTKeyScriptChanger::storeCurrentKeyScript();
             QTimer::singleShot(100, this, [] { KTKeyScriptChanger::changeKeyScriptToRoman(); });
         } else {
@@ -414,9 +414,9 @@ void KTCMAbstractHistoryViewController::addItem()
     const QHeaderView *header = m_outline->header();
     for (int v = 0; v < header->count(); ++v) {
         const QString id = m_dataSource->columnAt(header->logicalIndex(v));
-        const QString property = KTCMAbstractHistoryDataSource::propertyForColumn(id);
-        if (KTCMAbstractHistoryDataSource::choicesForColumn(id).isEmpty() &&
-            !KTCMAbstractHistoryDataSource::isDateColumn(id) && !KTCMAbstractHistoryDataSource::isRomanInputColumn(id) &&
+        const QString property = KTCMHistoryColumns::propertyForColumn(id);
+        if (KTCMHistoryColumns::choicesForColumn(id).isEmpty() &&
+            !KTCMHistoryColumns::isDateColumn(id) && !KTCMHistoryColumns::isRomanInputColumn(id) &&
             property != QLatin1String("year")) {
             deferredEditColumn(id, made.first());
             break;

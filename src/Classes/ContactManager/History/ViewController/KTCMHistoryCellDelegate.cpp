@@ -25,7 +25,7 @@ QWidget *KTCMHistoryCellDelegate::createEditor(QWidget *parent, const QStyleOpti
     if (!proxy)
         return QStyledItemDelegate::createEditor(parent, option, index);
     const QString column = ds->columnAt(index.column());
-    const QStringList choices = KTCMAbstractHistoryDataSource::choicesForColumn(column, proxy->lastTarget());
+    const QStringList choices = KTCMHistoryColumns::choicesForColumn(column, proxy->lastTarget());
     if (!choices.isEmpty()) {
         auto *box = new QComboBox(parent);
         box->addItems(choices);
@@ -38,13 +38,13 @@ QWidget *KTCMHistoryCellDelegate::createEditor(QWidget *parent, const QStyleOpti
         box->addItems(KTCMHistoryItemUtil::giftSubTypes());
         return box;
     }
-    if (KTCMAbstractHistoryDataSource::isDateColumn(column)) {
+    if (KTCMHistoryColumns::isDateColumn(column)) {
         auto *date = new QDateEdit(parent);
         date->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
         date->setCalendarPopup(true);
         return date;
     }
-    const QString property = KTCMAbstractHistoryDataSource::propertyForColumn(column);
+    const QString property = KTCMHistoryColumns::propertyForColumn(column);
     if (property == QLatin1String("amount") || property == QLatin1String("quantity")) {
         auto *number = new QSpinBox(parent);
         number->setRange(0, property == QLatin1String("amount") ? 999'999'999 : 99'999);

@@ -1,5 +1,4 @@
-// The label, service and location tables of the sync item (see KTSyncItem.h).
-#include "KTSyncItem.h"
+#include "KTSyncLabelTables.h"
 
 #include "Accessors/ContactXMLItem.h"
 #include "Platform/Contacts/ContactsLabels.h"
@@ -148,7 +147,7 @@ QString withLocationWord(const QString &label, int location, const std::array<co
 
 } // namespace
 
-void KTSyncItem::initialize()
+void KTSyncLabelTables::initialize()
 {
     ClassState &s = state();
     std::lock_guard guard(s.lock);
@@ -162,7 +161,7 @@ void KTSyncItem::initialize()
     s.initialized = true;
 }
 
-void KTSyncItem::freeSynchroLabel()
+void KTSyncLabelTables::freeSynchroLabel()
 {
     ClassState &s = state();
     std::lock_guard guard(s.lock);
@@ -172,35 +171,35 @@ void KTSyncItem::freeSynchroLabel()
     s.ownToContacts.reset();
 }
 
-QStringList KTSyncItem::prefectures()
+QStringList KTSyncLabelTables::prefectures()
 {
     initialize();
     std::lock_guard guard(state().lock);
     return state().prefectures.value_or(QStringList());
 }
 
-QVariantMap KTSyncItem::socialURLs()
+QVariantMap KTSyncLabelTables::socialURLs()
 {
     initialize();
     std::lock_guard guard(state().lock);
     return state().socialURLs.value_or(QVariantMap());
 }
 
-QString KTSyncItem::socialURLForService(const QString &service)
+QString KTSyncLabelTables::socialURLForService(const QString &service)
 {
     const QVariantMap urls = socialURLs();
     auto it = urls.constFind(service);
     return it == urls.constEnd() ? QStringLiteral("%@") : it->toString();
 }
 
-int KTSyncItem::defaultPrintTargetIndex(const ContactXMLItem *contact, const Person *person)
+int KTSyncLabelTables::defaultPrintTargetIndex(const ContactXMLItem *contact, const Person *person)
 {
     if (contact)
         return contact->locationType();
     return person && (person->flags & PersonFlagShowAsCompany) ? 1 : 0;
 }
 
-QString KTSyncItem::abPhonelabelFromVarnoPhoneLabel(const QString &label, int location)
+QString KTSyncLabelTables::abPhonelabelFromVarnoPhoneLabel(const QString &label, int location)
 {
     static const std::array<const char *, 3> plain{PhoneHomeLabel, PhoneWorkLabel, OtherLabel};
     if (location < 0 || location > 2)
@@ -216,14 +215,14 @@ QString KTSyncItem::abPhonelabelFromVarnoPhoneLabel(const QString &label, int lo
     return t(plain[size_t(location)]);
 }
 
-void KTSyncItem::ensureInitPhoneLabelDict()
+void KTSyncLabelTables::ensureInitPhoneLabelDict()
 {
     std::lock_guard guard(state().lock);
     if (!state().contactsToOwn)
         state().contactsToOwn = buildContactsToOwn();
 }
 
-QString KTSyncItem::varnoPhoneLabelFromABPhoneLabel(const QString &label, int &location)
+QString KTSyncLabelTables::varnoPhoneLabelFromABPhoneLabel(const QString &label, int &location)
 {
     ensureInitPhoneLabelDict();
     const std::array<Map, 3> &maps = *state().contactsToOwn;
@@ -245,7 +244,7 @@ QString KTSyncItem::varnoPhoneLabelFromABPhoneLabel(const QString &label, int &l
     return label;
 }
 
-QString KTSyncItem::abPhoneLabelToDisplayLabel(const QString &label)
+QString KTSyncLabelTables::abPhoneLabelToDisplayLabel(const QString &label)
 {
     std::lock_guard guard(state().lock);
     if (!state().phoneDisplay)
@@ -262,7 +261,7 @@ QString KTSyncItem::abPhoneLabelToDisplayLabel(const QString &label)
     return lookUp(*state().phoneDisplay, label);
 }
 
-QString KTSyncItem::addressBookLabelToDisplayString(const QString &label)
+QString KTSyncLabelTables::addressBookLabelToDisplayString(const QString &label)
 {
     std::lock_guard guard(state().lock);
     if (!state().labelDisplay)
@@ -273,17 +272,17 @@ QString KTSyncItem::addressBookLabelToDisplayString(const QString &label)
     return lookUp(*state().labelDisplay, label);
 }
 
-QString KTSyncItem::addressBookURLLabelToDisplayString(const QString &label)
+QString KTSyncLabelTables::addressBookURLLabelToDisplayString(const QString &label)
 {
     return addressBookLabelToDisplayString(label) + QStringLiteral("URL");
 }
 
-QString KTSyncItem::addressBookEMailLabelToDisplayString(const QString &label)
+QString KTSyncLabelTables::addressBookEMailLabelToDisplayString(const QString &label)
 {
     return addressBookLabelToDisplayString(label) + t("メール");
 }
 
-QString KTSyncItem::addressbookEMailLabelToVarnoLabel(const QString &label)
+QString KTSyncLabelTables::addressbookEMailLabelToVarnoLabel(const QString &label)
 {
     for (const char *l : {HomeLabel, WorkLabel, OtherLabel, MobileMeLabel})
         if (label == t(l))
@@ -291,7 +290,7 @@ QString KTSyncItem::addressbookEMailLabelToVarnoLabel(const QString &label)
     return label;
 }
 
-QString KTSyncItem::addressbookUrlLabelToVarnoLabel(const QString &label)
+QString KTSyncLabelTables::addressbookUrlLabelToVarnoLabel(const QString &label)
 {
     for (const char *l : {HomeLabel, WorkLabel, OtherLabel, HomePageLabel})
         if (label == t(l))
@@ -299,17 +298,17 @@ QString KTSyncItem::addressbookUrlLabelToVarnoLabel(const QString &label)
     return label;
 }
 
-QString KTSyncItem::varnoDisplayString(const QString &label, int location)
+QString KTSyncLabelTables::varnoDisplayString(const QString &label, int location)
 {
     return withLocationWord(label, location, {"自宅", "会社", "その他"});
 }
 
-QString KTSyncItem::addressBookDisplayString(const QString &label, int location)
+QString KTSyncLabelTables::addressBookDisplayString(const QString &label, int location)
 {
     return withLocationWord(label, location, {"自宅", "勤務先", "その他"});
 }
 
-QString KTSyncItem::abIMServiceIDFromVarnoImLabel(const QString &label)
+QString KTSyncLabelTables::abIMServiceIDFromVarnoImLabel(const QString &label)
 {
     for (const auto &[own, service] : imServices)
         if (label == t(own))
@@ -317,7 +316,7 @@ QString KTSyncItem::abIMServiceIDFromVarnoImLabel(const QString &label)
     return label;
 }
 
-QString KTSyncItem::varnoImLabelFromABImServiceID(const QString &service)
+QString KTSyncLabelTables::varnoImLabelFromABImServiceID(const QString &service)
 {
     for (const auto &[own, ab] : imServices)
         if (service == t(ab))
@@ -325,7 +324,7 @@ QString KTSyncItem::varnoImLabelFromABImServiceID(const QString &service)
     return service;
 }
 
-QString KTSyncItem::vrSocialLabelFromABServiceID(const QString &service)
+QString KTSyncLabelTables::vrSocialLabelFromABServiceID(const QString &service)
 {
     for (const auto &[own, ab] : socialServices)
         if (service == t(ab))
@@ -333,7 +332,7 @@ QString KTSyncItem::vrSocialLabelFromABServiceID(const QString &service)
     return t("その他");
 }
 
-QString KTSyncItem::abServiceIDFromVarnoSocialLabel(const QString &label)
+QString KTSyncLabelTables::abServiceIDFromVarnoSocialLabel(const QString &label)
 {
     for (const auto &[own, ab] : socialServices)
         if (label == t(own))
