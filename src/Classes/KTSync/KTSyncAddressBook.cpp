@@ -1,10 +1,11 @@
-// The sync run: its course, pairing, preparation, apply and end (see
-// KTSyncAddressBook.h). The group mapping of created records is in
-// KTSyncAddressBookGroups.cpp, what the run does with its items in
-// KTSyncAddressBookItems.cpp.
+// The sync run: its course, preparation, apply and end (see
+// KTSyncAddressBook.h). The pairing, what the run does with its items and
+// the group mapping of created records are the run's parts.
 #include "KTSyncAddressBook.h"
 
-#include "KTSyncResultArchive.h"
+#include "KTSyncGroupMapping.h"
+#include "KTSyncPairing.h"
+#include "KTSyncRunItems.h"
 #include "KTSyncUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -13,7 +14,6 @@
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
 #include "KTCommon/KTDateManager.h"
-#include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -25,28 +25,11 @@
 
 #include <algorithm>
 
-namespace {
-
-KTSyncAddressBook::StoreOpener &storeOpener()
+KTSyncAddressBook::KTSyncAddressBook()
+    : m_pairing(std::make_unique<KTSyncPairing>(*this)), m_items(std::make_unique<KTSyncRunItems>(*this)),
+      m_groupMapping(std::make_unique<KTSyncGroupMapping>(*this)), m_ui(KTSyncRunEnvironment::defaultUI())
 {
-    static KTSyncAddressBook::StoreOpener opener;
-    return opener;
 }
-
-KTSyncAddressBookUI *&sharedUI()
-{
-    static KTSyncAddressBookUI *ui = nullptr;
-    return ui;
-}
-
-// How long a run waits for the desktop's address-book service.
-constexpr int StoreTimeoutSeconds = 20;
-
-constexpr int KeyOptions = vp::Predicate::CaseInsensitive | vp::Predicate::DiacriticInsensitive;
-
-} // namespace
-
-KTSyncAddressBook::KTSyncAddressBook() : m_ui(sharedUI()) {}
 
 KTSyncAddressBook::KTSyncAddressBook(KTCMAddressBook *doc, bool isSilentMode) : KTSyncAddressBook()
 {
@@ -56,29 +39,6 @@ KTSyncAddressBook::KTSyncAddressBook(KTCMAddressBook *doc, bool isSilentMode) : 
 }
 
 KTSyncAddressBook::~KTSyncAddressBook() = default;
-
-void KTSyncAddressBook::setStoreOpener(StoreOpener opener)
-{
-    storeOpener() = std::move(opener);
-}
-
-std::shared_ptr<vp::contacts::ContactsStore> KTSyncAddressBook::openStore(vp::Error *error)
-{
-    if (storeOpener())
-        return storeOpener()(error);
-    return std::shared_ptr<vp::contacts::ContactsStore>(
-        vp::contacts::openDesktopContactsStore(QString(), StoreTimeoutSeconds, error));
-}
-
-void KTSyncAddressBook::setDefaultUI(KTSyncAddressBookUI *ui)
-{
-    sharedUI() = ui;
-}
-
-KTSyncAddressBookUI *KTSyncAddressBook::defaultUI()
-{
-    return sharedUI();
-}
 
 void KTSyncAddressBook::initSyncLog(qint64 direction)
 {
@@ -101,12 +61,12 @@ void KTSyncAddressBook::restart()
 
 KTABPersonPtr KTSyncAddressBook::personForUniqueId(const QString &uniqueId) const
 {
-    return m_personById.value(uniqueId);
+    return m_pairing->personForUniqueId(uniqueId);
 }
 
-KTSyncResultPtr KTSyncAddressBook::lastResultForUniqueId(const QString &uniqueId) const
+KTSyncItemPtr KTSyncAddressBook::addManualPair(ContactXMLItem *contact, const KTABPersonPtr &person)
 {
-    return uniqueId.isEmpty() ? KTSyncResultPtr() : m_lastResultById.value(uniqueId);
+    return m_pairing->addManualPair(contact, person);
 }
 
 // ---- The run ---------------------------------------------------------------
@@ -177,23 +137,11 @@ void KTSyncAddressBook::finishRun()
 
 bool KTSyncAddressBook::storeResults()
 {
-    const QDateTime now = vp::Clock::now();
-    QList<KTSyncResultPtr> results;
-    for (const QList<KTSyncItemPtr> *bucket :
-         {&m_syncItemList.updateItems(), &m_syncItemList.addItems(), &m_syncItemList.withoutChangeItems()})
-        for (const KTSyncItemPtr &item : *bucket)
-            if (KTSyncResultPtr r = item->syncResult()) {
-                r->setLastUpdate(now);
-                results << r;
-            }
     SyncResult *row = SyncResult::syncResultInContext(m_doc->managedObjectContext());
     vp::Error error;
     // A failed archive keeps the previous results, so that the next run can
     // still tell changes from deletions.
-    if (!KTSyncResultArchive::storeResults(row, results, &error)) {
-        KTLogError(QStringLiteral("Error Occurs During Archiving code=%1 description=%2 ")
-                       .arg(error.code())
-                       .arg(error.localizedDescription()));
+    if (!KTSyncLastResults::storeResults(row, m_syncItemList, &error)) {
         m_lastError = error;
         if (m_ui)
             m_ui->showError(vp::localizedString(QStringLiteral("sync error result not stored")),
@@ -236,29 +184,6 @@ QList<ContactXMLItem *> KTSyncAddressBook::people(vp::ManagedObjectContext *cont
     return out;
 }
 
-bool KTSyncAddressBook::loadLastResults()
-{
-    m_lastSyncResults.clear();
-    m_lastResultById.clear();
-    if (m_clearPair)
-        return true;
-    const SyncResult *row = SyncResult::syncResultInContext(m_doc->managedObjectContext());
-    auto loaded = KTSyncResultArchive::loadResults(row);
-    if (!loaded) {
-        // An unreadable stored result leaves the run without last results.
-        KTLogError(QStringLiteral("Error Occurs During Initializing Unarchiver code=%1 description=%2 ")
-                       .arg(loaded.error().code())
-                       .arg(loaded.error().localizedDescription()));
-        return false;
-    }
-    m_lastSyncResults = *loaded;
-    // The first result of an id counts.
-    for (const KTSyncResultPtr &r : std::as_const(m_lastSyncResults))
-        if (r && !r->abUniqueId().isEmpty() && !m_lastResultById.contains(r->abUniqueId()))
-            m_lastResultById.insert(r->abUniqueId(), r);
-    return true;
-}
-
 bool KTSyncAddressBook::prepareSynchronizeAddressBook(bool clearPair, const QList<vp::contacts::Group> &addressBookGroups,
                                                       const QList<GroupInfItem *> &varnoGroups,
                                                       bool isAllAddressBookSelected, bool isAllVarnoSelected,
@@ -271,15 +196,16 @@ bool KTSyncAddressBook::prepareSynchronizeAddressBook(bool clearPair, const QLis
     if (first) {
         m_syncState = FirstPreparation;
         m_prepared = false;
-        m_clearPair = clearPair;
-        loadLastResults();
+        m_lastResults.clear();
+        if (!clearPair)
+            m_lastResults.load(SyncResult::syncResultInContext(moc));
         const QList<ContactXMLItem *> scope = people(moc, isAllVarnoSelected ? QList<GroupInfItem *>() : varnoGroups);
 
         m_importedVarnoItems.clear();
         m_importedABPersons.clear();
         if (!m_addressbook) {
             vp::Error e;
-            m_addressbook = openStore(&e);
+            m_addressbook = KTSyncRunEnvironment::openStore(&e);
             if (!m_addressbook) {
                 m_lastError = e;
                 if (error)
@@ -303,189 +229,25 @@ bool KTSyncAddressBook::prepareSynchronizeAddressBook(bool clearPair, const QLis
             }
             persons = *read;
         }
-        m_abPersons = persons;
-        m_personById.clear();
-        for (const KTABPersonPtr &p : std::as_const(m_abPersons))
-            m_personById.insert(p->uniqueId(), p);
-        m_addressBookGroups = addressBookGroups;
-        m_varnoGroups = varnoGroups;
+        m_groupMapping->setGroups(addressBookGroups, varnoGroups);
 
-        m_matched.clear();
-        m_unpairable.clear();
         m_syncItemList.removeAllItems();
-        m_meUniqueId = m_addressbook->meUniqueId();
-        if (!m_meUniqueId.isEmpty())
-            m_matched.insert(m_meUniqueId);
         initSyncLog(0);
         for (ContactXMLItem *c : scope) {
             KTCMContactSearchKeys::clearExcludeSpaceNames(c);
             c->setUsedMatchSync(false);
         }
-
-        // Pairs by the id the last run stored.
-        if (!m_clearPair)
-            for (ContactXMLItem *c : scope) {
-                const QString id = c->abUniqueId();
-                if (id.isEmpty())
-                    continue;
-                const KTABPersonPtr p = m_personById.value(id);
-                if (!p || m_matched.contains(id))
-                    continue;
-                KTSyncItemPtr item = makeItem(c, p);
-                if (KTSyncResultPtr last = lastResultForUniqueId(id))
-                    item->setLastSyncResult(last);
-                item->setSyncType(KTSyncItem::Update);
-                m_syncItemList.addUpdateItem(item);
-                c->setUsedMatchSync(true);
-                m_matched.insert(id);
-            }
-
-        // What is left to pair by name.
-        m_abTargetPersons.clear();
-        for (const KTABPersonPtr &p : std::as_const(m_abPersons))
-            if (!m_matched.contains(p->uniqueId()))
-                m_abTargetPersons << p;
-        m_vrTargetPersons.clear();
-        for (ContactXMLItem *c : scope)
-            if (!m_matched.contains(c->abUniqueId()))
-                m_vrTargetPersons << c;
-        buildNameIndexes();
+        m_pairing->begin(persons, scope, m_addressbook->meUniqueId(), clearPair);
     }
 
-    if (!walkByName())
+    if (!m_pairing->walkByName())
         return true; // handed over to the pairing step
 
-    // Persons nobody paired.
-    for (const KTABPersonPtr &p : std::as_const(m_abPersons))
-        if (!m_matched.contains(p->uniqueId()))
-            prv_setSyncResultNotPair(nullptr, p, p->uniqueId());
+    m_pairing->fileUnpairedPersons();
     ContactXMLItem::setEnableUpdateLastUpdate(true);
     prepareItems();
     m_prepared = true;
     return true;
-}
-
-namespace {
-
-struct ContactKey {
-    bool company = false;
-    bool has = false;
-    QString key;
-};
-
-ContactKey keyOf(const ContactXMLItem *c)
-{
-    if (!KTCMContactSearchKeys::compNameExcludeSpace(c).isEmpty())
-        return {false, true, KTCMContactSearchKeys::compNameSearchString(c)};
-    if (!KTCMContactSearchKeys::organizationNameExcludeSpace(c).isEmpty())
-        return {true, true, KTCMContactSearchKeys::organizationNameSearchString(c)};
-    return {};
-}
-
-} // namespace
-
-void KTSyncAddressBook::buildNameIndexes()
-{
-    m_personsByName.clear();
-    m_personsByOrganization.clear();
-    m_contactsByName.clear();
-    m_contactsByOrganization.clear();
-    auto nameKey = [](const QString &key) { return NameKey{vp::foldForComparison(key, KeyOptions), int(key.size())}; };
-    for (const KTABPersonPtr &p : std::as_const(m_abTargetPersons)) {
-        m_personsByName[nameKey(p->compNameSearchString())] << p;
-        // An organization key matches only records without a personal name.
-        if (p->compNameExcludeSpace().isEmpty() && !p->organizationNameSearchString().isNull())
-            m_personsByOrganization[nameKey(p->organizationNameSearchString())] << p;
-    }
-    for (ContactXMLItem *c : std::as_const(m_vrTargetPersons)) {
-        m_contactsByName[nameKey(KTCMContactSearchKeys::compNameSearchString(c))] << c;
-        if (KTCMContactSearchKeys::compNameExcludeSpace(c).isEmpty() &&
-            !KTCMContactSearchKeys::organizationNameSearchString(c).isNull())
-            m_contactsByOrganization[nameKey(KTCMContactSearchKeys::organizationNameSearchString(c))] << c;
-    }
-}
-
-bool KTSyncAddressBook::walkByName()
-{
-    for (qsizetype i = m_vrTargetPersons.size() - 1; i >= 0; --i) {
-        ContactXMLItem *c = m_vrTargetPersons.at(i);
-        if (!c->isUsedMatchSync()) {
-            const ContactKey key = keyOf(c);
-            QList<KTABPersonPtr> candidates;
-            QList<ContactXMLItem *> contacts;
-            if (key.has) {
-                const NameKey k{vp::foldForComparison(key.key, KeyOptions), int(key.key.size())};
-                for (const KTABPersonPtr &p : (key.company ? m_personsByOrganization : m_personsByName).value(k))
-                    if (!m_matched.contains(p->uniqueId()) && !m_unpairable.contains(p->uniqueId()))
-                        candidates << p;
-                if (!candidates.isEmpty())
-                    for (ContactXMLItem *o : (key.company ? m_contactsByOrganization : m_contactsByName).value(k))
-                        // Every contact that left the list was marked used.
-                        if (!o->isUsedMatchSync())
-                            contacts << o;
-            }
-            if (!candidates.isEmpty() && contacts.size() == 1 && candidates.size() == 1) {
-                const KTABPersonPtr &p = candidates.first();
-                KTSyncItemPtr item = makeItem(c, p);
-                const QString id = c->abUniqueId().isEmpty() ? p->uniqueId() : c->abUniqueId();
-                if (KTSyncResultPtr last = lastResultForUniqueId(id))
-                    item->setLastSyncResult(last);
-                item->setSyncType(KTSyncItem::Update);
-                m_syncItemList.addUpdateItem(item);
-                c->setUsedMatchSync(true);
-                m_matched.insert(p->uniqueId());
-            } else if (!candidates.isEmpty() && m_ui) {
-                // The user chooses; the walk goes on after restart().
-                resume();
-                m_ui->showTargetSearch(*this, key.company, contacts, candidates);
-                return false;
-            } else {
-                // No partner, or an ambiguous name with nobody to ask: the
-                // records of that name are not paired by guess, so both
-                // sides keep them (each is added to the other side).
-                for (const KTABPersonPtr &p : std::as_const(candidates))
-                    m_unpairable.insert(p->uniqueId());
-                prv_setSyncResultNotPair(c, nullptr, c->abUniqueId());
-                c->setUsedMatchSync(true);
-            }
-        }
-        m_vrTargetPersons.removeAt(i);
-    }
-    return true;
-}
-
-void KTSyncAddressBook::prv_setSyncResultNotPair(ContactXMLItem *contact, const KTABPersonPtr &person,
-                                                 const QString &uniqueId)
-{
-    KTSyncItemPtr item = makeItem(contact, person);
-    // With pairing cleared the last results are ignored: nothing is removed.
-    const KTSyncResultPtr last = lastResultForUniqueId(uniqueId);
-    if (last) {
-        item->setLastSyncResult(last);
-        // An edit within the 20 s after the last run still shows in the
-        // content the last run agreed on.
-        if (isUpdateContactFrom(contact, person.get(), last->lastUpdate()) || item->isChangedSinceLastSyncResult()) {
-            item->setSyncType(KTSyncItem::Add);
-            m_syncItemList.addAddItem(item);
-        } else {
-            item->setSyncType(KTSyncItem::Remove);
-            m_syncItemList.addRemoveItem(item);
-        }
-    } else {
-        item->setSyncType(KTSyncItem::Add);
-        m_syncItemList.addAddItem(item);
-    }
-}
-
-bool KTSyncAddressBook::isUpdateContactFrom(const ContactXMLItem *contact, const KTABPerson *person,
-                                            const QDateTime &date)
-{
-    const QDateTime reference = QDateTime::fromSecsSinceEpoch(978307200, Qt::UTC); // 2001-01-01
-    QDateTime changed = contact ? contact->lastUpdate() : person ? person->modificationDate() : QDateTime();
-    if (!changed.isValid())
-        changed = reference;
-    const QDateTime since = date.isValid() ? date : reference;
-    return since.msecsTo(changed) > 20 * 1000;
 }
 
 void KTSyncAddressBook::prepareItems()
@@ -513,32 +275,6 @@ void KTSyncAddressBook::prepareItems()
         m_syncItemList.removeUpdateItem(item);
 }
 
-KTSyncItemPtr KTSyncAddressBook::addManualPair(ContactXMLItem *contact, const KTABPersonPtr &person)
-{
-    KTSyncItemPtr item = makeItem(contact, person);
-    const QString id = contact && !contact->abUniqueId().isEmpty() ? contact->abUniqueId()
-                       : person                                    ? person->uniqueId()
-                                                                   : QString();
-    if (contact && person) {
-        if (KTSyncResultPtr last = lastResultForUniqueId(id))
-            item->setLastSyncResult(last);
-        item->setSyncType(KTSyncItem::Update);
-        m_syncItemList.addUpdateItem(item);
-    } else {
-        item->setSyncType(KTSyncItem::Add);
-        m_syncItemList.addAddItem(item);
-    }
-    if (person) {
-        addMatchedAddress(person->uniqueId());
-        m_abTargetPersons.removeAll(person);
-    }
-    if (contact) {
-        contact->setUsedMatchSync(true);
-        m_vrTargetPersons.removeAll(contact);
-    }
-    return item;
-}
-
 // ---- Apply -------------------------------------------------------------------
 
 qint64 KTSyncAddressBook::synchronizeAddressBook()
@@ -558,36 +294,33 @@ qint64 KTSyncAddressBook::synchronizeAddressBook()
     };
     vp::contacts::ContactsStore &store = *m_addressbook;
     for (const KTSyncItemPtr &item : update) {
-        applyUpdate(item, store);
+        m_items->applyUpdate(item, store);
         counted();
     }
     for (const KTSyncItemPtr &item : remove) {
-        applyRemove(item, store);
+        m_items->applyRemove(item, store);
         counted();
     }
     QList<KTSyncItemPtr> createdPersons, createdContacts;
     for (const KTSyncItemPtr &item : add) {
-        const bool hasContact = itemContact(item) != nullptr;
-        const bool hasPerson = itemHasPerson(item);
+        const bool hasContact = KTSyncRunItems::itemContact(item) != nullptr;
+        const bool hasPerson = KTSyncRunItems::itemHasPerson(item);
         if (hasContact && !hasPerson) {
-            if (applyAdd(item, store))
+            if (m_items->applyAdd(item, store))
                 createdPersons << item;
         } else if (!hasContact) {
-            if (applyAdd(item, store))
+            if (m_items->applyAdd(item, store))
                 createdContacts << item;
         }
         counted();
     }
     for (const KTSyncItemPtr &item : m_syncItemList.withoutChangeItems())
-        markUnchanged(item);
+        KTSyncRunItems::markUnchanged(item);
 
     if (m_syncLog)
         m_syncLog->logMaxLength(m_doc->managedObjectContext());
 
-    const auto groupsOfPerson = addressBookPersonToGroupsDictFromGroups(m_addressBookGroups);
-    applyVarnoFolders(createdContacts, m_varnoGroups, groupsOfPerson);
-    applyVarnoTags(createdContacts, m_varnoGroups, groupsOfPerson);
-    applyAddressBookGroups(createdPersons, m_addressBookGroups);
+    m_groupMapping->applyToCreated(createdContacts, createdPersons);
     store.save();
     // Under the Japanese calendar the birthdays of the new persons are written again in the Western year.
     if (KTCalendar::isCurrentCalendarJapanese())
@@ -596,11 +329,11 @@ qint64 KTSyncAddressBook::synchronizeAddressBook()
 
     m_importedVarnoItems.clear();
     for (const KTSyncItemPtr &item : createdContacts)
-        if (ContactXMLItem *c = itemContact(item))
+        if (ContactXMLItem *c = KTSyncRunItems::itemContact(item))
             m_importedVarnoItems << c;
     m_importedABPersons.clear();
     for (const KTSyncItemPtr &item : createdPersons)
-        if (auto p = itemPerson(item))
+        if (auto p = KTSyncRunItems::itemPerson(item))
             m_importedABPersons << *p;
     return handled;
 }

@@ -251,7 +251,7 @@ TEST_F(SyncRun, ProgressIsPostedForEveryPreparedItem)
 TEST_F(SyncRun, AnUnreadableAddressBookFilesNothing)
 {
     contact(QStringLiteral("山田"), QStringLiteral("太郎"));
-    KTSyncAddressBook::setStoreOpener([](vp::Error *error) {
+    KTSyncRunEnvironment::setStoreOpener([](vp::Error *error) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::contacts::ContactsErrorDomain),
                                vp::contacts::ContactsServiceUnavailable, QStringLiteral("no service"));
@@ -266,7 +266,7 @@ TEST_F(SyncRun, AnUnreadableAddressBookFilesNothing)
     EXPECT_TRUE(d.syncItemList().addItems().isEmpty());
     EXPECT_EQ(d.start(1), 0);
     EXPECT_FALSE(ui.errors.isEmpty());
-    KTSyncAddressBook::setStoreOpener({});
+    KTSyncRunEnvironment::setStoreOpener({});
 }
 
 // Two runs: the first pairs and copies across, edits and deletions on both
@@ -315,7 +315,7 @@ TEST_F(SyncRun, WithPairingClearedNothingIsRemoved)
         ASSERT_TRUE(store->removePerson(p.uniqueId));
     vp::Clock::advance(60 * 1000);
     auto d = prepared(nullptr, true);
-    EXPECT_TRUE(d->lastSyncResults().isEmpty());
+    EXPECT_TRUE(d->lastResults().lastSyncResults().isEmpty());
     EXPECT_TRUE(d->syncItemList().removeItems().isEmpty());
     EXPECT_EQ(names(d->syncItemList().addItems()), QStringList({QStringLiteral("vr:鈴木花子")}));
 }

@@ -50,7 +50,7 @@ protected:
         controller->setupCtrl(&delegate);
         registerContactsSync();
         store = std::shared_ptr<vp::contacts::ContactsStore>(vp::contacts::makeMemoryContactsStore());
-        KTSyncAddressBook::setStoreOpener([this](vp::Error *) { return store; });
+        KTSyncRunEnvironment::setStoreOpener([this](vp::Error *) { return store; });
         KTPanel::setModalRunner([this](QMessageBox &box) -> QAbstractButton * {
             alerts << box.text();
             return box.buttons().value(0);
@@ -73,7 +73,7 @@ protected:
         wizard = nullptr;
         closeAllDocumentsDiscardingChanges();
         KTPanel::setModalRunner({});
-        KTSyncAddressBook::setStoreOpener({});
+        KTSyncRunEnvironment::setStoreOpener({});
         KTCMContactsSync::setQuickStartRunner({});
         KTCMContactsSync::setRunner({});
         vp::DocumentController::resetShared();
@@ -181,7 +181,7 @@ TEST_F(QuickStartFromContacts, ThreePeopleBecomeANewBookNumberedInOrderAndSaved)
 
 TEST_F(QuickStartFromContacts, AnUnreachableAddressBookClosesTheNewBookAndSavesNothing)
 {
-    KTSyncAddressBook::setStoreOpener([](vp::Error *error) {
+    KTSyncRunEnvironment::setStoreOpener([](vp::Error *error) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::contacts::ContactsErrorDomain),
                                vp::contacts::ContactsServiceUnavailable, QStringLiteral("no service"));
@@ -199,7 +199,7 @@ TEST_F(QuickStartFromContacts, AnUnreachableAddressBookClosesTheNewBookAndSavesN
     EXPECT_FALSE(QFile::exists(savePath));
     EXPECT_TRUE(books().isEmpty());
     // The way can be tried again once the address book answers.
-    KTSyncAddressBook::setStoreOpener([this](vp::Error *) { return store; });
+    KTSyncRunEnvironment::setStoreOpener([this](vp::Error *) { return store; });
     addPerson(QStringLiteral("山田"), QStringLiteral("太郎"));
     makeBookFromContacts();
     EXPECT_EQ(wizard->currentPage(), QStringLiteral("complete"));

@@ -80,7 +80,7 @@ protected:
         vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC));
         registerContactsSync();
         store = std::shared_ptr<vp::contacts::ContactsStore>(vp::contacts::makeMemoryContactsStore());
-        KTSyncAddressBook::setStoreOpener([this](vp::Error *) { return store; });
+        KTSyncRunEnvironment::setStoreOpener([this](vp::Error *) { return store; });
         KTPanel::setModalRunner([this](QMessageBox &box) -> QAbstractButton * {
             alerts << box.text();
             const QString wanted = alertAnswers.empty() ? QString() : alertAnswers.front();
@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         KTPanel::setModalRunner({});
-        KTSyncAddressBook::setStoreOpener({});
+        KTSyncRunEnvironment::setStoreOpener({});
         vp::Clock::reset();
         closeAllDocumentsDiscardingChanges();
     }

@@ -1,9 +1,8 @@
-// What a sync run does with its items: making them from a contact and a
-// person, applying the update, remove and add buckets through the item's own
-// operations, and writing the pair's id for items without change. Records
-// the run creates or deletes in the book go through the book's context like
-// the list's own commands.
-#include "KTSyncAddressBook.h"
+// Records the run creates or deletes in the book go through the book's
+// context like the list's own commands.
+#include "KTSyncRunItems.h"
+
+#include "Classes/KTSync/KTSyncAddressBook.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
@@ -40,62 +39,62 @@ void logFailure(const char *what, const vp::Error &error)
 
 } // namespace
 
-KTSyncItemPtr KTSyncAddressBook::makeItem(ContactXMLItem *contact, const KTABPersonPtr &person)
+KTSyncItemPtr KTSyncRunItems::makeItem(ContactXMLItem *contact, const KTABPersonPtr &person)
 {
     auto item = std::make_shared<KTSyncItem>();
     item->setItemAbperson(contact, person ? std::optional<vp::contacts::Person>(person->person()) : std::nullopt);
     return item;
 }
 
-ContactXMLItem *KTSyncAddressBook::itemContact(const KTSyncItemPtr &item)
+ContactXMLItem *KTSyncRunItems::itemContact(const KTSyncItemPtr &item)
 {
     return item ? item->contactXMLItem() : nullptr;
 }
 
-bool KTSyncAddressBook::itemHasPerson(const KTSyncItemPtr &item)
+bool KTSyncRunItems::itemHasPerson(const KTSyncItemPtr &item)
 {
     return item && item->abPerson();
 }
 
-std::optional<vp::contacts::Person> KTSyncAddressBook::itemPerson(const KTSyncItemPtr &item)
+std::optional<vp::contacts::Person> KTSyncRunItems::itemPerson(const KTSyncItemPtr &item)
 {
     if (!item || !item->abPerson())
         return std::nullopt;
     return *item->abPerson();
 }
 
-void KTSyncAddressBook::applyUpdate(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
+void KTSyncRunItems::applyUpdate(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
 {
     vp::Error error;
     if (!item->syncTargetItem(store, &error)) {
         logFailure("update", error);
-        m_lastError = error;
+        m_run.m_lastError = error;
     }
 }
 
-void KTSyncAddressBook::applyRemove(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
+void KTSyncRunItems::applyRemove(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
 {
-    BookForItems book(m_doc);
+    BookForItems book(m_run.doc());
     vp::Error error;
     if (!item->removeTargetItem(store, book, &error)) {
         logFailure("remove", error);
-        m_lastError = error;
+        m_run.m_lastError = error;
     }
 }
 
-bool KTSyncAddressBook::applyAdd(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
+bool KTSyncRunItems::applyAdd(const KTSyncItemPtr &item, vp::contacts::ContactsStore &store)
 {
-    BookForItems book(m_doc);
+    BookForItems book(m_run.doc());
     vp::Error error;
     if (!item->addTargetItem(store, book, &error)) {
         logFailure("add", error);
-        m_lastError = error;
+        m_run.m_lastError = error;
         return false;
     }
     return true;
 }
 
-void KTSyncAddressBook::markUnchanged(const KTSyncItemPtr &item)
+void KTSyncRunItems::markUnchanged(const KTSyncItemPtr &item)
 {
     ContactXMLItem *contact = item->contactXMLItem();
     const vp::contacts::Person *person = item->abPerson();

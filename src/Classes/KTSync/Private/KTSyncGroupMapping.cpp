@@ -4,7 +4,10 @@
 // chosen desktop groups named like the contact's own groups. Names compare
 // exactly; only the groups chosen for the run take part, and records the
 // run only updated keep their memberships.
-#include "KTSyncAddressBook.h"
+#include "KTSyncGroupMapping.h"
+#include "KTSyncRunItems.h"
+
+#include "Classes/KTSync/KTSyncAddressBook.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "ContactXMLItem.h"
@@ -24,7 +27,23 @@ QList<GroupInfItem *> ofType(const QList<GroupInfItem *> &groups, int typeID)
 
 } // namespace
 
-QHash<QString, QList<vp::contacts::Group>> KTSyncAddressBook::addressBookPersonToGroupsDictFromGroups(
+void KTSyncGroupMapping::setGroups(const QList<vp::contacts::Group> &addressBookGroups,
+                                   const QList<GroupInfItem *> &varnoGroups)
+{
+    m_addressBookGroups = addressBookGroups;
+    m_varnoGroups = varnoGroups;
+}
+
+void KTSyncGroupMapping::applyToCreated(const QList<KTSyncItemPtr> &createdContacts,
+                                        const QList<KTSyncItemPtr> &createdPersons)
+{
+    const auto groupsOfPerson = addressBookPersonToGroupsDictFromGroups(m_addressBookGroups);
+    applyVarnoFolders(createdContacts, m_varnoGroups, groupsOfPerson);
+    applyVarnoTags(createdContacts, m_varnoGroups, groupsOfPerson);
+    applyAddressBookGroups(createdPersons, m_addressBookGroups);
+}
+
+QHash<QString, QList<vp::contacts::Group>> KTSyncGroupMapping::addressBookPersonToGroupsDictFromGroups(
     const QList<vp::contacts::Group> &groups)
 {
     QHash<QString, QList<vp::contacts::Group>> out;
@@ -34,13 +53,13 @@ QHash<QString, QList<vp::contacts::Group>> KTSyncAddressBook::addressBookPersonT
     return out;
 }
 
-void KTSyncAddressBook::assignToGroup(ContactXMLItem *contact, GroupInfItem *group)
+void KTSyncGroupMapping::assignToGroup(ContactXMLItem *contact, GroupInfItem *group)
 {
     // Tags and folders take contacts; a folder takes the contact out of its earlier one.
     KTCMGroupListUtil::assignContactToGroup(contact, group);
 }
 
-GroupInfItem *KTSyncAddressBook::prv_targetFolder(ContactXMLItem *contact, const QList<GroupInfItem *> &varnoGroups,
+GroupInfItem *KTSyncGroupMapping::prv_targetFolder(ContactXMLItem *contact, const QList<GroupInfItem *> &varnoGroups,
                                                   const QList<vp::contacts::Group> &addressBookGroups)
 {
     QList<GroupInfItem *> entries;
@@ -50,20 +69,20 @@ GroupInfItem *KTSyncAddressBook::prv_targetFolder(ContactXMLItem *contact, const
                 entries << folder;
     if (entries.isEmpty())
         return nullptr;
-    if (entries.size() == 1 || m_isSilent || !m_ui)
+    if (entries.size() == 1 || m_run.isSilent() || !m_run.ui())
         return entries.first();
-    return m_ui->chooseFolder(contact, entries);
+    return m_run.ui()->chooseFolder(contact, entries);
 }
 
-void KTSyncAddressBook::applyVarnoFolders(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
+void KTSyncGroupMapping::applyVarnoFolders(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
                                           const QHash<QString, QList<vp::contacts::Group>> &addressGroupInfo)
 {
     const QList<GroupInfItem *> folders = ofType(varnoGroups, GroupInfItem::Folder);
     if (folders.isEmpty())
         return;
     for (const KTSyncItemPtr &item : items) {
-        ContactXMLItem *contact = itemContact(item);
-        const auto person = itemPerson(item);
+        ContactXMLItem *contact = KTSyncRunItems::itemContact(item);
+        const auto person = KTSyncRunItems::itemPerson(item);
         if (!contact)
             continue;
         if (folders.size() == 1) {
@@ -76,7 +95,7 @@ void KTSyncAddressBook::applyVarnoFolders(const QList<KTSyncItemPtr> &items, con
     }
 }
 
-void KTSyncAddressBook::applyVarnoTags(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
+void KTSyncGroupMapping::applyVarnoTags(const QList<KTSyncItemPtr> &items, const QList<GroupInfItem *> &varnoGroups,
                                        const QHash<QString, QList<vp::contacts::Group>> &addressGroupInfo)
 {
     const QList<GroupInfItem *> tags = ofType(varnoGroups, GroupInfItem::Tag);
@@ -84,14 +103,14 @@ void KTSyncAddressBook::applyVarnoTags(const QList<KTSyncItemPtr> &items, const 
         return;
     if (tags.size() == 1) {
         for (const KTSyncItemPtr &item : items)
-            if (ContactXMLItem *contact = itemContact(item))
+            if (ContactXMLItem *contact = KTSyncRunItems::itemContact(item))
                 assignToGroup(contact, tags.first());
         return;
     }
     for (GroupInfItem *tag : tags)
         for (const KTSyncItemPtr &item : items) {
-            ContactXMLItem *contact = itemContact(item);
-            const auto person = itemPerson(item);
+            ContactXMLItem *contact = KTSyncRunItems::itemContact(item);
+            const auto person = KTSyncRunItems::itemPerson(item);
             if (!contact || !person)
                 continue;
             for (const vp::contacts::Group &g : addressGroupInfo.value(person->uniqueId))
@@ -100,14 +119,14 @@ void KTSyncAddressBook::applyVarnoTags(const QList<KTSyncItemPtr> &items, const 
         }
 }
 
-void KTSyncAddressBook::applyAddressBookGroups(const QList<KTSyncItemPtr> &items,
+void KTSyncGroupMapping::applyAddressBookGroups(const QList<KTSyncItemPtr> &items,
                                                const QList<vp::contacts::Group> &addressBookGroups)
 {
-    if (addressBookGroups.isEmpty() || !m_addressbook)
+    if (addressBookGroups.isEmpty() || !m_run.addressbook())
         return;
     auto join = [this](const vp::contacts::Group &g, const KTSyncItemPtr &item) {
-        if (const auto person = itemPerson(item); person && !person->uniqueId.isEmpty())
-            m_addressbook->addMember(g.uniqueId, person->uniqueId);
+        if (const auto person = KTSyncRunItems::itemPerson(item); person && !person->uniqueId.isEmpty())
+            m_run.addressbook()->addMember(g.uniqueId, person->uniqueId);
     };
     if (addressBookGroups.size() == 1) {
         for (const KTSyncItemPtr &item : items)
@@ -116,7 +135,7 @@ void KTSyncAddressBook::applyAddressBookGroups(const QList<KTSyncItemPtr> &items
     }
     for (const vp::contacts::Group &g : addressBookGroups)
         for (const KTSyncItemPtr &item : items) {
-            ContactXMLItem *contact = itemContact(item);
+            ContactXMLItem *contact = KTSyncRunItems::itemContact(item);
             if (!contact)
                 continue;
             for (GroupAndListItem *m : contact->groupAndListItems())
