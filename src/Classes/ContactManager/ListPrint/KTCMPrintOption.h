@@ -9,7 +9,10 @@
 // document lays out from so that its own adjustments never reach the caller.
 #pragma once
 
+#include "KTCMPrintListLayout.h"
 #include "KTCMPrintOptionParts.h"
+#include "KTCMPrintPageMargins.h"
+#include "KTCMPrintTextStyle.h"
 
 #include <QFont>
 #include <QSizeF>
@@ -22,79 +25,71 @@ struct PrintInfo;
 class KTCMPrintOption {
 public:
     KTCMPrintOption();
-    static KTCMPrintOption defaultOption() { return KTCMPrintOption(); }
 
-    quint64 numOfPrintLines() const { return m_numOfPrintLines; }
-    void setNumOfPrintLines(quint64 n) { m_numOfPrintLines = std::max<quint64>(1, n); }
+    quint64 numOfPrintLines() const { return m_layout.numOfPrintLines; }
+    void setNumOfPrintLines(quint64 n) { m_layout.numOfPrintLines = std::max<quint64>(1, n); }
     void setNumOfPrintLinesValue(quint64 n);
-    qint64 printColumnHeaderType() const { return m_columnHeaderType; }
-    void setPrintColumnHeaderType(qint64 t) { m_columnHeaderType = t; }
+    qint64 printColumnHeaderType() const { return m_layout.columnHeaderType; }
     void setPrintColumnHeaderTypeValue(qint64 t);
-    double fontSize() const { return m_fontSize; }
-    void setFontSize(double size);
+    double fontSize() const { return m_text.fontSize(); }
+    void setFontSize(double size) { m_text.setFontSize(size); }
     void setFontSizeValue(double size);
-    const QString &fontName() const { return m_fontName; }
+    const QString &fontName() const { return m_text.fontName(); }
     void setFontName(const QString &name);
-    const vp::Color &fontColor() const { return m_fontColor; }
+    const vp::Color &fontColor() const { return m_text.fontColor(); }
     void setFontColor(const vp::Color &color);
-    qint64 rowBackgroundType() const { return m_rowBackgroundType; }
+    qint64 rowBackgroundType() const { return m_layout.rowBackgroundType; }
     void setRowBackgroundTypeValue(qint64 t);
-    const vp::Color &rowBackgroundColor() const { return m_rowBackgroundColor; }
+    const vp::Color &rowBackgroundColor() const { return m_layout.rowBackgroundColor; }
     void setRowBackgroundColor(const vp::Color &color);
-    qint64 printColumnType() const { return m_printColumnType; }
-    void setPrintColumnType(qint64 t) { m_printColumnType = t; }
+    qint64 printColumnType() const { return m_layout.printColumnType; }
     void setPrintColumnTypeValue(qint64 t);
-    qint64 printStyleType() const { return m_printStyleType; }
-    void setPrintStyleType(qint64 t) { m_printStyleType = t; }
+    qint64 printStyleType() const { return m_layout.printStyleType; }
     void setPrintStyleTypeValue(qint64 t);
-    qint64 printPresetIndex() const { return m_printPresetIndex; }
-    void setPrintPresetIndexValue(qint64 i);
 
     // Margins in points; each moves the opposite maximum limit.
-    double topMargin() const { return m_top; }
-    double leftMargin() const { return m_left; }
-    double bottomMargin() const { return m_bottom; }
-    double rightMargin() const { return m_right; }
+    double topMargin() const { return m_page.topMargin(); }
+    double leftMargin() const { return m_page.leftMargin(); }
+    double bottomMargin() const { return m_page.bottomMargin(); }
+    double rightMargin() const { return m_page.rightMargin(); }
     void setTopMargin(double v);
     void setLeftMargin(double v);
     void setBottomMargin(double v);
     void setRightMargin(double v);
-    // Millimetre views: two decimals of the margin cut to three.
-    static double inMM(double points);
-    double topMarginInMM() const { return inMM(m_top); }
-    double leftMarginInMM() const { return inMM(m_left); }
-    double bottomMarginInMM() const { return inMM(m_bottom); }
-    double rightMarginInMM() const { return inMM(m_right); }
-    void setTopMarginInMM(double mm);
-    void setLeftMarginInMM(double mm);
-    void setBottomMarginInMM(double mm);
-    void setRightMarginInMM(double mm);
+    double topMarginInMM() const { return KTCMPrintPageMargins::inMM(topMargin()); }
+    double leftMarginInMM() const { return KTCMPrintPageMargins::inMM(leftMargin()); }
+    double bottomMarginInMM() const { return KTCMPrintPageMargins::inMM(bottomMargin()); }
+    double rightMarginInMM() const { return KTCMPrintPageMargins::inMM(rightMargin()); }
+    void setTopMarginInMM(double mm) { setTopMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
+    void setLeftMarginInMM(double mm) { setLeftMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
+    void setBottomMarginInMM(double mm) { setBottomMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
+    void setRightMarginInMM(double mm) { setRightMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
 
-    quint16 paperOrientation() const { return m_paperOrientation; }
-    QSizeF paperSize() const { return m_paperSize; }
-    KTCMPrintMarginLimit minMargin, maxMargin;
+    quint16 paperOrientation() const { return m_page.paperOrientation(); }
+    QSizeF paperSize() const { return m_page.paperSize(); }
     KTCMRuledLineOption columnHeaderRuledLineOption, verticalRuledLineOption, horizontalRuledLineOption,
         outerFrameRuledLineOption;
     KTCMPrintHeaderFooter header, footer;
 
-    // The print font and the section heading font (the same face).
-    QFont font() const;
-    QFont sectionFont() const;
-    bool isPrintColumnHeader() const { return m_columnHeaderType != -1; }
-    bool isPrintColumnHeaderFirstLine() const { return m_columnHeaderType == 0; }
-    bool isPrintColumnHeaderAll() const { return m_columnHeaderType == 1; }
-    double columnHeaderHeight() const { return m_fontSize * 1.5; }
-    double lineHeight() const { return m_fontSize * 1.5 * double(m_numOfPrintLines); }
-    double blankLineHeight() const { return lineHeight(); }
-    double sectionFontSize() const { return std::min(2.0 * m_fontSize, 72.0); }
-    double sectionHeight() const { return sectionFontSize() * 1.5; }
-    double columnMargin() const { return m_fontSize * 0.25; }
-    double headerHeight() const;
-    double footerHeight() const;
-    bool hasCustomHeaderFooter() const;
+    // The option's value parts: the text, the page with its margins and
+    // limits, and the row layout.
+    const KTCMPrintTextStyle &textStyle() const { return m_text; }
+    const KTCMPrintPageMargins &pageMargins() const { return m_page; }
+    const KTCMPrintListLayout &listLayout() const { return m_layout; }
 
-    static QString availableDefaultFontName();
-    static QString availableFontNameWithSuggestedName(const QString &name);
+    // The print font and the section heading font (the same face).
+    QFont font() const { return m_text.font(); }
+    QFont sectionFont() const { return m_text.sectionFont(); }
+    bool isPrintColumnHeader() const { return m_layout.columnHeaderType != -1; }
+    bool isPrintColumnHeaderFirstLine() const { return m_layout.columnHeaderType == 0; }
+    bool isPrintColumnHeaderAll() const { return m_layout.columnHeaderType == 1; }
+    double columnHeaderHeight() const { return fontSize() * 1.5; }
+    double lineHeight() const { return fontSize() * 1.5 * double(m_layout.numOfPrintLines); }
+    double blankLineHeight() const { return lineHeight(); }
+    double sectionHeight() const { return m_text.sectionFontSize() * 1.5; }
+    double columnMargin() const { return fontSize() * 0.25; }
+    double headerHeight() const;
+    bool hasCustomHeaderFooter() const;
 
     QVariantMap dictionary() const;
     void loadFromDictionary(const QVariantMap &dictionary);
@@ -109,18 +104,7 @@ private:
     void postUpdate() const;
     void postDisplay() const;
 
-    quint64 m_numOfPrintLines = 1;
-    qint64 m_columnHeaderType = 0;
-    double m_fontSize = 10.0;
-    QString m_fontName;
-    QFont m_baseFont;
-    vp::Color m_fontColor = vp::Color::black();
-    qint64 m_rowBackgroundType = 0;
-    vp::Color m_rowBackgroundColor = vp::Color::fromRGB(230.0 / 255, 230.0 / 255, 230.0 / 255);
-    qint64 m_printColumnType = 0;
-    qint64 m_printStyleType = 0;
-    qint64 m_printPresetIndex = 0;
-    double m_top = 0, m_left = 0, m_bottom = 0, m_right = 0;
-    quint16 m_paperOrientation = 0;
-    QSizeF m_paperSize;
+    KTCMPrintListLayout m_layout;
+    KTCMPrintTextStyle m_text;
+    KTCMPrintPageMargins m_page;
 };

@@ -43,9 +43,9 @@ TEST(ListPrintOptions, DefaultsAsTheyPrint)
     EXPECT_EQ(o.rowBackgroundType(), 0);
     KTCMPrintOption big;
     big.setFontSize(40);
-    EXPECT_EQ(big.sectionFontSize(), 72.0);
+    EXPECT_EQ(big.textStyle().sectionFontSize(), 72.0);
     big.setFontSize(30);
-    EXPECT_EQ(big.sectionFontSize(), 60.0);
+    EXPECT_EQ(big.textStyle().sectionFontSize(), 60.0);
     KTCMPrintOption three;
     three.setNumOfPrintLines(3);
     EXPECT_EQ(three.lineHeight(), 45.0);
