@@ -9,6 +9,10 @@
 // render works on copies of them taken when it starts. The options are
 // kept in the user defaults, the print setting in the book and the user
 // defaults, when the preview prints or closes.
+//
+// Its parts: the page side with navigation, zoom and the error view
+// (KTCMPrintPreviewPageView) and the option rows of the detail area
+// (KTCMPrintPreviewOptionControls).
 #pragma once
 
 #include "KTCMContactListPrintSetting.h"
