@@ -2,6 +2,7 @@
 #include "KTCMCardDataObserver.h"
 
 #include "KTCMCardPanelController.h"
+#include "KTCMCardSelectionFields.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXMLItem.h"
@@ -53,7 +54,7 @@ void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)
     QWidget *window = m_card.window();
     if (window && window->isActiveWindow() && undo && !undo->isUndoing() && !undo->isRedoing() &&
         m_card.lastEditedTextField()) {
-        m_card.synchronizeUpdatedAtField();
+        m_card.selectionFields().synchronizeUpdatedAtField();
         return;
     }
     m_card.synchronizeViews();

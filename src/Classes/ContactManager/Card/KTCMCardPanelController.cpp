@@ -7,6 +7,7 @@
 #include "KTCMCardEditCommands.h"
 #include "KTCMCardFieldEditing.h"
 #include "KTCMCardRecordStepper.h"
+#include "KTCMCardSelectionFields.h"
 #include "KTCMContactItemList.h"
 #include "KTCMGroupBarViewController.h"
 #include "KTCMImageRegisterViewController.h"
@@ -18,13 +19,8 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
-#include "Classes/Util/KTDESenderPopUpFiller.h"
-#include "Classes/Util/KTDateUtil.h"
 #include "ContactXMLItem.h"
-#include "KTCMContactXMLItemList.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
-#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 
@@ -39,35 +35,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kNotSelectedItem = QStringLiteral("選択なし");
-const QString kMultipleValueItem = QStringLiteral("複数の値");
-
-void addItemIfNeeded(QComboBox *box, const QString &title)
-{
-    if (box->findText(title) < 0)
-        box->addItem(title);
-}
-
-void removeItemIfNeeded(QComboBox *box, const QString &title)
-{
-    const int i = box->findText(title);
-    if (i >= 0)
-        box->removeItem(i);
-}
-
-// The part of a location title after its last full-width colon.
-QString locationOfTitle(const QString &title)
-{
-    const qsizetype at = title.lastIndexOf(QChar(0xFF1A));
-    return at < 0 ? title : title.mid(at + 1);
-}
-
-} // namespace
-
 KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
-    : QWidget(parent), m_dataObserver(std::make_unique<KTCMCardDataObserver>(*this))
+    : QWidget(parent), m_dataObserver(std::make_unique<KTCMCardDataObserver>(*this)),
+      m_selectionFields(std::make_unique<KTCMCardSelectionFields>(*this))
 {
     setObjectName(QStringLiteral("CardPanelController"));
     auto *outer = new QVBoxLayout(this);
@@ -93,12 +63,9 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_showAlbum->setObjectName(QStringLiteral("showImageRegisterButton"));
     m_showAlbum->setText(QStringLiteral("アルバム"));
     addressBar->addWidget(m_showAlbum);
-    m_defaultAddress = new QComboBox(addressInfo);
-    m_defaultAddress->setObjectName(QStringLiteral("DefaultAddress"));
-    for (const QString &location : KTCMContactDefaults::locationType())
-        m_defaultAddress->addItem(location);
+    QComboBox *defaultAddress = m_selectionFields->makeDefaultAddressPopUp(addressInfo);
     addressBar->addStretch();
-    addressBar->addWidget(m_defaultAddress);
+    addressBar->addWidget(defaultAddress);
     addressColumn->addLayout(addressBar);
 
     m_addressTabs = new QTabWidget(addressInfo);
@@ -135,15 +102,13 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
 
     auto *bottom = new QHBoxLayout;
     m_stepper = std::make_unique<KTCMCardRecordStepper>(*this);
-    m_updatedAt = new QLabel(this);
-    m_updatedAt->setObjectName(QStringLiteral("updatedAtField"));
-    m_sender = new QComboBox(this);
-    m_sender->setObjectName(QStringLiteral("senderButton"));
+    QWidget *updatedAt = m_selectionFields->makeUpdatedAtField(this);
+    QComboBox *sender = m_selectionFields->makeSenderPopUp(this);
     bottom->addWidget(m_stepper->previousButton());
     bottom->addWidget(m_stepper->nextButton());
-    bottom->addWidget(m_sender);
+    bottom->addWidget(sender);
     bottom->addStretch();
-    bottom->addWidget(m_updatedAt);
+    bottom->addWidget(updatedAt);
     outer->addLayout(bottom);
 
     m_fieldEditing = std::make_unique<KTCMCardFieldEditing>(*this);
@@ -152,10 +117,6 @@ KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     m_closeAlbumObserver = vp::NotificationCenter::defaultCenter().observe(
         QString::fromLatin1(KTCMImageRegisterShouldCloseNotification), m_album,
         [this](const vp::Notification &) { showAddressInfoView(); });
-    connect(m_sender, &QComboBox::activated, this,
-            [this](int index) { senderSelected(m_sender->itemData(index).toLongLong()); });
-    connect(m_defaultAddress, &QComboBox::activated, this,
-            [this](int index) { changeDefaultAddress(m_defaultAddress->itemText(index)); });
     connect(m_addressTabs, &QTabWidget::currentChanged, this, [this] {
         if (KTCMAddressViewController *editor = addressViewController(selectedAddressTabTag()))
             editor->synchronizeViews();
@@ -238,102 +199,12 @@ void KTCMCardPanelController::synchronizeViews()
     m_jointNames->synchronizeViews();
     m_groupBar->synchronizeViews();
     m_album->synchronizeWithSelection();
-    synchronizeUpdatedAtField();
-    synchronizeDefaultAddress();
-    synchronizeSender();
+    m_selectionFields->synchronizeUpdatedAtField();
+    m_selectionFields->synchronizeDefaultAddress();
+    m_selectionFields->synchronizeSender();
     m_stepper->synchronizeRecordSelector();
     if (wasOn)
         undo->enableUndoRegistration();
-}
-
-void KTCMCardPanelController::synchronizeUpdatedAtField()
-{
-    m_updatedAt->clear();
-    const QList<ContactXMLItem *> contacts = m_doc ? m_doc->selectedContacts() : QList<ContactXMLItem *>();
-    if (contacts.size() == 1) {
-        const QDateTime last = contacts.first()->lastUpdate();
-        if (last.isValid())
-            m_updatedAt->setText(KTDateUtil::dateFormatter_yyyyMMdd().stringFromDate(last));
-        return;
-    }
-    m_updatedAt->setText(vp::localizedString(contacts.isEmpty() ? QStringLiteral("NotSelected")
-                                                                 : QStringLiteral("MultipleValue")));
-}
-
-void KTCMCardPanelController::synchronizeDefaultAddress()
-{
-    const QList<ContactXMLItem *> contacts = m_doc ? m_doc->selectedContacts() : QList<ContactXMLItem *>();
-    if (contacts.isEmpty()) {
-        addItemIfNeeded(m_defaultAddress, kNotSelectedItem);
-        m_defaultAddress->setCurrentText(kNotSelectedItem);
-        m_defaultAddress->setCurrentIndex(m_defaultAddress->findText(kNotSelectedItem));
-        m_defaultAddress->setEnabled(false);
-        return;
-    }
-    m_defaultAddress->setEnabled(true);
-    const QString first = contacts.first()->defaultPrintTargetLocation();
-    bool same = true;
-    for (const ContactXMLItem *c : contacts)
-        if (c->defaultPrintTargetLocation().isEmpty() || c->defaultPrintTargetLocation() != first)
-            same = contacts.size() > 1 ? false : same;
-    if (contacts.size() == 1 || same) {
-        removeItemIfNeeded(m_defaultAddress, kNotSelectedItem);
-        if (contacts.size() == 1)
-            removeItemIfNeeded(m_defaultAddress, kMultipleValueItem);
-        int index = -1;
-        for (int i = 0; i < m_defaultAddress->count(); ++i)
-            if (locationOfTitle(m_defaultAddress->itemText(i)) == first)
-                index = i;
-        m_defaultAddress->setCurrentIndex(index);
-        return;
-    }
-    addItemIfNeeded(m_defaultAddress, kMultipleValueItem);
-    m_defaultAddress->setCurrentIndex(m_defaultAddress->findText(kMultipleValueItem));
-}
-
-void KTCMCardPanelController::synchronizeSender()
-{
-    m_sender->clear();
-    if (!m_doc)
-        return;
-    const KTCMLazyContactXMLItemList selection(m_doc->selectedContacts());
-    if (!selection.hasSelectedItem()) {
-        m_sender->addItem(vp::localizedString(QStringLiteral("NotSelected")));
-        m_sender->setEnabled(false);
-        return;
-    }
-    KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(
-        m_sender, selection.isSelectedItemsContainsMultipleSender(), true);
-    m_sender->setCurrentIndex(m_sender->findData(selection.representativeSender()));
-    m_sender->setEnabled(true);
-}
-
-void KTCMCardPanelController::senderSelected(qint64 tag)
-{
-    if (!m_doc || tag == KTCMContactXMLItemList::MultipleSenders)
-        return;
-    const QList<ContactXMLItem *> contacts = m_doc->selectedContacts();
-    if (contacts.isEmpty())
-        return;
-    for (ContactXMLItem *contact : contacts)
-        if (contact->valueForKey(QStringLiteral("senderNumber")).toLongLong() != tag ||
-            contact->valueForKey(QStringLiteral("senderNumber")).isNull())
-            contact->setValueForKey(tag, QStringLiteral("senderNumber"));
-    synchronizeSender();
-}
-
-void KTCMCardPanelController::changeDefaultAddress(const QString &title)
-{
-    if (title == kMultipleValueItem || title == kNotSelectedItem || !m_doc)
-        return;
-    const QString location = locationOfTitle(title);
-    for (ContactXMLItem *contact : m_doc->selectedContacts())
-        if (contact->defaultPrintTargetLocation() != location)
-            contact->setDefaultPrintTargetLocation(location);
-    removeItemIfNeeded(m_defaultAddress, kMultipleValueItem);
-    for (KTCMAddressViewController *editor : addressEditors())
-        editor->synchronizeViews();
-    synchronizeDefaultAddress();
 }
 
 bool KTCMCardPanelController::canShiftSelection(bool ascending) const

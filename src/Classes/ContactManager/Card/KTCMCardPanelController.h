@@ -9,7 +9,8 @@
 //
 // Its parts: the observation of its book (KTCMCardDataObserver), the field
 // editing (KTCMCardFieldEditing), the previous and next buttons
-// (KTCMCardRecordStepper) and the card's commands (KTCMCardEditCommands).
+// (KTCMCardRecordStepper), the card's commands (KTCMCardEditCommands) and
+// the fields about the whole selection (KTCMCardSelectionFields).
 #pragma once
 
 #include "KTCMTextField.h"
@@ -30,6 +31,7 @@ class KTCMCardDataObserver;
 class KTCMCardEditCommands;
 class KTCMCardFieldEditing;
 class KTCMCardRecordStepper;
+class KTCMCardSelectionFields;
 class KTCMGroupBarViewController;
 class KTCMImageRegisterViewController;
 class KTCMNameInfoViewController;
@@ -37,8 +39,6 @@ class KTCMJointNameInfoController;
 class KTCMMemoViewController;
 class KTCMOfficeNameViewController;
 class QAction;
-class QComboBox;
-class QLabel;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -55,13 +55,8 @@ public:
 
     // Refreshes every editor from the selection.
     void synchronizeViews();
-    void synchronizeUpdatedAtField();
-    void synchronizeDefaultAddress();
-    // The sender of the selection: the default sender (-1), one of the
-    // senders (its index) or "MultipleValue" (-999) when they differ.
-    void synchronizeSender();
-    void senderSelected(qint64 tag);
-    QComboBox *senderPopUp() const { return m_sender; }
+    // The last update, default print location and sender of the selection.
+    KTCMCardSelectionFields &selectionFields() const { return *m_selectionFields; }
 
     // Address tabs: 1 home, 2 office, 3 other.
     void selectAddressTabWithTag(int tag);
@@ -98,8 +93,6 @@ public:
     bool isSwipe() const;
     void setSwipe(bool on);
 
-    void changeDefaultAddress(const QString &title);
-
     KTCMNameInfoViewController *nameInfoViewController() const { return m_name; }
     KTCMAddressViewController *addressViewController(int tag) const;
     KTCMOfficeNameViewController *officeNameViewController() const { return m_officeName; }
@@ -107,8 +100,6 @@ public:
     KTCMJointNameInfoController *jointNameInfoViewController() const { return m_jointNames; }
     KTCMGroupBarViewController *groupBarViewController() const { return m_groupBar; }
     KTCMAutoRubyTextView *autoRubyTextView() const;
-    QLabel *updatedAtField() const { return m_updatedAt; }
-    QComboBox *defaultAddressPopUp() const { return m_defaultAddress; }
     QWidget *lastEditedTextField() const;
     // Brings an edited field back (undo restores the focus with it).
     void makeTextFieldFirstResponder(QWidget *field);
@@ -133,12 +124,10 @@ private:
     QToolButton *m_showAlbum = nullptr;
     KTCMImageRegisterViewController *m_album = nullptr;
     vp::ScopedObserver m_closeAlbumObserver;
-    QLabel *m_updatedAt = nullptr;
-    QComboBox *m_defaultAddress = nullptr;
-    QComboBox *m_sender = nullptr;
     std::unique_ptr<KTCMCardDataObserver> m_dataObserver;
     std::unique_ptr<KTCMCardFieldEditing> m_fieldEditing;
     std::unique_ptr<KTCMCardRecordStepper> m_stepper;
+    std::unique_ptr<KTCMCardSelectionFields> m_selectionFields;
     std::unique_ptr<KTCMCardEditCommands> m_editCommands;
     bool m_settingUp = false;
 };

@@ -9,6 +9,10 @@
 // render works on copies of them taken when it starts. The options are
 // kept in the user defaults, the print setting in the book and the user
 // defaults, when the preview prints or closes.
+//
+// Its parts: the page side with navigation, zoom and the error view
+// (KTCMPrintPreviewPageView) and the option rows of the detail area
+// (KTCMPrintPreviewOptionControls).
 #pragma once
 
 #include "KTCMContactListPrintSetting.h"
@@ -26,25 +30,13 @@
 class GroupInfItem;
 class KTCMAddressBook;
 class KTCMContactListPrintSettingPanelController;
-class KTCMPrintCustomLabelWindowController;
 class KTCMPrintFilterViewController;
-class QBuffer;
-class QCheckBox;
+class KTCMPrintPreviewOptionControls;
+class KTCMPrintPreviewPageView;
 class QComboBox;
-class QDoubleSpinBox;
-class FontPopUpButton;
-class FontStylePopUpButton;
-class QLabel;
-class QPdfDocument;
-class QPdfView;
 class QPrinter;
-class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class QWidget;
-namespace vp {
-class SegmentedControl;
-}
 
 class KTCMPrintPreviewViewController : public QDialog {
     Q_OBJECT
@@ -62,6 +54,8 @@ public:
     KTCMPrintFilterViewController *filterPopover() const { return m_filterPopover; }
     // The floating panel that edits the printed items, presets and print switches.
     KTCMContactListPrintSettingPanelController *printSettingPanelController() const { return m_settingPanel; }
+    // The option rows of the detail area.
+    KTCMPrintPreviewOptionControls &optionControls() const { return *m_optionControls; }
     int selectedGroupIndex() const { return m_selectedGroupIndex; }
     bool canPrint() const;
     bool hasError() const;
@@ -72,9 +66,6 @@ public:
     static void setPrintDialogRunner(PrintDialogRunner runner);
     using SavePathChooser = std::function<QString(QWidget *parent)>;
     static void setSavePathChooser(SavePathChooser chooser);
-    // A custom label dialog runner: the label, or none for Cancel.
-    using CustomLabelRunner = std::function<std::optional<QString>(KTCMPrintCustomLabelWindowController &dialog)>;
-    static void setCustomLabelRunner(CustomLabelRunner runner);
 
     // Print to a printer (the print dialog first) and save as PDF.
     void printButtonClicked();
@@ -95,11 +86,7 @@ private:
     void applyLinesRule();
     void refreshFilterButton();
     void filterButtonClicked();
-    void headerFooterPopUpSelected(int position);
-    void refreshHeaderFooterMenus();
     void observeOption();
-    void updateControlsFromOption();
-    void setFontNameFromPopUps();
     void previewDidUpdate();
     void saveSettings();
     bool printDocumentToPrinter();
@@ -116,18 +103,7 @@ private:
     std::vector<vp::ScopedObserver> m_observers;
     vp::ScopedObserver m_paperObserver;
 
-    QPdfView *m_pdfView = nullptr;
-    QPdfDocument *m_pdf = nullptr;
-    QBuffer *m_pdfBuffer = nullptr;
-    QStackedWidget *m_previewStack = nullptr;
-    QWidget *m_errorView = nullptr;
-    QLabel *m_errorTitle = nullptr;
-    QLabel *m_errorRecoverySuggestion = nullptr;
-    QLabel *m_pageNumberField = nullptr;
-    vp::SegmentedControl *m_backwardControl = nullptr;
-    vp::SegmentedControl *m_forwardControl = nullptr;
-    vp::SegmentedControl *m_zoomControl = nullptr;
-    QProgressBar *m_progressIndicator = nullptr;
+    KTCMPrintPreviewPageView *m_pageView = nullptr;
     QPushButton *m_printButton = nullptr;
     QPushButton *m_savePdfButton = nullptr;
     QPushButton *m_toggleDisplayButton = nullptr;
@@ -137,16 +113,5 @@ private:
     QPushButton *m_filterButton = nullptr;
     KTCMPrintFilterViewController *m_filterPopover = nullptr;
     KTCMContactListPrintSettingPanelController *m_settingPanel = nullptr;
-    QComboBox *m_styleListPopup = nullptr;
-    QComboBox *m_printLinesPopup = nullptr;
-    FontPopUpButton *m_fontList = nullptr;
-    FontStylePopUpButton *m_fontStyle = nullptr;
-    QDoubleSpinBox *m_fontSize = nullptr;
-    QComboBox *m_columnType = nullptr;
-    QComboBox *m_columnHeaderType = nullptr;
-    QCheckBox *m_rowBackground = nullptr;
-    QComboBox *m_orientation = nullptr;
-    QList<QComboBox *> m_ruledLines;
-    QList<QDoubleSpinBox *> m_margins;
-    QList<QComboBox *> m_headerFooterPopUps;
+    KTCMPrintPreviewOptionControls *m_optionControls = nullptr;
 };

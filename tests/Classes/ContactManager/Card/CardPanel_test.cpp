@@ -6,6 +6,7 @@
 #include "KTCMAddressViewController.h"
 #include "KTCMAutoRubyTextView.h"
 #include "KTCMCardPanelController.h"
+#include "KTCMCardSelectionFields.h"
 #include "KTCMContactPictureView.h"
 #include "KTCMContactItemList.h"
 #include "KTCMJointNameDetailPopOverViewController.h"
@@ -153,8 +154,8 @@ TEST_F(CardPanel, ShowsNoneOneAndSeveralContacts)
     settle();
     EXPECT_FALSE(name()->lastNameField()->isEnabled());
     EXPECT_EQ(name()->lastNameField()->placeholderText(), vp::localizedString(QStringLiteral("NotSelected")));
-    EXPECT_FALSE(card.defaultAddressPopUp()->isEnabled());
-    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("選択なし"));
+    EXPECT_FALSE(card.selectionFields().defaultAddressPopUp()->isEnabled());
+    EXPECT_EQ(card.selectionFields().defaultAddressPopUp()->currentText(), QStringLiteral("選択なし"));
 
     book.setSelectedContacts({contacts[0]});
     settle();
@@ -162,7 +163,7 @@ TEST_F(CardPanel, ShowsNoneOneAndSeveralContacts)
     EXPECT_EQ(name()->lastNameField()->text(), QStringLiteral("山田"));
     EXPECT_EQ(name()->lastNameKanaField()->text(), QStringLiteral("やまだ"));
     EXPECT_EQ(home()->addressField(1)->text(), QStringLiteral("東京都千代田区丸の内"));
-    EXPECT_FALSE(card.updatedAtField()->text().isEmpty());
+    EXPECT_FALSE(card.selectionFields().updatedAtField()->text().isEmpty());
 
     book.setSelectedContacts({contacts[0], contacts[1]});
     settle();
@@ -170,7 +171,7 @@ TEST_F(CardPanel, ShowsNoneOneAndSeveralContacts)
     EXPECT_EQ(name()->lastNameField()->placeholderText(), vp::localizedString(QStringLiteral("MultipleValue")));
     // The same address in both shows it.
     EXPECT_EQ(home()->addressField(1)->text(), QStringLiteral("東京都千代田区丸の内"));
-    EXPECT_EQ(card.updatedAtField()->text(), vp::localizedString(QStringLiteral("MultipleValue")));
+    EXPECT_EQ(card.selectionFields().updatedAtField()->text(), vp::localizedString(QStringLiteral("MultipleValue")));
 }
 
 TEST_F(CardPanel, EditsWriteChangedValuesAndPassingThroughWritesNothing)
@@ -271,17 +272,17 @@ TEST_F(CardPanel, DefaultPrintLocationOfOneAndSeveral)
     settle();
     book.setSelectedContacts({contacts[0]});
     settle();
-    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("会社"));
+    EXPECT_EQ(card.selectionFields().defaultAddressPopUp()->currentText(), QStringLiteral("会社"));
     book.setSelectedContacts({contacts[0], contacts[1]});
     settle();
-    EXPECT_EQ(card.defaultAddressPopUp()->currentText(), QStringLiteral("複数の値"));
+    EXPECT_EQ(card.selectionFields().defaultAddressPopUp()->currentText(), QStringLiteral("複数の値"));
     // Choosing a location gives it to both; only the text after the last
     // full-width colon counts.
-    card.changeDefaultAddress(QStringLiteral("印刷先：その他"));
+    card.selectionFields().changeDefaultAddress(QStringLiteral("印刷先：その他"));
     settle();
     EXPECT_EQ(contacts[0]->defaultPrintTargetLocation(), QStringLiteral("その他"));
     EXPECT_EQ(contacts[1]->defaultPrintTargetLocation(), QStringLiteral("その他"));
-    card.changeDefaultAddress(QStringLiteral("複数の値"));
+    card.selectionFields().changeDefaultAddress(QStringLiteral("複数の値"));
     EXPECT_EQ(contacts[0]->defaultPrintTargetLocation(), QStringLiteral("その他"));
 }
 
@@ -296,7 +297,7 @@ TEST_F(CardPanel, SenderPopUpOfNoneOneAndSeveralContacts)
     contacts[0]->setValueForKey(0, QStringLiteral("senderNumber"));
     contacts[1]->setValueForKey(1, QStringLiteral("senderNumber"));
     settle();
-    QComboBox *sender = card.senderPopUp();
+    QComboBox *sender = card.selectionFields().senderPopUp();
 
     book.setSelectedContacts({});
     settle();
@@ -315,15 +316,15 @@ TEST_F(CardPanel, SenderPopUpOfNoneOneAndSeveralContacts)
     EXPECT_EQ(sender->currentData().toLongLong(), -999);
     EXPECT_EQ(sender->currentText(), vp::localizedString(QStringLiteral("MultipleValue")));
     // "MultipleValue" changes nothing; a sender goes to every selected contact.
-    card.senderSelected(-999);
+    card.selectionFields().senderSelected(-999);
     EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 0);
-    card.senderSelected(1);
+    card.selectionFields().senderSelected(1);
     settle();
     EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 1);
     EXPECT_EQ(contacts[1]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), 1);
     EXPECT_EQ(sender->currentData().toLongLong(), 1);
     EXPECT_EQ(sender->currentText(), QStringLiteral("会社:山田 太郎"));
-    card.senderSelected(-1);
+    card.selectionFields().senderSelected(-1);
     settle();
     EXPECT_EQ(contacts[0]->valueForKey(QStringLiteral("senderNumber")).toLongLong(), -1);
     EXPECT_EQ(sender->currentData().toLongLong(), -1);

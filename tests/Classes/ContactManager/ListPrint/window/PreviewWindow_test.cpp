@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/ListPrint/PrintFilter/KTCMPrintFilterViewController.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintHeaderFooterMenus.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintPreviewOptionControls.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/SegmentedControl.h"
@@ -242,7 +243,7 @@ TEST_F(PreviewWindowTest, CustomHeaderLabels)
     ASSERT_TRUE(doc);
     ASSERT_TRUE(choosePrintContactList(doc));
     ASSERT_TRUE(waitForRenders());
-    KTCMPrintPreviewViewController::setCustomLabelRunner([](KTCMPrintCustomLabelWindowController &dialog) {
+    KTCMPrintPreviewOptionControls::setCustomLabelRunner([](KTCMPrintCustomLabelWindowController &dialog) {
         dialog.labelName()->setText(QString(40, u'あ'));
         EXPECT_EQ(dialog.label().size(), 30) << "cut to 30 characters";
         dialog.labelName()->setText(QString());
@@ -253,7 +254,7 @@ TEST_F(PreviewWindowTest, CustomHeaderLabels)
     });
     QComboBox *left = combo(preview, "headerLeftPopUp");
     choose(left, 3);
-    KTCMPrintPreviewViewController::setCustomLabelRunner({});
+    KTCMPrintPreviewOptionControls::setCustomLabelRunner({});
     EXPECT_EQ(preview->printOption().header.left.type(), 99);
     EXPECT_EQ(preview->printOption().header.left.customString(), QStringLiteral("社外秘"));
     QComboBox *footerRight = combo(preview, "footerRightPopUp");

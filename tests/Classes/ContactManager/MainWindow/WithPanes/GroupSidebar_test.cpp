@@ -10,6 +10,7 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMCardPanelController.h"
+#include "KTCMCardSelectionFields.h"
 #include "KTCMContactListModel.h"
 #include "KTCMContactListPane.h"
 #include "KTCMContactListPaneRegistration.h"
@@ -529,7 +530,7 @@ TEST_F(WindowWithPanes, TheCardShowsTheNamesOfItsItemsAndOfTheDefaultSender)
     auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
     book->setSelectedContacts({book->contacts().first()});
     card->synchronizeViews();
-    QComboBox *sender = card->senderPopUp();
+    QComboBox *sender = card->selectionFields().senderPopUp();
     QStringList items;
     for (int i = 0; i < sender->count(); ++i)
         items << sender->itemText(i);
