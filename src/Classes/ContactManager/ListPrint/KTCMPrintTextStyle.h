@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <algorithm>
+
 class KTCMPrintTextStyle {
 public:
     KTCMPrintTextStyle();
