@@ -29,6 +29,11 @@ KTDownloadWindowController *KTDownloadWindowController::sharedProgressPanelContr
     return shared;
 }
 
+KTDownloadWindowController::~KTDownloadWindowController()
+{
+    delete m_window;
+}
+
 void KTDownloadWindowController::loadWindow()
 {
     if (m_window)

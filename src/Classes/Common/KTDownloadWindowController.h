@@ -27,6 +27,8 @@ public:
     enum Status { Idle = 0, Running = 1, Finished = 3, Failed = 4, Cancelled = 5 };
 
     explicit KTDownloadWindowController(QObject *parent = nullptr) : QObject(parent) {}
+    // The window is a top-level dialog of its own: it goes with its controller.
+    ~KTDownloadWindowController() override;
     static KTDownloadWindowController *sharedProgressPanelController();
 
     void loadWindow();
