@@ -35,11 +35,6 @@
 
 namespace {
 
-QString loc(const QString &key)
-{
-    return vp::localizedString(key);
-}
-
 int currentYear()
 {
     return vp::Clock::now().toTimeZone(QTimeZone("Asia/Tokyo")).date().year();

@@ -6,6 +6,8 @@
 
 #include "KTCMAddressBook.h"
 
+#include <utility>
+
 class KTCMBookReader {
 public:
     explicit KTCMBookReader(KTCMAddressBook &book) : m_book(book) {}
