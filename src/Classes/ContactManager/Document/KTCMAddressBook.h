@@ -105,7 +105,6 @@ public:
     // The book's parts.
     KTCMBookFile &file() const { return *m_file; }
     KTCMBookPassword &password() const { return *m_password; }
-    KTCMBookSaver &saver() const { return *m_saver; }
     const KTCMBookBackups &backups() const { return *m_backups; }
     KTCMBookViewState &viewState() const { return *m_view; }
     KTCMBookSearchGroup &searchGroups() const { return *m_search; }
