@@ -1,52 +1,39 @@
-// Reading and setting up an address book, its contacts, groups and selection.
+// Setting up an address book, the commands on its contacts, and the
+// operations its parts carry out.
 #include "KTCMAddressBook.h"
 
-#include "SyncMultiValueIds.h"
+#include "KTCMBookBackups.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
+#include "KTCMBookReader.h"
+#include "KTCMBookSaver.h"
+#include "KTCMBookSearchGroup.h"
+#include "KTCMBookViewState.h"
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "SyncMultiValueIds.h"
 #include "KTCMContactDefaults.h"
-#include "KTCMDuplicateFinder.h"
 #include "KTCMFetch.h"
 #include "KTCMGroupListUtil.h"
 #include "KTCMManagedObjectContextUtil.h"
 #include "KTCMModelSupport.h"
-#include "KTCMPasswordHash.h"
 
 #include "Classes/ContactManager/History/KTCMContact.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
-#include "Classes/Migration/KTMigrationUtilities.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Store/Store.h"
 #include "KTCMShownItemLists.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTimeZone>
 
-#include <algorithm>
-
 namespace {
-
-QString loc(const QString &key)
-{
-    return vp::localizedString(key);
-}
-
-vp::Error passwordError(const QString &displayName)
-{
-    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3000,
-                     KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")), displayName),
-                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), QString(QLatin1String(""))}});
-}
 
 int currentYear()
 {
@@ -55,7 +42,11 @@ int currentYear()
 
 } // namespace
 
-KTCMAddressBook::KTCMAddressBook() : m_documentUUID(QUuid::createUuid())
+KTCMAddressBook::KTCMAddressBook()
+    : m_file(std::make_unique<KTCMBookFile>()), m_reader(std::make_unique<KTCMBookReader>(*this)),
+      m_password(std::make_unique<KTCMBookPassword>(*this)), m_backups(std::make_unique<KTCMBookBackups>(*this)),
+      m_saver(std::make_unique<KTCMBookSaver>(*this)), m_view(std::make_unique<KTCMBookViewState>(*this)),
+      m_search(std::make_unique<KTCMBookSearchGroup>(*this))
 {
     KTCMPredicUtil::installMigrationHooks();
 }
@@ -63,8 +54,7 @@ KTCMAddressBook::KTCMAddressBook() : m_documentUUID(QUuid::createUuid())
 KTCMAddressBook::~KTCMAddressBook()
 {
     if (m_context) {
-        if (m_observer)
-            m_context->notificationCenter().removeObserver(this);
+        m_view->stopObserving(*m_context);
         m_context->setUndoManager(nullptr);
     }
 }
@@ -72,36 +62,7 @@ KTCMAddressBook::~KTCMAddressBook()
 void KTCMAddressBook::makeEmpty()
 {
     m_context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
-    observeContext();
-}
-
-void KTCMAddressBook::observeContext()
-{
-    m_observer = 1;
-    m_context->notificationCenter().addObserver(
-        this, QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_context.get(),
-        [this](const vp::Notification &n) { contextDidChange(n.userInfo); });
-}
-
-void KTCMAddressBook::contextDidChange(const QVariantMap &info)
-{
-    // Inserted or deleted contacts change the lists; any change may change
-    // what a group shows.
-    // The lists are read in place (never copied: after a large import they
-    // hold millions of objects), and only until a contact is found.
-    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey}) {
-        const QVariantList objects = info.value(QString::fromLatin1(key)).toList();
-        for (const QVariant &v : objects)
-            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
-                m_contactsCache.reset();
-                break;
-            }
-    }
-    if (!m_contactsCache)
-        m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
-                                         [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),
-                          m_selection.end());
-    postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}});
+    m_view->observe(*m_context);
 }
 
 void KTCMAddressBook::setPageSetup(const PageSetup &setup)
@@ -110,269 +71,94 @@ void KTCMAddressBook::setPageSetup(const PageSetup &setup)
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMMainWindowPrintInfoDidUpdate"), this);
 }
 
-void KTCMAddressBook::postArrangedChanged(const QVariantMap &userInfo)
-{
-    m_arrangedCache.reset();
-    vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), this, userInfo);
-}
-
-namespace {
-
-KTCMAddressBook::ImportReader &importReader()
-{
-    static KTCMAddressBook::ImportReader reader;
-    return reader;
-}
-
-} // namespace
-
 void KTCMAddressBook::setImportReader(ImportReader reader)
 {
-    importReader() = std::move(reader);
+    KTCMBookReader::setImportReader(std::move(reader));
 }
 
 void KTCMAddressBook::adoptImportedFile(const QString &importedPath)
 {
-    m_migratedDisplayName = QFileInfo(importedPath).completeBaseName();
-    m_path.clear();
-    m_wasMigrated = true;
+    m_file->adoptForeignFile(importedPath);
 }
 
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
 {
-    // Before the book is read: an interrupted save may have left the book
-    // whole only beside it.
-    offerLeftovers(path);
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable()) {
-        if (error)
-            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 257,
-                               QStringLiteral("“%1” could not be opened because you don’t have permission to view it.")
-                                   .arg(info.fileName()),
-                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
-        return false;
-    }
-    // Imported formats (comma and tab text, vCard, the XML address format and
-    // the classic binary books) have readers of their own; until they are
-    // there such a file is refused with a clear error.
-    static const QStringList imported{QStringLiteral("CSV Text"), QStringLiteral("Tab Text"), QStringLiteral("vCard"),
-                                      QStringLiteral("XML Address Data"),
-                                      QStringLiteral("VarnoPellik Classic Address Book")};
-    if (imported.contains(typeName) || typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
-        if (importReader())
-            if (const std::optional<bool> read = importReader()(*this, path, typeName, error))
-                return *read;
-        if (error)
-            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
-                               formatted(loc(QStringLiteral("can't read file")), info.fileName()) + QLatin1Char('\n') +
-                                   loc(QStringLiteral("Import Format Not Available")),
-                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
-        return false;
-    }
-    if (!readNative(path, error))
-        return false;
-    if (info.fileName().section(QLatin1Char('.'), -1) != QLatin1String("vrb29") ||
-        !info.fileName().contains(QLatin1Char('.'))) {
-        m_migratedDisplayName = info.completeBaseName();
-        m_path.clear();
-        m_wasMigrated = true;
-    } else {
-        m_path = info.absoluteFilePath();
-        rememberFileStamp();
-    }
-    return true;
+    return m_reader->readFromFile(path, typeName, error);
 }
 
-bool KTCMAddressBook::readNative(const QString &path, vp::Error *error)
+bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *error,
+                           const std::optional<QString> &newPassword)
 {
-    int fileVersion = -1;
-    vp::Error e;
-    if (!KTMigrationUtilities::checkVersion(path, CurrentVersion, &fileVersion, &e)) {
-        if (error)
-            *error = !e.isNull() ? e
-                                 : vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
-                                             loc(QStringLiteral("file version was newer than current version")));
-        return false;
-    }
-    const bool migrates = fileVersion >= 0 && fileVersion < CurrentVersion;
-    // An older book is asked for its password before the migration; a current
-    // one after its store is open, so the file is read once.
-    if (migrates && !checkPassword(path, error))
-        return false;
-    if (migrates) {
-        KTCMContactListMigrationManager manager(path);
-        int status = 0;
-        m_context = manager.migrate(&status);
-        if (!m_context) {
-            if (error)
-                *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), status,
-                                   formatted(loc(QStringLiteral("can't read file")), QFileInfo(path).fileName()) +
-                                       QLatin1Char(' ') + KTMigrationManager::messageForStatus(status));
-            return false;
-        }
-        m_openedVersion = fileVersion;
-        KTCMContactDefaults::setupContactItemsOrderWithContext(m_context.get());
-        KTCMWindowStatus::initOldVersionWindowStatus(m_context.get());
-        KTCMWindowStatus::initCardWindowStatus(m_context.get());
-        if (fileVersion <= 2)
-            KTCMGroupListUtil::convertFirstGroupLayout(m_context.get());
-        if (fileVersion <= 7)
-            KTCMGroupListUtil::convertOneSystemGroupLayout(m_context.get());
-    } else {
-        m_context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
-        vp::StoreOptions options;
-        // An on-disk rollback journal: a kill during a save leaves the old book.
-        options.sqliteJournalMode = QStringLiteral("DELETE");
-        if (!m_context->addStore(vp::StoreType::SQLite, path, options, error)) {
-            m_context.reset();
-            return false;
-        }
-        if (!checkStoredPassword(passwordStringOfContext(*m_context), path, error)) {
-            m_context.reset();
-            return false;
-        }
-    }
-    observeContext();
-    KTCMWindowStatus::setDefaultValues(m_context.get());
-    {
-        KTCMModel::StampingSuspender stamping;
-        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
-            KTCMContactDefaults::setContactXMLItemDefaultValues(static_cast<ContactXMLItem *>(o));
-    }
-    m_passwordVerified = true;
-    if (KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(m_context.get(), 3) && m_delegate &&
-        m_delegate->confirmClearPrintedOnOpen())
-        m_clearPrintedAfterLoad = true;
-    return true;
-}
-
-QString KTCMAddressBook::passwordStringOfFile(const QString &path)
-{
-    int fileVersion = -1;
-    if (!KTMigrationUtilities::checkVersion(path, CurrentVersion, &fileVersion, nullptr))
-        return {};
-    auto model = fileVersion < 0 ? KTCMContactListMigrationManager::latestManagedObjectModel()
-                                 : KTCMContactListMigrationManager::managedObjectModelForVersion(fileVersion);
-    if (!model)
-        return {};
-    vp::ManagedObjectContext ctx(model);
-    vp::StoreOptions options;
-    options.readOnly = true;
-    options.ignoreModelVersion = true;
-    if (!ctx.addStore(vp::StoreType::SQLite, path, options, nullptr))
-        return {};
-    return passwordStringOfContext(ctx);
-}
-
-QString KTCMAddressBook::passwordStringOfContext(vp::ManagedObjectContext &context)
-{
-    for (vp::ManagedObject *o : context.fetch(QStringLiteral("ContactXML"))) {
-        const QString p = o->valueForKey(QStringLiteral("password")).toString();
-        if (!p.isEmpty())
-            return p;
-    }
-    return {};
-}
-
-bool KTCMAddressBook::checkPassword(const QString &path, vp::Error *error)
-{
-    return m_isInRevert || checkStoredPassword(passwordStringOfFile(path), path, error);
-}
-
-bool KTCMAddressBook::checkStoredPassword(const QString &stored, const QString &path, vp::Error *error)
-{
-    if (m_isInRevert)
-        return true;
-    if (stored.isEmpty())
-        return true;
-    const QString name = QFileInfo(path).completeBaseName();
-    // A password value this program would not write: the book is damaged,
-    // and no attempt is made with its parameters.
-    if (!KTCMPasswordHash::isWellFormed(stored)) {
-        if (error)
-            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
-                               KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")), name),
-                               {{QString::fromLatin1(vp::LocalizedFailureReasonKey),
-                                 QStringLiteral("The password of the address book is damaged.")}});
-        return false;
-    }
-    if (!m_answeredPassword.isEmpty() && stored == m_answeredPassword)
-        return true;
-    for (;;) {
-        const std::optional<QString> entry = m_delegate ? m_delegate->askPassword(name) : std::nullopt;
-        if (!entry) {
-            if (error)
-                *error = passwordError(name);
-            return false;
-        }
-        if (KTCMPasswordHash::verify(*entry, stored))
-            return true;
-    }
-}
-
-QString KTCMAddressBook::backupIdentifier() const
-{
-    const vp::PersistentStore *store = m_context ? m_context->store() : nullptr;
-    return store ? store->identifier() : QString();
+    return m_saver->save(op, path, error, newPassword);
 }
 
 bool KTCMAddressBook::hasPassword() const
 {
-    return !m_path.isEmpty() && !passwordStringOfFile(m_path).isEmpty();
+    return m_password->hasPassword();
 }
 
-QString KTCMAddressBook::storedPassword() const
+void KTCMAddressBook::setAnsweredPassword(const QString &stored)
 {
-    const ContactXML *r = root();
-    return r ? r->valueForKey(QStringLiteral("password")).toString() : QString();
+    m_password->setAnsweredPassword(stored);
+}
+
+QString KTCMAddressBook::backupIdentifier() const
+{
+    return m_backups->backupIdentifier();
 }
 
 void KTCMAddressBook::changePassword(const QString &password)
 {
-    ContactXML *r = root();
-    if (!r)
-        return;
-    m_undo->performWithoutUndoRegistration(
-        [&] { r->setValueForKey(KTCMPasswordHash::hash(password), QStringLiteral("password")); });
-    updateChangeCount(KTCMUndoManager::ChangeDone);
+    m_password->changePassword(password);
+}
+
+QString KTCMAddressBook::storedPassword() const
+{
+    return m_password->storedPassword();
 }
 
 void KTCMAddressBook::makeUntitledCopy(const QString &name)
 {
-    m_path.clear();
-    m_migratedDisplayName = name;
-    m_documentUUID = QUuid::createUuid();
-    m_fileHoldsAutosave = false;
-    m_changeCount = qMax(m_changeCount, 1);
+    m_file->makeUntitledCopy(name);
 }
 
 void KTCMAddressBook::adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave)
 {
-    m_path = QFileInfo(ownPath).absoluteFilePath();
-    m_migratedDisplayName.clear();
-    m_wasMigrated = false;
-    rememberFileStamp();
-    m_fileHoldsAutosave = fileHoldsAutosave;
-    m_changeCount = qMax(m_changeCount, 1);
+    m_file->adoptFileAfterRestore(ownPath, fileHoldsAutosave);
+}
+
+QString KTCMAddressBook::filePath() const
+{
+    return m_file->path();
 }
 
 QString KTCMAddressBook::displayName() const
 {
-    if (!m_path.isEmpty())
-        return QFileInfo(m_path).completeBaseName();
-    if (!m_migratedDisplayName.isEmpty())
-        return m_migratedDisplayName;
-    return loc(QStringLiteral("Untitled"));
+    return m_file->displayName();
+}
+
+QString KTCMAddressBook::migratedDisplayName() const
+{
+    return m_file->migratedDisplayName();
+}
+
+bool KTCMAddressBook::isDocumentEdited() const
+{
+    return m_file->isEdited();
+}
+
+bool KTCMAddressBook::hasAutosavedChanges() const
+{
+    return m_file->holdsAutosave();
 }
 
 void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
 {
-    m_changeCount += kind == KTCMUndoManager::ChangeUndone ? -1 : 1;
+    m_file->countChange(kind);
     if (kind != KTCMUndoManager::ChangeDone) {
         // Undo and redo bring contacts back or take them away.
-        m_contactsCache.reset();
-        postArrangedChanged();
+        m_view->forgetContacts();
+        m_view->postArrangedChanged();
     }
 }
 
@@ -422,7 +208,7 @@ void KTCMAddressBook::setupAfterLoad()
     if (!m_context)
         makeEmpty();
     vp::ManagedObjectContext *moc = m_context.get();
-    m_isNewDocument = makeRootIfMissing();
+    m_file->setIsNewDocument(makeRootIfMissing());
     if (KTCMGroupListUtil::groups(moc).isEmpty()) {
         KTCMGroupListUtil::makeDefaultSysGroup(moc);
         KTCMGroupListUtil::makeDefaultSmartGroup(moc);
@@ -434,30 +220,28 @@ void KTCMAddressBook::setupAfterLoad()
         for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
             static_cast<ContactXMLItem *>(o)->setRecordNumber(++n);
     }
-    m_contactsCache.reset();
+    m_view->forgetContacts();
     moc->processPendingChanges();
     m_undo = std::make_unique<KTCMUndoManager>();
     m_undo->setChangeCountHandler([this](KTCMUndoManager::ChangeKind k) { updateChangeCount(k); });
     moc->setUndoManager(m_undo.get());
     m_undo->removeAllActions();
     if (GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc))
-        m_selectedGroupID = all->groupIDValue();
+        m_view->setSelectedGroupID(all->groupIDValue());
     KTCMListWindowLayout layout;
     if (KTCMWindowStatus::loadListWindowStatus(moc, &layout) && KTCMGroupListUtil::findGroupInfItemByID(layout.selectedGroupID, moc))
-        m_selectedGroupID = layout.selectedGroupID;
+        m_view->setSelectedGroupID(layout.selectedGroupID);
     // Opening in a new year saves the book as it is (with its backups) and
     // then moves the greeting year; a migrated book moves without the save.
     advanceGreetingYearIfNeeded();
     // A migrated or imported book is unsaved in the current format.
-    if (m_wasMigrated)
-        m_changeCount = qMax(m_changeCount, 1);
-    if (m_clearPrintedAfterLoad) {
-        m_clearPrintedAfterLoad = false;
+    if (m_file->wasMigrated())
+        m_file->markUnsaved();
+    if (m_reader->takeClearPrintedRequest())
         clearAllPrintStatus();
-    }
     m_undo->processEndOfEvent();
     m_undo->removeAllActions();
-    postArrangedChanged();
+    m_view->postArrangedChanged();
 }
 
 bool KTCMAddressBook::advanceGreetingYearIfNeeded()
@@ -467,14 +251,14 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
     if (!r)
         return false;
     const int b = r->valueForKey(QStringLiteral("nowYear")).toInt();
-    const int changes = m_changeCount;
+    const int changes = m_file->changeCount();
     bool moved = false;
     if (b > 0 && b < y) {
         // The file of last year is written first, so that its backups keep
         // the book as it was; the move itself is no change the user has to save.
-        if (!m_wasMigrated && !m_path.isEmpty()) {
+        if (!m_file->wasMigrated() && !m_file->path().isEmpty()) {
             vp::Error error;
-            if (!save(SaveOperation::Save, m_path, &error))
+            if (!save(SaveOperation::Save, m_file->path(), &error))
                 qWarning("The book could not be saved before its greeting year moved on: %s",
                          qPrintable(error.localizedDescription()));
         }
@@ -487,7 +271,7 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
         KTCMHistoryDataManager::updateHistory(r, m_undo.get(), y);
         m_context->processPendingChanges();
     });
-    m_changeCount = changes;
+    m_file->setChangeCount(changes);
     return moved;
 }
 
@@ -506,119 +290,109 @@ void KTCMAddressBook::updateLastUpdateOfContactXML()
 
 QList<ContactXMLItem *> KTCMAddressBook::contacts() const
 {
-    if (!m_context)
-        return {};
-    if (!m_contactsCache) {
-        QList<ContactXMLItem *> list;
-        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
-            if (!o->isDeleted())
-                list << static_cast<ContactXMLItem *>(o);
-        std::stable_sort(list.begin(), list.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
-            return a->recordNumber() < b->recordNumber();
-        });
-        m_contactsCache = list;
-    }
-    return *m_contactsCache;
+    return m_view->contacts();
 }
 
 QList<ContactXMLItem *> KTCMAddressBook::arrangedContacts() const
 {
-    if (!m_arrangedCache) {
-        const ContactXML *r = root();
-        const int baseYear = r ? r->valueForKey(QStringLiteral("nowYear")).toInt() : 0;
-        const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
-        QList<ContactXMLItem *> out;
-        for (ContactXMLItem *c : contacts())
-            if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
-                out << c;
-        m_arrangedCache = out;
-    }
-    return *m_arrangedCache;
+    return m_view->arrangedContacts();
 }
 
 void KTCMAddressBook::resortContacts()
 {
-    m_contactsCache.reset();
-    postArrangedChanged();
+    m_view->forgetContacts();
+    m_view->postArrangedChanged();
 }
 
 void KTCMAddressBook::setFilterPredicate(const vp::Predicate &filter)
 {
-    m_filter = filter;
-    postArrangedChanged();
+    m_view->setFilterPredicate(filter);
+}
+
+vp::Predicate KTCMAddressBook::filterPredicate() const
+{
+    return m_view->filterPredicate();
 }
 
 GroupInfItem *KTCMAddressBook::selectedGroup() const
 {
-    if (!m_context)
-        return nullptr;
-    if (isSearchGroupSelected())
-        return searchGroup();
-    if (GroupInfItem *g = KTCMGroupListUtil::findGroupInfItemByID(m_selectedGroupID, m_context.get()))
-        return g;
-    const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(m_context.get());
-    return all.isEmpty() ? nullptr : all.first();
+    return m_view->selectedGroup();
 }
 
 void KTCMAddressBook::selectGroup(GroupInfItem *group)
 {
-    if (!group)
+    m_view->selectGroup(group);
+}
+
+void KTCMAddressBook::selectGroupID(qint64 groupID)
+{
+    if (!m_context.get())
         return;
-    if (group == m_searchGroup) {
-        m_searchGroupSelected = true;
-        postArrangedChanged();
-        keepSelectionOfArranged();
+    GroupInfItem *search = searchGroup();
+    if (search && groupID == search->groupIDValue()) {
+        selectGroup(search);
         return;
     }
-    m_searchGroupSelected = false;
-    m_selectedGroupID = group->groupIDValue();
-    const int division = KTCMGroupListUtil::divisionOfSystemGroup(group);
-    const bool notify = division == KTCMGroupListUtil::Unclassified || division == KTCMGroupListUtil::Duplicates;
-    auto &center = vp::NotificationCenter::defaultCenter();
-    if (notify)
-        center.postNotification(QString::fromLatin1(KTCMStartSearchNotification), this);
-    if (division == KTCMGroupListUtil::Duplicates)
-        KTCMDuplicateFinder::findDuplicates(contacts());
-    postArrangedChanged();
-    keepSelectionOfArranged();
-    if (notify)
-        center.postNotification(QString::fromLatin1(KTCMEndSearchNotification), this);
-}
-
-
-void KTCMAddressBook::findDuplicates()
-{
-    KTCMDuplicateFinder::findDuplicates(contacts());
-    postArrangedChanged();
-}
-
-void KTCMAddressBook::keepSelectionOfArranged()
-{
-    // A contact the chosen group does not show is no longer selected: the
-    // card shows nothing of it and no command acts on it unseen.
-    if (m_selection.isEmpty())
+    GroupInfItem *target = KTCMGroupListUtil::findGroupInfItemByID(groupID, m_context.get());
+    if (!target)
         return;
-    const QList<ContactXMLItem *> shown = arrangedContacts();
-    const QSet<ContactXMLItem *> shownSet(shown.begin(), shown.end());
-    QList<ContactXMLItem *> kept;
-    for (ContactXMLItem *c : m_selection)
-        if (shownSet.contains(c))
-            kept << c;
-    setSelectedContacts(kept);
+    // Leaving the search shows the chosen group and ends the search, in one
+    // step; while undoing or redoing only the selection follows.
+    if (isSearchGroupSelected() && !m_undo->isUndoing() && !m_undo->isRedoing()) {
+        deleteSearchGroup(groupID);
+        return;
+    }
+    selectGroup(target);
 }
 
 QList<ContactXMLItem *> KTCMAddressBook::selectedContacts() const
 {
-    return m_selection;
+    return m_view->selectedContacts();
 }
 
 void KTCMAddressBook::setSelectedContacts(const QList<ContactXMLItem *> &list)
 {
-    if (list == m_selection)
-        return;
-    m_selection = list;
-    vp::NotificationCenter::defaultCenter().postNotification(
-        QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), this);
+    m_view->setSelectedContacts(list);
+}
+
+GroupInfItem *KTCMAddressBook::searchGroup() const
+{
+    return m_search->searchGroup();
+}
+
+bool KTCMAddressBook::isSearchGroupSelected() const
+{
+    return m_search->isSelected();
+}
+
+void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
+{
+    m_search->addSearchGroup(ruleSet);
+}
+
+KTCMPredicateContext KTCMAddressBook::predicateContext() const
+{
+    return m_search->predicateContext();
+}
+
+void KTCMAddressBook::deleteSearchGroup(qint64 selectGroupID)
+{
+    m_search->deleteSearchGroup(selectGroupID);
+}
+
+GroupInfItem *KTCMAddressBook::saveSearchGroupAsSmartGroup()
+{
+    return m_search->saveSearchGroupAsSmartGroup();
+}
+
+GroupInfItem *KTCMAddressBook::addSmartGroup(const KTCMPredicate &ruleSet)
+{
+    return m_search->addSmartGroup(ruleSet);
+}
+
+void KTCMAddressBook::setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet)
+{
+    m_search->setSmartGroupRules(group, ruleSet);
 }
 
 ContactXMLItem *KTCMAddressBook::addRecord()
@@ -712,24 +486,7 @@ void KTCMAddressBook::groupsDidChange()
 {
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(KTCMDocumentGroupsChangedNotification),
                                                              this);
-    postArrangedChanged();
-}
-
-void KTCMAddressBook::rememberFileStamp()
-{
-    const QFileInfo info(m_path);
-    m_fileModified = info.lastModified();
-    m_fileSize = info.size();
-}
-
-bool KTCMAddressBook::fileChangedOnDisk() const
-{
-    if (m_path.isEmpty())
-        return false;
-    const QFileInfo info(m_path);
-    if (!info.exists())
-        return false;
-    return info.lastModified() != m_fileModified || info.size() != m_fileSize;
+    m_view->postArrangedChanged();
 }
 
 namespace {

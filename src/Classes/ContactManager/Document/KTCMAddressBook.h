@@ -1,10 +1,12 @@
 // One open address book, without any window: its object context and undo
-// manager, reading (version check, password, migration of older stores into
-// an untitled book), the set-up of a loaded book (root record, default
-// groups, record numbers, the greeting year), saving with metadata, window
-// layout and backups, the password, new and deleted contacts, the selected
-// group and its contacts, and the selection. The window layer's document
-// owns one and answers its questions through KTCMAddressBookDelegate.
+// manager, the set-up of a loaded book (root record, default groups, record
+// numbers, the greeting year), the commands on its contacts, and the
+// operations of its parts, which it owns: its file and changed state
+// (KTCMBookFile), reading and the import hand-off (KTCMBookReader), saving
+// (KTCMBookSaver) with its backups (KTCMBookBackups), the password
+// (KTCMBookPassword), what it shows and the selection (KTCMBookViewState),
+// and the search and smart groups (KTCMBookSearchGroup). The window layer's
+// document owns one and answers its questions through KTCMAddressBookDelegate.
 //
 // Notifications (default centre, object = this book unless said otherwise):
 //   "KTCMAddContactXMLItem"                (object: the new contact)
@@ -22,6 +24,8 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include "Platform/Store/Predicate.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -36,6 +40,13 @@
 class ContactXML;
 class ContactXMLItem;
 class GroupInfItem;
+class KTCMBookBackups;
+class KTCMBookFile;
+class KTCMBookPassword;
+class KTCMBookReader;
+class KTCMBookSaver;
+class KTCMBookSearchGroup;
+class KTCMBookViewState;
 class KTCMPredicate;
 
 inline constexpr const char *KTCMAddContactXMLItemNotification = "KTCMAddContactXMLItem";
@@ -87,11 +98,16 @@ public:
 
     KTCMAddressBook();
     ~KTCMAddressBook();
-    KTCMAddressBook(const KTCMAddressBook &) = delete;
-    KTCMAddressBook &operator=(const KTCMAddressBook &) = delete;
 
     void setDelegate(KTCMAddressBookDelegate *delegate) { m_delegate = delegate; }
     KTCMAddressBookDelegate *delegate() const { return m_delegate; }
+
+    // The book's parts.
+    KTCMBookFile &file() const { return *m_file; }
+    KTCMBookPassword &password() const { return *m_password; }
+    const KTCMBookBackups &backups() const { return *m_backups; }
+    KTCMBookViewState &viewState() const { return *m_view; }
+    KTCMBookSearchGroup &searchGroups() const { return *m_search; }
 
     // Reading. A file whose name does not end in exactly ".vrb29" opens as an
     // untitled book named after the file (older stores are migrated in
@@ -131,22 +147,13 @@ public:
     // protected book keeps its protection unless newPassword is given ("" removes it).
     bool save(SaveOperation op, const QString &path, vp::Error *error,
               const std::optional<QString> &newPassword = std::nullopt);
-    // The save's estimate of the file size, for the free-space check.
-    quint64 detectedFileSize() const;
 
-    // Password.
+    // Password (KTCMBookPassword).
     bool hasPassword() const; // the file on disk is protected
-    static QString passwordStringOfFile(const QString &path);
-    // The stored password of an open context ("" when there is none).
-    static QString passwordStringOfContext(vp::ManagedObjectContext &context);
-    bool checkPassword(const QString &path, vp::Error *error);
-    // Asks for the password of the book at path until it matches stored
-    // (nothing to ask when stored is empty); false when the user gives up.
-    bool checkStoredPassword(const QString &stored, const QString &path, vp::Error *error);
     // The stored password value the user has answered for already (the open
     // book's, while one of its backups is read): a file holding that same
     // value asks nothing; any other protected file asks for its own password.
-    void setAnsweredPassword(const QString &stored) { m_answeredPassword = stored; }
+    void setAnsweredPassword(const QString &stored);
     // The identifier the book's backups are filed under: its store's id
     // (empty before the book has a store).
     QString backupIdentifier() const;
@@ -154,15 +161,14 @@ public:
     void changePassword(const QString &password);
     QString storedPassword() const;
 
-    // State.
-    QString filePath() const { return m_path; }
+    // The file and its changed state (KTCMBookFile).
+    QString filePath() const;
     QString displayName() const;
-    QString migratedDisplayName() const { return m_migratedDisplayName; }
-    bool wasMigrated() const { return m_wasMigrated; }
-    bool isNewDocument() const { return m_isNewDocument; }
-    bool isInRevert() const { return m_isInRevert; }
-    void setIsInRevert(bool on) { m_isInRevert = on; }
-    QUuid documentUUID() const { return m_documentUUID; }
+    QString migratedDisplayName() const;
+    bool isDocumentEdited() const;
+    void updateChangeCount(KTCMUndoManager::ChangeKind kind);
+    // The file was written last by an autosave (not by the user's save).
+    bool hasAutosavedChanges() const;
 
     // The page setup of the book's printing (A4 portrait at first; not
     // stored): the paper in points in its orientation, and the printer (empty:
@@ -175,25 +181,20 @@ public:
     };
     const PageSetup &pageSetup() const { return m_pageSetup; }
     void setPageSetup(const PageSetup &setup);
-    bool isDocumentEdited() const { return m_changeCount != 0; }
-    void updateChangeCount(KTCMUndoManager::ChangeKind kind);
-    // The file was written last by an autosave (not by the user's save).
-    bool hasAutosavedChanges() const { return m_fileHoldsAutosave; }
 
     vp::ManagedObjectContext *managedObjectContext() const { return m_context.get(); }
-    std::shared_ptr<vp::ManagedObjectContext> sharedContext() const { return m_context; }
     KTCMUndoManager *undoManager() const { return m_undo.get(); }
     ContactXML *root() const;
 
-    // Contacts, in record order; the shown ones (the selected group's, after the filter).
+    // What the book shows (KTCMBookViewState). Contacts, in record order; the
+    // shown ones (the selected group's, after the filter).
     QList<ContactXMLItem *> contacts() const;
     QList<ContactXMLItem *> arrangedContacts() const;
     // Orders the lists again after record numbers were changed in place.
     void resortContacts();
     // An extra filter of the shown contacts (search field, history filter); null: none.
     void setFilterPredicate(const vp::Predicate &filter);
-    vp::Predicate filterPredicate() const { return m_filter; }
-
+    vp::Predicate filterPredicate() const;
     // Groups and the selected one (the all-contacts group by default).
     GroupInfItem *selectedGroup() const;
     void selectGroup(GroupInfItem *group);
@@ -201,12 +202,15 @@ public:
     // group while the search group is selected removes the search group in
     // the same undo step (which does not mark the book edited).
     void selectGroupID(qint64 groupID);
+    QList<ContactXMLItem *> selectedContacts() const;
+    void setSelectedContacts(const QList<ContactXMLItem *> &contacts);
 
-    // The search group: the contacts matching the current search, shown
-    // after the smart groups with the number after the last stored group. It
-    // lives outside the book's object context and is never saved.
+    // The search group (KTCMBookSearchGroup): the contacts matching the
+    // current search, shown after the smart groups with the number after the
+    // last stored group. It lives outside the book's object context and is
+    // never saved.
     GroupInfItem *searchGroup() const;
-    bool isSearchGroupSelected() const { return m_searchGroup && m_searchGroupSelected; }
+    bool isSearchGroupSelected() const;
     // Shows a search: a new search group (one undo step that does not mark
     // the book edited), or the present one with the new rules; it is selected.
     void addSearchGroup(const KTCMPredicate &ruleSet);
@@ -223,12 +227,6 @@ public:
     GroupInfItem *addSmartGroup(const KTCMPredicate &ruleSet);
     // New rules for a smart group; one undo step that restores the old rules.
     void setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet);
-    // Marks the duplicates (the duplicates group's contacts).
-    void findDuplicates();
-
-    // Selection.
-    QList<ContactXMLItem *> selectedContacts() const;
-    void setSelectedContacts(const QList<ContactXMLItem *> &contacts);
 
     // Commands, each one undo group.
     ContactXMLItem *addRecord();
@@ -268,49 +266,19 @@ public:
     void groupsDidChange();
 
 private:
-    bool readNative(const QString &path, vp::Error *error);
-    // Asks the delegate about each file an interrupted save left beside path
-    // and restores or removes it as answered.
-    void offerLeftovers(const QString &path);
-    void observeContext();
-    void contextDidChange(const QVariantMap &info);
-    void postArrangedChanged(const QVariantMap &userInfo = {});
-    void keepSelectionOfArranged();
-    void reflectDisplayAddressItemLists();
-    // Writes the store to target; wholeFile writes every object as a new file.
-    bool writeStore(const QString &target, bool wholeFile, vp::Error *error);
-    void rememberFileStamp();
-    bool fileChangedOnDisk() const;
+    // The reader puts the context it read in place.
+    friend class KTCMBookReader;
 
     KTCMAddressBookDelegate *m_delegate = nullptr;
     std::shared_ptr<vp::ManagedObjectContext> m_context;
     std::unique_ptr<KTCMUndoManager> m_undo;
-    QString m_path;
     PageSetup m_pageSetup;
-    QString m_migratedDisplayName;
-    QUuid m_documentUUID;
-    bool m_wasMigrated = false;
-    bool m_isNewDocument = false;
-    bool m_isInRevert = false;
-    QString m_answeredPassword;
     bool m_isAdding = false;
-    bool m_fileHoldsAutosave = false;
-    bool m_passwordVerified = false;
-    bool m_clearPrintedAfterLoad = false;
-    int m_openedVersion = CurrentVersion;
-    int m_changeCount = 0;
-    QDateTime m_fileModified;
-    qint64 m_fileSize = -1;
-    qint64 m_selectedGroupID = 0;
-    vp::Predicate m_filter;
-    mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
-    mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
-    QList<ContactXMLItem *> m_selection;
-    quint64 m_observer = 0;
-    // The search group and the private context that holds it.
-    void makeSearchGroup(const QVariant &ruleSet);
-    void removeSearchGroup();
-    std::unique_ptr<vp::ManagedObjectContext> m_searchContext;
-    GroupInfItem *m_searchGroup = nullptr;
-    bool m_searchGroupSelected = false;
+    std::unique_ptr<KTCMBookFile> m_file;
+    std::unique_ptr<KTCMBookReader> m_reader;
+    std::unique_ptr<KTCMBookPassword> m_password;
+    std::unique_ptr<KTCMBookBackups> m_backups;
+    std::unique_ptr<KTCMBookSaver> m_saver;
+    std::unique_ptr<KTCMBookViewState> m_view;
+    std::unique_ptr<KTCMBookSearchGroup> m_search;
 };

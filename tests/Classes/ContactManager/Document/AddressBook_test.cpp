@@ -7,6 +7,8 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMBackup.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
 #include "KTCMGroupListUtil.h"
 #include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
@@ -41,7 +43,7 @@ TEST(AddressBook, OpenSaveReopenKeepsEveryField)
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 40);
     auto book = openBook(path);
     ASSERT_TRUE(book);
-    EXPECT_FALSE(book->wasMigrated());
+    EXPECT_FALSE(book->file().wasMigrated());
     EXPECT_EQ(book->filePath(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(book->contacts().size(), 40);
     book->contacts().first()->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
@@ -151,7 +153,7 @@ TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
         const QByteArray original = contents(path);
         auto book = openBook(path);
         ASSERT_TRUE(book) << version;
-        EXPECT_TRUE(book->wasMigrated()) << version;
+        EXPECT_TRUE(book->file().wasMigrated()) << version;
         EXPECT_TRUE(book->filePath().isEmpty()) << version;
         EXPECT_EQ(book->displayName(), QStringLiteral("Old%1").arg(version));
         EXPECT_TRUE(book->isDocumentEdited()) << version;
@@ -167,7 +169,7 @@ TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
         EXPECT_EQ(contents(path), original) << version;
         auto reopened = openBook(saved);
         ASSERT_TRUE(reopened) << version;
-        EXPECT_FALSE(reopened->wasMigrated());
+        EXPECT_FALSE(reopened->file().wasMigrated());
         EXPECT_EQ(reopened->contacts().size(), 5);
     }
 }
@@ -178,7 +180,7 @@ TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
     const QString upper = writeFixtureBook(env.path(QStringLiteral("a.VRB29")), 18, 2);
     auto book = openBook(upper);
     ASSERT_TRUE(book);
-    EXPECT_TRUE(book->wasMigrated());
+    EXPECT_TRUE(book->file().wasMigrated());
     EXPECT_EQ(book->displayName(), QStringLiteral("a"));
 
     vp::Error e;
@@ -204,7 +206,7 @@ TEST(AddressBook, NewBookHasRootLayoutAndTwelveGroups)
     KTCMAddressBook book;
     book.makeEmpty();
     book.setupAfterLoad();
-    EXPECT_TRUE(book.isNewDocument());
+    EXPECT_TRUE(book.file().isNewDocument());
     EXPECT_FALSE(book.isDocumentEdited());
     EXPECT_FALSE(book.undoManager()->canUndo());
     ASSERT_TRUE(book.root());
@@ -436,10 +438,10 @@ TEST(AddressBook, PasswordSetCheckedChangedAndKeptOverSaveAs)
     // Save As keeps the protection; with a new password the copy takes it.
     const QString copy = env.path(QStringLiteral("Copy.vrb29"));
     ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::SaveAs, copy, &e));
-    EXPECT_FALSE(KTCMAddressBook::passwordStringOfFile(copy).isEmpty());
+    EXPECT_FALSE(KTCMBookPassword::passwordStringOfFile(copy).isEmpty());
     const QString other = env.path(QStringLiteral("Other.vrb29"));
     ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::SaveAs, other, &e, QStringLiteral("neu")));
-    EXPECT_TRUE(KTCMPasswordHash::verify(QStringLiteral("neu"), KTCMAddressBook::passwordStringOfFile(other)));
+    EXPECT_TRUE(KTCMPasswordHash::verify(QStringLiteral("neu"), KTCMBookPassword::passwordStringOfFile(other)));
 
     // An empty password removes the protection after the next save.
     again->changePassword(QString());
@@ -469,7 +471,7 @@ TEST(AddressBook, LegacyPlainPasswordOpensAndIsHashedOnSave)
     ASSERT_TRUE(book);
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    const QString stored = KTCMAddressBook::passwordStringOfFile(path);
+    const QString stored = KTCMBookPassword::passwordStringOfFile(path);
     EXPECT_TRUE(KTCMPasswordHash::isHashed(stored));
     ScriptedDelegate again;
     again.passwords = {QStringLiteral("abc")};

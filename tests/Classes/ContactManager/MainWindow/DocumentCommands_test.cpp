@@ -7,6 +7,8 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowBookCommands.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
 #include "KTCMPasswordHash.h"
 
 #include "Platform/Foundation/Bundle.h"
@@ -22,7 +24,7 @@ namespace {
 
 bool fileOpensWith(const QString &path, const QString &password)
 {
-    const QString stored = KTCMAddressBook::passwordStringOfFile(path);
+    const QString stored = KTCMBookPassword::passwordStringOfFile(path);
     return password.isEmpty() ? stored.isEmpty() : KTCMPasswordHash::verify(password, stored);
 }
 
@@ -109,7 +111,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     EXPECT_EQ(copy->displayName(), KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")),
                                                               QStringLiteral("Book")));
     EXPECT_TRUE(copy->isDocumentEdited());
-    EXPECT_NE(copy->addressBook()->documentUUID(), doc->addressBook()->documentUUID());
+    EXPECT_NE(copy->addressBook()->file().documentUUID(), doc->addressBook()->file().documentUUID());
     EXPECT_EQ(copy->addressBook()->contacts().size(), 4);
     EXPECT_EQ(copy->addressBook()->contacts().first()->valueForKey(QStringLiteral("memoLine3")).toString(),
               QStringLiteral("before copy"));

@@ -2,7 +2,7 @@
 // earlier version of the save (".<name>.replaced") or a new book written under
 // a temporary name that never got renamed. At the next open each is offered
 // back to the user; nothing is removed unless the user says so.
-#include "KTCMAddressBook.h"
+#include "KTCMBookReader.h"
 
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Store/Store.h"
@@ -37,15 +37,16 @@ void removeWithSideFiles(const QString &path)
 
 } // namespace
 
-void KTCMAddressBook::offerLeftovers(const QString &path)
+void KTCMBookReader::offerLeftovers(const QString &path)
 {
-    if (!m_delegate)
+    KTCMAddressBookDelegate *delegate = m_book.delegate();
+    if (!delegate)
         return;
     const QString target = QFileInfo(path).absoluteFilePath();
     const QString name = QFileInfo(target).completeBaseName();
     for (const QString &leftover : vp::FileIO::leftoversBeside(target)) {
         const bool whole = isWholeStore(leftover);
-        switch (m_delegate->askAboutLeftover(name, whole)) {
+        switch (delegate->askAboutLeftover(name, whole)) {
         case KTCMLeftoverChoice::Restore:
             if (!whole)
                 break;

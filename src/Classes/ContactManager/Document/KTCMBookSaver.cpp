@@ -2,12 +2,14 @@
 // check for a file changed by another program, the free-space check, the
 // window layout, shown-item lists, password form and metadata written into
 // the store, and the write itself.
-#include "KTCMAddressBook.h"
+#include "KTCMBookSaver.h"
+
+#include "KTCMBookBackups.h"
+#include "KTCMBookFile.h"
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMBackup.h"
 #include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
 
@@ -16,8 +18,6 @@
 #include "KTCMShownItemLists.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -42,31 +42,36 @@ bool isUserSave(KTCMAddressBook::SaveOperation op)
 
 } // namespace
 
-quint64 KTCMAddressBook::detectedFileSize() const
+quint64 KTCMBookSaver::detectedFileSize() const
 {
-    const qint64 c = contacts().size();
-    const qint64 g = m_context ? m_context->fetch(GroupInfItem::entityName()).size() : 0;
+    const vp::ManagedObjectContext *context = m_book.managedObjectContext();
+    const qint64 c = m_book.contacts().size();
+    const qint64 g = context ? context->fetch(GroupInfItem::entityName()).size() : 0;
     const qint64 sum = c * 10000 + g * 1500 - 9400;
     return sum <= 0 ? 0 : quint64(double(sum) * 1.5);
 }
 
-bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *error,
-                           const std::optional<QString> &newPassword)
+bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path, vp::Error *error,
+                         const std::optional<QString> &newPassword)
 {
-    if (!m_context) {
+    using SaveOperation = KTCMAddressBook::SaveOperation;
+    vp::ManagedObjectContext *context = m_book.managedObjectContext();
+    KTCMAddressBookDelegate *delegate = m_book.delegate();
+    KTCMBookFile &file = m_book.file();
+    if (!context) {
         if (error)
             *error = saveError(3072, QStringLiteral("Nothing to save."), path);
         return false;
     }
     const bool autosave = op == SaveOperation::Autosave || op == SaveOperation::ClosingAutosave;
-    if (op == SaveOperation::Autosave && m_delegate && m_delegate->isEditing()) {
+    if (op == SaveOperation::Autosave && delegate && delegate->isEditing()) {
         if (error)
-            *error = saveError(3072, QStringLiteral("The autosave waits for the edit to end."), m_path);
+            *error = saveError(3072, QStringLiteral("The autosave waits for the edit to end."), file.path());
         return false;
     }
-    if (m_delegate)
-        m_delegate->commitEditing();
-    const QString target = op == SaveOperation::SaveAs ? QFileInfo(path).absoluteFilePath() : m_path;
+    if (delegate)
+        delegate->commitEditing();
+    const QString target = op == SaveOperation::SaveAs ? QFileInfo(path).absoluteFilePath() : file.path();
     if (target.isEmpty()) {
         if (error)
             *error = saveError(3072, QStringLiteral("The book has no file yet."), path);
@@ -77,10 +82,12 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     // A file changed by another program since we read or wrote it. When the
     // user overwrites it, the book is written whole as a new file: the other
     // program's rows would clash with ours.
-    const bool changedOnDisk = target == m_path && fileChangedOnDisk();
-    if (changedOnDisk && !(m_delegate && m_delegate->confirmOverwriteChangedFile(displayName()))) {
+    const bool changedOnDisk = target == file.path() && file.changedOnDisk();
+    if (changedOnDisk && !(delegate && delegate->confirmOverwriteChangedFile(file.displayName()))) {
         if (error)
-            *error = saveError(3072, formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), name), target);
+            *error = saveError(3072,
+                               KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), name),
+                               target);
         return false;
     }
     // Enough room for the new file.
@@ -88,7 +95,8 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     if (volume.isValid() && quint64(volume.bytesAvailable()) < detectedFileSize()) {
         if (error)
             *error = saveError(640,
-                               formatted(vp::localizedString(QStringLiteral("Save Not Enough Space 10_5")), name) +
+                               KTCMAddressBook::formatted(
+                                   vp::localizedString(QStringLiteral("Save Not Enough Space 10_5")), name) +
                                    QLatin1Char('\n') + vp::localizedString(QStringLiteral("Save Not Enough Space Msg 10_5")),
                                target);
         return false;
@@ -96,62 +104,44 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
 
     // Backup before: the book's file as the user last saved it.
     const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
-    bool madeBefore = false;
-    if (!m_path.isEmpty() && (isUserSave(op) || op == SaveOperation::ClosingAutosave)) {
-        QString source = m_path;
-        const QString folder = KTCMBackup::bookBackupFolder(settings, backupIdentifier());
-        if (m_fileHoldsAutosave && !folder.isEmpty()) {
-            const QString lastSaved =
-                QDir(folder).filePath(KTCMBackup::backupName(m_path, false, settings.backupLimit, {}));
-            if (QFileInfo(lastSaved).isFile())
-                source = lastSaved;
-        }
-        madeBefore = !KTCMBackup::backUpFile(source, m_path, backupIdentifier(), true, settings).isEmpty();
-    }
+    const bool madeBefore =
+        (isUserSave(op) || op == SaveOperation::ClosingAutosave) && m_book.backups().backUpBeforeSave(settings);
 
     // What the store holds besides the contacts' own edits.
-    m_undo->performWithoutUndoRegistration([&] {
-        if (m_delegate)
-            if (const std::optional<KTCMWindowState> state = m_delegate->windowState())
-                KTCMWindowStatus::saveWindowStatus(m_context.get(), *state);
+    m_book.undoManager()->performWithoutUndoRegistration([&] {
+        if (delegate)
+            if (const std::optional<KTCMWindowState> state = delegate->windowState())
+                KTCMWindowStatus::saveWindowStatus(context, *state);
         reflectDisplayAddressItemLists();
-        if (ContactXML *r = root()) {
+        if (ContactXML *r = m_book.root()) {
             const QString stored = r->valueForKey(QStringLiteral("password")).toString();
             const QString value = op == SaveOperation::SaveAs && newPassword ? KTCMPasswordHash::hash(*newPassword)
                                                                               : KTCMPasswordHash::upgraded(stored);
             if (value != stored)
                 r->setValueForKey(value, QStringLiteral("password"));
         }
-        m_context->setMetadataValue(QStringLiteral("Version"), CurrentVersion);
-        m_context->setMetadataValue(QStringLiteral("SavedVarnoVersion"), versionString());
-        m_context->processPendingChanges();
+        context->setMetadataValue(QStringLiteral("Version"), KTCMAddressBook::CurrentVersion);
+        context->setMetadataValue(QStringLiteral("SavedVarnoVersion"), versionString());
+        context->processPendingChanges();
     });
 
     if (!writeStore(target, changedOnDisk, error))
         return false;
 
-    if (op == SaveOperation::SaveAs) {
-        m_documentUUID = QUuid::createUuid();
-        m_path = target;
-        m_wasMigrated = false;
-        m_migratedDisplayName.clear();
-    }
-    m_changeCount = 0;
-    m_fileHoldsAutosave = autosave;
-    rememberFileStamp();
+    file.didSave(target, op == SaveOperation::SaveAs, autosave);
     if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))
-        KTCMBackup::backUpFile(target, target, backupIdentifier(), false, settings);
+        m_book.backups().backUpAfterSave(target, settings);
     return true;
 }
 
-void KTCMAddressBook::reflectDisplayAddressItemLists()
+void KTCMBookSaver::reflectDisplayAddressItemLists()
 {
     // Only lists that differ from what the store holds are written, so a
     // save after one edit touches one contact, not all of them. A working
     // list never built is the stored one; an absent list is written even
     // when the shown list is empty.
     KTCMModel::StampingSuspender stamping;
-    for (ContactXMLItem *c : contacts())
+    for (ContactXMLItem *c : m_book.contacts())
         for (int loc = 0; loc < 3; ++loc) {
             const bool stored = c->primitiveValueForKey(ContactXMLItem::itemsOrderKey(loc)).isValid();
             if (stored && !KTCMShownItemLists::hasTmpDisplayAddressItemList(c, loc))
@@ -162,11 +152,12 @@ void KTCMAddressBook::reflectDisplayAddressItemLists()
         }
 }
 
-bool KTCMAddressBook::writeStore(const QString &target, bool wholeFile, vp::Error *error)
+bool KTCMBookSaver::writeStore(const QString &target, bool wholeFile, vp::Error *error)
 {
-    vp::PersistentStore *store = m_context->store();
+    vp::ManagedObjectContext &context = *m_book.managedObjectContext();
+    vp::PersistentStore *store = context.store();
     if (store && store->path() == target && !wholeFile)
-        return m_context->save(error);
+        return context.save(error);
 
     // A whole new file (Save As, a book read from elsewhere, an overwrite of
     // a file another program changed): written beside the target, synced and
@@ -174,5 +165,5 @@ bool KTCMAddressBook::writeStore(const QString &target, bool wholeFile, vp::Erro
     // one.
     vp::StoreOptions options;
     options.sqliteJournalMode = QStringLiteral("DELETE");
-    return vp::replaceStoreAtomically(*m_context, target, vp::StoreType::SQLite, QString(), options, error);
+    return vp::replaceStoreAtomically(context, target, vp::StoreType::SQLite, QString(), options, error);
 }

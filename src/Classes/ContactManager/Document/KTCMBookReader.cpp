@@ -1,0 +1,144 @@
+// Reading an address book from its file, an older store or an imported format.
+#include "KTCMBookReader.h"
+
+#include "ContactXMLItem.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
+#include "KTCMBookViewState.h"
+#include "KTCMContactDefaults.h"
+#include "KTCMGroupListUtil.h"
+#include "KTCMManagedObjectContextUtil.h"
+#include "KTCMModelSupport.h"
+
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/Migration/KTMigrationUtilities.h"
+#include "Platform/Foundation/Bundle.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString loc(const QString &key)
+{
+    return vp::localizedString(key);
+}
+
+KTCMAddressBook::ImportReader &importReader()
+{
+    static KTCMAddressBook::ImportReader reader;
+    return reader;
+}
+
+} // namespace
+
+void KTCMBookReader::setImportReader(KTCMAddressBook::ImportReader reader)
+{
+    importReader() = std::move(reader);
+}
+
+bool KTCMBookReader::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
+{
+    // Before the book is read: an interrupted save may have left the book
+    // whole only beside it.
+    offerLeftovers(path);
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 257,
+                               QStringLiteral("“%1” could not be opened because you don’t have permission to view it.")
+                                   .arg(info.fileName()),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+        return false;
+    }
+    // Imported formats (comma and tab text, vCard, the XML address format and
+    // the classic binary books) have readers of their own; until they are
+    // there such a file is refused with a clear error.
+    static const QStringList imported{QStringLiteral("CSV Text"), QStringLiteral("Tab Text"), QStringLiteral("vCard"),
+                                      QStringLiteral("XML Address Data"),
+                                      QStringLiteral("VarnoPellik Classic Address Book")};
+    if (imported.contains(typeName) || typeName.contains(QLatin1String("text"), Qt::CaseInsensitive)) {
+        if (importReader())
+            if (const std::optional<bool> read = importReader()(m_book, path, typeName, error))
+                return *read;
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
+                               KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")), info.fileName()) +
+                                   QLatin1Char('\n') + loc(QStringLiteral("Import Format Not Available")),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+        return false;
+    }
+    if (!readNative(path, error))
+        return false;
+    if (info.fileName().section(QLatin1Char('.'), -1) != QLatin1String("vrb29") ||
+        !info.fileName().contains(QLatin1Char('.')))
+        m_book.file().adoptForeignFile(path);
+    else
+        m_book.file().adoptOwnFile(path);
+    return true;
+}
+
+bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
+{
+    constexpr int currentVersion = KTCMAddressBook::CurrentVersion;
+    std::shared_ptr<vp::ManagedObjectContext> &context = m_book.m_context;
+    int fileVersion = -1;
+    vp::Error e;
+    if (!KTMigrationUtilities::checkVersion(path, currentVersion, &fileVersion, &e)) {
+        if (error)
+            *error = !e.isNull() ? e
+                                 : vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
+                                             loc(QStringLiteral("file version was newer than current version")));
+        return false;
+    }
+    const bool migrates = fileVersion >= 0 && fileVersion < currentVersion;
+    // An older book is asked for its password before the migration; a current
+    // one after its store is open, so the file is read once.
+    if (migrates && !m_book.password().checkPassword(path, error))
+        return false;
+    if (migrates) {
+        KTCMContactListMigrationManager manager(path);
+        int status = 0;
+        context = manager.migrate(&status);
+        if (!context) {
+            if (error)
+                *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), status,
+                                   KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")),
+                                                              QFileInfo(path).fileName()) +
+                                       QLatin1Char(' ') + KTMigrationManager::messageForStatus(status));
+            return false;
+        }
+        KTCMContactDefaults::setupContactItemsOrderWithContext(context.get());
+        KTCMWindowStatus::initOldVersionWindowStatus(context.get());
+        KTCMWindowStatus::initCardWindowStatus(context.get());
+        if (fileVersion <= 2)
+            KTCMGroupListUtil::convertFirstGroupLayout(context.get());
+        if (fileVersion <= 7)
+            KTCMGroupListUtil::convertOneSystemGroupLayout(context.get());
+    } else {
+        context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+        vp::StoreOptions options;
+        // An on-disk rollback journal: a kill during a save leaves the old book.
+        options.sqliteJournalMode = QStringLiteral("DELETE");
+        if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
+            context.reset();
+            return false;
+        }
+        if (!m_book.password().checkStoredPassword(KTCMBookPassword::passwordStringOfContext(*context), path,
+                                                   error)) {
+            context.reset();
+            return false;
+        }
+    }
+    m_book.viewState().observe(*context);
+    KTCMWindowStatus::setDefaultValues(context.get());
+    {
+        KTCMModel::StampingSuspender stamping;
+        for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
+            KTCMContactDefaults::setContactXMLItemDefaultValues(static_cast<ContactXMLItem *>(o));
+    }
+    KTCMAddressBookDelegate *delegate = m_book.delegate();
+    if (KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(context.get(), 3) && delegate &&
+        delegate->confirmClearPrintedOnOpen())
+        m_clearPrintedAfterLoad = true;
+    return true;
+}

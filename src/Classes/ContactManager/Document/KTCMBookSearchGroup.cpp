@@ -1,0 +1,157 @@
+// The search group of an address book: a group record in a private context
+// of its own (so it is never saved with the book), numbered after the last
+// stored group, whose creation and removal are undo steps that leave the
+// book's edited state alone.
+#include "KTCMBookSearchGroup.h"
+
+#include "KTCMAddressBook.h"
+#include "KTCMBookViewState.h"
+
+#include "ContactXML.h"
+#include "GroupInfItem.h"
+#include "KTCMGroupListUtil.h"
+
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/SearchCore/KTCMPredicate.h"
+#include "Classes/SearchCore/KTCMSearchMgr.h"
+#include "Platform/Foundation/Bundle.h"
+
+KTCMBookSearchGroup::KTCMBookSearchGroup(KTCMAddressBook &book) : m_book(book) {}
+
+KTCMBookSearchGroup::~KTCMBookSearchGroup() = default;
+
+GroupInfItem *KTCMBookSearchGroup::searchGroup() const
+{
+    if (m_searchGroup && m_book.managedObjectContext()) {
+        // Always the number after the stored groups, however they were renumbered.
+        const qint64 number = KTCMGroupListUtil::groups(m_book.managedObjectContext()).size();
+        if (m_searchGroup->groupIDValue() != number)
+            m_searchGroup->setPrimitiveValueForKey(number, QStringLiteral("groupID"));
+    }
+    return m_searchGroup;
+}
+
+void KTCMBookSearchGroup::makeSearchGroup(const QVariant &ruleSet)
+{
+    if (!m_searchContext)
+        m_searchContext =
+            std::make_unique<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+    auto *g = m_searchContext->insertNewObject<GroupInfItem>(GroupInfItem::entityName());
+    g->setValueForKey(vp::localizedString(QStringLiteral("NewSearchGroup")), QStringLiteral("groupName"));
+    g->setValueForKey(QStringLiteral("search"), QStringLiteral("groupType"));
+    g->setValueForKey(int(GroupInfItem::Search), QStringLiteral("groupTypeID"));
+    g->setValueForKey(10, QStringLiteral("groupSubTypeID"));
+    g->setGroupPredicate(ruleSet);
+    m_searchGroup = g;
+    m_book.undoManager()->registerUndo(this, [this] { removeSearchGroup(); });
+    m_book.groupsDidChange();
+}
+
+void KTCMBookSearchGroup::removeSearchGroup()
+{
+    if (!m_searchGroup)
+        return;
+    const QVariant ruleSet = m_searchGroup->groupPredicate();
+    const bool wasSelected = m_selected;
+    m_searchContext->deleteObject(m_searchGroup);
+    m_searchContext->processPendingChanges();
+    m_searchGroup = nullptr;
+    m_selected = false;
+    m_book.undoManager()->registerUndo(this, [this, ruleSet, wasSelected] {
+        makeSearchGroup(ruleSet);
+        m_selected = wasSelected;
+        m_book.viewState().postArrangedChanged();
+    });
+    m_book.groupsDidChange();
+}
+
+KTCMPredicateContext KTCMBookSearchGroup::predicateContext() const
+{
+    KTCMPredicateContext context;
+    if (const ContactXML *r = m_book.root())
+        context.baseYear = r->valueForKey(QStringLiteral("nowYear")).toInt();
+    return context;
+}
+
+void KTCMBookSearchGroup::addSearchGroup(const KTCMPredicate &ruleSet)
+{
+    if (!m_book.managedObjectContext())
+        return;
+    if (m_searchGroup) {
+        // A new search replaces the rules of the shown one; no undo step of its own.
+        m_searchGroup->setGroupPredicate(ruleSet.toVariant());
+    } else {
+        m_book.undoManager()->setDoUpdateChangeCount(false);
+        m_book.undoManager()->beginUndoGrouping();
+        makeSearchGroup(ruleSet.toVariant());
+        m_book.undoManager()->endUndoGrouping();
+    }
+    // The search manager runs the search between its two notifications: the
+    // list's query becomes the search group's (the rule set's), and the list
+    // is arranged anew. The window stores the last rule set itself.
+    KTCMSearchMgr::ArrayController list;
+    list.setFilterPredicate = [this](const vp::Predicate &) { m_book.selectGroup(searchGroup()); };
+    list.rearrangeObjects = [this] { m_book.arrangedContacts(); };
+    KTCMSearchMgr::sharedKTCMSearchMgr().startSearch(ruleSet, list, false, KTCMSearchMgr::Sender::General,
+                                                     predicateContext());
+}
+
+void KTCMBookSearchGroup::deleteSearchGroup(qint64 selectGroupID)
+{
+    if (!m_searchGroup)
+        return;
+    m_book.undoManager()->setDoUpdateChangeCount(false);
+    m_book.undoManager()->beginUndoGrouping();
+    removeSearchGroup();
+    m_book.undoManager()->endUndoGrouping();
+    GroupInfItem *next = KTCMGroupListUtil::findGroupInfItemByID(selectGroupID, m_book.managedObjectContext());
+    m_book.selectGroup(next ? next
+                           : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
+                                                                       m_book.managedObjectContext()));
+}
+
+GroupInfItem *KTCMBookSearchGroup::saveSearchGroupAsSmartGroup()
+{
+    if (!m_searchGroup)
+        return nullptr;
+    const auto ruleSet = KTCMPredicate::fromVariant(m_searchGroup->groupPredicate());
+    if (!ruleSet)
+        return nullptr;
+    // One step: the search group goes and the smart group comes.
+    m_book.undoManager()->beginUndoGrouping();
+    removeSearchGroup();
+    GroupInfItem *smart = addSmartGroup(*ruleSet);
+    m_book.undoManager()->endUndoGrouping();
+    return smart;
+}
+
+GroupInfItem *KTCMBookSearchGroup::addSmartGroup(const KTCMPredicate &ruleSet)
+{
+    if (!m_book.managedObjectContext())
+        return nullptr;
+    m_book.undoManager()->beginUndoGrouping();
+    m_book.undoManager()->setActionName(
+        vp::localizedString(QStringLiteral("KTCM Add Smart Group"), QStringLiteral("UndoStrings")));
+    GroupInfItem *smart = KTCMGroupListUtil::newSmartGroup(m_book.managedObjectContext(), ruleSet);
+    m_book.updateLastUpdateOfContactXML();
+    m_book.managedObjectContext()->processPendingChanges();
+    m_book.undoManager()->endUndoGrouping();
+    m_book.selectGroup(smart);
+    m_book.groupsDidChange();
+    return smart;
+}
+
+void KTCMBookSearchGroup::setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet)
+{
+    if (!group || !m_book.managedObjectContext())
+        return;
+    // The context records the change of the stored rules for undo.
+    m_book.undoManager()->beginUndoGrouping();
+    m_book.undoManager()->setActionName(
+        vp::localizedString(QStringLiteral("KTCM Edit Smart Group"), QStringLiteral("UndoStrings")));
+    group->setGroupPredicate(ruleSet.toVariant());
+    m_book.updateLastUpdateOfContactXML();
+    m_book.managedObjectContext()->processPendingChanges();
+    m_book.undoManager()->endUndoGrouping();
+    m_book.viewState().postArrangedChanged();
+}

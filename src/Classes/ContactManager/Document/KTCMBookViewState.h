@@ -1,0 +1,64 @@
+// What an address book shows: its contacts in record order, the selected
+// group and the extra filter, the contacts they leave (both lists kept until
+// a change of the book's objects makes them stale), and the selected
+// contacts. It follows the book's object context and posts the book's
+// "arranged contacts changed" and "selection changed" notifications.
+#pragma once
+
+#include "Platform/Store/Predicate.h"
+
+#include <QList>
+#include <QVariantMap>
+
+#include <optional>
+
+class ContactXMLItem;
+class GroupInfItem;
+class KTCMAddressBook;
+
+namespace vp {
+class ManagedObjectContext;
+}
+
+class KTCMBookViewState {
+public:
+    explicit KTCMBookViewState(KTCMAddressBook &book) : m_book(book) {}
+
+    // Follows (or stops following) the changes of the book's context.
+    void observe(vp::ManagedObjectContext &context);
+    void stopObserving(vp::ManagedObjectContext &context);
+
+    QList<ContactXMLItem *> contacts() const;
+    QList<ContactXMLItem *> arrangedContacts() const;
+    // The contacts are read again at the next question (added, removed or renumbered).
+    void forgetContacts() { m_contactsCache.reset(); }
+    // The shown contacts are worked out again; observers are told.
+    void postArrangedChanged(const QVariantMap &userInfo = {});
+
+    void setFilterPredicate(const vp::Predicate &filter);
+    vp::Predicate filterPredicate() const { return m_filter; }
+
+    // The number of the selected stored group (the search group aside).
+    qint64 selectedGroupID() const { return m_selectedGroupID; }
+    void setSelectedGroupID(qint64 groupID) { m_selectedGroupID = groupID; }
+    GroupInfItem *selectedGroup() const;
+    void selectGroup(GroupInfItem *group);
+
+    // Marks the duplicates (the duplicates group's contacts).
+    void findDuplicates();
+
+    QList<ContactXMLItem *> selectedContacts() const { return m_selection; }
+    void setSelectedContacts(const QList<ContactXMLItem *> &contacts);
+
+private:
+    void contextDidChange(const QVariantMap &info);
+    void keepSelectionOfArranged();
+
+    KTCMAddressBook &m_book;
+    bool m_observing = false;
+    qint64 m_selectedGroupID = 0;
+    vp::Predicate m_filter;
+    mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
+    mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
+    QList<ContactXMLItem *> m_selection;
+};
