@@ -104,6 +104,7 @@ void KTCMContactListModel::setTree(KTCMListTree tree)
     m_nodeOfContact.clear();
     follower.followChildren(*m_root, *tree);
     indexContacts(*m_root);
+    emit treeReplaced();
 }
 
 

@@ -85,6 +85,11 @@ public:
     Qt::DropActions supportedDropActions() const override { return Qt::CopyAction | Qt::MoveAction; }
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction | Qt::MoveAction; }
 
+
+signals:
+    // The rows followed a new tree (after the row changes were reported).
+    void treeReplaced();
+
 private:
     void indexContacts(const KTCMListNode &node);
     // Brings the present tree to a new one, row by row.

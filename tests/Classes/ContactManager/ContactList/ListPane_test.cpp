@@ -103,10 +103,14 @@ TEST(ListPane, IsTheWindowsListPaneOnceRegistered)
 }
 
 // An empty book with the window's list pane, made by the registered factory.
-struct FactoryPane {
+// The application comes first: the pane's parent is a widget.
+struct ApplicationFirst {
+    ApplicationFirst() { ensureApplication(); }
+};
+
+struct FactoryPane : ApplicationFirst {
     FactoryPane()
     {
-        ensureApplication();
         registerContactListPane();
         book.makeEmpty();
         book.setupAfterLoad();
@@ -174,7 +178,7 @@ TEST(ListPane, BuildsTheDetailListOnceAtTheEndOfABatch)
     ContactXMLItem *a = book.addRecord();
     ASSERT_TRUE(a);
     int rebuilds = 0;
-    QObject::connect(pane->detailListController()->model(), &QAbstractItemModel::modelReset, [&] { ++rebuilds; });
+    QObject::connect(pane->detailListController()->model(), &KTCMContactListModel::treeReplaced, [&] { ++rebuilds; });
     const auto detailShows = [pane] {
         std::vector<ContactXMLItem *> shown;
         pane->detailListController()->model()->root()->collectContacts(shown);
