@@ -107,7 +107,7 @@ protected:
 TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenChosen)
 {
     QuietDelegate delegate;
-    vp::CommandRouter::shared().addApplicationTarget(&delegate);
+    vp::CommandRouter::shared().addApplicationTarget(&delegate.commandTarget());
     showOtherWindow();
     QMenuBar bar;
     QAction *item = feedbackItem(bar);
@@ -119,7 +119,7 @@ TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenC
     QTimer::singleShot(0, [&] {
         VoxulonWindowController *c = VoxulonWindowController::sharedInstance();
         ASSERT_NE(c, nullptr);
-        EXPECT_TRUE(delegate.isShowVoxulonWindow());
+        EXPECT_TRUE(delegate.state().isShowVoxulonWindow);
         EXPECT_EQ(vp::Application::instance()->modalWindow(), c->window());
         EXPECT_TRUE(c->noneScreenCaptureRadioButton()->isChecked());
         c->inputFeedbackTextView()->insertPlainText(QStringLiteral("送れますか"));
@@ -131,7 +131,7 @@ TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenC
     });
     item->trigger();
     ASSERT_TRUE(checked);
-    EXPECT_FALSE(delegate.isShowVoxulonWindow());
+    EXPECT_FALSE(delegate.state().isShowVoxulonWindow);
     QList<Part> list = receivedParts();
     EXPECT_EQ(names(list), (QList<QByteArray>{"productid", "feedback", "serialnumber", "senddate", "uid"}));
     EXPECT_EQ(find(list, "productid")->value, "VARNO29");
@@ -154,7 +154,7 @@ TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenC
     QBuffer buffer(&png);
     const QImage image = QImageReader(&buffer, "png").read();
     EXPECT_EQ(image.size(), other->size());
-    vp::CommandRouter::shared().removeApplicationTarget(&delegate);
+    vp::CommandRouter::shared().removeApplicationTarget(&delegate.commandTarget());
 }
 
 TEST_F(FeedbackWindow, TheMessageIsCutAtOneThousandUnitsKeepingCharactersWhole)

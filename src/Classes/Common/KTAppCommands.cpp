@@ -3,7 +3,11 @@
 
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppImagePanels.h"
+#include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/Common/KTAppStartPanelHost.h"
+#include "Classes/Common/KTAppUpdateAgent.h"
+#include "Classes/Common/KTAppWebPages.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTOpenPanel.h"
@@ -47,7 +51,7 @@ bool KTAppCommands::fromMenuBar(QAction *action)
 
 vp::CommandResponse KTAppCommands::validateCommand(const QString &command, QAction *action)
 {
-    const QString unavailable = KTAppDelegate::unavailableReason(command);
+    const QString unavailable = KTAppWebPages::unavailableReason(command);
     if (!unavailable.isEmpty()) {
         vp::CommandHandlers::markUnavailable(action, unavailable);
         return vp::CommandResponse::Disabled;
@@ -78,7 +82,7 @@ vp::CommandResponse KTAppCommands::validateCommand(const QString &command, QActi
         return vp::CommandResponse::Disabled;
     // Windows have no tab groups and no versions browser here, so the rules
     // for a visible tab overview and for browsing older versions never apply.
-    if (command == QLatin1String("showQuickStart:") && m_app.settingWindowController()->isWindowLoaded())
+    if (command == QLatin1String("showQuickStart:") && m_app.settingWindows().settingWindowController()->isWindowLoaded())
         return vp::CommandResponse::Disabled;
     vp::Application *app = vp::Application::instance();
     const bool modal = app && app->modalWindow();
@@ -104,7 +108,7 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
         m_app.openInfoURL(QStringLiteral("KTVarnoPellikHomeURL"));
     } else if (command == QLatin1String("updateApplication:")) {
         m_app.report(kVarnoApplicationUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        m_app.checkForUpdatesAsked();
+        m_app.m_updateAgent->checkForUpdatesAsked();
     } else if (command == QLatin1String("updateDictionary:")) {
         m_app.report(kVarnoDictionaryUpdateFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
         m_app.contentUpdates()->updateDictionary();
@@ -112,12 +116,12 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
         m_app.contentUpdates()->updateContents();
     } else if (command == QLatin1String("editSenderSetting:")) {
         m_app.report(kVarnoFromFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-        m_app.settingWindowController()->showSenderSettingView();
+        m_app.settingWindows().settingWindowController()->showSenderSettingView();
         // An inspector's edit button names the sender it shows.
         if (action && action->data().isValid())
-            m_app.settingWindowController()->selectSender(action->data().toInt());
+            m_app.settingWindows().settingWindowController()->selectSender(action->data().toInt());
     } else if (command == QLatin1String("showSettingWindow:")) {
-        m_app.showSettingWindow();
+        m_app.settingWindows().showSettingWindow();
     } else if (command == QLatin1String("performNameDictionary:")) {
         if (fromMenuBar(action))
             m_app.report(kEditPerformNameDictFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
@@ -131,9 +135,9 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
             m_app.report(kAddressBookWindowInputSupportPerformGaijiFunctionNo, kClickActionID);
         showInputPanel(KTCMGaijiPanelController::gaijiPanelController());
     } else if (command == QLatin1String("showPhotoPanel:")) {
-        m_app.showPhotoPanel();
+        m_app.imagePanels().showPhotoPanel();
     } else if (command == QLatin1String("toggleImageBrowser:")) {
-        m_app.toggleImageBrowser(action);
+        m_app.imagePanels().toggleImageBrowser(action);
     } else if (command == QLatin1String("showQuickStart:")) {
         m_app.showQuickStart();
     } else if (command == QLatin1String("openStartPanel:")) {
@@ -202,7 +206,7 @@ void KTAppCommands::saveCurrentDocument(bool saveAs)
     vp::Document *doc = dc.currentDocument();
     if (!doc)
         return;
-    dc.setSavePanelDirectory(m_app.varnoDocumentLastPath());
+    dc.setSavePanelDirectory(m_app.m_state.documentLastPath);
     if (dc.saveDocumentInteractively(doc, saveAs, QApplication::activeWindow()))
-        m_app.varnoDocumentLastPath() = dc.savePanelDirectory();
+        m_app.m_state.documentLastPath = dc.savePanelDirectory();
 }

@@ -9,13 +9,14 @@
 
 class KTAppDelegate;
 
-// The delegate answers the responder chain and passes each command here.
-class KTAppCommands {
+// The application's target at the end of the responder chain, on the
+// delegate's behalf.
+class KTAppCommands : public vp::CommandTarget {
 public:
     explicit KTAppCommands(KTAppDelegate &app) : m_app(app) {}
 
-    vp::CommandResponse validateCommand(const QString &command, QAction *action);
-    bool performCommand(const QString &command, QAction *action);
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
 
     // The item sits in a menu of the menu bar (not a toolbar or a window's button).
     static bool fromMenuBar(QAction *action);

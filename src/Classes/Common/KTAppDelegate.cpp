@@ -1,6 +1,10 @@
 #include "Classes/Common/KTAppDelegate.h"
 
 #include "Classes/Common/KTAppCommands.h"
+#include "Classes/Common/KTAppImagePanels.h"
+#include "Classes/Common/KTAppPanelChecks.h"
+#include "Classes/Common/KTAppSettingWindows.h"
+#include "Classes/Common/KTAppWebPages.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppStartPanelHost.h"
 #include "Classes/Common/KTAppUpdateAgent.h"
@@ -99,13 +103,24 @@ QString installationIdentifier()
     return id;
 }
 
+// The first-run wizard has been completed once.
+bool quickStartCompleted()
+{
+    return vp::UserDefaults::standard()
+        .dictionaryForKey(QStringLiteral("KTQuickStartSettings"))
+        .value(QStringLiteral("IsCompleted"))
+        .toBool();
+}
+
 } // namespace
 
 KTAppDelegate::KTAppDelegate(QObject *parent)
     : QObject(parent),
       m_commands(std::make_unique<KTAppCommands>(*this)),
       m_updateAgent(std::make_unique<KTAppUpdateAgent>(this)),
-      m_startPanels(std::make_unique<KTAppStartPanelHost>(this))
+      m_startPanels(std::make_unique<KTAppStartPanelHost>(this)),
+      m_imagePanels(std::make_unique<KTAppImagePanels>(*this)),
+      m_settingWindows(std::make_unique<KTAppSettingWindows>(*this))
 {
     if (!g_shared)
         g_shared = this;
@@ -153,14 +168,6 @@ void KTAppDelegate::step(const char *name)
         m_stepObserver(QString::fromLatin1(name));
 }
 
-bool KTAppDelegate::quickStartCompleted() const
-{
-    return vp::UserDefaults::standard()
-        .dictionaryForKey(QStringLiteral("KTQuickStartSettings"))
-        .value(QStringLiteral("IsCompleted"))
-        .toBool();
-}
-
 void KTAppDelegate::awakeFromNib()
 {
     m_state.startUpTime = vp::Clock::now();
@@ -204,11 +211,11 @@ void KTAppDelegate::awakeFromNib()
     config->setVarnoCommonPath(vp::Paths::applicationSupportDirectory() + QStringLiteral("/TESSARO/VARNO_common"));
     step("awake.commonConfig");
     defaults.setString(m_state.documentPath, QStringLiteral("NSNavLastRootDirectory"));
-    vp::SavePanel::setValidator(&KTAppDelegate::panelValidateURL);
+    vp::SavePanel::setValidator(&KTAppPanelChecks::panelValidateURL);
     defaults.setBool(true, QStringLiteral("ApplePersistenceIgnoreState"));
     makePrivateFolder(config->varnoCommonPath());
     step("awake.commonFolder");
-    if (launchChecksEnabled())
+    if (KTAppUpdateAgent::launchChecksEnabled())
         checkNewVersionRelease();
     step("awake.newVersionCheck");
 }
@@ -229,28 +236,9 @@ void KTAppDelegate::refuseLocale()
     std::exit(0);
 }
 
-bool KTAppDelegate::launchChecksEnabled()
-{
-    // Runs that must not start the kit or ask any server (the program's own
-    // tests, users who want no checks) turn them off with VARNO_NO_UPDATER.
-    // The shipped server addresses are placeholders that the network layer
-    // never looks up, so a plain installation sends nothing either way.
-    return !qEnvironmentVariableIsSet("VARNO_NO_UPDATER");
-}
-
 void KTAppDelegate::startUpdater()
 {
     KTAppUpdateAgent::startLaunchCheck();
-}
-
-void KTAppDelegate::checkForUpdatesAsked()
-{
-    m_updateAgent->checkForUpdatesAsked();
-}
-
-QStringList KTAppDelegate::agentArguments()
-{
-    return KTAppUpdateAgent::agentArguments();
 }
 
 namespace {
@@ -293,7 +281,7 @@ void KTAppDelegate::applicationWillFinishLaunching()
     }
     step("willFinish.locale");
     KTCommonConfig::sharedKTCommonConfig()->setUpdatePageURL(QUrl(info("KTUpdatePageURL")));
-    if (launchChecksEnabled())
+    if (KTAppUpdateAgent::launchChecksEnabled())
         startUpdater();
     step("willFinish.updater");
     startFontInstallation();
@@ -304,7 +292,7 @@ void KTAppDelegate::applicationWillFinishLaunching()
         dc->setupCtrl(this);
         dc->setIsDirectLaunch(true);
     }
-    vp::CommandRouter::shared().addApplicationTarget(this);
+    vp::CommandRouter::shared().addApplicationTarget(m_commands.get());
     step("willFinish.documentController");
 }
 
@@ -346,7 +334,7 @@ void KTAppDelegate::applicationDidFinishLaunching()
     m_state.launched = true;
     splashWillEnd();
     step("didFinish.splash");
-    if (launchChecksEnabled())
+    if (KTAppUpdateAgent::launchChecksEnabled())
         checkNewVersion();
     step("didFinish.contentChecks");
     // The menus of the windows are made by the menu factory, which prunes
@@ -369,33 +357,6 @@ KTContentUpdateController *KTAppDelegate::contentUpdates()
     if (!m_contentUpdates)
         m_contentUpdates = new KTContentUpdateController(this);
     return m_contentUpdates;
-}
-
-KTCMSettingWindowController *KTAppDelegate::settingWindowController()
-{
-    if (!m_settingWindowController) {
-        m_settingWindowController = new KTCMSettingWindowController(this);
-        m_settingWindowController->setZipDic(zipDic());
-        m_settingWindowController->setClosedHandler([this] { removeSettingWindowController(); });
-    }
-    return m_settingWindowController;
-}
-
-KTCMSettingWindowController *KTAppDelegate::showSettingWindow()
-{
-    // The window lists the fonts: it waits (with the event loop running) until they are in place.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
-    KTCMSettingWindowController *controller = settingWindowController();
-    controller->showWindow();
-    return controller;
-}
-
-void KTAppDelegate::removeSettingWindowController()
-{
-    // The controller goes after the event that closed its window has been handled.
-    if (m_settingWindowController)
-        m_settingWindowController->deleteLater();
-    m_settingWindowController = nullptr;
 }
 
 void KTAppDelegate::splashWillEnd()
@@ -495,7 +456,7 @@ void KTAppDelegate::applicationWillTerminate()
     KTQuickStartWindowController::releaseShared();
     KTTemplateSelectorWindowController::releaseShared();
     KTNewIBWindowController::releaseShared();
-    vp::CommandRouter::shared().removeApplicationTarget(this);
+    vp::CommandRouter::shared().removeApplicationTarget(m_commands.get());
     step("willTerminate");
 }
 
@@ -561,173 +522,12 @@ void KTAppDelegate::openRecentDocument(const QString &path)
     m_startPanels->didSelectFileFromStartPanel(path);
 }
 
-namespace {
-KTAppDelegate::DesignImagePlacer &designImagePlacer()
-{
-    static KTAppDelegate::DesignImagePlacer placer;
-    return placer;
-}
-} // namespace
-
-void KTAppDelegate::setDesignImagePlacer(DesignImagePlacer placer) { designImagePlacer() = std::move(placer); }
-
-namespace {
-KTAppDelegate::DesignImagePlacer &designClipArtPlacer()
-{
-    static KTAppDelegate::DesignImagePlacer placer;
-    return placer;
-}
-
-// The front-most design window, or none.
-QWidget *frontDesignWindow()
-{
-    vp::Application *app = vp::Application::instance();
-    if (!app)
-        return nullptr;
-    for (QWidget *w : app->orderedWindows())
-        if (KTWindowControllerUtil::isWindowOfKind(w, "KTDEDesignWindow"))
-            return w;
-    return nullptr;
-}
-} // namespace
-
-void KTAppDelegate::setDesignClipArtPlacer(DesignImagePlacer placer) { designClipArtPlacer() = std::move(placer); }
-
-void KTAppDelegate::showPhotoPanel()
-{
-    // The Pictures folder is the user's own: there is no library access to ask for.
-    KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
-    if (panel->delegateOwner() != this)
-        panel->setDelegate([this](const QString &path) { photoPanelItemDoubleClick(path); }, this);
-    panel->showWindow();
-}
-
-void KTAppDelegate::photoPanelItemDoubleClick(const QString &imagePath)
-{
-    QWidget *w = designImagePlacer() ? frontDesignWindow() : nullptr;
-    if (w && designImagePlacer()(w, imagePath)) {
-        w->raise();
-        w->activateWindow();
-    }
-}
-
-void KTAppDelegate::toggleImageBrowser(QAction *sender)
-{
-    if (KTAppCommands::fromMenuBar(sender))
-        report(kDisplayStampFunctionNo, kClickActionID, {}, KTWindowControllerUtil::activeFrontWindow());
-    else
-        report(kDesignWindowStampFunctionNo, kClickActionID);
-    KTNewIBWindowController *browser = KTNewIBWindowController::sharedKTNewIBWindowController();
-    browser->setDelegate(this, this);
-    browser->toggleImageBrowser();
-}
-
-void KTAppDelegate::doubleClickImage(const QString &uniqueId)
-{
-    // The hand pen's window takes nothing; the placer says so.
-    if (QWidget *w = designClipArtPlacer() ? frontDesignWindow() : nullptr)
-        designClipArtPlacer()(w, uniqueId);
-}
-
-vp::Error KTAppDelegate::willPresentError(const vp::Error &error)
-{
-    if (error.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError)) {
-        QVariantMap info{{QString::fromLatin1(vp::UnderlyingErrorKey), error.localizedDescription()}};
-        return vp::Error(error.domain(), error.code(),
-                         vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")), info);
-    }
-    if (error.is(QString::fromLatin1(vp::KTErrorDomain), KTErrorDesignOpenCancelled)) {
-        const QString file = QFileInfo(QUrl(error.userInfo().value(QStringLiteral("url")).toString()).path()).fileName();
-        QString text = vp::localizedString(QStringLiteral("can't read file"));
-        text = text.contains(QLatin1String("%@")) ? QString(text).replace(QLatin1String("%@"), file) : text;
-        return vp::Error(error.domain(), error.code(), text + vp::localizedString(QStringLiteral("canceled by user")));
-    }
-    return error;
-}
-
-bool KTAppDelegate::panelValidateURL(const QString &path, vp::Error *error)
-{
-    // The folder the file goes into must take new files and must not be locked.
-    const QString folder = QFileInfo(path).absolutePath();
-    return KTFileUtil::checkDirectoryIsWritableAtPath(folder, error) && KTFileUtil::checkDirectoryIsNotLockAtPath(folder, error);
-}
-
-QString KTAppDelegate::launcherPath()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    for (const QString &candidate : {dir + QStringLiteral("/../lib/VarnoPellik/launcher"), dir + QStringLiteral("/launcher")})
-        if (QFileInfo(candidate).isExecutable())
-            return QFileInfo(candidate).canonicalFilePath();
-    return {};
-}
-
-bool KTAppDelegate::startLauncher(const QString &launcher, const QString &executable, qint64 pid)
-{
-    if (launcher.isEmpty() || executable.isEmpty())
-        return false;
-    // Started straight, never through a shell.
-    return QProcess::startDetached(launcher, {executable, QString::number(pid)});
-}
-
-void KTAppDelegate::relaunch()
-{
-    const QString executable = QCoreApplication::applicationFilePath();
-    const QString launcher = launcherPath();
-    KTAppLogInfo(QStringLiteral("relaunching %1 with %2").arg(executable, launcher));
-    if (!startLauncher(launcher, executable, QCoreApplication::applicationPid()))
-        KTAppLogError(QStringLiteral("The launcher could not be started: %1").arg(launcher));
-}
-
 bool KTAppDelegate::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }
-
-QUrl KTAppDelegate::infoURL(const QString &infoKey)
-{
-    const QUrl url(vp::Bundle::mainBundle().objectForInfoDictionaryKey(infoKey).toString());
-    // Only web pages leave the program this way.
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return {};
-    if (url.host().isEmpty() || vp::isPlaceholderURL(url))
-        return {};
-    return url;
-}
 
 bool KTAppDelegate::openInfoURL(const QString &infoKey)
 {
-    const QUrl url = infoURL(infoKey);
+    const QUrl url = KTAppWebPages::infoURL(infoKey);
     return !url.isEmpty() && openURL(url);
 }
 
-namespace {
-
-// The commands that open a web page: the Info.plist key of its address and
-// what the page is, for the reason shown when it has none.
-struct WebPageCommand {
-    const char *command;
-    const char *infoKey;
-    const char *page;
-};
-constexpr WebPageCommand WebPageCommands[] = {
-    {"showHtmlHelp:", "KVVarnoPellikHtmlHelp", "VarnoPellik ヘルプ"},
-    {"perfomeFAQ:", "KTFaqURL", "よくある質問"},
-    {"openVarnoPellikHomeURL:", "KTVarnoPellikHomeURL", "VarnoPellik ホームページ"},
-};
-
-} // namespace
-
-QString KTAppDelegate::unavailableReason(const QString &command)
-{
-    for (const WebPageCommand &page : WebPageCommands)
-        if (command == QLatin1String(page.command) && infoURL(QString::fromLatin1(page.infoKey)).isEmpty())
-            return QStringLiteral("この版には「%1」のページのアドレスが設定されていません。").arg(QString::fromUtf8(page.page));
-    return {};
-}
-
-vp::CommandResponse KTAppDelegate::validateCommand(const QString &command, QAction *action)
-{
-    return m_commands->validateCommand(command, action);
-}
-
-bool KTAppDelegate::performCommand(const QString &command, QAction *action)
-{
-    return m_commands->performCommand(command, action);
-}
+vp::CommandTarget &KTAppDelegate::commandTarget() { return *m_commands; }

@@ -77,3 +77,12 @@ void KTAppUpdateAgent::explainUpdateCheck(int exitStatus)
         return;
     }
 }
+
+bool KTAppUpdateAgent::launchChecksEnabled()
+{
+    // Runs that must not start the kit or ask any server (the program's own
+    // tests, users who want no checks) turn them off with VARNO_NO_UPDATER.
+    // The shipped server addresses are placeholders that the network layer
+    // never looks up, so a plain installation sends nothing either way.
+    return !qEnvironmentVariableIsSet("VARNO_NO_UPDATER");
+}

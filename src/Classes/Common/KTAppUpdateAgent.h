@@ -14,6 +14,10 @@ public:
     // The check's process is a child of owner.
     explicit KTAppUpdateAgent(QObject *owner) : m_owner(owner) {}
 
+    // The launch's network checks (the new-version flag, the kit's update
+    // check and message run, the content and dictionary release checks) run
+    // at every launch unless VARNO_NO_UPDATER is set.
+    static bool launchChecksEnabled();
     // Where the kit's programs are: VARNO_KIT_DIR when set, else beside the program.
     static QString kitProgramPath(const QString &name);
     // The command line at launch: the update check, and the service messages

@@ -2,6 +2,7 @@
 // per user, the document kinds, the menus, then the launch order of the
 // application delegate.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppImagePanels.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/SettingWindow/KTCMSettingEtcTab.h"
@@ -110,14 +111,14 @@ int main(int argc, char *argv[])
     // plugin loads when the mode first runs.
     KTCollageDesignTool::install();
     // Photos chosen in the photo panel land on the front design window.
-    KTAppDelegate::setDesignImagePlacer([](QWidget *window, const QString &path) {
+    KTAppImagePanels::setDesignImagePlacer([](QWidget *window, const QString &path) {
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
         if (!controller || controller->isHandPenMode() || !controller->canvas())
             return false;
         return controller->canvas()->clipboard().makeNewImageFromContentsOfFile(path, QPointF(50, 50));
     });
     // Clip art double-clicked in the clip-art browser lands there the same way.
-    KTAppDelegate::setDesignClipArtPlacer([](QWidget *window, const QString &uniqueId) {
+    KTAppImagePanels::setDesignClipArtPlacer([](QWidget *window, const QString &uniqueId) {
         auto *controller = dynamic_cast<KTDEDesignWindowController *>(vp::WindowController::forWindow(window));
         if (!controller || controller->isHandPenMode() || !controller->canvas())
             return false;

@@ -15,10 +15,10 @@
 struct AppMenuBar {
     AppMenuBar()
     {
-        vp::CommandRouter::shared().addApplicationTarget(&delegate);
+        vp::CommandRouter::shared().addApplicationTarget(&delegate.commandTarget());
         KTAppMenu::fill(main.menuBar());
     }
-    ~AppMenuBar() { vp::CommandRouter::shared().removeApplicationTarget(&delegate); }
+    ~AppMenuBar() { vp::CommandRouter::shared().removeApplicationTarget(&delegate.commandTarget()); }
     // The item of the File menu with this title, validated as when the menu opens.
     QAction *fileItem(const QString &title)
     {

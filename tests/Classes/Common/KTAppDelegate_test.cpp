@@ -3,6 +3,11 @@
 // finish report of a loopback report server, and ends within its bound when
 // the server never answers.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppImagePanels.h"
+#include "Classes/Common/KTAppPanelChecks.h"
+#include "Classes/Common/KTAppSettingWindows.h"
+#include "Classes/Common/KTAppUpdateAgent.h"
+#include "Classes/Common/KTAppWebPages.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTCrashReporter.h"
@@ -176,7 +181,7 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
     {
         RecordingDelegate d;
         const QStringList steps = launch(d, {dir.filePath(QStringLiteral("missing.vrb29"))});
-        EXPECT_TRUE(d.isStopShowStartPanel());
+        EXPECT_TRUE(d.state().stopShowStartPanel);
         EXPECT_FALSE(steps.contains(QStringLiteral("*startPanel 0")));
         EXPECT_LT(steps.indexOf(QStringLiteral("openFiles")), steps.indexOf(QStringLiteral("didFinish.unlock")));
     }
@@ -192,7 +197,7 @@ TEST_F(StartUp, EveryLaunchRunsItsChecksUnlessTheSwitchTurnsThemOff)
         const QStringList steps = launch(d);
         for (const char *check : {"*newVersion", "*updater", "*contentChecks"})
             EXPECT_EQ(steps.contains(QString::fromLatin1(check)), !off) << check << " with VARNO_NO_UPDATER " << off;
-        EXPECT_EQ(KTAppDelegate::launchChecksEnabled(), !off);
+        EXPECT_EQ(KTAppUpdateAgent::launchChecksEnabled(), !off);
     }
     qunsetenv("VARNO_NO_UPDATER");
 }
@@ -201,7 +206,7 @@ TEST_F(StartUp, EveryLaunchRunsItsChecksUnlessTheSwitchTurnsThemOff)
 // message archive, whose shipped address reaches no real server.
 TEST(StartUpAgent, AsksForTheUpdateCheckAndTheShippedMessageArchive)
 {
-    const QStringList arguments = KTAppDelegate::agentArguments();
+    const QStringList arguments = KTAppUpdateAgent::agentArguments();
     ASSERT_EQ(arguments.size(), 3);
     EXPECT_EQ(arguments.at(0), QStringLiteral("--check"));
     EXPECT_EQ(arguments.at(1), QStringLiteral("--messages"));
@@ -285,7 +290,7 @@ TEST(KTAppDelegate, AutosaveKinds)
 {
     const bool expected[] = {false, false, false, true, true, true, false};
     for (int kind = 0; kind < 7; ++kind)
-        EXPECT_EQ(KTAppDelegate::isKindOfAutoSaveOperation(kind), expected[kind]) << kind;
+        EXPECT_EQ(KTAppPanelChecks::isKindOfAutoSaveOperation(kind), expected[kind]) << kind;
 }
 
 TEST_F(StartUp, OutsideAJapaneseLocaleTheLaunchStopsAfterTheWakeUp)
@@ -410,19 +415,19 @@ TEST_F(StartUp, QuitWaitsForTheFinishReportWithinItsBound)
 TEST(KTAppDelegate, ErrorsAreRewrittenBeforeTheyAreShown)
 {
     const vp::Error corrupt(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError, QStringLiteral("raw"));
-    const vp::Error shown = KTAppDelegate::willPresentError(corrupt);
+    const vp::Error shown = KTAppPanelChecks::willPresentError(corrupt);
     EXPECT_EQ(shown.code(), vp::FileReadCorruptFileError);
     EXPECT_EQ(shown.localizedDescription(), vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")));
     EXPECT_EQ(shown.userInfo().value(QString::fromLatin1(vp::UnderlyingErrorKey)).toString(), QStringLiteral("raw"));
 
     const vp::Error cancelled(QString::fromLatin1(vp::KTErrorDomain), 128, {},
                               {{QStringLiteral("url"), QStringLiteral("file:///home/u/年賀状.vrd29")}});
-    const QString text = KTAppDelegate::willPresentError(cancelled).localizedDescription();
+    const QString text = KTAppPanelChecks::willPresentError(cancelled).localizedDescription();
     EXPECT_TRUE(text.endsWith(vp::localizedString(QStringLiteral("canceled by user")))) << text.toStdString();
     EXPECT_TRUE(text.startsWith(vp::localizedString(QStringLiteral("can't read file")).section(QStringLiteral("%@"), 0, 0)));
 
     const vp::Error other(QString::fromLatin1(vp::KTErrorDomain), 3000, QStringLiteral("password"));
-    EXPECT_EQ(KTAppDelegate::willPresentError(other).localizedDescription(), QStringLiteral("password"));
+    EXPECT_EQ(KTAppPanelChecks::willPresentError(other).localizedDescription(), QStringLiteral("password"));
 }
 
 TEST_F(StartUp, CommandsFollowTheEnablingRules)
@@ -430,7 +435,7 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
     RecordingDelegate d;
     d.awakeFromNib();
     QAction probe;
-    auto state = [&](const char *command) { return d.validateCommand(QString::fromLatin1(command), &probe); };
+    auto state = [&](const char *command) { return d.commandTarget().validateCommand(QString::fromLatin1(command), &probe); };
     using R = vp::CommandResponse;
     for (const char *c : {"updateDictionary:", "editSenderSetting:", "showSettingWindow:", "performNameDictionary:",
                           "performStringPalette:", "showQuickStart:", "openStartPanel:", "newDesignDocument:",
@@ -444,11 +449,11 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
         EXPECT_EQ(state(c), R::Disabled) << c;
         EXPECT_TRUE(probe.toolTip().contains(QStringLiteral("アドレスが設定されていません"))) << c;
     }
-    EXPECT_TRUE(KTAppDelegate::infoURL(QStringLiteral("KVVarnoPellikHtmlHelp")).isEmpty());
+    EXPECT_TRUE(KTAppWebPages::infoURL(QStringLiteral("KVVarnoPellikHtmlHelp")).isEmpty());
     EXPECT_FALSE(d.openInfoURL(QStringLiteral("KTFaqURL")));
     // The print-order command opens the start panel on its print-order page.
     d.steps.clear();
-    EXPECT_TRUE(d.performCommand(QStringLiteral("openNetPrintStartPanel:"), &probe));
+    EXPECT_TRUE(d.commandTarget().performCommand(QStringLiteral("openNetPrintStartPanel:"), &probe));
     EXPECT_TRUE(d.steps.contains(QStringLiteral("*startPanel 2"))) << d.steps.join(u',').toStdString();
     // While the wizard runs only the input panels and the feedback window stay enabled.
     d.setIsInQuickStart(true);
@@ -459,11 +464,11 @@ TEST_F(StartUp, CommandsFollowTheEnablingRules)
         EXPECT_EQ(state(c), R::Disabled) << c;
     d.setIsInQuickStart(false);
     // Once the settings window has been loaded the wizard cannot start.
-    d.settingWindowController()->loadWindow();
+    d.settingWindows().settingWindowController()->loadWindow();
     EXPECT_EQ(state("showQuickStart:"), R::Disabled);
     // Its window closing stores the settings and drops the controller.
-    d.settingWindowController()->window()->close();
-    EXPECT_FALSE(d.hasSettingWindowController());
+    d.settingWindows().settingWindowController()->window()->close();
+    EXPECT_FALSE(d.settingWindows().hasSettingWindowController());
     QCoreApplication::processEvents();
     EXPECT_EQ(state("showQuickStart:"), R::Enabled);
     EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
@@ -513,27 +518,27 @@ TEST(KTAppDelegate, TheStampCommandTogglesTheClipArtBrowserWhoseChoiceGoesToTheF
 {
     KTAppDelegate d;
     QStringList placed;
-    KTAppDelegate::setDesignClipArtPlacer([&](QWidget *w, const QString &id) {
+    KTAppImagePanels::setDesignClipArtPlacer([&](QWidget *w, const QString &id) {
         placed << w->objectName() + QLatin1Char(' ') + id;
         return true;
     });
     QMenu view(QStringLiteral("表示"));
     QAction *stamp = view.addAction(QStringLiteral("スタンプ"));
-    ASSERT_TRUE(d.performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
+    ASSERT_TRUE(d.commandTarget().performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
     KTNewIBWindowController *browser = KTNewIBWindowController::sharedKTNewIBWindowController();
     EXPECT_TRUE(browser->isVisible());
-    EXPECT_EQ(browser->delegate(), &d);
+    EXPECT_EQ(browser->delegate(), &d.imagePanels());
     // No design window: nothing; then the front one.
-    d.doubleClickImage(QStringLiteral("700000"));
+    d.imagePanels().doubleClickImage(QStringLiteral("700000"));
     EXPECT_TRUE(placed.isEmpty());
     QMainWindow design;
     design.setObjectName(QStringLiteral("KTDEDesignWindow"));
     design.show();
     browser->delegate()->doubleClickImage(QStringLiteral("700000"));
     EXPECT_EQ(placed, QStringList{QStringLiteral("KTDEDesignWindow 700000")});
-    ASSERT_TRUE(d.performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
+    ASSERT_TRUE(d.commandTarget().performCommand(QStringLiteral("toggleImageBrowser:"), stamp));
     EXPECT_FALSE(browser->isVisible());
-    KTAppDelegate::setDesignClipArtPlacer({});
+    KTAppImagePanels::setDesignClipArtPlacer({});
     KTNewIBWindowController::releaseShared();
 }
 
@@ -542,7 +547,7 @@ TEST(KTAppDelegate, AChosenPhotoGoesToTheFrontDesignWindowUnlessItsPenIsOn)
     KTAppDelegate d;
     QStringList placed;
     bool penOn = false;
-    KTAppDelegate::setDesignImagePlacer([&](QWidget *w, const QString &path) {
+    KTAppImagePanels::setDesignImagePlacer([&](QWidget *w, const QString &path) {
         if (penOn)
             return false;
         placed << w->objectName() + QLatin1Char(' ') + path;
@@ -552,26 +557,26 @@ TEST(KTAppDelegate, AChosenPhotoGoesToTheFrontDesignWindowUnlessItsPenIsOn)
     QMainWindow book;
     book.setObjectName(QStringLiteral("KTCMListWindow"));
     book.show();
-    d.photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
+    d.imagePanels().photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
     EXPECT_TRUE(placed.isEmpty());
     QMainWindow design;
     design.setObjectName(QStringLiteral("KTDEDesignWindow"));
     design.show();
-    d.photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
+    d.imagePanels().photoPanelItemDoubleClick(QStringLiteral("/p/a.jpg"));
     EXPECT_EQ(placed, QStringList{QStringLiteral("KTDEDesignWindow /p/a.jpg")});
     penOn = true;
-    d.photoPanelItemDoubleClick(QStringLiteral("/p/b.jpg"));
+    d.imagePanels().photoPanelItemDoubleClick(QStringLiteral("/p/b.jpg"));
     EXPECT_EQ(placed.size(), 1);
     // The panel hands its choice to the delegate.
     penOn = false;
-    d.showPhotoPanel();
+    d.imagePanels().showPhotoPanel();
     KTPhotoPanelWindowController *panel = KTPhotoPanelWindowController::sharedInstance();
     ASSERT_NE(panel->window(), nullptr);
     EXPECT_TRUE(panel->window()->isVisible());
     panel->chooseFile(QStringLiteral("/p/c.jpg"));
     EXPECT_EQ(placed.size(), 2);
     panel->window()->hide();
-    KTAppDelegate::setDesignImagePlacer({});
+    KTAppImagePanels::setDesignImagePlacer({});
     // The quit reports know the windows by their kind.
     EXPECT_TRUE(KTWindowControllerUtil::isWindowOfKind(&design, "KTDEDesignWindow"));
     EXPECT_FALSE(KTWindowControllerUtil::isWindowOfKind(&book, "KTDEDesignWindow"));

@@ -2,6 +2,8 @@
 // folder check, a window frame kept on its screen, the e-mail holder and the
 // current-format design panels.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppLauncher.h"
+#include "Classes/Common/KTAppPanelChecks.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTEmail.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
@@ -35,7 +37,7 @@ TEST(Relaunch, TheLauncherStartsTheProgramOnceTheOldProcessHasEnded)
     QProcess old;
     old.start(QStringLiteral("/bin/sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(old.waitForStarted());
-    ASSERT_TRUE(KTAppDelegate::startLauncher(QStringLiteral(VP_LAUNCHER), program, old.processId()));
+    ASSERT_TRUE(KTAppLauncher::startLauncher(QStringLiteral(VP_LAUNCHER), program, old.processId()));
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(marker)) << "the program started before the old process ended";
     old.kill();
@@ -56,15 +58,15 @@ TEST(SavePanelCheck, TheFolderMustTakeNewFiles)
 {
     QTemporaryDir dir;
     vp::Error error;
-    EXPECT_TRUE(KTAppDelegate::panelValidateURL(dir.filePath(QStringLiteral("book.vrb29")), &error));
-    EXPECT_FALSE(KTAppDelegate::panelValidateURL(dir.filePath(QStringLiteral("missing/book.vrb29")), &error));
+    EXPECT_TRUE(KTAppPanelChecks::panelValidateURL(dir.filePath(QStringLiteral("book.vrb29")), &error));
+    EXPECT_FALSE(KTAppPanelChecks::panelValidateURL(dir.filePath(QStringLiteral("missing/book.vrb29")), &error));
     EXPECT_FALSE(error.isNull());
     const QString locked = dir.filePath(QStringLiteral("locked"));
     QDir().mkpath(locked);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     if (::geteuid() != 0) {
         vp::Error refused;
-        EXPECT_FALSE(KTAppDelegate::panelValidateURL(locked + QStringLiteral("/book.vrb29"), &refused));
+        EXPECT_FALSE(KTAppPanelChecks::panelValidateURL(locked + QStringLiteral("/book.vrb29"), &refused));
         EXPECT_FALSE(refused.isNull());
     }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -3,6 +3,7 @@
 // launch into the fonts folder of a private home, and then listed by the
 // font menu of the settings window; and the installer's refusals.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/Common/KTCryptorUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
@@ -124,8 +125,8 @@ TEST_F(FontPackage, TheFirstLaunchInstallsThePackageAndTheFontMenuListsIt)
     // The settings window's font menu shows it.
     Delegate delegate;
     QAction action;
-    ASSERT_TRUE(delegate.performCommand(QStringLiteral("showSettingWindow:"), &action));
-    KTCMSettingWindowController *settings = delegate.settingWindowController();
+    ASSERT_TRUE(delegate.commandTarget().performCommand(QStringLiteral("showSettingWindow:"), &action));
+    KTCMSettingWindowController *settings = delegate.settingWindows().settingWindowController();
     FontPopUpButton *menu = settings->listFontPopUp();
     EXPECT_GE(menu->findText(QStringLiteral("ばるのパッケージゴシック")), 0);
     settings->window()->close();

@@ -3,6 +3,7 @@
 // settings stored when the window closes. The window waits for the program's
 // fonts with the event loop running.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
@@ -38,8 +39,8 @@ protected:
     KTCMSettingWindowController *openFromTheMenu(KTAppDelegate &delegate)
     {
         QAction action;
-        EXPECT_TRUE(delegate.performCommand(QStringLiteral("showSettingWindow:"), &action));
-        KTCMSettingWindowController *settings = delegate.settingWindowController();
+        EXPECT_TRUE(delegate.commandTarget().performCommand(QStringLiteral("showSettingWindow:"), &action));
+        KTCMSettingWindowController *settings = delegate.settingWindows().settingWindowController();
         EXPECT_TRUE(settings->window()->isVisible());
         return settings;
     }

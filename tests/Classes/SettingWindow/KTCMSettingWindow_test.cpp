@@ -59,7 +59,7 @@ TEST_F(SettingWindow, EditedSendersAndTheDefaultAreStoredOnceWhenTheWindowCloses
         ++announced;
         // Everything is stored before the announcement.
         EXPECT_EQ(vp::UserDefaults::standard().integerForKey(QStringLiteral("KTDefaultSender")), 4);
-        EXPECT_EQ(n.object, static_cast<const void *>(delegate.settingWindowController()));
+        EXPECT_EQ(n.object, static_cast<const void *>(delegate.settingWindows().settingWindowController()));
     });
     KTCMSettingWindowController *settings = open();
     KTCMSettingSenderTab *tab = settings->senderTab();
@@ -106,7 +106,7 @@ TEST_F(SettingWindow, EditedSendersAndTheDefaultAreStoredOnceWhenTheWindowCloses
     EXPECT_EQ(d.integerForKey(QStringLiteral("KTDefaultSender")), 4);
     EXPECT_EQ(d.stringForKey(QStringLiteral("KTInitialSettingTab")), QStringLiteral("sender"));
     // The delegate dropped its controller: the next opening starts afresh.
-    EXPECT_FALSE(delegate.settingWindowController()->isWindowLoaded());
+    EXPECT_FALSE(delegate.settingWindows().settingWindowController()->isWindowLoaded());
 }
 
 TEST_F(SettingWindow, TheListsContextMenuMarksTheClickedRowAsDefault)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        if (KTCMSettingWindowController *s = delegate.settingWindowController(); s && s->isWindowLoaded())
+        if (KTCMSettingWindowController *s = delegate.settingWindows().settingWindowController(); s && s->isWindowLoaded())
             s->window()->close();
         QCoreApplication::processEvents();
         KTFontInstallManager::releaseSharedInstance();
@@ -49,8 +50,8 @@ protected:
     KTCMSettingWindowController *open(const char *command = "showSettingWindow:")
     {
         QAction action;
-        EXPECT_TRUE(delegate.performCommand(QString::fromLatin1(command), &action));
-        KTCMSettingWindowController *settings = delegate.settingWindowController();
+        EXPECT_TRUE(delegate.commandTarget().performCommand(QString::fromLatin1(command), &action));
+        KTCMSettingWindowController *settings = delegate.settingWindows().settingWindowController();
         EXPECT_TRUE(settings->window()->isVisible());
         return settings;
     }

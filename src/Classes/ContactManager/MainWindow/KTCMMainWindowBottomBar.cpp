@@ -5,6 +5,7 @@
 #include "KTCMGroupPopUp.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowLayout.h"
+#include "KTCMMainWindowListModes.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
 #include "KTCMToolBarController.h"
@@ -44,7 +45,7 @@ void KTCMMainWindowBottomBar::build()
                                 QStringLiteral("会社")});
     m_columnSetPopUp->setToolTip(QStringLiteral("リストに表示する項目の組み合わせ"));
     QObject::connect(m_columnSetPopUp, &QComboBox::activated, &m_window,
-                     [this](int index) { m_window.selectColumnSet(index); });
+                     [this](int index) { m_window.listModes().selectColumnSet(index); });
     w->statusBar()->addPermanentWidget(m_columnSetPopUp);
     m_asyncIndicator = new QProgressBar(w);
     m_asyncIndicator->setObjectName(QStringLiteral("asyncIndicator"));

@@ -2,6 +2,7 @@
 #include "KTCMMainWindowCardCommands.h"
 
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewModes.h"
 #include "KTCMSelectCardWindowDisplayWindowController.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
@@ -96,7 +97,7 @@ void KTCMMainWindowCardCommands::swipeWithDelta(double delta)
 
 void KTCMMainWindowCardCommands::pageSwipedInView(double amount)
 {
-    if (m_window.viewMode() != 0 || amount == 0)
+    if (m_window.viewModes().viewMode() != 0 || amount == 0)
         return;
     moveRecord(amount < 0);
 }

@@ -1,7 +1,7 @@
 // The window's build-up (windowDidLoad: splits, panes, toolbar, menus and
-// notifications), its command handlers, the view modes and the card panel,
-// the section and organization modes, committing or abandoning the open
-// cell editor, and the layout saved into and restored from the book.
+// notifications), its command handlers and the card panel, committing or
+// abandoning the open cell editor; the view modes, the list modes and the
+// layout are its parts'.
 
 #include "KTCMMainWindowController.h"
 
@@ -22,7 +22,9 @@
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowLayout.h"
+#include "KTCMMainWindowListModes.h"
 #include "KTCMMainWindowSearch.h"
+#include "KTCMMainWindowViewModes.h"
 #include "KTCMMainWindowViewState.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
@@ -95,6 +97,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// The window goes: an edit in progress in it is dropped, not written.
+void abortEditing(QMainWindow *w)
+{
+    QWidget *focus = w ? w->focusWidget() : nullptr;
+    if (!focus || QCoreApplication::closingDown())
+        return;
+    // A cell editor closes without writing back; a card field keeps quiet
+    // while it goes. What the user meant to keep was committed before
+    // (closing and saving commit first).
+    for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
+        if (auto *view = qobject_cast<QAbstractItemView *>(p)) {
+            QWidget *editor = focus;
+            while (editor->parentWidget() && editor->parentWidget() != view->viewport())
+                editor = editor->parentWidget();
+            QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+            return;
+        }
+    focus->blockSignals(true);
+}
+
+} // namespace
+
 KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
     : m_document(document), m_searchPart(std::make_unique<KTCMMainWindowSearch>(*this)),
       m_bottomBar(std::make_unique<KTCMMainWindowBottomBar>(*this)),
@@ -102,7 +129,9 @@ KTCMMainWindowController::KTCMMainWindowController(KTCMMainWindow *document)
       m_viewTypes(std::make_unique<KTCMMainWindowViewTypes>(*this)),
       m_cardCommands(std::make_unique<KTCMMainWindowCardCommands>(*this)),
       m_viewState(std::make_unique<KTCMMainWindowViewState>(*this)),
-      m_layout(std::make_unique<KTCMMainWindowLayout>(*this))
+      m_layout(std::make_unique<KTCMMainWindowLayout>(*this)),
+      m_viewModes(std::make_unique<KTCMMainWindowViewModes>(*this)),
+      m_listModes(std::make_unique<KTCMMainWindowListModes>(*this))
 {
     setDocument(document);
 }
@@ -114,7 +143,7 @@ KTCMMainWindowController::~KTCMMainWindowController()
     if (KTCMAddressBook *book = addressBook(); book && book->undoManager() &&
                                                book->undoManager()->viewStateProvider() == m_viewState.get())
         book->undoManager()->setViewStateProvider(nullptr);
-    abortEditing();
+    abortEditing(m_ownWindow);
     // The views (card, lists, sidebar) go now, while the book they observe
     // is still there; a window that close() handed to deleteLater included.
     // Once the application object itself is going, widgets can no longer be
@@ -172,7 +201,10 @@ void KTCMMainWindowController::windowDidLoad()
 {
     KTCMAddressBook *book = addressBook();
     QMainWindow *w = window();
-    buildToolbar();
+    m_toolbar = w->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
+    m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
+    m_toolbarController = new KTCMToolBarController(this, m_toolbar);
+    m_searchPart->setSearchField(m_toolbarController->searchField());
     KTCMMainMenu::install(w->menuBar());
 
     m_mainSplit = new QSplitter(Qt::Horizontal, w);
@@ -240,19 +272,7 @@ void KTCMMainWindowController::windowDidLoad()
         factory->setCardPanelActive(m_listPane, !m_cardTabs->isHidden());
     m_listCardSplit->setCollapsible(0, false);
     m_mainSplit->setStretchFactor(1, 1);
-    // The mode tab view: edit, (contact-list print preview), quick help.
-    m_modes = new QStackedWidget(w);
-    m_modes->setObjectName(QStringLiteral("ModeTabView"));
-    m_modes->addWidget(m_mainSplit);
-    m_modes->addWidget(new QWidget(m_modes));
-    m_quickHelp = new KTCMQuickHelpViewController(m_modes);
-    m_modes->addWidget(m_quickHelp);
-    connect(m_quickHelp, &KTCMQuickHelpViewController::done, this, [this] { setViewMode(0); });
-    connect(m_quickHelp, &KTCMQuickHelpViewController::addRecordRequested, this, [this] {
-        setViewMode(0);
-        addRecord();
-    });
-    w->setCentralWidget(m_modes);
+    m_viewModes->build(w, m_mainSplit);
     // The bottom bar: the group chooser of a collapsed sidebar, the status
     // line with its sum, and the indicator of a running search.
     m_bottomBar->build();
@@ -322,14 +342,6 @@ void KTCMMainWindowController::observeNotifications()
         if (b && !b->searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
             m_searchPart->deselectSeek();
     });
-}
-
-void KTCMMainWindowController::buildToolbar()
-{
-    m_toolbar = window()->addToolBar(QStringLiteral("KTCMMainWindowToolbar"));
-    m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
-    m_toolbarController = new KTCMToolBarController(this, m_toolbar);
-    m_searchPart->setSearchField(m_toolbarController->searchField());
 }
 
 void KTCMMainWindowController::registerCommands()
@@ -472,12 +484,7 @@ void KTCMMainWindowController::registerCommands()
         // A save tells the book's windows, which rebuild their columns.
         KTCMContactListPrinting::displayItemsEditor()(addressBook(), window(), viewType);
     }, [this] { return isCardPanelActive() || KTCMContactListPrinting::displayItemsEditor() != nullptr; });
-    // Quick help.
-    c.add(QStringLiteral("showQuickHelp:"), [this] {
-        KTCMWindowUsageReport::send(kHelpQuickHelpFunctionNo, kOperationAPIActiveWindowAddressBook);
-        setViewMode(2);
-    }, [this] { return viewMode() == 0; });
-    c.add(QStringLiteral("hideQuickHelp:"), [this] { setViewMode(0); }, [this] { return viewMode() == 2; });
+    m_viewModes->registerCommands(c);
     // The view menu.
     // Checked while the card area shows.
     c.add(QStringLiteral("showCardViewAction:"), [this](QAction *) { setCardViewVisible(!isCardPanelActive()); },
@@ -506,25 +513,7 @@ void KTCMMainWindowController::registerCommands()
         }
         return true;
     });
-    auto hasSections = [this] { return sectionMode() >= 0; };
-    c.add(QStringLiteral("changeSectionMode:"), [this](QAction *action) {
-        if (action)
-            changeSectionMode(action->data().toLongLong());
-    }, [this, hasSections](QAction *action) {
-        if (action) {
-            action->setCheckable(true);
-            action->setChecked(action->data().toLongLong() == sectionMode());
-        }
-        return hasSections();
-    });
-    c.add(QStringLiteral("changeOrganizationMode:"), [this](QAction *) { changeOrganizationMode(!organizesByOrganization()); },
-          [this, hasSections](QAction *action) {
-              if (action) {
-                  action->setCheckable(true);
-                  action->setChecked(organizesByOrganization());
-              }
-              return hasSections();
-          });
+    m_listModes->registerCommands(c);
     m_toolbarController->registerCommands(c);
     // The contact list prints through its preview, when the program has list printing.
     if (KTCMContactListPrinting::opener())
@@ -556,66 +545,18 @@ void KTCMMainWindowController::updateViews()
     m_bottomBar->updateStatusFields();
 }
 
-int KTCMMainWindowController::viewMode() const
-{
-    return m_modes ? m_modes->currentIndex() : 0;
-}
-
-void KTCMMainWindowController::setViewMode(int mode)
-{
-    if (!m_modes || (mode != 0 && mode != 2) || mode == viewMode())
-        return;
-    if (mode == 2) {
-        commitEditing();
-        // The overlay's add-contact button stands where the toolbar's is.
-        if (m_toolbar) {
-            const QString add = QStringLiteral("KTCMToolbarAddVarnoIdentifier");
-            if (QWidget *button = m_toolbarController ? m_toolbarController->itemWithIdentifier(add) : nullptr)
-                m_quickHelp->setAddRecordButtonFrame(
-                    QRect(button->mapTo(window(), QPoint(0, 0)) - m_modes->mapTo(window(), QPoint(0, 0)),
-                          button->size()));
-            m_toolbar->setEnabled(false);
-        }
-        m_modes->setCurrentIndex(2);
-        m_quickHelp->makeDefaultButtonFirstResponder();
-    } else {
-        if (m_toolbar)
-            m_toolbar->setEnabled(true);
-        m_modes->setCurrentIndex(0);
-        if (m_sidebar)
-            m_sidebar->setFocus(Qt::OtherFocusReason);
-    }
-    vp::CommandRouter::shared().validateAll();
-}
-
 vp::CommandResponse KTCMMainWindowController::validateCommand(const QString &command, QAction *action)
 {
-    const vp::CommandResponse r = validateInMode(command, action);
+    const vp::CommandResponse r = m_viewModes->validateInMode(command, action);
     if (r != vp::CommandResponse::NotHandled)
         KTCMCommandReasons::applyReason(action, command, r == vp::CommandResponse::Enabled);
     return r;
 }
 
-vp::CommandResponse KTCMMainWindowController::validateInMode(const QString &command, QAction *action)
-{
-    if (viewMode() == 0 || command == QLatin1String("hideQuickHelp:"))
-        return vp::WindowController::validateCommand(command, action);
-    // Outside the edit mode nothing of the window or its document runs.
-    vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
-    if (r == vp::CommandResponse::NotHandled && m_document)
-        r = m_document->validateCommand(command, action);
-    return r == vp::CommandResponse::NotHandled ? r : vp::CommandResponse::Disabled;
-}
-
 bool KTCMMainWindowController::performCommand(const QString &command, QAction *action)
 {
-    if (viewMode() != 0 && command != QLatin1String("hideQuickHelp:")) {
-        vp::CommandResponse r = vp::WindowController::validateCommand(command, action);
-        if (r == vp::CommandResponse::NotHandled && m_document)
-            r = m_document->validateCommand(command, action);
-        if (r != vp::CommandResponse::NotHandled)
-            return true; // swallowed: the command is off in this mode
-    }
+    if (m_viewModes->swallowsCommand(command, action))
+        return true; // the command is off in this mode
     return vp::WindowController::performCommand(command, action);
 }
 
@@ -684,45 +625,6 @@ int KTCMMainWindowController::cardTabIndex() const
     return m_cardTabs ? m_cardTabs->currentIndex() : 0;
 }
 
-void KTCMMainWindowController::selectColumnSet(int type)
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    if (!factory || !m_listPane || type < 0 || type > 3)
-        return;
-    commitEditing();
-    factory->setColumnSetType(m_listPane, type);
-}
-
-qint64 KTCMMainWindowController::sectionMode() const
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    return factory && m_listPane ? factory->sectionMode(m_listPane) : -1;
-}
-
-void KTCMMainWindowController::changeSectionMode(qint64 mode)
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    if (!factory || !m_listPane || mode < 0 || mode > 6)
-        return;
-    commitEditing();
-    factory->setSectionMode(m_listPane, mode);
-}
-
-bool KTCMMainWindowController::organizesByOrganization() const
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    return factory && m_listPane && factory->organizesByOrganization(m_listPane);
-}
-
-void KTCMMainWindowController::changeOrganizationMode(bool organizes)
-{
-    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-    if (!factory || !m_listPane)
-        return;
-    commitEditing();
-    factory->setOrganizesByOrganization(m_listPane, organizes);
-}
-
 ContactXMLItem *KTCMMainWindowController::addRecord()
 {
     KTCMAddressBook *book = addressBook();
@@ -746,27 +648,6 @@ ContactXMLItem *KTCMMainWindowController::addRecord()
                 first->setFocus(Qt::OtherFocusReason);
     }
     return contact;
-}
-
-void KTCMMainWindowController::abortEditing()
-{
-    QMainWindow *w = m_ownWindow;
-    QWidget *focus = w ? w->focusWidget() : nullptr;
-    if (!focus || QCoreApplication::closingDown())
-        return;
-    // A cell editor closes without writing back; a card field keeps quiet
-    // while it goes. What the user meant to keep was committed before
-    // (closing and saving commit first).
-    for (QWidget *p = focus->parentWidget(); p && p != w; p = p->parentWidget())
-        if (auto *view = qobject_cast<QAbstractItemView *>(p)) {
-            QWidget *editor = focus;
-            while (editor->parentWidget() && editor->parentWidget() != view->viewport())
-                editor = editor->parentWidget();
-            QMetaObject::invokeMethod(view, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget *, editor),
-                                      Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
-            return;
-        }
-    focus->blockSignals(true);
 }
 
 bool KTCMMainWindowController::isEditing() const

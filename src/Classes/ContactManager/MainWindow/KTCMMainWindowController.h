@@ -34,8 +34,10 @@ class KTCMMainWindowBookCommands;
 class KTCMMainWindowBottomBar;
 class KTCMMainWindowCardCommands;
 class KTCMMainWindowLayout;
+class KTCMMainWindowListModes;
 class KTCMMainWindowSearch;
 class KTCMMainWindowViewState;
+class KTCMMainWindowViewModes;
 class KTCMMainWindowViewTypes;
 #include "KTCMViewSelectorBarController.h"
 
@@ -67,13 +69,14 @@ public:
     QSplitter *mainSplitView() const { return m_mainSplit; }
     // The layout kept in the book and the collapsed sidebar.
     KTCMMainWindowLayout &layout() const { return *m_layout; }
+    // The edit mode and the quick help overlay.
+    KTCMMainWindowViewModes &viewModes() const { return *m_viewModes; }
+    // The lists' section and organization modes and the full list's column set.
+    KTCMMainWindowListModes &listModes() const { return *m_listModes; }
     // The view selector bars, the column sets and the list follow the card's visibility.
     void syncListWithCardVisibility();
     QToolBar *toolbar() const { return m_toolbar; }
     KTCMToolBarController *toolBarController() const { return m_toolbarController; }
-    // The full list's columns: 0 the view's display items, 1 the address
-    // set, 2 the home set, 3 the office set (the bottom bar's pop-up).
-    void selectColumnSet(int type);
 
     bool isCardPanelActive() const;
     // Shows or hides the card beside the list; the list shows the detail
@@ -87,13 +90,6 @@ public:
     Q_SLOT void organizationSelectionDidChange();
     int cardTabIndex() const;
     QWidget *organizationView() const { return m_organizationView; }
-
-    // The section mode of the lists (0..6) and the organize-by-organization
-    // flag; -1 and false while the list pane has no sections.
-    qint64 sectionMode() const;
-    void changeSectionMode(qint64 mode);
-    bool organizesByOrganization() const;
-    void changeOrganizationMode(bool organizes);
 
     // A new contact through the list's own add: numbered, in the group
     // shown, with greeting entries, selected, scrolled to and put into
@@ -109,14 +105,7 @@ public:
     // Switches the shown history view's filter off, undoably (a new contact
     // would be hidden by it); nothing while the card is shown or no condition is on.
     void disableEventFilter();
-    // View modes: 0 edit, 2 quick help (an overlay that explains the window
-    // and leaves every other command disabled until it is closed). Mode 1,
-    // the contact-list print preview, is not offered: contact-list printing
-    // is not part of this program yet. Other values are ignored.
-    int viewMode() const;
-    void setViewMode(int mode);
-    KTCMQuickHelpViewController *quickHelpViewController() const { return m_quickHelp; }
-    // Outside the edit mode the window's and the document's commands are off.
+    // Outside the edit mode (viewModes()) the window's and the document's commands are off.
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
     bool performCommand(const QString &command, QAction *action) override;
 
@@ -133,13 +122,9 @@ protected:
     void windowDidLoad() override;
 
 private:
-    void buildToolbar();
     void registerCommands();
-    vp::CommandResponse validateInMode(const QString &command, QAction *action);
     void observeNotifications();
     void validateToolbar();
-    // The controller goes: an edit in progress is dropped, not written.
-    void abortEditing();
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;
@@ -156,8 +141,8 @@ private:
     std::unique_ptr<KTCMMainWindowCardCommands> m_cardCommands;
     std::unique_ptr<KTCMMainWindowViewState> m_viewState;
     std::unique_ptr<KTCMMainWindowLayout> m_layout;
-    QPointer<QStackedWidget> m_modes;
-    QPointer<KTCMQuickHelpViewController> m_quickHelp;
+    std::unique_ptr<KTCMMainWindowViewModes> m_viewModes;
+    std::unique_ptr<KTCMMainWindowListModes> m_listModes;
     QPointer<QToolBar> m_toolbar;
     QPointer<KTCMToolBarController> m_toolbarController;
     // Registrations on the process-wide centre; they go with the controller.

@@ -8,6 +8,7 @@
 #include "KTCMCommandReasons.h"
 #include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowListModes.h"
 #include "KTCMWindowPlacement.h"
 #include "KTCMWindowUsageReport.h"
 
@@ -412,7 +413,7 @@ void KTCMToolBarController::validateButton(QToolButton *button, const QString &i
     } else if (identifier == QLatin1String(kShowCardView) && !cardVisible) {
         enabled = false;
         reason = KTCMCommandReasons::disabledReason(QStringLiteral("displayOptionActionForCardPanel:"));
-    } else if (identifier == QLatin1String(kSort) && (!m_owner || m_owner->sectionMode() < 0)) {
+    } else if (identifier == QLatin1String(kSort) && (!m_owner || m_owner->listModes().sectionMode() < 0)) {
         enabled = false;
     }
     if (a && !command.isEmpty())

@@ -9,6 +9,7 @@
 
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentController.h"
@@ -508,7 +509,7 @@ TEST_F(AppShell, AddressBookCommandsThatCannotRunSayWhy)
 
 TEST_F(AppShell, AboutWindowHasItsBoxesAndOpensTheLicence)
 {
-    delegate->performCommand(QStringLiteral("orderFrontStandardAboutPanel:"), nullptr);
+    delegate->commandTarget().performCommand(QStringLiteral("orderFrontStandardAboutPanel:"), nullptr);
     KTAboutWindowController *about = KTAboutWindowController::shared();
     ASSERT_TRUE(about->window() && about->window()->isVisible());
     for (const char *box : {"topBox", "sepalaterBox", "bottomBox"})
@@ -603,7 +604,7 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     ASSERT_EQ(controller->documents().size(), 2);
     walk(controller->documents().last()->windowControllers().first()->window(), QStringLiteral("デザイン"));
 
-    KTCMSettingWindowController *settings = delegate->showSettingWindow();
+    KTCMSettingWindowController *settings = delegate->settingWindows().showSettingWindow();
     ASSERT_TRUE(settings && settings->window());
     walk(settings->window(), QStringLiteral("設定"));
     settings->window()->close();

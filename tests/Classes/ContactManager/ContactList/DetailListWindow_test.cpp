@@ -4,6 +4,8 @@
 // across a rebuild by records of its rows.
 #include "ListWindow.h"
 
+#include "KTCMMainWindowListModes.h"
+
 #include "KTCMContactListSectionManager.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMNoDisclosureOutlineView.h"
@@ -34,8 +36,8 @@ struct DetailWindow : ListWindow {
     DetailWindow(int contacts, qint64 sectionMode, bool organizes) : ListWindow(contacts)
     {
         // As the 表示 menu's section and organization items set them.
-        controller->changeSectionMode(sectionMode);
-        controller->changeOrganizationMode(organizes);
+        controller->listModes().changeSectionMode(sectionMode);
+        controller->listModes().changeOrganizationMode(organizes);
         controller->setCardViewVisible(true);
         detail = pane->detailListController();
         book()->undoManager()->processEndOfEvent();
@@ -140,14 +142,14 @@ TEST(DetailListDrag, RowsMoveByHandOnlyInAListWithoutSections)
     EXPECT_EQ(w.shown(), moved);
 
     // With sections, or in the duplicates group, rows of the list do not move.
-    w.controller->changeSectionMode(0);
+    w.controller->listModes().changeSectionMode(0);
     auto again = w.drag({w.model()->indexForContact(w.shown()[0])});
     ASSERT_TRUE(again);
     for (int r = 0; r <= w.model()->rowCount(); ++r)
         EXPECT_FALSE(w.model()->canDropMimeData(again.get(), Qt::MoveAction, r, 0, {})) << r;
     EXPECT_FALSE(w.model()->dropMimeData(again.get(), Qt::MoveAction, 0, 0, {}));
     EXPECT_EQ(w.book()->contacts().size(), 5) << "a refused move pastes nothing either";
-    w.controller->changeSectionMode(6);
+    w.controller->listModes().changeSectionMode(6);
     w.controller->groupList()->selectGroupID(
         KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Duplicates, w.moc()));
     EXPECT_FALSE(w.model()->canDropMimeData(again.get(), Qt::MoveAction, 0, 0, {}));
@@ -162,7 +164,7 @@ TEST(DetailListDrag, InAListOfOrganizationsOnlyWholeOrganizationsMove)
     makeOrganization(all, QString());
     makeOrganization({all[1], all[2], all[3]}, u"見本商事"_qs);
     w.moc()->processPendingChanges();
-    w.controller->changeOrganizationMode(true);
+    w.controller->listModes().changeOrganizationMode(true);
     const QModelIndex organization = w.topRowOf(all[1]);
     ASSERT_EQ(w.model()->nodeForIndex(organization)->kind, KTCMListNode::Organization);
     ASSERT_EQ(w.model()->rowCount(organization), 3);
@@ -245,7 +247,7 @@ TEST(DetailListSelection, RecordsKeepOrganizationRowsAndOpenCollapsedOrganizatio
     makeOrganization({all[0], all[1]}, u"見本商事"_qs);
     makeOrganization({all[2], all[3]}, u"試験工業"_qs);
     w.moc()->processPendingChanges();
-    w.controller->changeOrganizationMode(true);
+    w.controller->listModes().changeOrganizationMode(true);
     QTreeView *view = w.detail->outlineView();
     const QModelIndex first = w.topRowOf(all[0]);
     ASSERT_EQ(w.model()->nodeForIndex(first)->kind, KTCMListNode::Organization);

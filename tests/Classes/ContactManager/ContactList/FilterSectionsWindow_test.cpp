@@ -4,6 +4,8 @@
 // fixed clock, with contacts without a date under "未設定".
 #include "ListWindow.h"
 
+#include "KTCMMainWindowListModes.h"
+
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -69,12 +71,12 @@ TEST(FilterSections, OrganizationAndDateSectionsFromTheViewMenu)
     w.book()->undoManager()->enableUndoRegistration();
 
     chooseSection(w, QStringLiteral("作成日"));
-    EXPECT_EQ(w.controller->sectionMode(), 4);
+    EXPECT_EQ(w.controller->listModes().sectionMode(), 4);
     EXPECT_EQ(sectionNames(w), (QStringList{QStringLiteral("今日 1"), QStringLiteral("10月 2"), QStringLiteral("2019年 1"),
                                             QStringLiteral("日付なし 1"), QStringLiteral("未設定 1")}));
 
     chooseSection(w, QStringLiteral("会社名"));
-    EXPECT_EQ(w.controller->sectionMode(), 1);
+    EXPECT_EQ(w.controller->listModes().sectionMode(), 1);
     const QStringList byOrganization = sectionNames(w);
     ASSERT_EQ(byOrganization.size(), 3) << byOrganization.join(QLatin1Char(',')).toStdString();
     EXPECT_TRUE(byOrganization.first().endsWith(QStringLiteral(" 2")));
@@ -102,13 +104,13 @@ TEST(FilterSections, PrefectureAndDistrictSectionsFromTheViewMenu)
     w.book()->undoManager()->enableUndoRegistration();
 
     chooseSection(w, QStringLiteral("都道府県"));
-    EXPECT_EQ(w.controller->sectionMode(), 2);
+    EXPECT_EQ(w.controller->listModes().sectionMode(), 2);
     EXPECT_EQ(sectionNames(w), (QStringList{QStringLiteral("北海道 1"), QStringLiteral("東京都 1"), QStringLiteral("神奈川県 1"),
                                             QStringLiteral("京都府 1"), QStringLiteral("沖縄県 1"),
                                             QStringLiteral("その他 1"), QStringLiteral("未設定 1")}));
 
     chooseSection(w, QStringLiteral("市区町村"));
-    EXPECT_EQ(w.controller->sectionMode(), 3);
+    EXPECT_EQ(w.controller->listModes().sectionMode(), 3);
     EXPECT_EQ(sectionNames(w), (QStringList{QStringLiteral("北海道 1"), QStringLiteral("関東 2"), QStringLiteral("近畿 1"),
                                             QStringLiteral("九州・沖縄 1"), QStringLiteral("その他 1"),
                                             QStringLiteral("未設定 1")}));

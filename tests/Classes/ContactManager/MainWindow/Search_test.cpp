@@ -8,6 +8,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewModes.h"
 #include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMQuickHelpViewController.h"
@@ -216,10 +217,10 @@ TEST(WindowSearch, QuickHelpLeavesOnlyItsOwnCommand)
     ASSERT_TRUE(doc);
     KTCMMainWindowController *c = doc->mainWindowController();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    EXPECT_EQ(c->viewMode(), 0);
+    EXPECT_EQ(c->viewModes().viewMode(), 0);
     ASSERT_TRUE(c->performCommand(QStringLiteral("showQuickHelp:"), nullptr));
-    EXPECT_EQ(c->viewMode(), 2);
-    EXPECT_TRUE(c->quickHelpViewController()->isVisible());
+    EXPECT_EQ(c->viewModes().viewMode(), 2);
+    EXPECT_TRUE(c->viewModes().quickHelpViewController()->isVisible());
     EXPECT_FALSE(c->toolbar()->isEnabled());
     for (const char *off : {"addAction:", "newUserGroup:", "saveDocument:", "changePassword:", "showQuickHelp:"})
         EXPECT_EQ(c->validateCommand(QString::fromLatin1(off), nullptr), vp::CommandResponse::Disabled) << off;
@@ -229,13 +230,13 @@ TEST(WindowSearch, QuickHelpLeavesOnlyItsOwnCommand)
     EXPECT_EQ(c->validateCommand(QStringLiteral("hideQuickHelp:"), nullptr), vp::CommandResponse::Enabled);
 
     // The overlay's default button brings the edit mode back.
-    QTest::mouseClick(c->quickHelpViewController()->defaultButton(), Qt::LeftButton);
-    EXPECT_EQ(c->viewMode(), 0);
+    QTest::mouseClick(c->viewModes().quickHelpViewController()->defaultButton(), Qt::LeftButton);
+    EXPECT_EQ(c->viewModes().viewMode(), 0);
     EXPECT_TRUE(c->toolbar()->isEnabled());
     EXPECT_EQ(c->validateCommand(QStringLiteral("addAction:"), nullptr), vp::CommandResponse::Enabled);
     // The print preview is not offered; asking for it changes nothing.
-    c->setViewMode(1);
-    EXPECT_EQ(c->viewMode(), 0);
+    c->viewModes().setViewMode(1);
+    EXPECT_EQ(c->viewModes().viewMode(), 0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("showPrintView:"), nullptr), vp::CommandResponse::Disabled);
     doc->close();
 }

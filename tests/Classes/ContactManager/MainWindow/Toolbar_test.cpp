@@ -10,6 +10,7 @@
 #include "GroupInfItem.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewModes.h"
 #include "KTCMToolBarController.h"
 #include "KTCMWindowUsageReport.h"
 
@@ -378,13 +379,13 @@ TEST_F(Toolbar, QuickHelpPutsItsAddButtonOverTheToolbarsAddItem)
     QToolButton *add = c->toolBarController()->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
     ASSERT_TRUE(add);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("showQuickHelp:")));
-    ASSERT_EQ(c->viewMode(), 2);
-    QPushButton *overlay = c->quickHelpViewController()->addRecordButton();
+    ASSERT_EQ(c->viewModes().viewMode(), 2);
+    QPushButton *overlay = c->viewModes().quickHelpViewController()->addRecordButton();
     ASSERT_TRUE(overlay);
     EXPECT_EQ(overlay->size(), add->size());
     EXPECT_EQ(overlay->mapTo(c->window(), QPoint(0, 0)).x(), add->mapTo(c->window(), QPoint(0, 0)).x());
     vp::CommandRouter::shared().perform(QStringLiteral("hideQuickHelp:"));
-    EXPECT_EQ(c->viewMode(), 0);
+    EXPECT_EQ(c->viewModes().viewMode(), 0);
 }
 
 // A window opens with the keyboard in its contact list.

@@ -9,6 +9,8 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainMenu.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewModes.h"
+#include "KTCMMainWindowListModes.h"
 #include "KTCMMainWindowLayout.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
@@ -225,24 +227,24 @@ TEST_F(WindowMenus, TheViewMenuSwitchesViewTypeCardSectionsAndOrganizations)
         QAction *item = itemTitled(view, QString::fromUtf8(sections[mode]));
         ASSERT_TRUE(item && item->isEnabled()) << sections[mode];
         item->trigger();
-        EXPECT_EQ(c->sectionMode(), mode);
+        EXPECT_EQ(c->listModes().sectionMode(), mode);
         EXPECT_EQ(listPaneOf(c)->sectionMode(), mode);
     }
     QAction *organize = itemTitled(view, QStringLiteral("組織ごとに表示"));
     ASSERT_TRUE(organize);
-    const bool organized = c->organizesByOrganization();
+    const bool organized = c->listModes().organizesByOrganization();
     organize->trigger();
-    EXPECT_EQ(c->organizesByOrganization(), !organized);
+    EXPECT_EQ(c->listModes().organizesByOrganization(), !organized);
     emit view->aboutToShow();
     EXPECT_EQ(organize->isChecked(), !organized);
 
     // Quick help from the menu, and back.
     itemTitled(view, QStringLiteral("クイックヘルプ"))->trigger();
-    EXPECT_EQ(c->viewMode(), 2);
+    EXPECT_EQ(c->viewModes().viewMode(), 2);
     emit view->aboutToShow();
     EXPECT_TRUE(itemTitled(view, QStringLiteral("クイックヘルプを閉じる"))->isEnabled());
     itemTitled(view, QStringLiteral("クイックヘルプを閉じる"))->trigger();
-    EXPECT_EQ(c->viewMode(), 0);
+    EXPECT_EQ(c->viewModes().viewMode(), 0);
 }
 
 // 新規連絡先 from the toolbar and from the menu goes through the list's own
@@ -589,7 +591,7 @@ TEST_F(WindowMenus, SelectingOrganizationsShowsTheOrganizationView)
     c->groupList()->selectGroupID(0);
     c->setCardViewVisible(true);
     c->viewTypes().setCardViewType(0);
-    c->changeOrganizationMode(true);
+    c->listModes().changeOrganizationMode(true);
     ASSERT_TRUE(c->organizationView());
     KTCMDetailListViewController *detail = listPaneOf(c)->detailListController();
     QTreeView *outline = detail->outlineView();
@@ -688,7 +690,7 @@ TEST_F(WindowMenus, TheWheelOverTheCardsPickListsScrollsTheCard)
     KTCMAddressBook *book = doc->addressBook();
     c->setCardViewVisible(true);
     c->viewTypes().setCardViewType(0);
-    c->changeOrganizationMode(false);
+    c->listModes().changeOrganizationMode(false);
     book->setSelectedContacts({book->arrangedContacts().first()});
     c->window()->resize(900, 420);
     QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "KTCMListTableView.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowViewModes.h"
 #include "KTCMMainWindowCardCommands.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMPaneFactory.h"
@@ -226,10 +227,10 @@ TEST_F(ListLayout, PageSwipesStepOnlyInTheEditMode)
     const QList<ContactXMLItem *> order = shown();
     ASSERT_GE(order.size(), 3);
     book->setSelectedContacts({order.at(1)});
-    c->setViewMode(2);
+    c->viewModes().setViewMode(2);
     c->cardCommands().pageSwipedInView(-0.5);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
-    c->setViewMode(0);
+    c->viewModes().setViewMode(0);
     c->cardCommands().pageSwipedInView(0);
     EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>{order.at(1)});
     c->cardCommands().pageSwipedInView(-0.5);
