@@ -259,20 +259,30 @@ postal::ReverseAnswer reverseOfficeAnswer(const LUDic &dic, const QByteArray &pa
 
 } // namespace
 
-LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
+namespace {
+
+// The reverse answer for searched in the dictionary at path, walked by walk
+// the first time; text that is empty or that Shift_JIS cannot hold matches no
+// key. kind keeps address and office searches of one file apart.
+postal::ReverseAnswer rememberedAnswer(const QString &searched, const QString &path, char kind,
+                                       postal::ReverseAnswer (*walk)(const LUDic &, const QByteArray &,
+                                                                     const QByteArray &),
+                                       const LUDic &dic)
 {
-    if (status)
-        *status = -1;
-    if (addr.isEmpty())
+    if (searched.isEmpty())
         return {};
-    // Text that Shift_JIS cannot hold matches no key.
-    const QByteArray text = postal::toShiftJIS(addr);
+    const QByteArray text = postal::toShiftJIS(searched);
     if (text.isNull())
         return {};
-    const QByteArray path = zipDicPath().toUtf8();
-    // The key tells address searches from office searches of the same file.
-    const postal::ReverseAnswer answer = postal::reverseCache().answer(
-        path, QByteArrayLiteral("A") + text, [&] { return reverseAddressAnswer(*this, path, text); });
+    const QByteArray p = path.toUtf8();
+    return postal::reverseCache().answer(p, kind + text, [&] { return walk(dic, p, text); });
+}
+
+} // namespace
+
+LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
+{
+    const postal::ReverseAnswer answer = rememberedAnswer(addr, zipDicPath(), 'A', reverseAddressAnswer, *this);
     if (answer.subAddr)
         m_subAddr = *answer.subAddr;
     if (status)
@@ -282,16 +292,7 @@ LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
 
 LUCandidateList LUDic::lookupMajorOfficeRevZipOutStatus(const QString &office, int *status)
 {
-    if (status)
-        *status = -1;
-    if (office.isEmpty())
-        return {};
-    const QByteArray text = postal::toShiftJIS(office);
-    if (text.isNull())
-        return {};
-    const QByteArray path = moDicPath().toUtf8();
-    const postal::ReverseAnswer answer = postal::reverseCache().answer(
-        path, QByteArrayLiteral("O") + text, [&] { return reverseOfficeAnswer(*this, path, text); });
+    const postal::ReverseAnswer answer = rememberedAnswer(office, moDicPath(), 'O', reverseOfficeAnswer, *this);
     if (status)
         *status = answer.status;
     return answer.candidates;
