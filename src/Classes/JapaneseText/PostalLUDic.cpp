@@ -5,6 +5,7 @@
 #include "Classes/JapaneseText/PostalCLookDic98.h"
 #include "Classes/JapaneseText/PostalCandidateChooser.h"
 #include "Classes/JapaneseText/PostalDictionaryFile.h"
+#include "Classes/JapaneseText/PostalReverseCache.h"
 #include "Classes/JapaneseText/PostalReverseSearch.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 #include "Classes/JapaneseText/PostalSupport.h"
@@ -19,6 +20,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -165,24 +167,21 @@ LUCandidateList LUDic::lookupMajorOfficeZip(const QString &digits)
     return result;
 }
 
-LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
+namespace {
+
+// The reverse look-up of an address (Shift_JIS text after clean-up) in the
+// address dictionary at path, as the engine answers it.
+postal::ReverseAnswer reverseAddressAnswer(const LUDic &dic, const QByteArray &path, const QByteArray &text)
 {
-    int dummy = -1;
-    int &st = status ? *status : dummy;
-    st = -1;
-    LUCandidateList result;
-    if (addr.isEmpty())
-        return result;
-    // Text that Shift_JIS cannot hold matches no key.
-    const QByteArray text = postal::toShiftJIS(addr);
-    if (text.isNull())
-        return result;
-    const QByteArray path = zipDicPath().toUtf8();
+    postal::ReverseAnswer answer;
+    int &st = answer.status;
+    std::optional<QString> &subAddr = answer.subAddr;
+    LUCandidateList &result = answer.candidates;
     CLookDic98 engine(false);
     engine.setSecondPass(false);
     if (!engine.OpenAddr(path.constData(), text.constData())) {
         engine.Close();
-        return result;
+        return answer;
     }
     int count = 0;
     char line[CLookDic98::kLineSize];
@@ -190,12 +189,13 @@ LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
         const int end = engine.matchEndOffset();
         if (end >= 0 && engine.searchAddr()[end] != 0) {
             const QString rest = postal::fromShiftJIS(engine.searchAddr() + end);
-            if (count == 0 || rest.size() < m_subAddr.size())
-                m_subAddr = rest;
+            // count > 0: the sub-address was set by an earlier line.
+            if (count == 0 || rest.size() < subAddr->size())
+                subAddr = rest;
             ++count;
         }
         if (!postal::fromShiftJIS(line).isNull())
-            addObjectFromCStringTo(line, result);
+            dic.addObjectFromCStringTo(line, result);
     }
     if (!result.isEmpty()) {
         if (count >= 2 && count == result.size()) {
@@ -212,15 +212,15 @@ LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
         st = 4;
         char formatted[CLookDic98::kLineSize] = {};
         bool partialAdded = false;
-        if (isBestMatch(engine)) {
+        if (dic.isBestMatch(engine)) {
             CLookDic98::FormatLine(formatted, sizeof formatted, engine.partialLine());
-            addObjectFromCStringTo(formatted, result);
+            dic.addObjectFromCStringTo(formatted, result);
             partialAdded = true;
             const int rest = engine.restPosOffset();
             if (rest >= 0) {
                 const QString tail = postal::fromShiftJIS(engine.searchAddr() + rest);
                 if (!tail.isEmpty()) {
-                    m_subAddr = tail;
+                    subAddr = tail;
                     st = 3;
                 }
             }
@@ -233,36 +233,69 @@ LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
                     continue;
                 if (partialAdded && std::strcmp(line, formatted) == 0)
                     continue;
-                addObjectFromCStringTo(line, result);
+                dic.addObjectFromCStringTo(line, result);
             }
         }
     }
     engine.Close();
-    return result;
+    return answer;
 }
 
-LUCandidateList LUDic::lookupMajorOfficeRevZipOutStatus(const QString &office, int *status)
+// The reverse look-up of an office name in the office dictionary at path.
+postal::ReverseAnswer reverseOfficeAnswer(const LUDic &dic, const QByteArray &path, const QByteArray &text)
 {
-    int dummy = -1;
-    int &st = status ? *status : dummy;
-    st = -1;
-    LUCandidateList result;
-    if (office.isEmpty())
-        return result;
-    const QByteArray text = postal::toShiftJIS(office);
-    if (text.isNull())
-        return result;
-    const QByteArray path = moDicPath().toUtf8();
+    postal::ReverseAnswer answer;
     CLookDic98 engine(true);
     if (engine.OpenAddr(path.constData(), text.constData())) {
         char line[CLookDic98::kLineSize];
         for (engine.NextAddr(line); line[0]; engine.NextAddr(line)) {
-            addObjectFromCStringTo(line, result);
-            st = 2;
+            dic.addObjectFromCStringTo(line, answer.candidates);
+            answer.status = 2;
         }
     }
     engine.Close();
-    return result;
+    return answer;
+}
+
+} // namespace
+
+namespace {
+
+// The reverse answer for searched in the dictionary at path, walked by walk
+// the first time; text that is empty or that Shift_JIS cannot hold matches no
+// key. kind keeps address and office searches of one file apart.
+postal::ReverseAnswer rememberedAnswer(const QString &searched, const QString &path, char kind,
+                                       postal::ReverseAnswer (*walk)(const LUDic &, const QByteArray &,
+                                                                     const QByteArray &),
+                                       const LUDic &dic)
+{
+    if (searched.isEmpty())
+        return {};
+    const QByteArray text = postal::toShiftJIS(searched);
+    if (text.isNull())
+        return {};
+    const QByteArray p = path.toUtf8();
+    return postal::reverseCache().answer(p, kind + text, [&] { return walk(dic, p, text); });
+}
+
+} // namespace
+
+LUCandidateList LUDic::lookupRevZipOutStatus(const QString &addr, int *status)
+{
+    const postal::ReverseAnswer answer = rememberedAnswer(addr, zipDicPath(), 'A', reverseAddressAnswer, *this);
+    if (answer.subAddr)
+        m_subAddr = *answer.subAddr;
+    if (status)
+        *status = answer.status;
+    return answer.candidates;
+}
+
+LUCandidateList LUDic::lookupMajorOfficeRevZipOutStatus(const QString &office, int *status)
+{
+    const postal::ReverseAnswer answer = rememberedAnswer(office, moDicPath(), 'O', reverseOfficeAnswer, *this);
+    if (status)
+        *status = answer.status;
+    return answer.candidates;
 }
 
 void LUDic::flushSubAddr()
