@@ -9,7 +9,8 @@ sources) include stays unreached.
 The program's command-line tools under tools/ count as production; the test
 fixture generators (tools/*-fixtures) do not. A class whose source registers
 itself (an item or managed-object class made by name when a file is read)
-counts as reached.
+counts as reached, and so does a plugin's root class (Q_PLUGIN_METADATA),
+which the program's plugin loader makes.
 
 A class that waits for a user not built yet is named in
 scripts/unreached-allowed.txt, one header a line with its reason after a '#':
@@ -23,7 +24,7 @@ import sys
 
 top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 include = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.M)
-registers = re.compile(r'^[A-Z_]+_REGISTER_[A-Z_]+\(', re.M)
+registers = re.compile(r'^[A-Z_]+_REGISTER_[A-Z_]+\(|^\s*Q_PLUGIN_METADATA\(', re.M)
 sources = ('.h', '.hpp', '.cpp', '.c')
 
 
