@@ -271,34 +271,38 @@ void appendNumber(QByteArray &out, double v)
     if (!std::isfinite(v) || std::abs(v) > 1e9)
         v = 0;
     qint64 milli = qint64(std::llround(v * 1000));
+    // Written into a small buffer and appended once.
+    char text[32];
+    int n = 0;
     if (milli < 0) {
-        out += '-';
+        text[n++] = '-';
         milli = -milli;
     }
     char digits[24];
-    int n = 0;
+    int d = 0;
     qint64 whole = milli / 1000;
     do {
-        digits[n++] = char('0' + whole % 10);
+        digits[d++] = char('0' + whole % 10);
         whole /= 10;
     } while (whole);
-    while (n)
-        out += digits[--n];
+    while (d)
+        text[n++] = digits[--d];
     int fraction = int(milli % 1000);
     if (fraction) {
-        out += '.';
+        text[n++] = '.';
         for (int unit = 100; fraction && unit; unit /= 10) {
-            out += char('0' + fraction / unit);
+            text[n++] = char('0' + fraction / unit);
             fraction %= unit;
         }
     }
+    out.append(text, n);
 }
 
 void appendHex16(QByteArray &out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += digits[(v >> shift) & 0xF];
+    const char text[4] = {digits[(v >> 12) & 0xF], digits[(v >> 8) & 0xF], digits[(v >> 4) & 0xF], digits[v & 0xF]};
+    out.append(text, 4);
 }
 
 QByteArray hex16(quint32 v)
