@@ -574,6 +574,8 @@ PdfTextLayerBuilder::PdfTextLayerBuilder(const QPageLayout &layout, int resoluti
 }
 
 PdfTextLayerBuilder::~PdfTextLayerBuilder() = default;
+PdfTextLayerBuilder::PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept = default;
+PdfTextLayerBuilder &PdfTextLayerBuilder::operator=(PdfTextLayerBuilder &&) noexcept = default;
 
 void PdfTextLayerBuilder::addPage(const QList<TextLayerGlyph> &glyphs)
 {

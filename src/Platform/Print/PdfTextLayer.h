@@ -28,8 +28,8 @@ public:
     // For pages that Qt draws at resolution (dots per inch) with layout.
     PdfTextLayerBuilder(const QPageLayout &layout, int resolution);
     ~PdfTextLayerBuilder();
-    PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept = default;
-    PdfTextLayerBuilder &operator=(PdfTextLayerBuilder &&) noexcept = default;
+    PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept;
+    PdfTextLayerBuilder &operator=(PdfTextLayerBuilder &&) noexcept;
 
     // The glyphs of the next page, in the order of the pages.
     void addPage(const QList<TextLayerGlyph> &glyphs);
