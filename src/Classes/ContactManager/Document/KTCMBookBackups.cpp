@@ -1,5 +1,6 @@
 // The backups before and after a save of an address book.
 #include "KTCMBookBackups.h"
+#include "KTCMBookFile.h"
 
 #include "KTCMAddressBook.h"
 
@@ -22,7 +23,7 @@ bool KTCMBookBackups::backUpBeforeSave(const KTCMBackupSettings &settings) const
         return false;
     QString source = path;
     const QString folder = KTCMBackup::bookBackupFolder(settings, backupIdentifier());
-    if (m_book.hasAutosavedChanges() && !folder.isEmpty()) {
+    if (m_book.file().holdsAutosave() && !folder.isEmpty()) {
         const QString lastSaved = QDir(folder).filePath(KTCMBackup::backupName(path, false, settings.backupLimit, {}));
         if (QFileInfo(lastSaved).isFile())
             source = lastSaved;

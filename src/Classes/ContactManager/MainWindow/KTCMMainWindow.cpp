@@ -19,6 +19,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/SavePanel.h"
+#include "Classes/ContactManager/Document/KTCMBookBackups.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/Document/KTCMBookPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,9 +87,9 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     });
     connect(this, &vp::Document::changeCountChanged, this, [this] { scheduleAutosave(); });
     commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
-                   [this] { return m_book && !m_book->storedPassword().isEmpty(); });
+                   [this] { return m_book && !m_book->password().storedPassword().isEmpty(); });
     commands().add(QStringLiteral("setPassword:"), [this] { setPassword(); },
-                   [this] { return m_book && m_book->storedPassword().isEmpty(); });
+                   [this] { return m_book && m_book->password().storedPassword().isEmpty(); });
     commands().add(QStringLiteral("saveDocument:"), [this] { saveDocumentFromMenu(false); },
                    [this] { return !m_saving; });
     commands().add(QStringLiteral("saveDocumentAs:"), [this] { saveDocumentFromMenu(true); },
@@ -318,7 +321,7 @@ KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
         return nullptr;
     }
     copy->setFileType(fileType());
-    copy->addressBook()->makeUntitledCopy(
+    copy->addressBook()->file().makeUntitledCopy(
         KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")), m_book->displayName()));
     copy->updateChangeCount(ChangeDone);
     vp::DocumentController::shared().addDocument(copy);
@@ -331,7 +334,7 @@ QStringList KTCMMainWindow::documentVersions() const
 {
     if (!m_book || m_book->filePath().isEmpty())
         return {};
-    return KTCMBackup::backupsOf(m_book->filePath(), m_book->backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
+    return KTCMBackup::backupsOf(m_book->filePath(), m_book->backups().backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
 }
 
 bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Error *error)
@@ -343,12 +346,12 @@ bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Erro
     book->setDelegate(this);
     // The open book's password was given: a version protected by the same
     // one asks for none; a version protected otherwise asks for its own.
-    book->setAnsweredPassword(m_book->storedPassword());
+    book->password().setAnsweredPassword(m_book->password().storedPassword());
     const bool ok = book->readFromFile(versionPath, fileType(), error);
     if (!ok)
         return false; // the book stays as it was
     book->setupAfterLoad();
-    book->adoptFileAfterRestore(m_book->filePath(), m_book->hasAutosavedChanges());
+    book->file().adoptFileAfterRestore(m_book->filePath(), m_book->file().holdsAutosave());
     replaceBook(std::move(book));
     updateChangeCount(ChangeDone);
     return true;
@@ -407,8 +410,8 @@ void KTCMMainWindow::makeWindowControllers()
 
 QString KTCMMainWindow::displayName() const
 {
-    if (m_book && m_book->filePath().isEmpty() && !m_book->migratedDisplayName().isEmpty())
-        return m_book->migratedDisplayName();
+    if (m_book && m_book->filePath().isEmpty() && !m_book->file().migratedDisplayName().isEmpty())
+        return m_book->file().migratedDisplayName();
     return vp::Document::displayName();
 }
 
@@ -584,7 +587,7 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     if (!asNew && !m_book->filePath().isEmpty()) {
         ok = save(&error);
     } else {
-        const bool isProtected = !m_book->storedPassword().isEmpty();
+        const bool isProtected = !m_book->password().storedPassword().isEmpty();
         std::optional<SavePanelChoice> choice;
         if (g_savePanelPrompt) {
             choice = g_savePanelPrompt(displayName(), isProtected);
@@ -669,7 +672,7 @@ void KTCMMainWindow::setPassword()
     const std::optional<QString> entry = askNewPassword();
     if (!entry)
         return;
-    m_book->changePassword(*entry);
+    m_book->password().changePassword(*entry);
     updateChangeCount(ChangeDone);
 }
 
@@ -693,6 +696,6 @@ void KTCMMainWindow::changePassword()
     }
     if (!entry)
         return;
-    m_book->changePassword(*entry);
+    m_book->password().changePassword(*entry);
     updateChangeCount(ChangeDone);
 }

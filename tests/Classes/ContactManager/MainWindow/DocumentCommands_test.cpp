@@ -120,7 +120,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     copy->close();
 
     // A protected book asks for its password again; cancelling is no error to show.
-    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    doc->addressBook()->password().changePassword(QStringLiteral("pw"));
     ASSERT_TRUE(doc->save(&e));
     KTCMMainWindow::setPasswordPrompt([](const QString &) { return std::nullopt; });
     const int documents = int(vp::DocumentController::shared().documents().size());
@@ -140,7 +140,7 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
     EXPECT_TRUE(doc->documentVersions().isEmpty());
     vp::Error e;
     auto memo = [&] { return doc->addressBook()->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(); };
-    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    doc->addressBook()->password().changePassword(QStringLiteral("pw"));
     doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("first"), QStringLiteral("memoLine2"));
     ASSERT_TRUE(doc->save(&e));
     doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("second"), QStringLiteral("memoLine2"));

@@ -19,6 +19,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -247,7 +249,7 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     doc->makeWindowControllers();
     KTCMAddressBook *book = doc->addressBook();
     book->addRecord();
-    book->changePassword(QStringLiteral("pw"));
+    book->password().changePassword(QStringLiteral("pw"));
     int asked = 0;
     const QString target = env.path(QStringLiteral("New"));
     KTCMMainWindow::setSavePathPrompt([&](const QString &) {
@@ -262,10 +264,10 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     book->addRecord();
     ASSERT_TRUE(doc->saveDocumentFromMenu(false));
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(book->hasPassword());
+    EXPECT_TRUE(book->password().hasPassword());
     ASSERT_TRUE(doc->saveDocumentFromMenu(true));
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(book->hasPassword());
+    EXPECT_TRUE(book->password().hasPassword());
     KTCMMainWindow::setSavePathPrompt({});
     doc->close();
 }
@@ -304,7 +306,7 @@ TEST(MainWindow, ChangesAreAutosavedInPlaceAfterTheDelay)
     doc->addressBook()->undoManager()->processEndOfEvent();
     EXPECT_TRUE(doc->isDocumentEdited());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->isDocumentEdited(); }, 5000));
-    EXPECT_TRUE(doc->addressBook()->hasAutosavedChanges());
+    EXPECT_TRUE(doc->addressBook()->file().holdsAutosave());
     auto reread = openBook(path);
     EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine4")).toString(), QStringLiteral("autosaved"));
     doc->close();
@@ -368,7 +370,7 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     EXPECT_EQ(doc->validateCommand(QStringLiteral("changePassword:"), nullptr), vp::CommandResponse::Enabled);
     vp::Error e;
     ASSERT_TRUE(doc->save(&e));
-    EXPECT_TRUE(doc->addressBook()->hasPassword());
+    EXPECT_TRUE(doc->addressBook()->password().hasPassword());
     KTCMMainWindow::setPasswordPrompt({});
     doc->close();
 }
