@@ -229,7 +229,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     }
     auto working = std::make_shared<KTCMPrintOption>(caller.deepCopy());
     std::unique_ptr<KTCMPrintVPageCalculator> calculator;
-    if (working->printStyleType() != 0)
+    if (working->listLayout().printStyleType != 0)
         calculator = std::make_unique<KTCMPrintVPageCategoryCalculator>(working, this, contacts);
     else
         calculator = std::make_unique<KTCMPrintVPageCalculator>(working, this);
@@ -240,7 +240,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();
     const auto allowance = [vW, oW](qsizetype n) { return double(n - 1) * vW + 2 * oW; };
     QList<QList<KTCMDispItem>> hPages;
-    if (working->printColumnType() == 1) {
+    if (working->listLayout().printColumnType == 1) {
         hPages << items;
         double sum = 0;
         for (const KTCMDispItem &d : items)

@@ -239,7 +239,7 @@ void KTCMPrintPreviewViewController::setup()
     m_option.load(vp::UserDefaults::standard());
     // Stored options, fitted to the book's paper in their orientation.
     m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
-        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.pageMargins().paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
     // A new page setup of the book refits the option and renders once.
     m_paperObserver = vp::NotificationCenter::defaultCenter().observe(
