@@ -2,6 +2,7 @@
 // as a PDF, navigation, errors, printing and saving.
 #include "KTCMPrintPreviewViewController.h"
 
+#include "KTCMDispItemPresetBar.h"
 #include "KTCMListPrintSetup.h"
 #include "KTCMContactListPrintSettingPanelController.h"
 #include "KTCMPrintFilterViewController.h"
@@ -283,7 +284,7 @@ void KTCMPrintPreviewViewController::fillGroupPopUp()
 void KTCMPrintPreviewViewController::fillPresetPopUp()
 {
     // The presets are saved and removed in the print-setting panel.
-    KTCMDispItemSettingViewController::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
+    KTCMDispItemPresetBar::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
                                                        kCustomizePresetTag);
 }
 
