@@ -82,21 +82,6 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
     return m_saver->save(op, path, error, newPassword);
 }
 
-QString KTCMAddressBook::filePath() const
-{
-    return m_file->path();
-}
-
-QString KTCMAddressBook::displayName() const
-{
-    return m_file->displayName();
-}
-
-bool KTCMAddressBook::isDocumentEdited() const
-{
-    return m_file->isEdited();
-}
-
 void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
 {
     m_file->countChange(kind);

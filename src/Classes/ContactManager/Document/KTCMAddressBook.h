@@ -136,10 +136,7 @@ public:
     bool save(SaveOperation op, const QString &path, vp::Error *error,
               const std::optional<QString> &newPassword = std::nullopt);
 
-    // The file and its changed state (KTCMBookFile).
-    QString filePath() const;
-    QString displayName() const;
-    bool isDocumentEdited() const;
+    // Counts a change of the undo manager against the book's file (KTCMBookFile).
     void updateChangeCount(KTCMUndoManager::ChangeKind kind);
 
     // The page setup of the book's printing (A4 portrait at first; not

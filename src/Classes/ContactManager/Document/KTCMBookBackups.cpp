@@ -18,7 +18,7 @@ QString KTCMBookBackups::backupIdentifier() const
 
 bool KTCMBookBackups::backUpBeforeSave(const KTCMBackupSettings &settings) const
 {
-    const QString path = m_book.filePath();
+    const QString path = m_book.file().path();
     if (path.isEmpty())
         return false;
     QString source = path;

@@ -6,6 +6,7 @@
 #include "KTCMPrintValueFetcher.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
@@ -65,7 +66,7 @@ KTCMPrintDocument::KTCMPrintDocument(KTCMAddressBook *book, const vp::PrintInfo 
     // What the layout reads of the book's records is read here, on the
     // caller's thread.
     if (m_book) {
-        m_fileName = m_book->displayName();
+        m_fileName = m_book->file().displayName();
         m_group = m_book->selectedGroup();
         m_allContacts = m_book->contacts();
         if (ContactXML *root = m_book->root()) {

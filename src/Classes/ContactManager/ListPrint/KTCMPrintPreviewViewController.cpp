@@ -11,6 +11,7 @@
 #include "KTCMPrintPreviewPageView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMWindowUsageReport.h"
 #include "GroupInfItem.h"
@@ -440,7 +441,7 @@ void KTCMPrintPreviewViewController::savePdfButtonClicked()
         panel.setNameFilter(QStringLiteral("PDF (*.pdf)"));
         panel.setDefaultSuffix(QStringLiteral("pdf"));
         if (m_book)
-            panel.selectFile(m_book->displayName() + QStringLiteral(".pdf"));
+            panel.selectFile(m_book->file().displayName() + QStringLiteral(".pdf"));
         if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
             path = panel.selectedFiles().first();
     }

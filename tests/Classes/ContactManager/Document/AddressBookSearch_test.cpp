@@ -9,6 +9,7 @@
 
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "Platform/Foundation/Bundle.h"
+#include "KTCMBookFile.h"
 #include "KTCMBookSearchGroup.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     book->selectGroupID(KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Unclassified, moc));
     const qint64 before = book->selectedGroup()->groupIDValue();
     book->undoManager()->processEndOfEvent();
-    const bool edited = book->isDocumentEdited();
+    const bool edited = book->file().isEdited();
 
     book->searchGroups().addSearchGroup(lastNameContains(name));
     ASSERT_TRUE(book->searchGroups().searchGroup());
@@ -59,7 +60,7 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     ASSERT_FALSE(book->arrangedContacts().isEmpty());
     for (const QString &n : lastNames(book->arrangedContacts()))
         EXPECT_TRUE(n.contains(name)) << n.toStdString();
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_EQ(book->file().isEdited(), edited);
 
     // A second search replaces the rules; one undo still removes the group.
     book->undoManager()->processEndOfEvent();
@@ -69,7 +70,7 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     book->undoManager()->undo();
     EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_FALSE(book->searchGroups().isSelected());
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_EQ(book->file().isEdited(), edited);
     book->undoManager()->redo();
     ASSERT_TRUE(book->searchGroups().searchGroup());
 
@@ -79,7 +80,7 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     book->selectGroupID(0);
     EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_EQ(book->file().isEdited(), edited);
     book->undoManager()->processEndOfEvent();
     book->undoManager()->undo();
     ASSERT_TRUE(book->searchGroups().searchGroup());
@@ -120,7 +121,7 @@ TEST(AddressBookSearch, ASearchBecomesASmartGroup)
     EXPECT_EQ(smarts.last(), smart);
     EXPECT_EQ(smart->groupIDValue(), KTCMGroupListUtil::groups(moc).size() - 1);
     EXPECT_EQ(book->arrangedContacts(), found);
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
     EXPECT_EQ(book->undoManager()->undoActionName(),
               vp::localizedString(QStringLiteral("KTCM Add Smart Group"), QStringLiteral("UndoStrings")));
 

@@ -46,13 +46,13 @@ TEST(AddressBook, OpenSaveReopenKeepsEveryField)
     auto book = openBook(path);
     ASSERT_TRUE(book);
     EXPECT_FALSE(book->file().wasMigrated());
-    EXPECT_EQ(book->filePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(book->file().path(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(book->contacts().size(), 40);
     book->contacts().first()->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
     const QString before = AddressBookFixture::describe(*book->managedObjectContext());
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     book.reset();
 
     auto again = openBook(path);
@@ -120,7 +120,7 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
     EXPECT_TRUE(again->managedObjectContext()->updatedObjects().isEmpty());
     EXPECT_TRUE(again->managedObjectContext()->insertedObjects().isEmpty());
     EXPECT_FALSE(again->managedObjectContext()->hasChanges());
-    EXPECT_FALSE(again->isDocumentEdited());
+    EXPECT_FALSE(again->file().isEdited());
     EXPECT_EQ(shownItems(*again).toStdString(), firstView.toStdString());
 
     // A save writes the shown kinds of the one contact whose list changed.
@@ -156,9 +156,9 @@ TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
         auto book = openBook(path);
         ASSERT_TRUE(book) << version;
         EXPECT_TRUE(book->file().wasMigrated()) << version;
-        EXPECT_TRUE(book->filePath().isEmpty()) << version;
-        EXPECT_EQ(book->displayName(), QStringLiteral("Old%1").arg(version));
-        EXPECT_TRUE(book->isDocumentEdited()) << version;
+        EXPECT_TRUE(book->file().path().isEmpty()) << version;
+        EXPECT_EQ(book->file().displayName(), QStringLiteral("Old%1").arg(version));
+        EXPECT_TRUE(book->file().isEdited()) << version;
         EXPECT_EQ(book->contacts().size(), 5) << version;
         EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::System, book->managedObjectContext()).size(), 3)
             << version;
@@ -183,7 +183,7 @@ TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
     auto book = openBook(upper);
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->file().wasMigrated());
-    EXPECT_EQ(book->displayName(), QStringLiteral("a"));
+    EXPECT_EQ(book->file().displayName(), QStringLiteral("a"));
 
     vp::Error e;
     EXPECT_FALSE(openBook(env.path(QStringLiteral("missing.vrb29")), nullptr, &e));
@@ -209,7 +209,7 @@ TEST(AddressBook, NewBookHasRootLayoutAndTwelveGroups)
     book.makeEmpty();
     book.setupAfterLoad();
     EXPECT_TRUE(book.file().isNewDocument());
-    EXPECT_FALSE(book.isDocumentEdited());
+    EXPECT_FALSE(book.file().isEdited());
     EXPECT_FALSE(book.undoManager()->canUndo());
     ASSERT_TRUE(book.root());
     const QList<GroupInfItem *> groups = KTCMGroupListUtil::groups(book.managedObjectContext());
@@ -243,7 +243,7 @@ TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
     ASSERT_TRUE(folder);
     book->viewState().selectGroup(folder);
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     ContactXMLItem *c = book->addRecord();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->recordNumber(), 13);
@@ -255,11 +255,11 @@ TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
     EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, folder));
     EXPECT_TRUE(book->arrangedContacts().contains(c));
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
 
     book->undoManager()->undo();
     EXPECT_FALSE(book->contacts().contains(c));
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
     book->undoManager()->redo();
     EXPECT_EQ(book->contacts().size(), 13);
 
@@ -548,7 +548,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 1), QTime(0, 5), QTimeZone("Asia/Tokyo")));
     auto book = openBook(path);
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     // The save before the move made the backup of the book as it was.
     EXPECT_EQ(contents(before), saved);
@@ -557,7 +557,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
     QFile::remove(before);
     auto same = openBook(path);
-    EXPECT_FALSE(same->isDocumentEdited());
+    EXPECT_FALSE(same->file().isEdited());
     EXPECT_FALSE(QFileInfo::exists(before));
 }
 

@@ -107,7 +107,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     vp::Error e;
     KTCMMainWindow *copy = doc->duplicateDocument(&e);
     ASSERT_TRUE(copy) << e.localizedDescription().toStdString();
-    EXPECT_TRUE(copy->addressBook()->filePath().isEmpty());
+    EXPECT_TRUE(copy->addressBook()->file().path().isEmpty());
     EXPECT_EQ(copy->displayName(), KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")),
                                                               QStringLiteral("Book")));
     EXPECT_TRUE(copy->isDocumentEdited());
@@ -170,7 +170,7 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(memo(), QStringLiteral("first"));
     EXPECT_TRUE(doc->isDocumentEdited());
-    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(doc->addressBook()->file().path(), QFileInfo(path).absoluteFilePath());
     ASSERT_TRUE(doc->mainWindowController());
     EXPECT_EQ(doc->mainWindowController()->addressBook(), doc->addressBook());
     // The file changes only with the next save.

@@ -177,12 +177,12 @@ TEST(MainWindow, OlderBookOpensUntitledAndAsksForAPlace)
     vp::Error e;
     ASSERT_TRUE(doc->readFromFile(old, {}, &e));
     doc->setFilePath(old); // the controller's step; an untitled book keeps no file
-    EXPECT_TRUE(doc->filePath().isEmpty() || doc->addressBook()->filePath().isEmpty());
+    EXPECT_TRUE(doc->filePath().isEmpty() || doc->addressBook()->file().path().isEmpty());
     EXPECT_EQ(doc->displayName(), QStringLiteral("Contacts"));
     EXPECT_TRUE(doc->isDocumentEdited());
     const QString target = env.path(QStringLiteral("Contacts.vrb29"));
     ASSERT_TRUE(doc->saveAs(target, {}, &e)) << e.localizedDescription().toStdString();
-    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(doc->addressBook()->file().path(), QFileInfo(target).absoluteFilePath());
     EXPECT_FALSE(doc->isDocumentEdited());
     delete doc;
 }
@@ -259,7 +259,7 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("saveDocument:")) ||
                 doc->saveDocumentFromMenu(false));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(book->filePath(), QFileInfo(target + QStringLiteral(".vrb29")).absoluteFilePath());
+    EXPECT_EQ(book->file().path(), QFileInfo(target + QStringLiteral(".vrb29")).absoluteFilePath());
     EXPECT_FALSE(doc->isDocumentEdited());
     book->addRecord();
     ASSERT_TRUE(doc->saveDocumentFromMenu(false));
