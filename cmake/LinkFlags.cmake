@@ -1,0 +1,23 @@
+# How the project's own libraries and programs are linked, for a quick start.
+# The program maps some sixty of our shared libraries; before main() runs, the
+# dynamic loader resolves every symbol they import, searching each loaded
+# library in turn. These options cut how many symbols there are to resolve
+# and how many libraries are loaded. gcc and clang, with or without the
+# sanitizers, accept them all.
+#   -DVP_FAST_LOADING=OFF  links with the compilers' defaults.
+option(VP_FAST_LOADING "Link the project's libraries for a quick start of the program" ON)
+
+if(VP_FAST_LOADING)
+  # A library calls its own functions directly instead of through the symbol
+  # table. Executables are position-independent (CMAKE_POSITION_INDEPENDENT_CODE),
+  # so a function's address is the same in every library, as Qt's
+  # signal-and-slot connections by member pointer require.
+  foreach(kind SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
+  endforeach()
+  # A library or program records only the libraries it really uses, so the
+  # loader does not map what a link line merely names.
+  foreach(kind SHARED MODULE EXE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--as-needed")
+  endforeach()
+endif()
