@@ -21,3 +21,23 @@ if(VP_FAST_LOADING)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--as-needed")
   endforeach()
 endif()
+
+# vp_load_system_libraries_first(TARGET)
+# For each symbol a library imports, the loader searches every loaded library
+# in load order, and a program's own needed libraries come first in it. The
+# program needs our libraries directly and the outside ones only through
+# them, so every lookup of a Qt, C library or SQLite symbol passed our sixty
+# libraries first. Naming the outside libraries that most lookups end in at
+# the front of the program's needed list makes those lookups stop early. Not
+# under the sanitizers, whose run-time library must come first.
+function(vp_load_system_libraries_first target)
+  if(NOT VP_FAST_LOADING OR VP_SANITIZE)
+    return()
+  endif()
+  set(first)
+  foreach(lib Qt6::Widgets Qt6::Gui Qt6::Core OpenSSL::Crypto SQLite::SQLite3 spdlog::spdlog ICU::uc ICU::i18n)
+    list(APPEND first "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_options(${target} BEFORE PRIVATE "LINKER:--push-state,--no-as-needed" ${first} -lstdc++ -lc
+                      "LINKER:--pop-state")
+endfunction()
