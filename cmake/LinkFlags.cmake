@@ -38,6 +38,16 @@ function(vp_load_system_libraries_first target)
   foreach(lib Qt6::Widgets Qt6::Gui Qt6::Core OpenSSL::Crypto SQLite::SQLite3 spdlog::spdlog ICU::uc ICU::i18n)
     list(APPEND first "$<TARGET_FILE:${lib}>")
   endforeach()
-  target_link_options(${target} BEFORE PRIVATE "LINKER:--push-state,--no-as-needed" ${first} -lstdc++ -lc
-                      "LINKER:--pop-state")
+  list(APPEND first -lstdc++)
+  # By file, as "-lc" names a linker script that does not move the C library
+  # up; the printing and bus libraries bring the TLS and system libraries
+  # whose own lookups are many. Each is left out where it is not found.
+  foreach(file libc.so.6 libcups.so.2 libdbus-1.so.3)
+    string(MAKE_C_IDENTIFIER "VP_FIRST_${file}" var)
+    find_library(${var} NAMES ${file})
+    if(${var})
+      list(APPEND first ${${var}})
+    endif()
+  endforeach()
+  target_link_options(${target} BEFORE PRIVATE "LINKER:--push-state,--no-as-needed" ${first} "LINKER:--pop-state")
 endfunction()
