@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -204,7 +205,9 @@ TEST_F(Routing, OpeningStates)
         controller->openDocumentInQuickStart(book, [&](vp::Document *d, bool, const vp::Error &) { opened = d; });
         app->stopModal(0);
     });
-    app->runModalForWindow(&wizard);
+    bool ended = false;
+    app->beginModalForWindow(&wizard, [&ended](int) { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->isPlaceholder());
     EXPECT_EQ(controller->documents(), QList<vp::Document *>{opened});
@@ -233,7 +236,9 @@ TEST_F(Routing, OpeningStates)
         controller->setIsOpenDesignFromNetPrintView(false);
         app->stopModal(0);
     });
-    app->runModalForWindow(&modal);
+    ended = false;
+    app->beginModalForWindow(&modal, [&ended](int) { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     EXPECT_TRUE(busy.is(QString::fromLatin1(vp::KTErrorDomain), -1));
     EXPECT_EQ(busy.localizedFailureReason(), vp::localizedString(QStringLiteral("applicatioon is busy")));
     EXPECT_NE(busy.localizedFailureReason(), QStringLiteral("applicatioon is busy")); // translated

@@ -60,19 +60,23 @@ void KTDEDesignWindowQuickHelp::runModalForQuickHelp()
     const QPointer<QMainWindow> w = m_window.window();
     const Qt::WindowFlags flags = w->windowFlags();
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    const QPointer<vp::ModalSession> session = new vp::ModalSession(w, this);
+    auto *session = new vp::ModalSession(w, this);
     m_quickHelpSession = session;
-    session->run(); // until hidden, or the window closes
-    delete session.data();
-    if (isInQuickHelp())
-        m_tabView->setCurrentIndex(0); // closed while showing: back to editing
-    revalidateToolbar();
-    if (w && w->windowFlags() != flags) {
-        const bool visible = w->isVisible();
-        w->setWindowFlags(flags);
-        if (visible)
-            w->show();
-    }
+    // The session lasts until the help is hidden, or the window closes.
+    connect(session, &vp::ModalSession::finished, this, [this, session, w, flags] {
+        session->deleteLater();
+        m_quickHelpSession = nullptr;
+        if (isInQuickHelp())
+            m_tabView->setCurrentIndex(0); // closed while showing: back to editing
+        revalidateToolbar();
+        if (w && w->windowFlags() != flags) {
+            const bool visible = w->isVisible();
+            w->setWindowFlags(flags);
+            if (visible)
+                w->show();
+        }
+    });
+    session->begin();
 }
 
 void KTDEDesignWindowQuickHelp::hideQuickHelp()
