@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QFileInfo>
@@ -129,10 +128,7 @@ void KTPhotoPanelWindowController::setupWindow()
     w->setObjectName(QStringLiteral("KTPhotoPanelWindow"));
     w->setWindowTitle(QStringLiteral("写真"));
     w->setWindowFlag(Qt::Tool);
-    w->onClose = [this] {
-        if (m_modalLoop)
-            m_modalLoop->quit();
-    };
+    w->onClose = [this] { endModal(); };
     auto *layout = new QVBoxLayout(w);
     auto *split = new QSplitter(w);
     m_tree = new QTreeWidget(split);
@@ -287,12 +283,14 @@ void KTPhotoPanelWindowController::showWindow()
     m_window->activateWindow();
 }
 
-QString KTPhotoPanelWindowController::runModal()
+void KTPhotoPanelWindowController::beginModal(ModalDone done)
 {
     if (!m_window)
         setupWindow();
+    endModal(); // a run still open ends as it would on closing
     setIsModal(true);
     m_photoPath.clear();
+    m_modalDone = std::move(done);
     if (m_needsLoad)
         startLoadPhotoData();
     m_window->hide();
@@ -300,15 +298,19 @@ QString KTPhotoPanelWindowController::runModal()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    loop.exec();
-    m_modalLoop = nullptr;
+}
+
+void KTPhotoPanelWindowController::endModal()
+{
+    if (!m_modalDone)
+        return;
+    ModalDone done = std::move(m_modalDone);
+    m_modalDone = nullptr;
     if (m_window) {
         m_window->hide();
         m_window->setWindowModality(Qt::NonModal);
     }
-    return m_photoPath;
+    done(m_photoPath);
 }
 
 void KTPhotoPanelWindowController::startLoadPhotoData()

@@ -25,7 +25,6 @@ class QSlider;
 class QStandardItemModel;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QEventLoop;
 class QFileSystemWatcher;
 
 // The drag type of a library photo: a property list, an array holding the photo's path.
@@ -44,8 +43,10 @@ public:
 
     // Shows the panel without holding up the other windows.
     void showWindow();
-    // Runs the panel modally: the chosen photo's path, or empty when cancelled.
-    QString runModal();
+    // Shows the panel application-modal and returns; `done` gets the chosen
+    // photo's path, or an empty one when cancelled, once the panel closes.
+    using ModalDone = std::function<void(const QString &imagePath)>;
+    void beginModal(ModalDone done);
     QWidget *window() const { return m_window; }
     bool isModal() const { return m_isModal; }
 
@@ -79,6 +80,7 @@ private:
     explicit KTPhotoPanelWindowController(QObject *parent);
     void setupWindow();
     void setIsModal(bool modal);
+    void endModal();
     void startLoadPhotoData();
     void showAlbums(const std::vector<PhotoAlbum> &albums);
     void categorySelected(QTreeWidgetItem *item);
@@ -111,7 +113,7 @@ private:
     int m_pendingLoads = 0;
     QString m_selectedAlbum;
     QString m_photoPath;
-    QPointer<QEventLoop> m_modalLoop;
+    ModalDone m_modalDone;
     Delegate m_delegate;
     QPointer<const QObject> m_owner;
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
