@@ -604,8 +604,10 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     ASSERT_EQ(controller->documents().size(), 2);
     walk(controller->documents().last()->windowControllers().first()->window(), QStringLiteral("デザイン"));
 
-    KTCMSettingWindowController *settings = delegate->settingWindows().showSettingWindow();
-    ASSERT_TRUE(settings && settings->window());
+    QPointer<KTCMSettingWindowController> settings;
+    delegate->settingWindows().showSettingWindow([&settings](KTCMSettingWindowController *c) { settings = c; });
+    QTRY_VERIFY_WITH_TIMEOUT(settings, 20000);
+    ASSERT_TRUE(settings->window());
     walk(settings->window(), QStringLiteral("設定"));
     settings->window()->close();
 
