@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -152,9 +153,11 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
         // Both start from the template selector; the chosen design opens in
         // its window, where it is printed.
         // A new design made from the start panel closes the panel, as a new address book does.
-        KTDocumentController *dc = KTDocumentController::sharedController();
-        if (dc && dc->newDesignDocument(action) && !m_app.isInQuickStart())
-            m_app.closeStartPanel();
+        if (KTDocumentController *dc = KTDocumentController::sharedController())
+            dc->newDesignDocument(action, [app = QPointer<KTAppDelegate>(&m_app)](vp::Document *design) {
+                if (design && app && !app->isInQuickStart())
+                    app->closeStartPanel();
+            });
     } else if (command == QLatin1String("openNetPrintStartPanel:")) {
         // The start panel opens anew on its print-order page.
         m_app.closeStartPanel();

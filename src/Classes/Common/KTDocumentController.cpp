@@ -134,7 +134,11 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
 vp::Document *KTDocumentController::openDocument(const QString &path, bool display, vp::Error *error)
 {
     // The base answers through a handler that must run before it returns.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    const KTFontInstallManager *fonts = KTFontInstallManager::sharedInstance();
+    if (fonts->isInstallStarted() && !fonts->isFinished() && !fonts->isWaitOver()) {
+        vp::setError(error, busyError());
+        return nullptr;
+    }
     return vp::DocumentController::openDocument(path, display, error);
 }
 

@@ -69,8 +69,8 @@ public:
     // Opens once the program's fonts are in place: the handler may run on a
     // later turn of the event loop while the installation at launch runs.
     void openDocument(const QString &path, bool display, const OpenHandler &handler) override;
-    // For callers that take the document at once: runs the event loop until
-    // the fonts are in place, then opens.
+    // For callers that take the document at once: nothing waits here, so
+    // while the fonts are still being put in place it refuses as busy.
     vp::Document *openDocument(const QString &path, bool display, vp::Error *error) override;
     // The older direct form: held opens answer the first document or a
     // placeholder, a modal window refuses; no font wait, no report.
@@ -120,14 +120,17 @@ public:
     // ---- New designs (KTDocumentControllerTemplates.cpp). New designs come
     // from templates or from the blank design the program ships.
     // File ▸ 新規デザイン…: without a template selector, the blank postcard.
-    // The new design, or null (the user was told why).
-    vp::Document *newDesignDocument(QObject *sender);
+    // The chosen design opens once the program's fonts are in place, and
+    // `done` gets it, or null (the user was told why, or chose nothing).
+    using DesignHandler = std::function<void(vp::Document *design)>;
+    void newDesignDocument(QObject *sender, DesignHandler done = {});
     // The blank design: "free.xml" for label-like kinds, else the blank postcard.
     vp::Document *openWhitePaper(bool labelLike);
     // The blank designs' folder (the "Templates" folder of the resources).
     static QString blankTemplateDirectory();
     // Opens a template file as a new untitled design and shows it; a missing
-    // or unreadable file is told to the user.
+    // or unreadable file is told to the user. Callers wait for the program's
+    // fonts first, as newDesignDocument does.
     vp::Document *readDesignDocument(const QString &path, bool deployAddressItemOnLabel);
     // A new untitled design read from the file, not yet registered; null with the error.
     vp::Document *makeUntitledDesignDocumentOfURL(const QString &path, const QString &type, vp::Error *error);

@@ -49,38 +49,57 @@ QString KTDocumentController::blankTemplateDirectory()
 
 namespace {
 
-// The selector's delegate for one run: opens what was chosen through the
-// controller and keeps the document it made.
+// The selector's delegate for one run: keeps what was chosen, which opens
+// once the selector has closed and the program's fonts are in place.
 class SelectorChoice : public KTTemplateSelectorWindowDelegate {
 public:
-    explicit SelectorChoice(KTDocumentController *controller) : m_controller(controller) {}
     void readDesignDocument(const QString &path, bool deployAddressItemOnLabel) override
     {
-        opened = m_controller->readDesignDocument(path, deployAddressItemOnLabel);
+        chosen = true;
+        templatePath = path;
+        deploy = deployAddressItemOnLabel;
     }
-    void openWhitePaper(bool labelLike) override { opened = m_controller->openWhitePaper(labelLike); }
+    void openWhitePaper(bool labelLike) override
+    {
+        chosen = true;
+        whitePaper = true;
+        deploy = labelLike;
+    }
 
-    vp::Document *opened = nullptr;
-
-private:
-    KTDocumentController *m_controller;
+    bool chosen = false;
+    bool whitePaper = false;
+    QString templatePath;
+    bool deploy = false;
 };
 
 } // namespace
 
-vp::Document *KTDocumentController::newDesignDocument(QObject *sender)
+void KTDocumentController::newDesignDocument(QObject *sender, DesignHandler done)
 {
     // A new design starts from a template chosen in the selector, or blank.
     setOpenDocumentSender(sender);
     KTTemplateSelectorWindowController *selector =
         KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
-    SelectorChoice choice(this);
+    SelectorChoice choice;
     selector->setDelegate(&choice);
     selector->runModal();
     selector->setDelegate(nullptr);
-    if (!choice.opened)
+    if (!choice.chosen) {
         setOpenDocumentSender(nullptr);
-    return choice.opened;
+        if (done)
+            done(nullptr);
+        return;
+    }
+    // The design opens once the program's fonts are in place; the command
+    // returns meanwhile.
+    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, choice, done] {
+        vp::Document *opened = choice.whitePaper ? openWhitePaper(choice.deploy)
+                                                 : readDesignDocument(choice.templatePath, choice.deploy);
+        if (!opened)
+            setOpenDocumentSender(nullptr);
+        if (done)
+            done(opened);
+    });
 }
 
 vp::Document *KTDocumentController::openWhitePaper(bool labelLike)
@@ -116,8 +135,6 @@ vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QStrin
 
 vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
 {
-    // The caller takes the document at once: the event loop runs until the fonts are in place.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
     if (path.isEmpty())
         return nullptr;
     const QString file = QFileInfo(path).fileName();

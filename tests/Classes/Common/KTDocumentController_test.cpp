@@ -125,12 +125,19 @@ TEST_F(Routing, DocumentsOpenOnceTheFontsAreInPlace)
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(kind, QStringLiteral("KTCMMainWindow"));
 
-    // A caller that takes the document at once gets it after the wait.
+    // The open returns at once and the design comes after the wait; a caller
+    // that must take the document at once is refused as busy meanwhile,
+    // since nothing waits in it.
     InstallEndingAfterTurns slow(3, false);
+    vp::Document *doc = nullptr;
+    controller->openDocument(file(QStringLiteral("design.vrd29")), false,
+                             [&](vp::Document *d, bool, const vp::Error &) { doc = d; });
+    EXPECT_EQ(doc, nullptr);
     vp::Error error;
-    vp::Document *doc = controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error);
+    EXPECT_EQ(controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error), nullptr);
+    EXPECT_EQ(error.code(), KTErrorBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(doc, 20000);
     EXPECT_GE(slow.turns, 3);
-    ASSERT_TRUE(doc);
     EXPECT_EQ(doc->className(), QStringLiteral("KTDEDocument"));
     doc->close();
     KTFontInstallManager::releaseSharedInstance();
