@@ -10,6 +10,7 @@
 #include "Classes/Common/KTAppWebPages.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
@@ -154,7 +155,7 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
         // its window, where it is printed.
         // A new design made from the start panel closes the panel, as a new address book does.
         if (KTDocumentController *dc = KTDocumentController::sharedController())
-            dc->newDesignDocument(action, [app = QPointer<KTAppDelegate>(&m_app)](vp::Document *design) {
+            dc->templates().newDesignDocument(action, [app = QPointer<KTAppDelegate>(&m_app)](vp::Document *design) {
                 if (design && app && !app->isInQuickStart())
                     app->closeStartPanel();
             });

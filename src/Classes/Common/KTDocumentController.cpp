@@ -1,4 +1,6 @@
 #include "Classes/Common/KTDocumentController.h"
+
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Platform/UI/WindowPlacement.h"
 
 #include "Classes/Common/KTAppDelegate.h"
@@ -41,7 +43,8 @@ bool modalWindowIsUp()
 
 } // namespace
 
-KTDocumentController::KTDocumentController(QObject *parent) : vp::DocumentController(parent)
+KTDocumentController::KTDocumentController(QObject *parent)
+    : vp::DocumentController(parent), m_templates(std::make_unique<KTDocumentControllerTemplates>(*this))
 {
     // The placeholder is an address book that is never shown; a plain document
     // stands in while the address-book kind is not linked.

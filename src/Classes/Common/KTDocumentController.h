@@ -15,8 +15,10 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 class KTAppDelegate;
+class KTDocumentControllerTemplates;
 class KTOpenPanelAccessoryView;
 
 // The error codes of KTErrorDomain the program uses.
@@ -117,26 +119,8 @@ public:
     // accessory, from the folder of the last panel. The path, or empty.
     QString openDesignFromNetPrintDesignSelectView();
 
-    // ---- New designs (KTDocumentControllerTemplates.cpp). New designs come
-    // from templates or from the blank design the program ships.
-    // File ▸ 新規デザイン…: without a template selector, the blank postcard.
-    // The chosen design opens once the program's fonts are in place, and
-    // `done` gets it, or null (the user was told why, or chose nothing).
-    using DesignHandler = std::function<void(vp::Document *design)>;
-    void newDesignDocument(QObject *sender, DesignHandler done = {});
-    // The blank design: "free.xml" for label-like kinds, else the blank postcard.
-    vp::Document *openWhitePaper(bool labelLike);
-    // The blank designs' folder (the "Templates" folder of the resources).
-    static QString blankTemplateDirectory();
-    // Opens a template file as a new untitled design and shows it; a missing
-    // or unreadable file is told to the user. Callers wait for the program's
-    // fonts first, as newDesignDocument does.
-    vp::Document *readDesignDocument(const QString &path, bool deployAddressItemOnLabel);
-    // A new untitled design read from the file, not yet registered; null with the error.
-    vp::Document *makeUntitledDesignDocumentOfURL(const QString &path, const QString &type, vp::Error *error);
-    // Stands in for the alerts of the template opening (tests): message, information.
-    using Alert = std::function<void(const QString &message, const QString &information)>;
-    void setAlert(Alert alert) { m_alert = std::move(alert); }
+    // New designs from templates or the blank design the program ships.
+    KTDocumentControllerTemplates &templates() { return *m_templates; }
 
     // Keeps a window's frame on a screen: the part of its screen's available
     // area nearest to the frame (the whole frame when it fits).
@@ -146,9 +130,8 @@ public:
 
 private:
     bool holdsNow() const;
-    void alert(const QString &message, const QString &information);
     void constrainWindowOfDocument(vp::Document *document);
-    Alert m_alert;
+    std::unique_ptr<KTDocumentControllerTemplates> m_templates;
     QPointer<KTAppDelegate> m_delegate;
     QPointer<QObject> m_openDocumentSender;
     bool m_openInQuickStart = false;

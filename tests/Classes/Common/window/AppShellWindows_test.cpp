@@ -13,6 +13,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -236,7 +237,7 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     // The start panel made way for it.
     EXPECT_FALSE(startPanelWindow());
     // The blank design itself was not touched.
-    const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
+    const QString blank = KTDocumentControllerTemplates::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
     EXPECT_NE(design->filePath(), blank);
 }
 
@@ -434,7 +435,7 @@ TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
 {
     QTemporaryDir folder;
     const QString card = folder.path() + QStringLiteral("/年賀状.vrd29");
-    ASSERT_TRUE(QFile::copy(KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
+    ASSERT_TRUE(QFile::copy(KTDocumentControllerTemplates::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
     QFile(card).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
     KTPushAnimator::setDuration(0);
