@@ -62,13 +62,17 @@ void KTDEDesignWindowQuickHelp::runModalForQuickHelp()
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     auto *session = new vp::ModalSession(w, this);
     m_quickHelpSession = session;
-    // The session lasts until the help is hidden, or the window closes.
-    connect(session, &vp::ModalSession::finished, this, [this, session, w, flags] {
+    // The session lasts until the help is hidden, or the window closes; one
+    // ended because this goes away (its parent) finds nothing left to restore.
+    connect(session, &vp::ModalSession::finished, this, [self = QPointer(this), session, w, flags] {
         session->deleteLater();
-        m_quickHelpSession = nullptr;
-        if (isInQuickHelp())
-            m_tabView->setCurrentIndex(0); // closed while showing: back to editing
-        revalidateToolbar();
+        if (!self)
+            return;
+        KTDEDesignWindowQuickHelp *const h = self.data();
+        h->m_quickHelpSession = nullptr;
+        if (h->isInQuickHelp())
+            h->m_tabView->setCurrentIndex(0); // closed while showing: back to editing
+        h->revalidateToolbar();
         if (w && w->windowFlags() != flags) {
             const bool visible = w->isVisible();
             w->setWindowFlags(flags);
