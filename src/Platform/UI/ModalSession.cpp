@@ -39,7 +39,8 @@ void ModalSession::begin()
     }
     QWidget *window = m_window;
     m_formerModality = window->windowModality();
-    if (window->isVisible() && m_formerModality != Qt::ApplicationModal)
+    m_wasVisible = window->isVisible();
+    if (m_wasVisible && m_formerModality != Qt::ApplicationModal)
         window->hide(); // modality changes take effect when shown
     window->setWindowModality(Qt::ApplicationModal);
     window->installEventFilter(this);
@@ -66,6 +67,10 @@ void ModalSession::end(int code)
         m_window->removeEventFilter(this);
         m_window->hide();
         m_window->setWindowModality(m_formerModality);
+        // A window that was up before (a document window run modally) stays
+        // up; one the session showed goes, unless it was closed.
+        if (m_wasVisible)
+            m_window->show();
     }
     emit finished(code);
 }
@@ -83,8 +88,10 @@ void ModalSession::abort() { stop(ModalResponseAbort); }
 
 bool ModalSession::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && m_running && event->type() == QEvent::Close)
+    if (watched == m_window && m_running && event->type() == QEvent::Close) {
+        m_wasVisible = false; // closing: it does not come back
         end(ModalResponseStop);
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -21,8 +21,8 @@ public:
     QWidget *window() const;
     // Shows the window application-modal and returns. The session ends on
     // stop() or abort(), or when the window is closed (ModalResponseStop) or
-    // destroyed (ModalResponseAbort); the window is hidden and keeps its
-    // former modality afterwards.
+    // destroyed (ModalResponseAbort); the window keeps its former modality
+    // afterwards, and is hidden unless it was shown before and not closed.
     void begin();
     bool isRunning() const;
     // Ends the session with the code; before begin(), the next begin() ends
@@ -44,6 +44,7 @@ private:
     QMetaObject::Connection m_windowGone;
     Qt::WindowModality m_formerModality = Qt::NonModal;
     bool m_running = false;
+    bool m_wasVisible = false;
     bool m_stopRequested = false;
     int m_code = 0;
 };

@@ -134,6 +134,17 @@ TEST(ModalSession, StopAbortAndNesting)
     EXPECT_FALSE(outer.isVisible());
     EXPECT_EQ(outer.windowModality(), Qt::NonModal);
 
+    // A window that was up before a session stays up after it, unless closed.
+    QDialog shown;
+    shown.show();
+    app()->beginModalForWindow(&shown);
+    app()->stopModal(vp::ModalResponseOK);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.windowModality(), Qt::NonModal);
+    app()->beginModalForWindow(&shown);
+    shown.close();
+    EXPECT_FALSE(shown.isVisible());
+
     // A stop before the session begins ends it at once.
     vp::ModalSession early(&outer);
     QSignalSpy earlyEnd(&early, &vp::ModalSession::finished);

@@ -120,6 +120,7 @@ TEST_F(QuickHelpTest, TheModalRunHandsBackAtOnce)
     window->quickHelp().quickHelpViewController()->hideButton()->click();
     EXPECT_FALSE(window->isInQuickHelp());
     EXPECT_NE(window->window()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(window->window()->isVisible()) << "the design window stays up once the help is hidden";
 }
 
 TEST_F(QuickHelpTest, ClosingTheWindowEndsTheModalRun)
