@@ -2,11 +2,11 @@
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
 
 #include "KTNetPrint/KTCreateNetPrintEstimateListeners.h"
+#include "KTNetPrint/KTCreateNetPrintEstimateProgress.h"
 
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNPStoredKeyLogin.h"
 #include "KTNetPrint/KTNetPrintCertKeyStore.h"
-#include "KTNetPrint/KTNetPrintCommonUtil.h"
 #include "KTNetPrint/KTNetPrintErrorAlert.h"
 #include "KTNetPrint/KTNetPrintOrderBody.h"
 #include "KTNetPrint/KTNetPrintStrings.h"
@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QHideEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -49,16 +48,10 @@ KTCreateNetPrintEstimateViewController::KTCreateNetPrintEstimateViewController(b
             KTNetPrintText(m_isNetPrint ? "KTEstimateViewDescription" : "KTConveniencePrintDescription"));
     layout->addWidget(m_descriptionTextField);
     layout->addStretch(1);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("progressIndicator"));
-    layout->addWidget(m_progress);
-    m_sendByteField = new QLabel(this);
-    m_sendByteField->setObjectName(QStringLiteral("sendByteField"));
-    m_sendByteField->setAlignment(Qt::AlignRight);
-    layout->addWidget(m_sendByteField);
+    m_progress = std::make_unique<KTCreateNetPrintEstimateProgress>(this, layout);
     layout->addStretch(1);
     addButtonRow(false);
-    updateProgress();
+    m_progress->update();
 }
 
 KTCreateNetPrintEstimateViewController::~KTCreateNetPrintEstimateViewController()
@@ -215,8 +208,7 @@ bool KTCreateNetPrintEstimateViewController::createBodyStreamArray(QString *erro
     KTLogDebug(QStringLiteral("Start createBodyStreamArray"));
     removeBodies();
     m_bodies = std::make_unique<KTNetPrintOrderBodyFolder>();
-    m_totalBytes = 0;
-    m_sendByteEachOrder = {0};
+    m_progress->startBodies();
     // An order list without orders has nothing to upload: refused.
     if (m_imagePaths.isEmpty()) {
         *error = QStringLiteral("The order list is empty.");
@@ -230,11 +222,10 @@ bool KTCreateNetPrintEstimateViewController::createBodyStreamArray(QString *erro
             return false;
         }
         m_streamPaths.append(path);
-        m_totalBytes += QFileInfo(path).size();
-        m_sendByteEachOrder.append(m_totalBytes);
+        m_progress->addBody(QFileInfo(path).size());
     }
     KTLogDebug(QStringLiteral("End createBodyStreamArray"));
-    updateProgress();
+    m_progress->update();
     return true;
 }
 
@@ -278,8 +269,7 @@ void KTCreateNetPrintEstimateViewController::successCallNetPrintOrderApi(const Q
         uploadCurrentOrder();
         return;
     }
-    m_totalBytesSent = m_totalBytes;
-    updateProgress();
+    m_progress->finishAll();
     m_ended = true;
     removeBodies();
     // Only the last order's page opens, and only a web page of the service.
@@ -293,11 +283,7 @@ void KTCreateNetPrintEstimateViewController::successCallNetPrintOrderApi(const Q
 void KTCreateNetPrintEstimateViewController::didSendBodyDataWith(qint64 bytesSent)
 {
     KTLogDebug(QStringLiteral("didSendBodyDataWith"));
-    // Bytes are summed whole; only the display is in megabytes.
-    m_totalBytesSent += bytesSent;
-    if (m_totalBytes >= 0)
-        m_totalBytesSent = std::min(m_totalBytesSent, m_totalBytes);
-    updateProgress();
+    m_progress->addSent(bytesSent);
 }
 
 void KTCreateNetPrintEstimateViewController::errorCallNetPrintAuthApi(const QString &message)
@@ -337,8 +323,7 @@ void KTCreateNetPrintEstimateViewController::showErrorSheetWithErrorMessage(cons
                                 return;
                             }
                             if (apiType == kOrderApi) {
-                                self->m_totalBytesSent = self->m_sendByteEachOrder.value(int(self->m_orderCount));
-                                self->updateProgress();
+                                self->m_progress->rewindToOrder(int(self->m_orderCount));
                                 self->uploadCurrentOrder();
                             } else {
                                 self->callAuth();
@@ -371,24 +356,4 @@ void KTCreateNetPrintEstimateViewController::endInterrupted()
     removeBodies();
     if (delegate)
         delegate->didEndCreateEstimateProc(false);
-}
-
-QString KTCreateNetPrintEstimateViewController::sendByteText() const
-{
-    const qint64 total = std::max<qint64>(m_totalBytes, 0);
-    return QStringLiteral("%1MB/%2MB")
-        .arg(KTNetPrintCommonUtil::convertMegaByte(m_totalBytesSent), 0, 'f', 2)
-        .arg(KTNetPrintCommonUtil::convertMegaByte(total), 0, 'f', 2);
-}
-
-void KTCreateNetPrintEstimateViewController::updateProgress()
-{
-    if (m_totalBytes < 0) {
-        m_progress->setRange(0, 0);
-        m_progress->setValue(0);
-    } else {
-        m_progress->setRange(0, 100);
-        m_progress->setValue(m_totalBytes == 0 ? 0 : int(double(m_totalBytesSent) / double(m_totalBytes) * 100.0));
-    }
-    m_sendByteField->setText(sendByteText());
 }

@@ -17,9 +17,9 @@
 #include <memory>
 
 struct KTCreateNetPrintEstimateListeners;
+class KTCreateNetPrintEstimateProgress;
 class KTNetPrintOrderBodyFolder;
 class QLabel;
-class QProgressBar;
 
 class KTCreateNetPrintEstimateViewControllerDelegate {
 public:
@@ -48,11 +48,8 @@ public:
     const QString &appId() const { return m_appId; }
     int printType() const { return m_printType; }
     qint64 orderCount() const { return m_orderCount; }
-    // Bytes: the bodies' total (-1 before they are written) and sent so far.
-    qint64 totalBytes() const { return m_totalBytes; }
-    qint64 totalBytesSent() const { return m_totalBytesSent; }
-    QString sendByteText() const;
-    QProgressBar *progressIndicator() const { return m_progress; }
+    // The upload's bar and byte counts.
+    KTCreateNetPrintEstimateProgress &progress() const { return *m_progress; }
     QString bodyFolderPath() const;
 
     // What the authentication, the upload and the login sheet report (through
@@ -79,7 +76,6 @@ private:
     bool createBodyStreamArray(QString *error, int *posixError);
     void showWriteErrorAlert(int posixError);
     void showErrorSheetWithErrorMessage(const QString &message, int apiType);
-    void updateProgress();
     void endInterrupted();
     void removeBodies();
 
@@ -95,17 +91,13 @@ private:
     qint64 m_orderCount = 0;
     int m_printType = 0;
     QStringList m_streamPaths;
-    qint64 m_totalBytes = -1;
-    qint64 m_totalBytesSent = 0;
-    QList<qint64> m_sendByteEachOrder{0};
     std::unique_ptr<KTNetPrintOrderBodyFolder> m_bodies;
     // Declared before the services that speak to them, so they outlive them.
     std::unique_ptr<KTCreateNetPrintEstimateListeners> m_listeners;
     KTNetPrintAuth m_netPrintAuth;
     KTNetPrintOrder m_netPrintOrder;
     QPointer<KTLoginViewController> m_loginViewController;
-    QProgressBar *m_progress = nullptr;
-    QLabel *m_sendByteField = nullptr;
+    std::unique_ptr<KTCreateNetPrintEstimateProgress> m_progress;
     QLabel *m_descriptionTextField = nullptr;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

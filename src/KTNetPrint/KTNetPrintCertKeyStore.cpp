@@ -4,27 +4,6 @@
 #include "Platform/Foundation/SecretStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 
-QString KTNetPrintCertKeyStore::read()
-{
-    const QString name = QString::fromLatin1(CertKeyName);
-    vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    const QString legacy = defaults.stringForKey(name);
-    if (!legacy.isEmpty() && vp::SecretStore::shared().writeSecret(name, legacy))
-        defaults.removeObjectForKey(name);
-    const std::optional<QString> key = vp::SecretStore::shared().readSecret(name);
-    return key && !key->isEmpty() ? *key : QString();
-}
-
-bool KTNetPrintCertKeyStore::write(const QString &certKey)
-{
-    return vp::SecretStore::shared().writeSecret(QString::fromLatin1(CertKeyName), certKey);
-}
-
-bool KTNetPrintCertKeyStore::remove()
-{
-    return vp::SecretStore::shared().removeSecret(QString::fromLatin1(CertKeyName));
-}
-
 void KTNetPrintCertKeyStore::readLater(std::function<void(const QString &)> done)
 {
     const QString name = QString::fromLatin1(CertKeyName);
@@ -46,7 +25,12 @@ void KTNetPrintCertKeyStore::readLater(std::function<void(const QString &)> done
     });
 }
 
-void KTNetPrintCertKeyStore::writeLater(const QString &certKey)
+void KTNetPrintCertKeyStore::writeLater(const QString &certKey, std::function<void(bool ok)> done)
 {
-    vp::SecretStore::shared().writeSecretLater(QString::fromLatin1(CertKeyName), certKey, nullptr);
+    vp::SecretStore::shared().writeSecretLater(QString::fromLatin1(CertKeyName), certKey, nullptr, std::move(done));
+}
+
+void KTNetPrintCertKeyStore::removeLater(std::function<void(bool ok)> done)
+{
+    vp::SecretStore::shared().removeSecretLater(QString::fromLatin1(CertKeyName), nullptr, std::move(done));
 }

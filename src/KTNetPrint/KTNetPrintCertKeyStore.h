@@ -10,12 +10,9 @@
 class KTNetPrintCertKeyStore {
 public:
     static constexpr const char *CertKeyName = "certKey";
-    // Null when there is none.
-    static QString read();
-    static bool write(const QString &certKey);
-    static bool remove();
-    // The same for command handlers and network answers: the secret
-    // service answers later and nothing waits for it.
+    // The secret service answers later and nothing waits for it. A read
+    // answers a null key when there is none.
     static void readLater(std::function<void(const QString &certKey)> done);
-    static void writeLater(const QString &certKey);
+    static void writeLater(const QString &certKey, std::function<void(bool ok)> done = {});
+    static void removeLater(std::function<void(bool ok)> done = {});
 };

@@ -1,5 +1,7 @@
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 
+#include "KTPhotoPanel/KTPhotoPanelAlbumWatcher.h"
+
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/UI/Application.h"
@@ -7,9 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
-#include <QFileSystemWatcher>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,10 +129,7 @@ void KTPhotoPanelWindowController::setupWindow()
     w->setObjectName(QStringLiteral("KTPhotoPanelWindow"));
     w->setWindowTitle(QStringLiteral("写真"));
     w->setWindowFlag(Qt::Tool);
-    w->onClose = [this] {
-        if (m_modalLoop)
-            m_modalLoop->quit();
-    };
+    w->onClose = [this] { m_modalRun.end(m_window); };
     auto *layout = new QVBoxLayout(w);
     auto *split = new QSplitter(w);
     m_tree = new QTreeWidget(split);
@@ -200,8 +197,8 @@ void KTPhotoPanelWindowController::setupWindow()
                                              QStringLiteral("画像 (*.%1)").arg(PhotoLibraryImages::acceptedExtensions().join(QStringLiteral(" *."))));
         if (path.isEmpty() || !PhotoLibraryImages::isPhotoFile(path))
             return;
-        if (m_isModal) {
-            m_photoPath = path;
+        if (m_modalRun.isModal()) {
+            m_modalRun.choose(path);
             m_window->close();
         } else {
             chooseFile(path);
@@ -238,8 +235,7 @@ void KTPhotoPanelWindowController::setupWindow()
     w->resize(760, 520);
     m_window = w;
     // Photos added to or removed from a shown folder show at once.
-    m_watcher = new QFileSystemWatcher(this);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &dir) { folderDidChange(dir); });
+    m_albumWatcher = std::make_unique<KTPhotoPanelAlbumWatcher>(this, [this](const QString &dir) { folderDidChange(dir); });
 }
 
 void KTPhotoPanelWindowController::folderDidChange(const QString &dir)
@@ -259,18 +255,10 @@ void KTPhotoPanelWindowController::folderDidChange(const QString &dir)
 
 void KTPhotoPanelWindowController::setFileChooser(FileChooser chooser) { s_chooser = std::move(chooser); }
 
-void KTPhotoPanelWindowController::watchAlbums(const std::vector<PhotoAlbum> &albums)
-{
-    for (const PhotoAlbum &album : albums) {
-        if (QFileInfo(album.identifier).isDir())
-            m_watcher->addPath(album.identifier);
-        watchAlbums(album.children);
-    }
-}
-
 void KTPhotoPanelWindowController::setIsModal(bool modal)
 {
-    m_isModal = modal;
+    if (!modal)
+        m_modalRun.setNonModal();
     m_bottomBar->setVisible(modal);
 }
 
@@ -287,12 +275,13 @@ void KTPhotoPanelWindowController::showWindow()
     m_window->activateWindow();
 }
 
-QString KTPhotoPanelWindowController::runModal()
+void KTPhotoPanelWindowController::beginModal(ModalDone done)
 {
     if (!m_window)
         setupWindow();
+    m_modalRun.end(m_window); // a run still open ends as it would on closing
+    m_modalRun.begin(std::move(done));
     setIsModal(true);
-    m_photoPath.clear();
     if (m_needsLoad)
         startLoadPhotoData();
     m_window->hide();
@@ -300,15 +289,6 @@ QString KTPhotoPanelWindowController::runModal()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    loop.exec();
-    m_modalLoop = nullptr;
-    if (m_window) {
-        m_window->hide();
-        m_window->setWindowModality(Qt::NonModal);
-    }
-    return m_photoPath;
 }
 
 void KTPhotoPanelWindowController::startLoadPhotoData()
@@ -340,9 +320,7 @@ void KTPhotoPanelWindowController::showAlbums(const std::vector<PhotoAlbum> &alb
 {
     m_progress->hide();
     m_slider->setEnabled(true);
-    if (const QStringList watched = m_watcher->directories(); !watched.isEmpty())
-        m_watcher->removePaths(watched);
-    watchAlbums(albums);
+    m_albumWatcher->watchAlbums(albums);
     for (const PhotoAlbum &album : albums)
         addAlbum(nullptr, m_tree, album);
     emit albumsLoaded();
@@ -464,13 +442,13 @@ void KTPhotoPanelWindowController::selectButtonAction()
     const QString path = existingSelectedPhoto();
     if (path.isEmpty())
         return;
-    m_photoPath = path;
+    m_modalRun.choose(path);
     m_window->close();
 }
 
 void KTPhotoPanelWindowController::itemActivated()
 {
-    if (m_isModal)
+    if (m_modalRun.isModal())
         return;
     // A double click or Return in a modal run does nothing: Select decides there.
     const QString path = existingSelectedPhoto();

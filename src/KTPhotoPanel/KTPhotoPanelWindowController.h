@@ -2,11 +2,12 @@
 // (the Pictures folder and its sub-folders) and each album's thumbnails load
 // off the main thread. Shown beside the windows, a double click or Return on
 // a photo hands its path to the delegate, and photos drag out onto a design;
-// run modally, the Select button returns the chosen photo's path. Another
+// run modally, the Select button answers the chosen photo's path. Another
 // folder or a single file can be chosen, and the shown folders are watched:
 // photos added there show without reopening the panel.
 #pragma once
 
+#include "KTPhotoPanel/KTPhotoPanelModalRun.h"
 #include "KTPhotoPanel/PhotoLibrary.h"
 
 #include <QObject>
@@ -25,8 +26,7 @@ class QSlider;
 class QStandardItemModel;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QEventLoop;
-class QFileSystemWatcher;
+class KTPhotoPanelAlbumWatcher;
 
 // The drag type of a library photo: a property list, an array holding the photo's path.
 inline constexpr const char *KTPhotoPanelPasteboardType = "application/x-varno-photo-panel";
@@ -44,10 +44,11 @@ public:
 
     // Shows the panel without holding up the other windows.
     void showWindow();
-    // Runs the panel modally: the chosen photo's path, or empty when cancelled.
-    QString runModal();
+    // Shows the panel application-modal and returns; `done` gets the chosen
+    // photo's path, or an empty one when cancelled, once the panel closes.
+    using ModalDone = KTPhotoPanelModalRun::Done;
+    void beginModal(ModalDone done);
     QWidget *window() const { return m_window; }
-    bool isModal() const { return m_isModal; }
 
     // The library shown (the Pictures folder unless tests give another); the
     // tree loads again the next time the panel shows.
@@ -92,7 +93,6 @@ private:
     void itemActivated();
     void resizeSliderAction(int value);
     void notFoundImageErrorAlert();
-    void watchAlbums(const std::vector<PhotoAlbum> &albums);
     void folderDidChange(const QString &dir);
 
     std::shared_ptr<PhotoLibrary> m_library;
@@ -106,15 +106,13 @@ private:
     QSlider *m_slider = nullptr;
     QWidget *m_bottomBar = nullptr;
     QPushButton *m_select = nullptr;
-    bool m_isModal = false;
     bool m_needsLoad = true;
     int m_pendingLoads = 0;
     QString m_selectedAlbum;
-    QString m_photoPath;
-    QPointer<QEventLoop> m_modalLoop;
+    KTPhotoPanelModalRun m_modalRun;
     Delegate m_delegate;
     QPointer<const QObject> m_owner;
     std::shared_ptr<int> m_generation = std::make_shared<int>(0);
-    QFileSystemWatcher *m_watcher = nullptr;
+    std::unique_ptr<KTPhotoPanelAlbumWatcher> m_albumWatcher;
     static inline FileChooser s_chooser;
 };

@@ -2,6 +2,7 @@
 // out by hand, clamping, undo of every setter, notifications and the photo
 // slot's placement rules.
 #include "KTCollage/Common/Frame/KTCollageCollageFrame.h"
+#include "KTCollage/Common/Frame/KTCollageCollageFrameOutline.h"
 #include "KTCollage/Common/KTCollageFaceDetector.h"
 #include "KTCollage/Common/KTCollageImageAdjustment.h"
 #include "KTCollage/Common/KTCollageUndoManager.h"
@@ -61,9 +62,9 @@ TEST_F(CollageFrame, InsetAndRoundingOfTheWorkedExample)
         frame.setDrawViewBounds({0, 0, 480, 320});
         frame.setSpace(0.03125);
     });
-    EXPECT_DOUBLE_EQ(frame.spaceDistance(), 10);
+    EXPECT_DOUBLE_EQ(frame.outline().spaceDistance(), 10);
     EXPECT_EQ(frame.centerOfGravity(), QPointF(240, 160));
-    const QList<QPointF> inset = frame.applyFrameSpaceRealPointsOnDrawView();
+    const QList<QPointF> inset = frame.outline().applyFrameSpaceRealPointsOnDrawView();
     const QList<QPointF> expected{{20, 20}, {20, 300}, {460, 300}, {460, 20}};
     ASSERT_EQ(inset.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -79,7 +80,7 @@ TEST_F(CollageFrame, InsetAndRoundingOfTheWorkedExample)
     EXPECT_NEAR(pts[0].x(), 20, 1e-3);
     EXPECT_NEAR(pts[0].y(), 130, 1e-3);
     EXPECT_NEAR(pts[1].y(), 190, 1e-3);
-    EXPECT_EQ(KTCollageCollageFrame::longestOneside({}), -1);
+    EXPECT_EQ(KTCollageCollageFrameOutline::longestOneside({}), -1);
 }
 
 TEST_F(CollageFrame, RoundingOfOneHalfMeetsAtEdgeMidpointsAndTurningKeepsTheInset)
@@ -123,7 +124,7 @@ TEST_F(CollageFrame, CollinearPointsGiveNoNaNVertices)
         frame.setSpace(0.02);
         frame.setRatePoints({{0, 0}, {0, 50}, {0, 100}, {100, 100}, {100, 0}});
     });
-    for (const QPointF &p : frame.applyFrameSpaceRealPointsOnDrawView())
+    for (const QPointF &p : frame.outline().applyFrameSpaceRealPointsOnDrawView())
         EXPECT_FALSE(std::isnan(p.x()) || std::isnan(p.y()));
     EXPECT_FALSE(frame.drawPath().isEmpty());
 }

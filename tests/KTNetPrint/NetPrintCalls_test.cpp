@@ -5,6 +5,7 @@
 #include "KTNetPrint/KTNetPrintAccountCheck.h"
 #include "KTNetPrint/KTNetPrintAuth.h"
 #include "KTNetPrint/KTNetPrintCertKeyStore.h"
+#include "TestSupport/CertKeyNow.h"
 #include "KTNetPrint/KTNetPrintConfig.h"
 #include "KTNetPrint/KTNetPrintOrder.h"
 #include "KTNetPrint/KTNetPrintOrderBody.h"
@@ -345,10 +346,10 @@ TEST_F(NetPrintService, AccountCheckSendsTheStoredKeyAlone)
 TEST(NetPrintCertKey, KeyLivesInTheSecretStoreAndLeavesThePreferences)
 {
     vp::UserDefaults::standard().setObject(QStringLiteral("OLD"), QStringLiteral("certKey"));
-    EXPECT_EQ(KTNetPrintCertKeyStore::read(), "OLD");
+    EXPECT_EQ(test_support::certKeyRead(), "OLD");
     EXPECT_FALSE(vp::UserDefaults::standard().objectForKey(QStringLiteral("certKey")).isValid());
-    EXPECT_TRUE(KTNetPrintCertKeyStore::write("NEW"));
-    EXPECT_EQ(KTNetPrintCertKeyStore::read(), "NEW");
-    EXPECT_TRUE(KTNetPrintCertKeyStore::remove());
-    EXPECT_TRUE(KTNetPrintCertKeyStore::read().isNull());
+    EXPECT_TRUE(test_support::certKeyWrite("NEW"));
+    EXPECT_EQ(test_support::certKeyRead(), "NEW");
+    EXPECT_TRUE(test_support::certKeyRemove());
+    EXPECT_TRUE(test_support::certKeyRead().isNull());
 }

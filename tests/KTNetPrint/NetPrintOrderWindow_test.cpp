@@ -27,6 +27,7 @@
 #include "KTNetPrint/KTNPSheet.h"
 #include "KTNetPrint/KTNPWindowController.h"
 #include "KTNetPrint/KTNetPrintCertKeyStore.h"
+#include "TestSupport/CertKeyNow.h"
 #include "KTNetPrint/KTNetPrintConfig.h"
 #include "KTNetPrint/KTNetPrintDesignPreviewViewController.h"
 #include "KTNetPrintDescriptionWindow/KTNPDescriptionViewController.h"
@@ -145,7 +146,7 @@ protected:
         set(KTNetPrintConfig::ConvenienceAPIDomainKey, service.baseURL() + "/cvs");
         set(KTNetPrintConfig::ConvenienceAuthApiKey, "auth");
         set(KTNetPrintConfig::RequestTimeoutKey, 20.0);
-        KTNetPrintCertKeyStore::write(QStringLiteral("STORED-KEY"));
+        test_support::certKeyWrite(QStringLiteral("STORED-KEY"));
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
         // No display here for a web page: the first page is a plain stand-in
         // and its buttons are pressed through the window's own handler.
@@ -182,7 +183,7 @@ protected:
         otherWindow.reset();
         source.reset();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        KTNetPrintCertKeyStore::remove();
+        test_support::certKeyRemove();
         KTDENetPrintOutput::setOpenPanelRunner({});
         KTDENetPrintOutput::setDescriptionPageFactory({});
         KTNetPrintPaperSelectViewController::setPageFactory({});
@@ -544,7 +545,7 @@ TEST_F(OrderWindowTest, TheDescriptionPagesBackAndCancel)
 TEST_F(OrderWindowTest, LoginFailuresGoBackToThePaperStep)
 {
     openWindow(true, 1);
-    KTNetPrintCertKeyStore::remove();
+    test_support::certKeyRemove();
     loginReply = {200, xmlAnswer("LoginStatusResponse", {{"result", "1"}, {"error_code", "E001"}})};
     auto *paper = toPaperStep();
     ASSERT_NE(paper, nullptr);
@@ -567,10 +568,10 @@ TEST_F(OrderWindowTest, LoginFailuresGoBackToThePaperStep)
     EXPECT_EQ(login->findChild<QLineEdit *>(QStringLiteral("loginIdField"))->text(), QStringLiteral("a@b.jp"));
     click(login, "cancelButton");
     EXPECT_EQ(waitForContent<KTNetPrintPaperSelectViewController>(), paper) << "the existing paper step";
-    EXPECT_TRUE(KTNetPrintCertKeyStore::read().isEmpty());
+    EXPECT_TRUE(test_support::certKeyRead().isEmpty());
 
     // A stored key, and the service out of reach.
-    KTNetPrintCertKeyStore::write(QStringLiteral("STORED-KEY"));
+    test_support::certKeyWrite(QStringLiteral("STORED-KEY"));
     set(KTNetPrintConfig::APIDomainKey, QStringLiteral("https://127.0.0.1:1/api"));
     click(paper, "NomalPostcardButton");
     QString offline;
@@ -583,7 +584,7 @@ TEST_F(OrderWindowTest, LoginFailuresGoBackToThePaperStep)
 TEST_F(OrderWindowTest, ALoginThroughTheSheetStoresTheKey)
 {
     openWindow(true, 1);
-    KTNetPrintCertKeyStore::remove();
+    test_support::certKeyRemove();
     auto *paper = toPaperStep();
     ASSERT_NE(paper, nullptr);
     click(paper, "NomalPostcardButton");
@@ -595,7 +596,7 @@ TEST_F(OrderWindowTest, ALoginThroughTheSheetStoresTheKey)
     QTest::keyClicks(login->findChild<QLineEdit *>(QStringLiteral("loginIdField")), QStringLiteral("user"));
     click(login, "loginButton");
     ASSERT_TRUE(orderWindowGone());
-    EXPECT_EQ(KTNetPrintCertKeyStore::read(), QStringLiteral("SERVICE-KEY"));
+    EXPECT_EQ(test_support::certKeyRead(), QStringLiteral("SERVICE-KEY"));
     EXPECT_EQ(uploads, 1);
 }
 

@@ -1,6 +1,7 @@
 // The order window's steps on their own: the back-design pop-up and its
 // settled choice, the preview's drawing rectangle, the rendering progress,
 // and the estimate's refusals and byte counts.
+#include "KTNetPrint/KTCreateNetPrintEstimateProgress.h"
 #include "KTNetPrint/KTCreateNetPrintEstimateViewController.h"
 #include "KTNetPrint/KTNPDesignOutputViewController.h"
 #include "KTNetPrint/KTNPSheet.h"
@@ -184,11 +185,11 @@ struct EstimateHeard : KTCreateNetPrintEstimateViewControllerDelegate {
 TEST(EstimateStep, ProgressCountsBytesNotRoundedMegabytes)
 {
     KTCreateNetPrintEstimateViewController step(false, QStringLiteral("K"), true);
-    EXPECT_EQ(step.progressIndicator()->maximum(), 0) << "unknown total";
+    EXPECT_EQ(step.progress().progressIndicator()->maximum(), 0) << "unknown total";
     for (int i = 0; i < 100; ++i)
         step.didSendBodyDataWith(10000);
-    EXPECT_EQ(step.totalBytesSent(), 1000000);
-    EXPECT_EQ(step.sendByteText(), QStringLiteral("0.95MB/0.00MB"));
+    EXPECT_EQ(step.progress().totalBytesSent(), 1000000);
+    EXPECT_EQ(step.progress().sendByteText(), QStringLiteral("0.95MB/0.00MB"));
 }
 
 // An order list without orders, or an order without images, is refused

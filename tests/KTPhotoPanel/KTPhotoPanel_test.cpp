@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 QByteArray jpeg(int w, int h)
@@ -205,22 +207,28 @@ TEST_F(PhotoPanel, DoubleClickReturnAndDragHandThePhotoOn)
     EXPECT_FALSE(std::unique_ptr<QMimeData>(grid->model()->mimeData({second})));
 }
 
-TEST_F(PhotoPanel, AModalRunReturnsTheSelectedPhotoOrNothing)
+// A modal run returns at once with the panel up; the chosen photo (or
+// nothing) comes once Select or Cancel closes it.
+TEST_F(PhotoPanel, AModalRunAnswersTheSelectedPhotoOrNothingOnceClosed)
 {
     showAndWait();
     panel->window()->hide();
     for (bool select : {true, false}) {
-        QTimer::singleShot(0, [this, select] {
-            QListView *grid = panel->photoCollectionView();
-            grid->setCurrentIndex(grid->model()->index(2, 0));
-            // A double click during a modal run does nothing.
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
-            QTest::mouseClick(panel->window()->findChild<QPushButton *>(
-                                  select ? QStringLiteral("selectButton") : QStringLiteral("cancelButton")),
-                              Qt::LeftButton);
-        });
-        const QString result = panel->runModal();
-        EXPECT_EQ(result, select ? file("c-rotated.jpg") : QString()) << select;
+        std::optional<QString> result;
+        panel->beginModal([&result](const QString &path) { result = path; });
+        EXPECT_FALSE(result.has_value()) << "the run has not ended yet";
+        EXPECT_TRUE(panel->window()->isVisible());
+        EXPECT_EQ(panel->window()->windowModality(), Qt::ApplicationModal);
+        QListView *grid = panel->photoCollectionView();
+        grid->setCurrentIndex(grid->model()->index(2, 0));
+        // A double click during a modal run does nothing.
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->currentIndex()).center());
+        EXPECT_FALSE(result.has_value());
+        QTest::mouseClick(panel->window()->findChild<QPushButton *>(
+                              select ? QStringLiteral("selectButton") : QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+        ASSERT_TRUE(result.has_value()) << select;
+        EXPECT_EQ(*result, select ? file("c-rotated.jpg") : QString()) << select;
         EXPECT_TRUE(chosen.isEmpty());
         EXPECT_FALSE(panel->window()->isVisible());
     }

@@ -10,6 +10,7 @@
 #include "Classes/Common/KTAppWebPages.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/KTCMNameDic/KTCMGaijiPanelController.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -152,9 +154,11 @@ bool KTAppCommands::performCommand(const QString &command, QAction *action)
         // Both start from the template selector; the chosen design opens in
         // its window, where it is printed.
         // A new design made from the start panel closes the panel, as a new address book does.
-        KTDocumentController *dc = KTDocumentController::sharedController();
-        if (dc && dc->newDesignDocument(action) && !m_app.isInQuickStart())
-            m_app.closeStartPanel();
+        if (KTDocumentController *dc = KTDocumentController::sharedController())
+            dc->templates().newDesignDocument(action, [app = QPointer<KTAppDelegate>(&m_app)](vp::Document *design) {
+                if (design && app && !app->isInQuickStart())
+                    app->closeStartPanel();
+            });
     } else if (command == QLatin1String("openNetPrintStartPanel:")) {
         // The start panel opens anew on its print-order page.
         m_app.closeStartPanel();

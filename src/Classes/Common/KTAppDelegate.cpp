@@ -65,6 +65,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QThreadPool>
@@ -475,7 +476,7 @@ void KTAppDelegate::runQuickStart()
     if (KTDocumentController *dc = KTDocumentController::sharedController())
         dc->removeDummyDocument();
     if (vp::Application *app = vp::Application::instance())
-        app->runModalForWindow(wizard->window());
+        app->beginModalForWindow(wizard->window());
 }
 
 void KTAppDelegate::showVoxulonWindow()
@@ -490,8 +491,10 @@ void KTAppDelegate::showVoxulonWindow()
     if (!feedback || !app)
         return;
     m_state.isShowVoxulonWindow = true;
-    app->runModalForWindow(feedback->window());
-    m_state.isShowVoxulonWindow = false;
+    app->beginModalForWindow(feedback->window(), [self = QPointer<KTAppDelegate>(this)](int) {
+        if (self)
+            self->m_state.isShowVoxulonWindow = false;
+    });
 }
 
 void KTAppDelegate::showQuickStart()

@@ -18,13 +18,16 @@ KTCMSettingWindowController *KTAppSettingWindows::settingWindowController()
 
 bool KTAppSettingWindows::hasSettingWindowController() const { return m_settingWindowController != nullptr; }
 
-KTCMSettingWindowController *KTAppSettingWindows::showSettingWindow()
+void KTAppSettingWindows::showSettingWindow(std::function<void(KTCMSettingWindowController *)> shown)
 {
-    // The window lists the fonts: it waits (with the event loop running) until they are in place.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
-    KTCMSettingWindowController *controller = settingWindowController();
-    controller->showWindow();
-    return controller;
+    // The window lists the fonts: it shows once they are in place, and the
+    // command returns meanwhile. The delegate owns this, so it guards the wait.
+    KTFontInstallManager::sharedInstance()->waitFontInstall(&m_app, [this, shown = std::move(shown)] {
+        KTCMSettingWindowController *controller = settingWindowController();
+        controller->showWindow();
+        if (shown)
+            shown(controller);
+    });
 }
 
 void KTAppSettingWindows::removeSettingWindowController()

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class KTAppDelegate;
 class KTCMSettingWindowController;
 
@@ -14,8 +16,9 @@ public:
 
     KTCMSettingWindowController *settingWindowController();
     bool hasSettingWindowController() const;
-    // Shows the window once the fonts it lists are in place.
-    KTCMSettingWindowController *showSettingWindow();
+    // Shows the window once the fonts it lists are in place (at once when
+    // they are), and then hands its controller to `shown`.
+    void showSettingWindow(std::function<void(KTCMSettingWindowController *)> shown = {});
     // Drops the settings window controller after the current event.
     void removeSettingWindowController();
 

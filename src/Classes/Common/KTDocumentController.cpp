@@ -1,4 +1,6 @@
 #include "Classes/Common/KTDocumentController.h"
+
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Platform/UI/WindowPlacement.h"
 
 #include "Classes/Common/KTAppDelegate.h"
@@ -41,7 +43,8 @@ bool modalWindowIsUp()
 
 } // namespace
 
-KTDocumentController::KTDocumentController(QObject *parent) : vp::DocumentController(parent)
+KTDocumentController::KTDocumentController(QObject *parent)
+    : vp::DocumentController(parent), m_templates(std::make_unique<KTDocumentControllerTemplates>(*this))
 {
     // The placeholder is an address book that is never shown; a plain document
     // stands in while the address-book kind is not linked.
@@ -134,7 +137,11 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
 vp::Document *KTDocumentController::openDocument(const QString &path, bool display, vp::Error *error)
 {
     // The base answers through a handler that must run before it returns.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
+    const KTFontInstallManager *fonts = KTFontInstallManager::sharedInstance();
+    if (fonts->isInstallStarted() && !fonts->isFinished() && !fonts->isWaitOver()) {
+        vp::setError(error, busyError());
+        return nullptr;
+    }
     return vp::DocumentController::openDocument(path, display, error);
 }
 

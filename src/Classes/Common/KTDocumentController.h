@@ -15,8 +15,10 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 
 class KTAppDelegate;
+class KTDocumentControllerTemplates;
 class KTOpenPanelAccessoryView;
 
 // The error codes of KTErrorDomain the program uses.
@@ -69,8 +71,8 @@ public:
     // Opens once the program's fonts are in place: the handler may run on a
     // later turn of the event loop while the installation at launch runs.
     void openDocument(const QString &path, bool display, const OpenHandler &handler) override;
-    // For callers that take the document at once: runs the event loop until
-    // the fonts are in place, then opens.
+    // For callers that take the document at once: nothing waits here, so
+    // while the fonts are still being put in place it refuses as busy.
     vp::Document *openDocument(const QString &path, bool display, vp::Error *error) override;
     // The older direct form: held opens answer the first document or a
     // placeholder, a modal window refuses; no font wait, no report.
@@ -117,23 +119,8 @@ public:
     // accessory, from the folder of the last panel. The path, or empty.
     QString openDesignFromNetPrintDesignSelectView();
 
-    // ---- New designs (KTDocumentControllerTemplates.cpp). New designs come
-    // from templates or from the blank design the program ships.
-    // File ▸ 新規デザイン…: without a template selector, the blank postcard.
-    // The new design, or null (the user was told why).
-    vp::Document *newDesignDocument(QObject *sender);
-    // The blank design: "free.xml" for label-like kinds, else the blank postcard.
-    vp::Document *openWhitePaper(bool labelLike);
-    // The blank designs' folder (the "Templates" folder of the resources).
-    static QString blankTemplateDirectory();
-    // Opens a template file as a new untitled design and shows it; a missing
-    // or unreadable file is told to the user.
-    vp::Document *readDesignDocument(const QString &path, bool deployAddressItemOnLabel);
-    // A new untitled design read from the file, not yet registered; null with the error.
-    vp::Document *makeUntitledDesignDocumentOfURL(const QString &path, const QString &type, vp::Error *error);
-    // Stands in for the alerts of the template opening (tests): message, information.
-    using Alert = std::function<void(const QString &message, const QString &information)>;
-    void setAlert(Alert alert) { m_alert = std::move(alert); }
+    // New designs from templates or the blank design the program ships.
+    KTDocumentControllerTemplates &templates() { return *m_templates; }
 
     // Keeps a window's frame on a screen: the part of its screen's available
     // area nearest to the frame (the whole frame when it fits).
@@ -143,9 +130,8 @@ public:
 
 private:
     bool holdsNow() const;
-    void alert(const QString &message, const QString &information);
     void constrainWindowOfDocument(vp::Document *document);
-    Alert m_alert;
+    std::unique_ptr<KTDocumentControllerTemplates> m_templates;
     QPointer<KTAppDelegate> m_delegate;
     QPointer<QObject> m_openDocumentSender;
     bool m_openInQuickStart = false;

@@ -1,6 +1,8 @@
 // New designs: a template file (or the blank design the program ships) opens
 // as a new untitled design of the current design type; the file itself is
 // never written back.
+#include "Classes/Common/KTDocumentControllerTemplates.h"
+
 #include "Classes/Common/KTDocumentController.h"
 
 #include "Classes/Common/KTAppDelegate.h"
@@ -28,7 +30,7 @@ QString formatted(const QString &key, const QString &value)
 
 } // namespace
 
-void KTDocumentController::alert(const QString &message, const QString &information)
+void KTDocumentControllerTemplates::alert(const QString &message, const QString &information)
 {
     if (m_alert) {
         m_alert(message, information);
@@ -40,7 +42,7 @@ void KTDocumentController::alert(const QString &message, const QString &informat
     box.exec();
 }
 
-QString KTDocumentController::blankTemplateDirectory()
+QString KTDocumentControllerTemplates::blankTemplateDirectory()
 {
     // The blank designs' folder of the application contents.
     const QString blank = KTContentsPathManager::sharedContentsPathManager()->blankTemplate();
@@ -49,41 +51,60 @@ QString KTDocumentController::blankTemplateDirectory()
 
 namespace {
 
-// The selector's delegate for one run: opens what was chosen through the
-// controller and keeps the document it made.
+// The selector's delegate for one run: keeps what was chosen, which opens
+// once the selector has closed and the program's fonts are in place.
 class SelectorChoice : public KTTemplateSelectorWindowDelegate {
 public:
-    explicit SelectorChoice(KTDocumentController *controller) : m_controller(controller) {}
     void readDesignDocument(const QString &path, bool deployAddressItemOnLabel) override
     {
-        opened = m_controller->readDesignDocument(path, deployAddressItemOnLabel);
+        chosen = true;
+        templatePath = path;
+        deploy = deployAddressItemOnLabel;
     }
-    void openWhitePaper(bool labelLike) override { opened = m_controller->openWhitePaper(labelLike); }
+    void openWhitePaper(bool labelLike) override
+    {
+        chosen = true;
+        whitePaper = true;
+        deploy = labelLike;
+    }
 
-    vp::Document *opened = nullptr;
-
-private:
-    KTDocumentController *m_controller;
+    bool chosen = false;
+    bool whitePaper = false;
+    QString templatePath;
+    bool deploy = false;
 };
 
 } // namespace
 
-vp::Document *KTDocumentController::newDesignDocument(QObject *sender)
+void KTDocumentControllerTemplates::newDesignDocument(QObject *sender, DesignHandler done)
 {
     // A new design starts from a template chosen in the selector, or blank.
-    setOpenDocumentSender(sender);
+    m_controller.setOpenDocumentSender(sender);
     KTTemplateSelectorWindowController *selector =
         KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
-    SelectorChoice choice(this);
+    SelectorChoice choice;
     selector->setDelegate(&choice);
     selector->runModal();
     selector->setDelegate(nullptr);
-    if (!choice.opened)
-        setOpenDocumentSender(nullptr);
-    return choice.opened;
+    if (!choice.chosen) {
+        m_controller.setOpenDocumentSender(nullptr);
+        if (done)
+            done(nullptr);
+        return;
+    }
+    // The design opens once the program's fonts are in place; the command
+    // returns meanwhile.
+    KTFontInstallManager::sharedInstance()->waitFontInstall(&m_controller, [this, choice, done] {
+        vp::Document *opened = choice.whitePaper ? openWhitePaper(choice.deploy)
+                                                 : readDesignDocument(choice.templatePath, choice.deploy);
+        if (!opened)
+            m_controller.setOpenDocumentSender(nullptr);
+        if (done)
+            done(opened);
+    });
 }
 
-vp::Document *KTDocumentController::openWhitePaper(bool labelLike)
+vp::Document *KTDocumentControllerTemplates::openWhitePaper(bool labelLike)
 {
     KTAppLogDebug(QStringLiteral("Start openWhitePaper:"));
     const QString folder = blankTemplateDirectory();
@@ -93,10 +114,10 @@ vp::Document *KTDocumentController::openWhitePaper(bool labelLike)
     return document;
 }
 
-vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QString &path, const QString &type,
-                                                                    vp::Error *error)
+vp::Document *KTDocumentControllerTemplates::makeUntitledDesignDocumentOfURL(const QString &path, const QString &type,
+                                                                             vp::Error *error)
 {
-    vp::Document *document = makeDocumentOfClass(DesignClass);
+    vp::Document *document = vp::DocumentController::makeDocumentOfClass(DesignClass);
     if (!document) {
         vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError));
         return nullptr;
@@ -114,10 +135,8 @@ vp::Document *KTDocumentController::makeUntitledDesignDocumentOfURL(const QStrin
     return document;
 }
 
-vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
+vp::Document *KTDocumentControllerTemplates::readDesignDocument(const QString &path, bool deployAddressItemOnLabel)
 {
-    // The caller takes the document at once: the event loop runs until the fonts are in place.
-    KTFontInstallManager::sharedInstance()->waitFontInstall();
     if (path.isEmpty())
         return nullptr;
     const QString file = QFileInfo(path).fileName();
@@ -126,7 +145,7 @@ vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool
         return nullptr;
     }
     QString type;
-    for (const vp::DocumentType &t : documentTypes())
+    for (const vp::DocumentType &t : m_controller.documentTypes())
         if (t.extensions.contains(QLatin1String("vrd29")) && !t.name.isEmpty()) {
             type = t.name;
             break;
@@ -145,19 +164,20 @@ vp::Document *KTDocumentController::readDesignDocument(const QString &path, bool
     QMetaObject::invokeMethod(document, "prepareAsTemplate", Qt::DirectConnection,
                               Q_ARG(bool, deployAddressItemOnLabel));
     document->updateChangeCount(vp::Document::ChangeCleared);
-    addDocument(document);
+    m_controller.addDocument(document);
     document->makeWindowControllers();
     QWidget *tabTarget = nullptr;
-    if (m_delegate && m_delegate->isTabbarNewDocment()) {
-        if (auto *sender = qobject_cast<QWidget *>(openDocumentSender()))
+    KTAppDelegate *delegate = m_controller.appDelegate();
+    if (delegate && delegate->isTabbarNewDocment()) {
+        if (auto *sender = qobject_cast<QWidget *>(m_controller.openDocumentSender()))
             tabTarget = sender->window();
-        m_delegate->setIsTabbarNewDocument(false);
+        delegate->setIsTabbarNewDocument(false);
     }
     document->showWindows();
     // Windows here have no tab groups: a new tab opens as a window beside its sender.
     if (tabTarget && !document->windowControllers().isEmpty())
         if (QWidget *w = document->windowControllers().constLast()->window())
             w->move(tabTarget->pos() + QPoint(24, 24));
-    setOpenDocumentSender(nullptr);
+    m_controller.setOpenDocumentSender(nullptr);
     return document;
 }

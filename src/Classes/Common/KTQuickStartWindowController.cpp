@@ -223,7 +223,7 @@ void KTQuickStartWindowController::showCompleteView()
     if (app && !app->modalWindow() && m_window && !m_window->isVisible())
         QTimer::singleShot(0, this, [this] {
             if (vp::Application *a = vp::Application::instance())
-                a->runModalForWindow(m_window);
+                a->beginModalForWindow(m_window);
         });
 }
 

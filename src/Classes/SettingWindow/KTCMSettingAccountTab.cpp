@@ -3,6 +3,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/SecretStore.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMetaObject>
@@ -83,17 +84,22 @@ void KTCMSettingAccountTab::checkStoredKey(const std::optional<QString> &key)
     // The answer comes on the print client's thread; the views change on ours.
     QPointer<KTCMSettingAccountTab> self(this);
     checker()(*key, [self](KTCMAccountAnswer answer) {
-        // A rejected key is removed at once, before the views hear of it.
-        if (answer.kind == KTCMAccountAnswer::Rejected)
-            vp::SecretStore::shared().removeSecret(certKeyName);
-        QObject *target = self.data();
+        QObject *target = QCoreApplication::instance();
         if (!target)
             return;
         const Qt::ConnectionType type =
             QThread::currentThread() == target->thread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
         QMetaObject::invokeMethod(target, [self, answer] {
-            if (self)
-                self->takeAnswer(answer);
+            auto deliver = [self, answer] {
+                if (self)
+                    self->takeAnswer(answer);
+            };
+            // A rejected key is removed, even when the tab has closed, before
+            // the views hear of it.
+            if (answer.kind == KTCMAccountAnswer::Rejected)
+                vp::SecretStore::shared().removeSecretLater(certKeyName, nullptr, [deliver](bool) { deliver(); });
+            else
+                deliver();
         }, type);
     });
 }

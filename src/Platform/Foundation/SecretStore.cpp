@@ -2,7 +2,6 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QEventLoop>
 #include <QHash>
 #include <QMutex>
 #include <QPointer>
@@ -31,23 +30,6 @@ QHash<QString, QString> &memory()
 }
 
 QString memoryKey(const QString &service, const QString &name) { return service + QChar(0) + name; }
-
-// Runs a keychain job to its end; answers its error.
-QKeychain::Error runJob(QKeychain::Job &job)
-{
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(serviceTimeoutMs, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return finished ? job.error() : QKeychain::OtherError;
-}
 
 // Starts a keychain job that answers `done` with its error when it ends or
 // times out, whichever comes first; the job deletes itself.
@@ -93,59 +75,17 @@ void SecretStore::clearMemory()
     memory().clear();
 }
 
-std::optional<QString> SecretStore::readSecret(const QString &name, bool *failed) const
-{
-    if (failed)
-        *failed = false;
-    if (g_backend == Backend::Memory) {
-        QMutexLocker lock(&g_memoryLock);
-        const auto it = memory().constFind(memoryKey(m_service, name));
-        if (it == memory().cend())
-            return std::nullopt;
-        return *it;
-    }
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(name);
-    const QKeychain::Error error = runJob(job);
-    if (error == QKeychain::NoError)
-        return job.textData();
-    if (failed && error != QKeychain::EntryNotFound)
-        *failed = true;
-    return std::nullopt;
-}
-
-bool SecretStore::writeSecret(const QString &name, const QString &secret)
-{
-    if (g_backend == Backend::Memory) {
-        QMutexLocker lock(&g_memoryLock);
-        memory().insert(memoryKey(m_service, name), secret);
-        return true;
-    }
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(name);
-    job.setTextData(secret);
-    return runJob(job) == QKeychain::NoError;
-}
-
-bool SecretStore::removeSecret(const QString &name)
-{
-    if (g_backend == Backend::Memory) {
-        QMutexLocker lock(&g_memoryLock);
-        memory().remove(memoryKey(m_service, name));
-        return true;
-    }
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(name);
-    const QKeychain::Error error = runJob(job);
-    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-}
-
 void SecretStore::readSecretLater(const QString &name, const QObject *context, ReadDone done) const
 {
     if (g_backend == Backend::Memory) {
-        bool failed = false;
-        const std::optional<QString> secret = readSecret(name, &failed);
-        done(secret, failed);
+        std::optional<QString> secret;
+        {
+            QMutexLocker lock(&g_memoryLock);
+            const auto it = memory().constFind(memoryKey(m_service, name));
+            if (it != memory().cend())
+                secret = *it;
+        }
+        done(secret, false);
         return;
     }
     auto *job = new QKeychain::ReadPasswordJob(m_service);
@@ -161,9 +101,12 @@ void SecretStore::readSecretLater(const QString &name, const QObject *context, R
 void SecretStore::writeSecretLater(const QString &name, const QString &secret, const QObject *context, WriteDone done)
 {
     if (g_backend == Backend::Memory) {
-        const bool ok = writeSecret(name, secret);
+        {
+            QMutexLocker lock(&g_memoryLock);
+            memory().insert(memoryKey(m_service, name), secret);
+        }
         if (done)
-            done(ok);
+            done(true);
         return;
     }
     auto *job = new QKeychain::WritePasswordJob(m_service);
@@ -178,9 +121,12 @@ void SecretStore::writeSecretLater(const QString &name, const QString &secret, c
 void SecretStore::removeSecretLater(const QString &name, const QObject *context, WriteDone done)
 {
     if (g_backend == Backend::Memory) {
-        const bool ok = removeSecret(name);
+        {
+            QMutexLocker lock(&g_memoryLock);
+            memory().remove(memoryKey(m_service, name));
+        }
         if (done)
-            done(ok);
+            done(true);
         return;
     }
     auto *job = new QKeychain::DeletePasswordJob(m_service);

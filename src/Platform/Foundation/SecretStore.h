@@ -1,9 +1,8 @@
 // The user's protected credential store: secrets kept by the desktop's
 // secret service (through QtKeychain), never in the user defaults or logs.
-// Each secret is named by a service and an account name. The plain calls
-// wait for the service's answer, with the event loop running, up to a
-// time-out; a command handler uses the calls that answer later instead,
-// continuing in a function once the service has answered (or timed out).
+// Each secret is named by a service and an account name. Nothing waits for
+// the service: each call answers later, and its caller continues in a
+// function once the service has answered (or timed out).
 //
 // Tests (and runs with VP_SECRET_STORE=memory) use a backend in memory.
 #pragma once
@@ -28,16 +27,11 @@ public:
 
     explicit SecretStore(QString service) : m_service(std::move(service)) {}
 
-    // The secret under the name; nothing when absent or when the service
-    // could not be asked (*failed then says so).
-    std::optional<QString> readSecret(const QString &name, bool *failed = nullptr) const;
-    bool writeSecret(const QString &name, const QString &secret);
-    // Removing an absent secret succeeds.
-    bool removeSecret(const QString &name);
-
-    // The same, answered to `done` from the event loop of the calling thread;
-    // nothing is answered once `context` (when given) is gone. The in-memory
-    // backend answers at once.
+    // Answered to `done` from the event loop of the calling thread; nothing
+    // is answered once `context` (when given) is gone. The in-memory backend
+    // answers at once. A read answers the secret under the name, or nothing
+    // when absent or when the service could not be asked (`failed` then
+    // says so). Removing an absent secret succeeds.
     using ReadDone = std::function<void(const std::optional<QString> &secret, bool failed)>;
     using WriteDone = std::function<void(bool ok)>;
     void readSecretLater(const QString &name, const QObject *context, ReadDone done) const;

@@ -5,7 +5,6 @@
 #include "Platform/Print/PrintPauses.h"
 #include "Platform/Print/PrinterJobFile.h"
 
-#include <QEventLoop>
 #include <QPagedPaintDevice>
 #include <QPrinter>
 #include <QTimer>
@@ -24,8 +23,11 @@ PrintJob::PrintJob(PageSource &source, const PrintInfo &info, QPagedPaintDevice 
     m_page = m_from;
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (m_next)
-            (this->*m_next)();
+        if (!m_next)
+            return;
+        m_inStep = true;
+        (this->*m_next)();
+        m_inStep = false;
     });
 }
 
@@ -81,7 +83,12 @@ void PrintJob::cancel()
     if (m_finished || m_cancelled)
         return;
     m_cancelled = true;
-    // Stops at the next step, from the event loop, never inside a page.
+    // Between steps (a Cancel button pressed) the job ends here; inside one
+    // (a handler of pageDrawn) at the next step, never inside a page.
+    if (m_started && !m_inStep) {
+        beginPage();
+        return;
+    }
     schedule(&PrintJob::beginPage, 0);
 }
 
@@ -157,18 +164,6 @@ void PrintJob::finish(bool ok)
     m_finished = true;
     m_succeeded = ok;
     emit finished(ok);
-}
-
-bool PrintJob::runToEnd()
-{
-    if (!m_finished) {
-        QEventLoop loop;
-        connect(this, &PrintJob::finished, &loop, &QEventLoop::quit);
-        start();
-        if (!m_finished)
-            loop.exec();
-    }
-    return m_succeeded;
 }
 
 } // namespace vp

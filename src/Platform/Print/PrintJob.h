@@ -41,7 +41,8 @@ public:
     // from the event loop (at once, from here, when the device cannot begin).
     void start();
     // Stops before the next page; the job then finishes unsuccessfully with
-    // the user-cancelled error.
+    // the user-cancelled error: at once when called between steps, else at
+    // the next step.
     void cancel();
 
     bool isFinished() const { return m_finished; }
@@ -53,10 +54,6 @@ public:
     int lastPage() const { return m_to; }
     int pageTotal() const { return m_to >= m_from ? m_to - m_from + 1 : 0; }
     JobDisposition disposition() const { return m_disposition; }
-
-    // Runs the job to its end in a local event loop (for callers without a
-    // window of their own); answers whether it succeeded.
-    bool runToEnd();
 
 signals:
     void pageDrawn(int pagesDrawn, int pageTotal);
@@ -81,6 +78,7 @@ private:
     int m_from, m_to, m_page;
     int m_pagesDrawn = 0;
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
+    bool m_inStep = false; // a step runs from the timer
     Error m_error;
     std::unique_ptr<TextLayerRecorder> m_textLayer; // a PDF file's text layer
     std::unique_ptr<PrinterJobFile> m_jobFile;      // a printer's job until it is delivered

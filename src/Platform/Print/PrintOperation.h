@@ -26,16 +26,13 @@ public:
     // Writes every page to a PDF file through QPdfWriter. The file appears
     // only when all pages were drawn (an existing file is replaced then).
     bool runToPdf(const QString &path, Error *error = nullptr);
-    // Prints on a printer set up by the caller (a print dialog's choice):
+    // A print on a printer set up by the caller (a print dialog's choice):
     // spooled to its queue, or saved when it has an output file. Takes the
     // printer's page range; the paper of the print info is applied unless
-    // keepPrinterLayout is set. Runs the job of newJobOnPrinter to its end in
-    // a local event loop (a spooled job waits the page pause between pages).
-    bool runOnPrinter(QPrinter &printer, Error *error = nullptr, bool keepPrinterLayout = false);
-    // The same run as a job the caller starts and drives from its event loop
-    // (a window with a progress panel); the operation records the job's end.
-    // None, with *error, when there is nothing to print. The printer and this
-    // operation must outlive the job.
+    // keepPrinterLayout is set. The caller starts the job and goes on from
+    // its finished() (a spooled job waits the page pause between pages); the
+    // operation records the job's end. None, with *error, when there is
+    // nothing to print. The printer and this operation must outlive the job.
     std::unique_ptr<PrintJob> newJobOnPrinter(QPrinter &printer, Error *error = nullptr,
                                               bool keepPrinterLayout = false);
     // Draws for a preview (e.g. a QPrintPreviewDialog's printer); nothing is

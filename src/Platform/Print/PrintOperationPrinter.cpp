@@ -23,17 +23,6 @@ void PrintOperation::preparePrinterLayout(QPrinter &printer, bool keepPrinterLay
     printer.setFullPage(true);
 }
 
-bool PrintOperation::runOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
-{
-    std::unique_ptr<PrintJob> job = newJobOnPrinter(printer, error, keepPrinterLayout);
-    if (!job)
-        return false;
-    const bool ok = job->runToEnd();
-    if (!ok && error)
-        *error = job->error();
-    return ok;
-}
-
 std::unique_ptr<PrintJob> PrintOperation::newJobOnPrinter(QPrinter &printer, Error *error, bool keepPrinterLayout)
 {
     preparePrinterLayout(printer, keepPrinterLayout);

@@ -211,9 +211,12 @@ void Application::setTerminateReplyTimeout(int milliseconds) { d->replyTimeout =
 
 void Application::finishTerminate()
 {
-    // Modal sessions end first so the event loop that exit() stops is the main one.
-    while (!d->sessions.isEmpty())
-        d->sessions.last()->abort(), d->sessions.removeLast();
+    // Modal sessions end first, so that what waits on them goes on before the quit.
+    while (!d->sessions.isEmpty()) {
+        ModalSession *session = d->sessions.last();
+        session->abort();
+        d->sessions.removeAll(session);
+    }
     emit willTerminate();
     if (d->delegate)
         d->delegate->applicationWillTerminate();
@@ -222,10 +225,15 @@ void Application::finishTerminate()
     d->terminating = false;
 }
 
-int Application::runModalForWindow(QWidget *window)
+void Application::beginModalForWindow(QWidget *window, std::function<void(int code)> done)
 {
-    ModalSession session(window);
-    return session.run();
+    auto *session = new ModalSession(window, this);
+    connect(session, &ModalSession::finished, this, [session, done = std::move(done)](int code) {
+        session->deleteLater();
+        if (done)
+            done(code);
+    });
+    session->begin();
 }
 
 void Application::stopModal(int code)

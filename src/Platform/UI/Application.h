@@ -88,9 +88,11 @@ public:
     int terminateReplyTimeout() const;
     void setTerminateReplyTimeout(int milliseconds);
 
-    // Application-modal sessions. runModalForWindow shows the window
-    // application-modal and returns the code given to stopModal/abortModal.
-    int runModalForWindow(QWidget *window);
+    // Application-modal sessions. beginModalForWindow shows the window
+    // application-modal and returns at once; `done` gets the code given to
+    // stopModal/abortModal (Stop when the window closes, Abort when it goes)
+    // once the session ends.
+    void beginModalForWindow(QWidget *window, std::function<void(int code)> done = {});
     void stopModal(int code = ModalResponseStop);
     void abortModal();
     // The window of the innermost modal session, else any visible

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -124,12 +125,19 @@ TEST_F(Routing, DocumentsOpenOnceTheFontsAreInPlace)
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(kind, QStringLiteral("KTCMMainWindow"));
 
-    // A caller that takes the document at once gets it after the wait.
+    // The open returns at once and the design comes after the wait; a caller
+    // that must take the document at once is refused as busy meanwhile,
+    // since nothing waits in it.
     InstallEndingAfterTurns slow(3, false);
+    vp::Document *doc = nullptr;
+    controller->openDocument(file(QStringLiteral("design.vrd29")), false,
+                             [&](vp::Document *d, bool, const vp::Error &) { doc = d; });
+    EXPECT_EQ(doc, nullptr);
     vp::Error error;
-    vp::Document *doc = controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error);
+    EXPECT_EQ(controller->openDocument(file(QStringLiteral("design.vrd29")), false, &error), nullptr);
+    EXPECT_EQ(error.code(), KTErrorBusy);
+    QTRY_VERIFY_WITH_TIMEOUT(doc, 20000);
     EXPECT_GE(slow.turns, 3);
-    ASSERT_TRUE(doc);
     EXPECT_EQ(doc->className(), QStringLiteral("KTDEDocument"));
     doc->close();
     KTFontInstallManager::releaseSharedInstance();
@@ -204,7 +212,9 @@ TEST_F(Routing, OpeningStates)
         controller->openDocumentInQuickStart(book, [&](vp::Document *d, bool, const vp::Error &) { opened = d; });
         app->stopModal(0);
     });
-    app->runModalForWindow(&wizard);
+    bool ended = false;
+    app->beginModalForWindow(&wizard, [&ended](int) { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->isPlaceholder());
     EXPECT_EQ(controller->documents(), QList<vp::Document *>{opened});
@@ -233,7 +243,9 @@ TEST_F(Routing, OpeningStates)
         controller->setIsOpenDesignFromNetPrintView(false);
         app->stopModal(0);
     });
-    app->runModalForWindow(&modal);
+    ended = false;
+    app->beginModalForWindow(&modal, [&ended](int) { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     EXPECT_TRUE(busy.is(QString::fromLatin1(vp::KTErrorDomain), -1));
     EXPECT_EQ(busy.localizedFailureReason(), vp::localizedString(QStringLiteral("applicatioon is busy")));
     EXPECT_NE(busy.localizedFailureReason(), QStringLiteral("applicatioon is busy")); // translated

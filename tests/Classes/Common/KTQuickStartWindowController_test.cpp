@@ -149,8 +149,10 @@ TEST_F(Wizard, CompletingMarksItAndClosingWithoutABookShowsTheStartPanel)
     vp::Application *app = vp::Application::instance();
     // Closed with its close button: not completed, the start panel follows.
     delegate.setIsInQuickStart(true);
+    bool ended = false;
+    app->beginModalForWindow(wizard->window(), [&ended](int) { ended = true; });
     QTimer::singleShot(0, [this] { wizard->window()->close(); });
-    app->runModalForWindow(wizard->window());
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(delegate.isInQuickStart());
     EXPECT_FALSE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTQuickStartSettings")).value(QStringLiteral("IsCompleted")).toBool());
@@ -162,7 +164,9 @@ TEST_F(Wizard, CompletingMarksItAndClosingWithoutABookShowsTheStartPanel)
         wizard->showCompleteView();
         wizard->clickCompleteButton();
     });
-    app->runModalForWindow(wizard->window());
+    ended = false;
+    app->beginModalForWindow(wizard->window(), [&ended](int) { ended = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     EXPECT_TRUE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTQuickStartSettings")).value(QStringLiteral("IsCompleted")).toBool());
 }
 

@@ -119,7 +119,14 @@ TEST_F(SettingWindowFonts, TheWindowOpensOnceTheFontsAreInPlaceWhileTheEventLoop
 {
     InstallEndingAfterTurns slow(3, true);
     KTAppDelegate delegate;
-    KTCMSettingWindowController *settings = openFromTheMenu(delegate);
+    // The command returns at once; the window follows once the fonts are in place.
+    QAction action;
+    ASSERT_TRUE(delegate.commandTarget().performCommand(QStringLiteral("showSettingWindow:"), &action));
+    EXPECT_FALSE(delegate.settingWindows().hasSettingWindowController());
+    EXPECT_LT(slow.turns, 3);
+    QTRY_VERIFY_WITH_TIMEOUT(delegate.settingWindows().hasSettingWindowController(), 20000);
+    KTCMSettingWindowController *settings = delegate.settingWindows().settingWindowController();
+    EXPECT_TRUE(settings->window()->isVisible());
     EXPECT_GE(slow.turns, 3);
     EXPECT_TRUE(slow.install->isInstallSuccess());
     settings->window()->close();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -55,11 +56,15 @@ struct SlowInstallation {
 
 } // namespace
 
-TEST(KTFontInstallManager, TheBlockingWaitKeepsTheEventLoopRunning)
+TEST(KTFontInstallManager, TheWaitReturnsAtOnceAndKeepsTheEventLoopRunning)
 {
     KTFontInstallManager *manager = freshManager();
     SlowInstallation install(manager, 5, true);
-    manager->waitFontInstall();
+    QObject context;
+    bool done = false;
+    manager->waitFontInstall(&context, [&done] { done = true; });
+    EXPECT_FALSE(done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
     EXPECT_GE(install.ticks, 5);
     EXPECT_TRUE(manager->isInstallSuccess());
     EXPECT_FALSE(manager->isError());
@@ -126,7 +131,6 @@ TEST(KTFontInstallManager, WaitersGoOnWithoutAnInstallationAndGiveUpOnOneThatNev
     QObject context;
     manager->waitFontInstall(&context, [&] { ++calls; });
     EXPECT_EQ(calls, 1); // nothing started: at once
-    manager->waitFontInstall(); // returns at once too
 
     manager->setInstallStarted();
     manager->setGiveUpInterval(0);
@@ -138,7 +142,6 @@ TEST(KTFontInstallManager, WaitersGoOnWithoutAnInstallationAndGiveUpOnOneThatNev
     EXPECT_TRUE(manager->isWaitOver());
     manager->waitFontInstall(&context, [&] { ++calls; });
     EXPECT_EQ(calls, 3);
-    manager->waitFontInstall();
     // A late outcome does not call the waiter that gave up a second time.
     manager->finishInstall(true);
     QCoreApplication::processEvents();

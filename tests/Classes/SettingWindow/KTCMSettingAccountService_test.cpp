@@ -9,6 +9,7 @@
 #include "KTNetPrint/MockPrintService.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/SecretStore.h"
+#include "TestSupport/SecretsNow.h"
 
 #include <QAction>
 #include <QLabel>
@@ -96,7 +97,7 @@ TEST_F(AccountService, TabShowsWhatTheServiceSaysOfTheStoredKey)
         SCOPED_TRACE(c.messageKey ? c.messageKey : "logged in");
         service->requests.clear();
         service->handler = [&c](const mock_print::Request &) { return c.reply; };
-        vp::SecretStore::shared().writeSecret(key, QStringLiteral("cert-123"));
+        test_support::writeSecretNow(vp::SecretStore::shared(), key, QStringLiteral("cert-123"));
 
         KTCMSettingWindowController *settings = openAccountTab();
         KTCMSettingAccountTab *tab = settings->accountTab();
@@ -113,7 +114,7 @@ TEST_F(AccountService, TabShowsWhatTheServiceSaysOfTheStoredKey)
             EXPECT_TRUE(tab->logoutView()->isVisible());
             EXPECT_EQ(message(settings), vp::localizedString(QString::fromLatin1(c.messageKey)));
         }
-        EXPECT_EQ(vp::SecretStore::shared().readSecret(key).has_value(), c.keyKept);
+        EXPECT_EQ(test_support::readSecretNow(vp::SecretStore::shared(), key).has_value(), c.keyKept);
         closeWindow(settings);
     }
 }
@@ -124,13 +125,13 @@ TEST_F(AccountService, LogoutForgetsTheKeyWithoutAskingAgain)
         return Reply{200, xmlAnswer("LoginStatusResponse",
                                     {{"result", "0"}, {"email", "taro@example.jp"}, {"l_name", "山田"}, {"f_name", "太郎"}})};
     };
-    vp::SecretStore::shared().writeSecret(key, QStringLiteral("cert-123"));
+    test_support::writeSecretNow(vp::SecretStore::shared(), key, QStringLiteral("cert-123"));
     KTCMSettingWindowController *settings = openAccountTab();
     KTCMSettingAccountTab *tab = settings->accountTab();
     ASSERT_TRUE(tab->loginView()->isVisible());
 
     QTest::mouseClick(tab->logoutButton(), Qt::LeftButton);
-    EXPECT_FALSE(vp::SecretStore::shared().readSecret(key).has_value());
+    EXPECT_FALSE(test_support::readSecretNow(vp::SecretStore::shared(), key).has_value());
     EXPECT_TRUE(tab->logoutView()->isVisible());
     EXPECT_EQ(message(settings), vp::localizedString(QStringLiteral("NotLoginKVAccount")));
     EXPECT_EQ(service->requests.size(), 1); // without a key nothing is sent
@@ -144,12 +145,12 @@ TEST_F(AccountService, AServiceThatDoesNotAnswerKeepsTheKey)
     const quint16 port = closed.serverPort();
     closed.close();
     useService(QStringLiteral("https://127.0.0.1:%1").arg(port));
-    vp::SecretStore::shared().writeSecret(key, QStringLiteral("cert-123"));
+    test_support::writeSecretNow(vp::SecretStore::shared(), key, QStringLiteral("cert-123"));
 
     KTCMSettingWindowController *settings = openAccountTab();
     EXPECT_FALSE(settings->accountTab()->loginView()->isVisible());
     EXPECT_EQ(message(settings), vp::localizedString(QStringLiteral("ErrorOfflineGetAccountInfo")));
-    EXPECT_EQ(vp::SecretStore::shared().readSecret(key), QStringLiteral("cert-123"));
+    EXPECT_EQ(test_support::readSecretNow(vp::SecretStore::shared(), key), QStringLiteral("cert-123"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Classes/Util/KTCMUserDefaultsUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/SecretStore.h"
+#include "TestSupport/SecretsNow.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QAction>
@@ -325,7 +326,7 @@ TEST_F(SettingTabs, TheAccountTabShowsTheServicesAnswerAndLogsOut)
         {KTCMAccountAnswer::Rejected, "NotLoginKVAccount", false},
     };
     for (const auto &c : cases) {
-        secrets.writeSecret(key, QStringLiteral("cert-123"));
+        test_support::writeSecretNow(secrets, key, QStringLiteral("cert-123"));
         answer = {c.kind, QStringLiteral("taro@example.jp"), QStringLiteral("山田"), QStringLiteral("太郎")};
         settings = openOn(QStringLiteral("Account"));
         ASSERT_TRUE(answered(settings));
@@ -338,19 +339,19 @@ TEST_F(SettingTabs, TheAccountTabShowsTheServicesAnswerAndLogsOut)
             EXPECT_FALSE(settings->accountTab()->loginView()->isVisible());
             EXPECT_EQ(message(settings), vp::localizedString(QString::fromLatin1(c.messageKey)));
         }
-        EXPECT_EQ(secrets.readSecret(key).has_value(), c.keyKept) << int(c.kind);
+        EXPECT_EQ(test_support::readSecretNow(secrets, key).has_value(), c.keyKept) << int(c.kind);
         closeWindow(settings);
     }
 
     // Logging out while the service cannot be reached still removes the key.
-    secrets.writeSecret(key, QStringLiteral("cert-123"));
+    test_support::writeSecretNow(secrets, key, QStringLiteral("cert-123"));
     answer.kind = KTCMAccountAnswer::LoggedIn;
     settings = openOn(QStringLiteral("Account"));
     ASSERT_TRUE(answered(settings));
     answer.kind = KTCMAccountAnswer::Unreachable;
     click(settings->accountTab()->logoutButton());
     ASSERT_TRUE(answered(settings));
-    EXPECT_FALSE(secrets.readSecret(key).has_value());
+    EXPECT_FALSE(test_support::readSecretNow(secrets, key).has_value());
     EXPECT_EQ(message(settings), vp::localizedString(QStringLiteral("NotLoginKVAccount")));
     // The key never reaches the user defaults' files.
     closeWindow(settings);

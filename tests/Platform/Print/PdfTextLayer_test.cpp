@@ -14,6 +14,7 @@
 #include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
 #include "Platform/Print/PrintPauses.h"
+#include "../../TestSupport/PrintJobEnd.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -166,7 +167,7 @@ TEST_F(PdfTextLayerTest, ColumnsReadInOrderThroughAPrinterToFile)
     printer.setOutputFileName(pdf);
     printer.setPageSize(QPageSize(QSizeF(283.46, 419.53), QPageSize::Point));
     vp::Error error;
-    ASSERT_TRUE(op.runOnPrinter(printer, &error, true)) << qPrintable(error.localizedDescription());
+    ASSERT_TRUE(test_support::printOnPrinterToEnd(op, printer, &error, true)) << qPrintable(error.localizedDescription());
     expectReadable(pdf);
 }
 

@@ -7,6 +7,7 @@
 #include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
 #include "Platform/Print/PrintPauses.h"
+#include "../../TestSupport/PrintJobEnd.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +143,7 @@ TEST_F(PrintOperationTest, OnlyASpooledJobWaitsThePagePauseAndItDrawsFromTheEven
     });
     job.start();
     EXPECT_EQ(job.pagesDrawn(), 0) << "pages are drawn from the event loop, not inside start()";
-    ASSERT_TRUE(job.runToEnd()) << job.error().localizedDescription().toStdString();
+    ASSERT_TRUE(test_support::finishPrintJob(job)) << job.error().localizedDescription().toStdString();
     EXPECT_EQ(drawn, (QList<int>{1, 2, 3}));
     EXPECT_EQ(start.msecsTo(vp::Clock::now()), 3 * 400);
     using D = vp::JobDisposition;
@@ -160,10 +161,36 @@ TEST_F(PrintOperationTest, ACancelledJobStopsBeforeItsNextPage)
         if (n == 4)
             job.cancel();
     });
-    EXPECT_FALSE(job.runToEnd());
+    EXPECT_FALSE(test_support::finishPrintJob(job));
     EXPECT_TRUE(job.wasCancelled());
     EXPECT_EQ(job.pagesDrawn(), 4);
     EXPECT_EQ(job.error().code(), 3072);
+}
+
+// A Cancel pressed between the job's steps ends it there, so that its
+// caller need not wait for a next step; not before it started.
+TEST_F(PrintOperationTest, ACancelBetweenStepsEndsTheJobAtOnce)
+{
+    TextPages pages;
+    pages.count = 50;
+    QPdfWriter writer(dir.filePath(QStringLiteral("cancelled-between.pdf")));
+    vp::PrintJob job(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Save);
+    int finishedCount = 0;
+    QObject::connect(&job, &vp::PrintJob::finished, [&](bool) { ++finishedCount; });
+    job.start();
+    ASSERT_TRUE(test_support::waitUntil([&] { return job.pagesDrawn() >= 2; }));
+    job.cancel();
+    EXPECT_TRUE(job.isFinished());
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_TRUE(job.wasCancelled());
+    EXPECT_EQ(job.error().code(), 3072);
+    EXPECT_LT(job.pagesDrawn(), 50);
+
+    vp::PrintJob unstarted(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Save);
+    unstarted.cancel();
+    EXPECT_FALSE(unstarted.isFinished()) << "a job not started ends on the next step";
+    EXPECT_TRUE(test_support::waitUntil([&] { return unstarted.isFinished(); }));
+    EXPECT_TRUE(unstarted.wasCancelled());
 }
 
 // A job on a printer is delivered only when every page is drawn: cancelled
@@ -194,7 +221,7 @@ TEST_F(PrintOperationTest, ACancelledOrFailedPrinterJobLeavesNoPartialFile)
             if (n == c.cancelAt)
                 job.cancel();
         });
-        EXPECT_FALSE(job.runToEnd()) << c.name;
+        EXPECT_FALSE(test_support::finishPrintJob(job)) << c.name;
         EXPECT_EQ(job.wasCancelled(), c.cancelAt > 0) << c.name;
         EXPECT_EQ(QFileInfo::exists(path), c.old) << c.name;
         if (c.old) {
@@ -210,7 +237,7 @@ TEST_F(PrintOperationTest, ACancelledOrFailedPrinterJobLeavesNoPartialFile)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     vp::PrintJob job(pages, vp::PrintInfo(), printer, &printer, vp::JobDisposition::Save);
-    EXPECT_TRUE(job.runToEnd()) << job.error().localizedDescription().toStdString();
+    EXPECT_TRUE(test_support::finishPrintJob(job)) << job.error().localizedDescription().toStdString();
     EXPECT_EQ(pdfreadback::readPages(path).size(), 3);
 }
 
@@ -225,7 +252,7 @@ TEST_F(PrintOperationTest, APrinterWithAnOutputFileSavesAndTakesItsPageRange)
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
     vp::PrintOperation op(pages, vp::PrintInfo());
-    ASSERT_TRUE(op.runOnPrinter(printer));
+    ASSERT_TRUE(test_support::printOnPrinterToEnd(op, printer));
     EXPECT_EQ(op.jobDisposition(), vp::JobDisposition::Save);
     EXPECT_EQ(op.pagesDrawn(), 2);
     const auto read = pdfreadback::readPages(pdf);
@@ -268,7 +295,7 @@ TEST_F(PrintOperationTest, APrinterWithAnOutputFileReplacesAnExistingFileOnlyWhe
                     job->cancel();
             }
         });
-        EXPECT_EQ(job->runToEnd(), !cancel);
+        EXPECT_EQ(test_support::finishPrintJob(*job), !cancel);
         EXPECT_EQ(during, old) << "the file is replaced only when the job ends";
         if (cancel) {
             EXPECT_EQ(bytes(), old);

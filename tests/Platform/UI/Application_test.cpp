@@ -9,10 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <memory>
 
@@ -106,42 +109,77 @@ TEST(Application, TerminateLaterWithoutReplyEndsAfterTheBoundedWait)
     app()->setDelegate(nullptr);
 }
 
+// A session begins and hands back at once; its code comes when it ends.
+// Sessions nest, and the innermost is the modal window.
 TEST(ModalSession, StopAbortAndNesting)
 {
     QDialog outer;
     QDialog inner;
-    int innerCode = 0;
-    QWidget *modalSeenInside = nullptr;
-    QWidget *modalSeenInner = nullptr;
-    QTimer::singleShot(0, [&] {
-        modalSeenInside = app()->modalWindow();
-        QTimer::singleShot(0, [&] {
-            modalSeenInner = app()->modalWindow();
-            app()->abortModal();
-        });
-        innerCode = app()->runModalForWindow(&inner);
+    std::optional<int> outerCode, innerCode;
+    app()->beginModalForWindow(&outer, [&](int code) { outerCode = code; });
+    EXPECT_FALSE(outerCode.has_value()) << "the begin returns before the session ends";
+    EXPECT_EQ(app()->modalWindow(), &outer);
+    EXPECT_EQ(outer.windowModality(), Qt::ApplicationModal);
+    app()->beginModalForWindow(&inner, [&](int code) {
+        innerCode = code;
+        // The outer session is the modal one again once the inner one ends.
+        EXPECT_EQ(app()->modalWindow(), &outer);
         app()->stopModal(vp::ModalResponseOK);
     });
-    EXPECT_EQ(app()->runModalForWindow(&outer), vp::ModalResponseOK);
+    EXPECT_EQ(app()->modalWindow(), &inner);
+    app()->abortModal();
     EXPECT_EQ(innerCode, vp::ModalResponseAbort);
-    EXPECT_EQ(modalSeenInside, &outer);
-    EXPECT_EQ(modalSeenInner, &inner);
+    EXPECT_EQ(outerCode, vp::ModalResponseOK);
     EXPECT_EQ(app()->modalWindow(), nullptr);
     EXPECT_FALSE(outer.isVisible());
     EXPECT_EQ(outer.windowModality(), Qt::NonModal);
 
-    // A stop before the session runs makes it return at once.
-    vp::ModalSession early(&outer);
-    early.stop(42);
-    EXPECT_EQ(early.run(), 42);
+    // A window that was up before a session stays up after it, unless closed.
+    QDialog shown;
+    shown.show();
+    app()->beginModalForWindow(&shown);
+    app()->stopModal(vp::ModalResponseOK);
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.windowModality(), Qt::NonModal);
+    app()->beginModalForWindow(&shown);
+    shown.close();
+    EXPECT_FALSE(shown.isVisible());
 
-    // Closing the window ends the session with Stop; deleting it with Abort.
-    QDialog closing;
-    QTimer::singleShot(0, [&] { closing.close(); });
-    EXPECT_EQ(app()->runModalForWindow(&closing), vp::ModalResponseStop);
-    auto *doomed = new QDialog;
-    QTimer::singleShot(0, [&] { delete doomed; });
-    EXPECT_EQ(app()->runModalForWindow(doomed), vp::ModalResponseAbort);
+    // A stop before the session begins ends it at once.
+    vp::ModalSession early(&outer);
+    QSignalSpy earlyEnd(&early, &vp::ModalSession::finished);
+    early.stop(42);
+    early.begin();
+    ASSERT_EQ(earlyEnd.count(), 1);
+    EXPECT_EQ(earlyEnd.at(0).at(0).toInt(), 42);
+    EXPECT_FALSE(early.isRunning());
+
+    // Closing the window ends the session with Stop; deleting it with Abort,
+    // each on a later turn of the event loop.
+    struct Case {
+        const char *name;
+        bool destroy;
+        int code;
+    } cases[] = {{"closed", false, vp::ModalResponseStop}, {"destroyed", true, vp::ModalResponseAbort}};
+    for (const Case &c : cases) {
+        auto *window = new QDialog;
+        std::optional<int> code;
+        app()->beginModalForWindow(window, [&](int answer) { code = answer; });
+        QTimer::singleShot(0, [&] {
+            if (c.destroy)
+                delete window;
+            else
+                window->close();
+        });
+        EXPECT_FALSE(code.has_value()) << c.name;
+        QTRY_VERIFY_WITH_TIMEOUT(code.has_value(), 20000);
+        EXPECT_EQ(*code, c.code) << c.name;
+        EXPECT_EQ(app()->modalWindow(), nullptr) << c.name;
+        if (!c.destroy) {
+            EXPECT_FALSE(window->isVisible());
+            delete window;
+        }
+    }
 }
 
 TEST(Application, SheetsAreWindowModalAndNotTheModalWindow)

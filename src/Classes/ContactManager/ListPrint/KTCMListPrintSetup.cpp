@@ -10,9 +10,11 @@
 #include "ContactXML.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
 
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 
 
@@ -192,11 +194,44 @@ bool printToPdf(std::shared_ptr<const KTCMPrintDocument> document, const QString
     return ok;
 }
 
-bool printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, QPrinter &printer, vp::Error *error)
+namespace {
+
+// What a print on a printer needs until its job ends.
+struct PrinterRun {
+    PrinterRun(std::shared_ptr<const KTCMPrintDocument> document, const vp::PrintInfo &info,
+               std::shared_ptr<QPrinter> device)
+        : view(std::move(document)), operation(view, info), printer(std::move(device))
+    {
+    }
+    KTCMContactListPrintView view;
+    vp::PrintOperation operation;
+    std::shared_ptr<QPrinter> printer;
+};
+
+} // namespace
+
+void printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, std::shared_ptr<QPrinter> printer,
+                    const QObject *context, PrintDone done)
 {
-    KTCMContactListPrintView view(document);
-    vp::PrintOperation operation(view, jobInfo(*document));
-    return operation.runOnPrinter(printer, error);
+    const vp::PrintInfo info = jobInfo(*document);
+    auto run = std::make_shared<PrinterRun>(std::move(document), info, std::move(printer));
+    vp::Error error;
+    std::unique_ptr<vp::PrintJob> made = run->operation.newJobOnPrinter(*run->printer, &error);
+    if (!made) {
+        if (done)
+            done(false, error);
+        return;
+    }
+    vp::PrintJob *job = made.release();
+    const QPointer<const QObject> guard(context);
+    QObject::connect(job, &vp::PrintJob::finished, job, [job, run, guard, guarded = context != nullptr, done](bool ok) {
+        // The job goes after its last step has returned, and what it draws
+        // (held by this handler) with it.
+        job->deleteLater();
+        if (done && (!guarded || guard))
+            done(ok, job->error());
+    });
+    job->start();
 }
 
 } // namespace KTCMListPrintSetup

@@ -16,6 +16,7 @@
 
 class GroupInfItem;
 class KTCMAddressBook;
+class QObject;
 class QPrinter;
 class QWidget;
 
@@ -58,6 +59,12 @@ std::shared_ptr<KTCMPrintDocument> prepareDocument(KTCMAddressBook *book, const 
                                                    const vp::PrintInfo &info, vp::Error *error);
 bool printToPdf(std::shared_ptr<const KTCMPrintDocument> document, const QString &path, vp::Error *error,
                 int *pagesWritten = nullptr);
-bool printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, QPrinter &printer, vp::Error *error);
+// Starts the print on the printer, a page per turn of the event loop, and
+// returns; `done` hears whether it printed (with the error when not) once
+// the job has ended, unless `context` has gone by then. The printer is kept
+// until the job ends.
+using PrintDone = std::function<void(bool printed, const vp::Error &error)>;
+void printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, std::shared_ptr<QPrinter> printer,
+                    const QObject *context, PrintDone done);
 
 } // namespace KTCMListPrintSetup

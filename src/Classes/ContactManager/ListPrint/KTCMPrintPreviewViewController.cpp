@@ -25,10 +25,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -401,32 +402,33 @@ void KTCMPrintPreviewViewController::printButtonClicked()
     printDocumentToPrinter();
 }
 
-bool KTCMPrintPreviewViewController::printDocumentToPrinter()
+void KTCMPrintPreviewViewController::printDocumentToPrinter()
 {
     if (hasError())
-        return false;
+        return;
     const KTCMPrintPreviewRenderer::Snapshot s = snapshot();
     vp::Error error;
     auto document = KTCMListPrintSetup::prepareDocument(m_book, s.option, s.setting, s.group, s.printInfo, &error);
     if (!document)
-        return false;
+        return;
     closePrintSettingPanel();
-    QPrinter printer(QPrinter::HighResolution);
-    s.printInfo.applyTo(printer);
-    const bool accepted = printDialogRunner() ? printDialogRunner()(printer) : [&] {
-        QPrintDialog dialog(&printer, this);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    s.printInfo.applyTo(*printer);
+    const bool accepted = printDialogRunner() ? printDialogRunner()(*printer) : [&] {
+        QPrintDialog dialog(printer.get(), this);
         dialog.setWindowModality(Qt::WindowModal);
         return dialog.exec() == QDialog::Accepted;
     }();
     if (!accepted)
-        return false;
-    const bool ok = KTCMListPrintSetup::printOnPrinter(document, printer, &error);
-    if (!ok && !printDialogRunner())
-        QMessageBox::warning(this, QStringLiteral("VarnoPellik"), error.localizedDescription());
-    saveSettings();
-    if (ok)
-        accept();
-    return ok;
+        return;
+    // The pages go out from the event loop; the sheet closes once they have.
+    KTCMListPrintSetup::printOnPrinter(document, printer, this, [this](bool printed, const vp::Error &failure) {
+        if (!printed && !printDialogRunner())
+            QMessageBox::warning(this, QStringLiteral("VarnoPellik"), failure.localizedDescription());
+        saveSettings();
+        if (printed)
+            accept();
+    });
 }
 
 void KTCMPrintPreviewViewController::savePdfButtonClicked()

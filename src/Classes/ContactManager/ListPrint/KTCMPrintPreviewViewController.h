@@ -89,7 +89,7 @@ private:
     void observeOption();
     void previewDidUpdate();
     void saveSettings();
-    bool printDocumentToPrinter();
+    void printDocumentToPrinter();
     KTCMPrintPreviewRenderer::Snapshot snapshot() const;
     QList<GroupInfItem *> groups() const;
 

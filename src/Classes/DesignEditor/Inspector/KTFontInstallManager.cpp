@@ -1,7 +1,6 @@
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QTimer>
@@ -151,19 +150,4 @@ void KTFontInstallManager::waitFontInstall(QObject *context, std::function<void(
         waiters->remove(shared);
         Waiters::runOnce(shared);
     });
-}
-
-void KTFontInstallManager::waitFontInstall()
-{
-    if (!isInstallStarted() || isWaitOver() || !QCoreApplication::instance())
-        return;
-    QObject anchor;
-    QEventLoop loop;
-    bool done = false;
-    waitFontInstall(&anchor, [&] {
-        done = true;
-        loop.quit();
-    });
-    if (!done)
-        loop.exec();
 }

@@ -48,10 +48,6 @@ public:
     // passed: at once when none is running or the wait is over, otherwise
     // later on the main thread, unless `context` was deleted before.
     void waitFontInstall(QObject *context, std::function<void()> then);
-    // For callers that must answer at once: runs the event loop (never a
-    // sleeping loop) until the installation has ended or the give-up time
-    // has passed; returns at once when none is running.
-    void waitFontInstall();
 
 private:
     KTFontInstallManager() = default;

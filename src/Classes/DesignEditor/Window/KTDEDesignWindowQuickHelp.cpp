@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/ModalSession.h"
 
 #include <QMainWindow>
@@ -59,20 +60,32 @@ void KTDEDesignWindowQuickHelp::runModalForQuickHelp()
     m_quickHelp->selectHideButton();
     const QPointer<QMainWindow> w = m_window.window();
     const Qt::WindowFlags flags = w->windowFlags();
+    // Changing the flags hides the window; it comes back once the help ends.
+    const bool shown = w->isVisible();
     w->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-    const QPointer<vp::ModalSession> session = new vp::ModalSession(w, this);
+    auto *session = new vp::ModalSession(w, this);
     m_quickHelpSession = session;
-    session->run(); // until hidden, or the window closes
-    delete session.data();
-    if (isInQuickHelp())
-        m_tabView->setCurrentIndex(0); // closed while showing: back to editing
-    revalidateToolbar();
-    if (w && w->windowFlags() != flags) {
+    // The session lasts until the help is hidden, or the window closes; one
+    // ended because this goes away (its parent) finds nothing left to restore.
+    connect(session, &vp::ModalSession::finished, this, [self = QPointer(this), session, w, flags, shown](int code) {
+        session->deleteLater();
+        if (!self)
+            return;
+        KTDEDesignWindowQuickHelp *const h = self.data();
+        h->m_quickHelpSession = nullptr;
+        if (h->isInQuickHelp())
+            h->m_tabView->setCurrentIndex(0); // closed while showing: back to editing
+        h->revalidateToolbar();
+        if (!w)
+            return;
         const bool visible = w->isVisible();
-        w->setWindowFlags(flags);
-        if (visible)
+        if (w->windowFlags() != flags)
+            w->setWindowFlags(flags);
+        // A window closed while the help showed stays closed.
+        if (visible || (shown && code != vp::ModalResponseStop))
             w->show();
-    }
+    });
+    session->begin();
 }
 
 void KTDEDesignWindowQuickHelp::hideQuickHelp()

@@ -323,28 +323,25 @@ void KTDENetPrintOutput::closeOrderWindow()
         w->closeWindow();
 }
 
-void KTDENetPrintOutput::openDesignDocumentWhenRunModal(const QString &path)
+namespace {
+
+// The order window's design step takes the design opened for it, or hears
+// why it cannot.
+void takeDesignOpenedForOrder(const QPointer<KTNPWindowController> &order,
+                              const std::function<KTNetPrintDesignSelectViewController *()> &step, bool wasOpen,
+                              vp::Document *doc, const vp::Error &error)
 {
-    QPointer<KTNPWindowController> order = ktnpWindowController();
-    auto step = [order]() -> KTNetPrintDesignSelectViewController * {
-        return order ? order->ktnpDesignSelectViewController() : nullptr;
-    };
-    vp::DocumentController &controller = vp::DocumentController::shared();
-    const bool wasOpen = controller.documentForPath(path) != nullptr;
-    controller.setProperty("isOpenDesignFromNetPrintView", true);
-    vp::Error error;
-    vp::Document *doc = controller.openDocument(path, true, &error);
-    controller.setProperty("isOpenDesignFromNetPrintView", false);
     if (!doc) {
         KTLogError(QStringLiteral("openDesignDocumentWhenRunModal: %1").arg(error.localizedDescription()));
         if (step())
             step()->openDesignFileProc(std::nullopt);
         return;
     }
-    if (order) {
-        order->raise();
-        order->activateWindow();
-    }
+    // The order window closed while the design opened: the design stays open as asked.
+    if (!order)
+        return;
+    order->raise();
+    order->activateWindow();
     KTDEDesignWindowController *w = designWindowOf(doc);
     KTDEDocument *d = w ? w->designDocument() : nullptr;
     std::unique_ptr<QMessageBox> refusal;
@@ -367,6 +364,25 @@ void KTDENetPrintOutput::openDesignDocumentWhenRunModal(const QString &path)
     const QString name = doc->filePath().isEmpty() ? w->window()->windowTitle() : QFileInfo(doc->filePath()).fileName();
     if (step())
         step()->openDesignFileProc(KTNetPrintDesignSelectPopupData(name, doc->filePath(), w, 0));
+}
+
+} // namespace
+
+void KTDENetPrintOutput::openDesignDocumentWhenRunModal(const QString &path)
+{
+    QPointer<KTNPWindowController> order = ktnpWindowController();
+    auto step = [order]() -> KTNetPrintDesignSelectViewController * {
+        return order ? order->ktnpDesignSelectViewController() : nullptr;
+    };
+    vp::DocumentController &controller = vp::DocumentController::shared();
+    const bool wasOpen = controller.documentForPath(path) != nullptr;
+    // The open may wait for the program's fonts: this returns meanwhile, and
+    // the order window, should it still be up, takes the design when it comes.
+    controller.setProperty("isOpenDesignFromNetPrintView", true);
+    controller.openDocument(path, true, [order, step, wasOpen](vp::Document *doc, bool, const vp::Error &error) {
+        takeDesignOpenedForOrder(order, step, wasOpen, doc, error);
+    });
+    controller.setProperty("isOpenDesignFromNetPrintView", false);
 }
 
 // ---------------------------------------------------------------- the images

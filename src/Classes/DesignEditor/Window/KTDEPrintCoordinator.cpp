@@ -346,10 +346,12 @@ void KTDEPrintCoordinator::runPrintJobWithProgress(vp::PrintJob &job)
     });
     connect(&job, &vp::PrintJob::finished, panel, [panel](bool ok) { panel->dialogEnd(ok ? 1 : 0, true); });
     job.start();
-    if (!job.isFinished() && panel->runModal(caption(0), 0, std::max(total, 1)) == 0 && !job.isFinished())
+    if (!job.isFinished())
+        panel->runModal(caption(0), 0, std::max(total, 1));
+    // The panel ends only between the job's steps: a job it has not seen
+    // finish (its Cancel was pressed) ends with the cancel, at once.
+    if (!job.isFinished())
         job.cancel();
-    // A cancelled job ends at its next step.
-    job.runToEnd();
     delete panel;
 }
 

@@ -1,24 +1,17 @@
-// The collage frame model: rate polygon to inset, rounded and turned paths.
+// The collage frame model: its style, stacking, selection and photo, each change undoable.
 #include "KTCollage/Common/Frame/KTCollageCollageFrame.h"
 
-#include "KTCollage/Common/KTCollageEditArea.h"
-#include "KTCollage/Common/KTCollageLinearFunction.h"
+#include "KTCollage/Common/Frame/KTCollageCollageFrameOutline.h"
+#include "KTCollage/Common/Frame/KTCollageCollageFrameRelay.h"
 #include "KTCollage/Common/KTCollageUndoManager.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 KTCollageUndoManager &undo() { return KTCollageUndoManager::shared(); }
-
-double edgeLength(QPointF p, QPointF q)
-{
-    const float dx = static_cast<float>(q.x() - p.x()), dy = static_cast<float>(q.y() - p.y());
-    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
-}
 
 } // namespace
 
@@ -47,11 +40,14 @@ void KTCollageCollageFrameShadow::setShadowValueNoUndo(double value)
 // ---- frame
 
 KTCollageCollageFrame::KTCollageCollageFrame()
-    : m_collageFrameImage(std::make_unique<KTCollageCollageFrameImage>()),
+    : m_photoRelay(std::make_unique<KTCollageCollageFramePhotoRelay>(*this)),
+      m_shadowRelay(std::make_unique<KTCollageCollageFrameShadowRelay>(*m_photoRelay, *this)),
+      m_outline(std::make_unique<KTCollageCollageFrameOutline>(*this)),
+      m_collageFrameImage(std::make_unique<KTCollageCollageFrameImage>()),
       m_collageFrameShadow(std::make_unique<KTCollageCollageFrameShadow>())
 {
-    attach(*m_collageFrameImage);
-    m_collageFrameShadow->setDelegate(this);
+    m_photoRelay->attach(*m_collageFrameImage);
+    m_collageFrameShadow->setDelegate(m_shadowRelay.get());
 }
 
 KTCollageCollageFrame::~KTCollageCollageFrame()
@@ -59,30 +55,12 @@ KTCollageCollageFrame::~KTCollageCollageFrame()
     undo().removeAllActionsWithTarget(this);
 }
 
-void KTCollageCollageFrame::attach(KTCollageCollageFrameImage &image)
-{
-    image.setDelegate(this);
-    image.setDataSource(this);
-}
-
-void KTCollageCollageFrame::postProperty()
-{
-    vp::NotificationCenter::defaultCenter().postNotification(KTCollageDidChangeCollageFramePropertyNotificationName,
-                                                             this);
-}
-
-void KTCollageCollageFrame::postImage()
-{
-    vp::NotificationCenter::defaultCenter().postNotification(KTCollageDidChangeCollageFrameImageNotificationName,
-                                                             this);
-}
-
 void KTCollageCollageFrame::setIsSelect(bool on)
 {
     if (on == m_isSelect)
         return;
     m_isSelect = on;
-    postProperty();
+    m_photoRelay->postProperty();
     vp::NotificationCenter::defaultCenter().postNotification(KTCollageDidChangeSelectCollageFrameNotificationName,
                                                              this);
 }
@@ -92,7 +70,7 @@ void KTCollageCollageFrame::setIsHighlight(bool on)
     if (on == m_isHighlight)
         return;
     m_isHighlight = on;
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::cancelHilightAllCollageFrames(const KTCollageCollageFrameList &frames)
@@ -117,20 +95,20 @@ void KTCollageCollageFrame::setAngle(double angle)
     const double old = m_angle;
     undo().registerUndo(this, [this, old] { setAngle(old); });
     m_angle = angle;
-    setupFramePaths();
-    postProperty();
+    m_outline->setupFramePaths();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setSpace(double space)
 {
     const double old = m_space;
     m_space = std::clamp(space, KTCollageCollageFrameMinSpaceValue, KTCollageCollageFrameMaxSpaceValue);
-    setupFramePaths();
+    m_outline->setupFramePaths();
     m_collageFrameImage->adjustImageRectNotChangeCenterOfGravity();
     // After the photo's re-placement, so that its own step restores the
     // exact former placement on undo.
     undo().registerUndo(this, [this, old] { setSpace(old); });
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setSpaceNoUndo(double space)
@@ -144,8 +122,8 @@ void KTCollageCollageFrame::setRound(double round)
     const double old = m_round;
     undo().registerUndo(this, [this, old] { setRound(old); });
     m_round = std::clamp(round, KTCollageCollageFrameMinRoundValue, KTCollageCollageFrameMaxRoundValue);
-    setupFramePaths();
-    postProperty();
+    m_outline->setupFramePaths();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setRoundNoUndo(double round)
@@ -159,7 +137,7 @@ void KTCollageCollageFrame::setBlur(double blur)
     const double old = m_blur;
     undo().registerUndo(this, [this, old] { setBlur(old); });
     m_blur = std::clamp(blur, KTCollageCollageFrameMinBlurValue, KTCollageCollageFrameMaxBlurValue);
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setBlurNoUndo(double blur)
@@ -172,7 +150,7 @@ void KTCollageCollageFrame::storeRatePoints(const KTCollageRatePoints &points, b
 {
     const KTCollageRatePoints old = m_ratePoints;
     m_ratePoints = points;
-    setupFramePaths();
+    m_outline->setupFramePaths();
     m_collageFrameImage->adjustImageRect();
     // After the photo's re-placement, as in setSpace.
     undo().registerUndo(this, [this, old, notify] {
@@ -182,7 +160,7 @@ void KTCollageCollageFrame::storeRatePoints(const KTCollageRatePoints &points, b
             setRatePointsNoNotification(old);
     });
     if (notify)
-        postProperty();
+        m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setRatePoints(const KTCollageRatePoints &points)
@@ -212,9 +190,9 @@ void KTCollageCollageFrame::setDrawViewBounds(const QRectF &bounds)
     if (bounds == m_drawViewBounds)
         return;
     m_drawViewBounds = bounds;
-    setupFramePaths();
+    m_outline->setupFramePaths();
     m_collageFrameImage->adjustImageRectNotChangeCenterOfGravity();
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setDrawViewBoundsNoNotification(const QRectF &bounds)
@@ -222,7 +200,7 @@ void KTCollageCollageFrame::setDrawViewBoundsNoNotification(const QRectF &bounds
     if (bounds == m_drawViewBounds)
         return;
     m_drawViewBounds = bounds;
-    setupFramePaths();
+    m_outline->setupFramePaths();
     m_collageFrameImage->adjustImageRectNotChangeCenterOfGravity();
 }
 
@@ -237,9 +215,9 @@ void KTCollageCollageFrame::setDrawViewBoundsDidChangeViewFrame(const QRectF &bo
     if (bounds == m_drawViewBounds)
         return;
     m_drawViewBounds = bounds;
-    setupFramePaths();
+    m_outline->setupFramePaths();
     m_collageFrameImage->adjustImageRectNotChangeOrigin();
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setDrawViewBoundsDidChangeAspectRatio(const QRectF &bounds)
@@ -249,11 +227,11 @@ void KTCollageCollageFrame::setDrawViewBoundsDidChangeAspectRatio(const QRectF &
     const QPointF oldCentre = centerOfGravity();
     const QRectF oldBox = m_collageFrameImage->photoSpaceBounds(m_collageFrameImage->angle());
     m_drawViewBounds = bounds;
-    setupFramePaths();
+    m_outline->setupFramePaths();
     if (!undo().isUndoing() && !undo().isRedoing())
         m_collageFrameImage->adjustImageRectNotChangeNewCenterOfGravityWithOldBoundsOldGravityOfCenter(oldBox,
                                                                                                       oldCentre);
-    postProperty();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setCollageFrameImage(std::unique_ptr<KTCollageCollageFrameImage> image)
@@ -261,9 +239,9 @@ void KTCollageCollageFrame::setCollageFrameImage(std::unique_ptr<KTCollageCollag
     if (!image || image.get() == m_collageFrameImage.get())
         return;
     m_collageFrameImage = std::move(image);
-    attach(*m_collageFrameImage);
-    postImage();
-    postProperty();
+    m_photoRelay->attach(*m_collageFrameImage);
+    m_photoRelay->postImage();
+    m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::exchangeCollageImage(KTCollageCollageFrame &other)
@@ -276,12 +254,12 @@ void KTCollageCollageFrame::exchangeCollageImage(KTCollageCollageFrame &other)
     std::unique_ptr<KTCollageCollageFrameImage> theirs = std::move(other.m_collageFrameImage);
     m_collageFrameImage = std::move(theirs);
     other.m_collageFrameImage = std::move(mine);
-    attach(*m_collageFrameImage);
-    other.attach(*other.m_collageFrameImage);
-    postImage();
-    postProperty();
-    other.postImage();
-    other.postProperty();
+    m_photoRelay->attach(*m_collageFrameImage);
+    other.m_photoRelay->attach(*other.m_collageFrameImage);
+    m_photoRelay->postImage();
+    m_photoRelay->postProperty();
+    other.m_photoRelay->postImage();
+    other.m_photoRelay->postProperty();
 }
 
 void KTCollageCollageFrame::setupCollageImageWithCollageImage(const KTCollageCollageFrameImage &image)
@@ -295,149 +273,13 @@ void KTCollageCollageFrame::setupCollageImageWithCollageImage(const KTCollageCol
     mine.setSize(image.size());
 }
 
-double KTCollageCollageFrame::spaceDistance() const
-{
-    return m_space * std::min(m_drawViewBounds.width(), m_drawViewBounds.height());
-}
-
-QList<QPointF> KTCollageCollageFrame::realPointsOnDrawViewApplySpaceBounds() const
-{
-    const QRectF r = m_drawViewBounds;
-    const double s = spaceDistance();
-    QList<QPointF> result;
-    result.reserve(m_ratePoints.size());
-    for (const QPointF &p : m_ratePoints)
-        result.append(QPointF(r.x() + s + p.x() / 100 * (r.width() - 2 * s),
-                              r.y() + s + p.y() / 100 * (r.height() - 2 * s)));
-    return result;
-}
-
-QPointF KTCollageCollageFrame::centerOfGravity() const
-{
-    const QList<QPointF> points = realPointsOnDrawViewApplySpaceBounds();
-    if (points.isEmpty())
-        return {};
-    QPointF sum;
-    for (const QPointF &p : points)
-        sum += p;
-    return sum / static_cast<double>(points.size());
-}
-
-QList<QPointF> KTCollageCollageFrame::applyFrameSpaceRealPointsOnDrawView() const
-{
-    const QList<QPointF> v =
-        KTCollageEditAreaCollageFrameGeometry::withoutCollinearPoints(realPointsOnDrawViewApplySpaceBounds());
-    const qsizetype n = v.size();
-    if (n < 3)
-        return {};
-    const QPointF centre = centerOfGravity();
-    const double s = spaceDistance();
-    QList<QPointF> w(n, QPointF(0, 0));
-    for (qsizetype i = 0; i < n; ++i) {
-        const KTCollageLinearFunction l1(objectAtCorrectionIndex(v, i), objectAtCorrectionIndex(v, i + 1));
-        const KTCollageLinearFunction l2(objectAtCorrectionIndex(v, i + 1), objectAtCorrectionIndex(v, i + 2));
-        const QPointF crossing = l1.parallelFunctionApproachToPointDistance(centre, s)
-                                     .intersectionWithLinearFunction(l2.parallelFunctionApproachToPointDistance(centre, s));
-        replaceObjectAtCorrectionIndex(w, i + 1, crossing);
-    }
-    return w;
-}
-
-double KTCollageCollageFrame::longestOneside(const QList<QPointF> &points)
-{
-    if (points.isEmpty())
-        return -1;
-    double longest = 0;
-    const qsizetype n = points.size();
-    for (qsizetype i = 0; i < n; ++i)
-        longest = std::max(longest, edgeLength(points[i], points[(i + 1) % n]));
-    return longest;
-}
-
-QPainterPath KTCollageCollageFrame::roundBezierPath(const QList<QPointF> &w) const
-{
-    QPainterPath path;
-    const qsizetype n = w.size();
-    if (n < 2)
-        return path;
-    const double r = m_round * longestOneside(w);
-    QPointF firstA;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF p = w[i], q = w[(i + 1) % n];
-        const double length = edgeLength(p, q);
-        const double d = std::min(r, length / 2);
-        const QPointF unit = length > 0 ? (q - p) / length : QPointF();
-        const QPointF a = p + unit * d, b = q - unit * d;
-        if (i == 0) {
-            path.moveTo(a);
-            firstA = a;
-        } else {
-            path.cubicTo(p, p, a);
-        }
-        path.lineTo(b);
-    }
-    path.cubicTo(w[0], w[0], firstA);
-    path.closeSubpath();
-    return path;
-}
-
-void KTCollageCollageFrame::setupFramePaths()
-{
-    if (m_drawViewBounds.width() <= 0 || m_drawViewBounds.height() <= 0 || m_ratePoints.isEmpty()) {
-        m_beforeRoundPath = QPainterPath();
-        m_drawPath = QPainterPath();
-        return;
-    }
-    const QList<QPointF> inset = applyFrameSpaceRealPointsOnDrawView();
-    if (inset.isEmpty()) {
-        m_beforeRoundPath = QPainterPath();
-        m_drawPath = QPainterPath();
-        return;
-    }
-    QPainterPath polygon;
-    polygon.addPolygon(QPolygonF(inset));
-    polygon.closeSubpath();
-    m_beforeRoundPath = polygon;
-    const QPainterPath shaped = m_round != 0 ? roundBezierPath(inset) : polygon;
-    m_drawPath = KTCollageEditAreaCollageFrameGeometry::rotateAtCenterAffineTransformAngle(centerOfGravity(), m_angle)
-                     .map(shaped);
-    // Hit tests use the non-zero winding rule.
-    m_drawPath.setFillRule(Qt::WindingFill);
-}
+const QPainterPath &KTCollageCollageFrame::drawPath() const { return m_outline->drawPath(); }
+const QPainterPath &KTCollageCollageFrame::beforeRoundPath() const { return m_outline->beforeRoundPath(); }
+QPointF KTCollageCollageFrame::centerOfGravity() const { return m_outline->centerOfGravity(); }
 
 double KTCollageCollageFrame::imageAngle() const
 {
     return m_angle + m_collageFrameImage->angle();
-}
-
-QPainterPath KTCollageCollageFrame::collageFrameBeforeRoundPath(const KTCollageCollageFrameImage *) const
-{
-    return m_beforeRoundPath;
-}
-
-QPointF KTCollageCollageFrame::collageFrameGravityOfCenter(const KTCollageCollageFrameImage *) const
-{
-    return centerOfGravity();
-}
-
-void KTCollageCollageFrame::didChangeCollageFrameImage(const KTCollageCollageFrameImage *image)
-{
-    if (image != m_collageFrameImage.get())
-        return;
-    postImage();
-    postProperty();
-}
-
-void KTCollageCollageFrame::didChangePropertyCollageFrameImage(const KTCollageCollageFrameImage *image)
-{
-    if (image == m_collageFrameImage.get())
-        postProperty();
-}
-
-void KTCollageCollageFrame::didChangePropertyCollageFrameShadow(const KTCollageCollageFrameShadow *shadow)
-{
-    if (shadow == m_collageFrameShadow.get())
-        postProperty();
 }
 
 namespace KTCollageEditAreaCollageFrameManager {

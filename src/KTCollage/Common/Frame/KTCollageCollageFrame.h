@@ -67,12 +67,14 @@ private:
     KTCollageCollageFrameShadowDelegate *m_delegate = nullptr;
 };
 
-class KTCollageCollageFrame : private KTCollageCollageFrameImageDataSource,
-                              private KTCollageCollageFrameImageDelegate,
-                              private KTCollageCollageFrameShadowDelegate {
+class KTCollageCollageFrameOutline;
+class KTCollageCollageFramePhotoRelay;
+class KTCollageCollageFrameShadowRelay;
+
+class KTCollageCollageFrame {
 public:
     KTCollageCollageFrame();
-    ~KTCollageCollageFrame() override;
+    ~KTCollageCollageFrame();
     KTCollageCollageFrame(const KTCollageCollageFrame &) = delete;
     KTCollageCollageFrame &operator=(const KTCollageCollageFrame &) = delete;
 
@@ -107,9 +109,12 @@ public:
     void setRatePointsNoUndo(const KTCollageRatePoints &points);
     void setRatePointsNoUndoAndNotification(const KTCollageRatePoints &points);
 
-    // Empty until the frame has rate points and a non-empty white paper area.
-    const QPainterPath &drawPath() const { return m_drawPath; }
-    const QPainterPath &beforeRoundPath() const { return m_beforeRoundPath; }
+    // The inset, rounded and turned outline; its paths are empty until the
+    // frame has rate points and a non-empty white paper area.
+    const KTCollageCollageFrameOutline &outline() const { return *m_outline; }
+    const QPainterPath &drawPath() const;
+    const QPainterPath &beforeRoundPath() const;
+    QPointF centerOfGravity() const;
 
     QRectF drawViewBounds() const { return m_drawViewBounds; }
     void setDrawViewBounds(const QRectF &bounds);
@@ -125,28 +130,15 @@ public:
     // Copies another photo's content and settings into this frame's photo.
     void setupCollageImageWithCollageImage(const KTCollageCollageFrameImage &image);
 
-    double spaceDistance() const;
-    QList<QPointF> realPointsOnDrawViewApplySpaceBounds() const;
-    QPointF centerOfGravity() const;
-    QList<QPointF> applyFrameSpaceRealPointsOnDrawView() const;
-    // The longest edge of a closed polygon; -1 for an empty one.
-    static double longestOneside(const QList<QPointF> &points);
-    QPainterPath roundBezierPath(const QList<QPointF> &points) const;
-    void setupFramePaths();
     double imageAngle() const;
 
 private:
-    QPainterPath collageFrameBeforeRoundPath(const KTCollageCollageFrameImage *image) const override;
-    QPointF collageFrameGravityOfCenter(const KTCollageCollageFrameImage *image) const override;
-    void didChangeCollageFrameImage(const KTCollageCollageFrameImage *image) override;
-    void didChangePropertyCollageFrameImage(const KTCollageCollageFrameImage *image) override;
-    void didChangePropertyCollageFrameShadow(const KTCollageCollageFrameShadow *shadow) override;
-
-    void postProperty();
-    void postImage();
     void storeRatePoints(const KTCollageRatePoints &points, bool notify);
-    void attach(KTCollageCollageFrameImage &image);
 
+    // Made first and gone last: the photo and shadow speak to them.
+    std::unique_ptr<KTCollageCollageFramePhotoRelay> m_photoRelay;
+    std::unique_ptr<KTCollageCollageFrameShadowRelay> m_shadowRelay;
+    std::unique_ptr<KTCollageCollageFrameOutline> m_outline;
     bool m_isSelect = false;
     bool m_isHighlight = false;
     std::unique_ptr<KTCollageCollageFrameImage> m_collageFrameImage;
@@ -157,8 +149,6 @@ private:
     double m_round = 0;
     double m_blur = 0;
     KTCollageRatePoints m_ratePoints;
-    QPainterPath m_drawPath;
-    QPainterPath m_beforeRoundPath;
     QRectF m_drawViewBounds;
 };
 

@@ -13,6 +13,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentController.h"
+#include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/Common/KTQuickStartWindowController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -29,6 +30,7 @@
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
@@ -236,8 +238,37 @@ TEST_F(AppShell, NewDesignFromTheFileMenuOpensTheBlankPostcard)
     // The start panel made way for it.
     EXPECT_FALSE(startPanelWindow());
     // The blank design itself was not touched.
-    const QString blank = KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
+    const QString blank = KTDocumentControllerTemplates::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29");
     EXPECT_NE(design->filePath(), blank);
+}
+
+// While the program's fonts are still being put in place, the new-design
+// command returns once the selector has closed, and the chosen design opens
+// after the fonts are in place.
+TEST_F(AppShell, ANewDesignOpensOnceTheFontsAreInPlace)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    const qsizetype before = controller->documents().size();
+    KTFontInstallManager::releaseSharedInstance();
+    KTFontInstallManager *install = KTFontInstallManager::sharedInstance();
+    install->setGiveUpInterval(60 * 60 * 1000); // the outcome, not the give-up, ends the wait
+    install->setInstallStarted();
+    bool selectorShown = false;
+    whenModal<KTTemplateSelectorWindowController>([&](KTTemplateSelectorWindowController *selector) {
+        selectorShown = true;
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:")), Qt::LeftButton);
+    }, catalogueLoaded);
+    menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("新規デザイン…"))->trigger();
+    EXPECT_TRUE(selectorShown);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->documents().size(), before) << "nothing opens before the fonts are in place";
+    install->finishInstall(true);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->documents().size(), before + 1, 20000);
+    vp::Document *design = controller->documents().last();
+    EXPECT_EQ(design->className(), QStringLiteral("KTDEDocument"));
+    design->close();
+    KTFontInstallManager::releaseSharedInstance();
 }
 
 // The design window opened from a book: its 編集 ▸ すべてを選択 selects every
@@ -405,7 +436,7 @@ TEST_F(AppShell, ADesignFoundOnDiskOpensFromTheStartPanelWhichThenCloses)
 {
     QTemporaryDir folder;
     const QString card = folder.path() + QStringLiteral("/年賀状.vrd29");
-    ASSERT_TRUE(QFile::copy(KTDocumentController::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
+    ASSERT_TRUE(QFile::copy(KTDocumentControllerTemplates::blankTemplateDirectory() + QStringLiteral("/BlankDesign.vrd29"), card));
     QFile(card).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     KTStartPanelDocumentSearch::setRootsOverride({folder.path()});
     KTPushAnimator::setDuration(0);
@@ -605,8 +636,10 @@ TEST_F(AppShell, NoWindowShowsARawKeyEnglishOrMojibake)
     ASSERT_EQ(controller->documents().size(), 2);
     walk(controller->documents().last()->windowControllers().first()->window(), QStringLiteral("デザイン"));
 
-    KTCMSettingWindowController *settings = delegate->settingWindows().showSettingWindow();
-    ASSERT_TRUE(settings && settings->window());
+    QPointer<KTCMSettingWindowController> settings;
+    delegate->settingWindows().showSettingWindow([&settings](KTCMSettingWindowController *c) { settings = c; });
+    QTRY_VERIFY_WITH_TIMEOUT(settings, 20000);
+    ASSERT_TRUE(settings->window());
     walk(settings->window(), QStringLiteral("設定"));
     settings->window()->close();
 

@@ -7,6 +7,7 @@
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Print/PrintJob.h"
 #include "Platform/Print/PrintOperation.h"
+#include "PrintJobEnd.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -43,7 +44,7 @@ TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
     ASSERT_TRUE(view);
     vp::PrintOperation operation(*view, KTDEPrintSetup::printInfoForDocument(*design));
     vp::Error printError;
-    ASSERT_TRUE(operation.runOnPrinter(printer, &printError)) << printError.localizedDescription().toStdString();
+    ASSERT_TRUE(test_support::printOnPrinterToEnd(operation, printer, &printError)) << printError.localizedDescription().toStdString();
     EXPECT_EQ(operation.jobDisposition(), vp::JobDisposition::Spool);
     EXPECT_EQ(view->newlyMarkedArray(), three);
 
@@ -135,7 +136,7 @@ TEST(CupsPrint, APostcardToAQueueWithoutPostcardsSaysWhichPaperItWillUse)
             if (n == 1)
                 job->cancel();
         });
-        EXPECT_FALSE(job->runToEnd());
+        EXPECT_FALSE(test_support::finishPrintJob(*job));
         EXPECT_TRUE(job->wasCancelled());
         EXPECT_EQ(jobs(), 0) << "a cancelled job reached the queue";
     }

@@ -103,6 +103,26 @@ TEST_F(QuickHelpTest, RunsModallyWithItsOwnUndoUntilHidden)
     EXPECT_EQ(window->windowWillReturnUndoManager(), design->undoManager());
 }
 
+// The quick help's modal run begins on the next turn and hands back at once:
+// the window is application-modal while the help shows, and the caller's
+// own loop goes on until the help is hidden.
+TEST_F(QuickHelpTest, TheModalRunHandsBackAtOnce)
+{
+    window->window()->show();
+    window->quickHelp().showQuickHelp();
+    QTimer guard;
+    guard.setSingleShot(true);
+    guard.start(20000);
+    while (window->window()->windowModality() != Qt::ApplicationModal && guard.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(window->window()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(window->isInQuickHelp());
+    window->quickHelp().quickHelpViewController()->hideButton()->click();
+    EXPECT_FALSE(window->isInQuickHelp());
+    EXPECT_NE(window->window()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(window->window()->isVisible()) << "the design window stays up once the help is hidden";
+}
+
 TEST_F(QuickHelpTest, ClosingTheWindowEndsTheModalRun)
 {
     window->window()->show();

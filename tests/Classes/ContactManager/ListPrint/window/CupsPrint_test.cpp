@@ -5,6 +5,7 @@
 #include "PrivateCups.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -43,8 +44,11 @@ TEST_F(PreviewWindowTest, PrintSpoolsEveryPageToACupsQueue)
         printer.setDocName(title);
         return true;
     });
+    QPointer<KTCMPrintPreviewViewController> sheet(preview);
     QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("printButton")), Qt::LeftButton);
     KTCMPrintPreviewViewController::setPrintDialogRunner({});
+    // The pages go out from the event loop; the sheet closes once they have.
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet || sheet->result() == QDialog::Accepted, 90000);
     const QString pdf = cups.waitForOutput(title, 90000);
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue\n" << cups.errorLog().toStdString();
     QProcess info;

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +68,20 @@ protected:
         listPrint->trigger();
         preview = doc->mainWindowController()->window()->findChild<KTCMPrintPreviewViewController *>();
         return preview;
+    }
+    // The preview of a new book of `contacts` contacts in the preset, rendered.
+    bool showPreviewInPreset(int contacts, const QString &preset)
+    {
+        KTCMMainWindow *doc = open(contacts);
+        if (!doc || !choosePrintContactList(doc) || !waitForRenders())
+            return false;
+        auto *presets = preview->findChild<QComboBox *>(QStringLiteral("presetPopup"));
+        const int i = presets ? presets->findText(preset) : -1;
+        if (i < 0)
+            return false;
+        presets->setCurrentIndex(i);
+        emit presets->activated(i);
+        return waitForRenders();
     }
     bool waitForRenders()
     {

@@ -23,7 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QPdfDocument>
+#include <QPointer>
+#include <QPrinter>
 #include <QPdfView>
 #include <QDir>
 #include <QTimer>
@@ -72,6 +75,7 @@ const QString kNarrowPreset = QStringLiteral("氏名と電話番号");
 
 } // namespace
 
+
 TEST_F(PreviewWindowTest, ReachedFromThePrintMenuShowsTheFirstPage)
 {
     KTCMMainWindow *doc = open(12);
@@ -117,12 +121,7 @@ TEST_F(PreviewWindowTest, ChangesDuringARenderMergeIntoOneLayout)
 
 TEST_F(PreviewWindowTest, OnePageDisablesNavigation)
 {
-    KTCMMainWindow *doc = open(1);
-    ASSERT_TRUE(doc);
-    ASSERT_TRUE(choosePrintContactList(doc));
-    ASSERT_TRUE(waitForRenders());
-    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
-    ASSERT_TRUE(waitForRenders());
+    ASSERT_TRUE(showPreviewInPreset(1, kNarrowPreset));
     EXPECT_EQ(pageField(), QStringLiteral("1/1"));
     EXPECT_FALSE(enabled(preview, "forwardControl"));
     EXPECT_FALSE(enabled(preview, "backwardControl"));
@@ -272,12 +271,7 @@ TEST_F(PreviewWindowTest, CustomHeaderLabels)
 
 TEST_F(PreviewWindowTest, SaveAsPdfWritesEveryPage)
 {
-    KTCMMainWindow *doc = open(60);
-    ASSERT_TRUE(doc);
-    ASSERT_TRUE(choosePrintContactList(doc));
-    ASSERT_TRUE(waitForRenders());
-    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
-    ASSERT_TRUE(waitForRenders());
+    ASSERT_TRUE(showPreviewInPreset(60, kNarrowPreset));
     const QString path = env.path(QStringLiteral("list.pdf"));
     KTCMPrintPreviewViewController::setSavePathChooser([path](QWidget *) { return path; });
     QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("savePdfButton")), Qt::LeftButton);
@@ -287,6 +281,30 @@ TEST_F(PreviewWindowTest, SaveAsPdfWritesEveryPage)
     EXPECT_EQ(saved.pageCount(), preview->renderer().lastPage());
     // The options are kept for the next time.
     EXPECT_TRUE(vp::UserDefaults::standard().objectForKey(QStringLiteral("KTPrintPreviewSettings")).isValid());
+}
+
+// Print hands back at once: the pages go to the printer (here its output
+// file) from the event loop, and the sheet closes once they all have.
+TEST_F(PreviewWindowTest, PrintReturnsAtOnceAndClosesTheSheetOnceThePagesAreOut)
+{
+    ASSERT_TRUE(showPreviewInPreset(60, kNarrowPreset));
+    const int pages = preview->renderer().lastPage();
+    const QString path = env.path(QStringLiteral("printed.pdf"));
+    KTCMPrintPreviewViewController::setPrintDialogRunner([path](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    });
+    QPointer<KTCMPrintPreviewViewController> sheet(preview);
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("printButton")), Qt::LeftButton);
+    KTCMPrintPreviewViewController::setPrintDialogRunner({});
+    EXPECT_FALSE(QFile::exists(path)) << "the file comes once every page is drawn";
+    ASSERT_TRUE(sheet);
+    EXPECT_NE(sheet->result(), QDialog::Accepted);
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet || sheet->result() == QDialog::Accepted, 60000);
+    QPdfDocument printed;
+    printed.load(path);
+    EXPECT_EQ(printed.pageCount(), pages);
 }
 
 // A render prints what was set when it started: a preset chosen while it
