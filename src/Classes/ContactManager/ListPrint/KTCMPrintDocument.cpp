@@ -8,6 +8,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -217,6 +218,8 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
                           paper.height() - caller.topMargin() - caller.bottomMargin());
     const QList<ContactXMLItem *> contacts = m_gathered ? *m_gathered : contactsToPrint();
     m_gathered.reset();
+    // Greeting columns print every category and year, empty ones too.
+    KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     if (contacts.isEmpty()) {
         auto page = std::make_unique<KTCMPrintPage>(1);
         page->setPageRect(drawRect);

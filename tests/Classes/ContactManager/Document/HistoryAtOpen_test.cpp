@@ -1,10 +1,12 @@
 // Opening a book brings its greeting history up to date: the legacy columns
-// roll over with the year, every contact has its greeting entries for each
-// category and year, and none of it is an edit or an undo step.
+// roll over with the year, and the greeting entries of each category and year
+// are made when they are asked for, not at open; none of it is an edit or an
+// undo step.
 #include "BookTestSupport.h"
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "HistoryItem.h"
 #include "Platform/Foundation/Clock.h"
 
@@ -36,10 +38,17 @@ QDateTime newYearsDay(int year) { return QDateTime(QDate(year, 1, 1), QTime(0, 5
 
 } // namespace
 
-TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntries)
+TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntriesWhenAsked)
 {
     BookEnvironment env;
     const QString path = writeBook(env.path(QStringLiteral("Book.vrb29")), 2025, 4);
+    qsizetype stored = 0;
+    {
+        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+        vp::Error e;
+        ASSERT_TRUE(ctx.addStore(vp::StoreType::SQLite, path, {}, &e));
+        stored = ctx.fetch(QStringLiteral("HistoryGreetingItem")).size();
+    }
     QMap<QString, QVariant> nowBefore;
     {
         vp::Clock::Override clock(newYearsDay(2025));
@@ -50,6 +59,8 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntries)
     vp::Clock::Override clock(newYearsDay(2026));
     auto book = openBook(path);
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
+    EXPECT_EQ(greetingEntries(*book), stored) << "the open makes no greeting entry";
+    EXPECT_GT(KTCMHistoryDataManager::makeGreetingItemsOfBook(book->managedObjectContext()), 0);
     EXPECT_FALSE(book->isDocumentEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     for (ContactXMLItem *c : book->contacts()) {
@@ -68,11 +79,13 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntries)
         EXPECT_EQ(pairs.size(), 6 * 6);
         EXPECT_TRUE(pairs.contains({2027, QStringLiteral("CardNY")}));
     }
-    // Saved and opened again in the same year: nothing is created.
+    // Saved and opened again in the same year: nothing is created, not even
+    // when they are asked for again.
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
     const qsizetype entries = greetingEntries(*book);
     auto again = openBook(path);
     EXPECT_EQ(greetingEntries(*again), entries);
+    EXPECT_EQ(KTCMHistoryDataManager::makeGreetingItemsOfBook(again->managedObjectContext()), 0);
     EXPECT_FALSE(again->isDocumentEdited());
 }
 
