@@ -86,8 +86,8 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
         // A search over greeting entries sees every contact's entries, empty
         // ones included.
-        if (!p.isNull() && p.predicateFormat().contains(QLatin1String("historyGreetingItems")))
-            KTCMHistoryDataManager::makeGreetingItemsOfBook(m_book.managedObjectContext());
+        if (!p.isNull())
+            KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book.managedObjectContext(), p.predicateFormat());
         QList<ContactXMLItem *> out;
         for (ContactXMLItem *c : contacts())
             if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))

@@ -241,6 +241,12 @@ qint64 KTCMHistoryDataManager::makeGreetingItemsOfBook(vp::ManagedObjectContext 
     return makeMissingGreetingItems(context, contacts, true, MadeEntries::Unrecorded);
 }
 
+void KTCMHistoryDataManager::makeGreetingItemsForQuery(vp::ManagedObjectContext *context, const QString &predicateFormat)
+{
+    if (predicateFormat.contains(QLatin1String("historyGreetingItems")))
+        makeGreetingItemsOfBook(context);
+}
+
 QVariant KTCMHistoryDataManager::emptyGreetingValue(vp::ManagedObjectContext *context, const QString &property)
 {
     const vp::EntityDescription *entity = context ? context->model().entity(GreetingItem) : nullptr;

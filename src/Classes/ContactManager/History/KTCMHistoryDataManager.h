@@ -66,6 +66,10 @@ public:
     static qint64 makeGreetingItemsOn(const QList<ContactXMLItem *> &contacts,
                                       MadeEntries recording = MadeEntries::Unrecorded);
     static qint64 makeGreetingItemsOfBook(vp::ManagedObjectContext *context);
+    // Before a search over the book's contacts: when the query's format
+    // names the greeting entries, every contact's are made, so that a
+    // condition on an empty entry matches as it does on a stored one.
+    static void makeGreetingItemsForQuery(vp::ManagedObjectContext *context, const QString &predicateFormat);
     // The value an empty greeting entry holds for a property.
     static QVariant emptyGreetingValue(vp::ManagedObjectContext *context, const QString &property);
     // The smallest year of any greeting entry of the store; 0 without any.

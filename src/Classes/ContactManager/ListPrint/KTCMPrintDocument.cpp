@@ -123,6 +123,8 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
     const qint32 presetType = m_filter ? m_filter->presetType : 0;
     const vp::Predicate contactFilter = m_filter ? m_filter->predicate : vp::Predicate();
     const vp::Predicate group = KTCMGroupListUtil::predicateForGroup(m_group, contactFilter, m_nowYear);
+    if (!group.isNull())
+        KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book->managedObjectContext(), group.predicateFormat());
     QList<vp::ManagedObject *> objects;
     for (ContactXMLItem *c : m_allContacts)
         if (group.isNull() || group.evaluate(vp::objectValue(c)))
