@@ -13,6 +13,7 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "HistoryItem.h"
 #include "Platform/Foundation/Clock.h"
+#include "KTCMBookFile.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -179,7 +180,7 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntriesWhenAsked)
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
     EXPECT_EQ(greetingEntries(*book), stored) << "the open makes no greeting entry";
     EXPECT_GT(KTCMHistoryDataManager::makeGreetingItemsOfBook(book->managedObjectContext()), 0);
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     for (ContactXMLItem *c : book->contacts()) {
         auto *h = dynamic_cast<HistoryItem *>(c->toOne(QStringLiteral("historyItem")));
@@ -204,7 +205,7 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntriesWhenAsked)
     auto again = openBook(path);
     EXPECT_EQ(greetingEntries(*again), entries);
     EXPECT_EQ(KTCMHistoryDataManager::makeGreetingItemsOfBook(again->managedObjectContext()), 0);
-    EXPECT_FALSE(again->isDocumentEdited());
+    EXPECT_FALSE(again->file().isEdited());
 }
 
 TEST(HistoryAtOpen, AClockSetBackKeepsTheYearAndTheMarks)
@@ -308,6 +309,6 @@ TEST(HistoryAtOpen, ASearchOnMarksFindsWhatItFoundWhenTheOpenMadeEveryEntry)
         }
     EXPECT_GT(after->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingItem")).size(), stored)
         << "the search made the entries it reads";
-    EXPECT_FALSE(after->isDocumentEdited()) << "entries made for a search are no edit";
+    EXPECT_FALSE(after->file().isEdited()) << "entries made for a search are no edit";
     EXPECT_FALSE(after->undoManager()->canUndo());
 }

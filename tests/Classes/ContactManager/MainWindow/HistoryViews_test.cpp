@@ -12,6 +12,7 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
+#include "KTCMBookFile.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryGreetingCategoryDataSource.h"
@@ -197,7 +198,7 @@ TEST(HistoryViews, TheGreetingViewMakesTheEntriesOfTheContactsItShows)
     EXPECT_EQ(entries(shown[0]), entries(shown[1]));
     EXPECT_GT(entries(shown[0]), untouched);
     EXPECT_EQ(entries(shown[2]), untouched) << "a contact no view asked for keeps what it stored";
-    EXPECT_FALSE(w.book->isDocumentEdited());
+    EXPECT_FALSE(w.book->file().isEdited());
     EXPECT_FALSE(w.book->undoManager()->canUndo());
 }
 
@@ -212,8 +213,8 @@ TEST(HistoryViews, AClickOnAGreetingMarkStepsToTheNextMark)
     KTCMAbstractHistoryDataSource *ds = greetings->dataSource();
     ASSERT_TRUE(firstEntry(ds).isValid());
     // The first category of the book is a New Year one: three marks.
-    ASSERT_EQ(KTCMAbstractHistoryDataSource::choicesForColumn(QStringLiteral("sent"),
-                                                              ds->proxyAt(firstEntry(ds))->lastTarget()).size(), 3);
+    ASSERT_EQ(KTCMHistoryColumns::choicesForColumn(QStringLiteral("sent"),
+                                                   ds->proxyAt(firstEntry(ds))->lastTarget()).size(), 3);
     const QModelIndex sent = firstEntry(ds).siblingAtColumn(int(ds->columnIdentifiers().indexOf(QStringLiteral("sent"))));
     ASSERT_TRUE(sent.isValid());
     QTreeView *outline = greetings->outlineView();
