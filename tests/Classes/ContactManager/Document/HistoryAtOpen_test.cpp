@@ -14,6 +14,7 @@
 #include "HistoryItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "KTCMBookFile.h"
+#include "KTCMBookViewState.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -300,7 +301,7 @@ TEST(HistoryAtOpen, ASearchOnMarksFindsWhatItFoundWhenTheOpenMadeEveryEntry)
             QStringList found[2];
             int k = 0;
             for (KTCMAddressBook *book : {before, after}) {
-                book->setFilterPredicate(query);
+                book->viewState().setFilterPredicate(query);
                 for (const ContactXMLItem *contact : book->arrangedContacts())
                     found[k] << contact->uniqueID();
                 ++k;
