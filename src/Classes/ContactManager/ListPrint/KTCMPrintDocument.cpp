@@ -19,6 +19,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kOneMM = 72.0 / 25.4;
@@ -221,8 +223,6 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
                           paper.height() - caller.topMargin() - caller.bottomMargin());
     const QList<ContactXMLItem *> contacts = m_gathered ? *m_gathered : contactsToPrint();
     m_gathered.reset();
-    // Greeting columns print every category and year, empty ones too.
-    KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     if (contacts.isEmpty()) {
         auto page = std::make_unique<KTCMPrintPage>(1);
         page->setPageRect(drawRect);
@@ -241,6 +241,10 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
         calculator = std::make_unique<KTCMPrintVPageCalculator>(working, this);
 
     const QList<KTCMDispItem> items = m_setting->displayItems();
+    // Greeting columns print every category and year, empty ones too.
+    if (std::any_of(items.begin(), items.end(),
+                    [](const KTCMDispItem &i) { return i.identifier().startsWith(QLatin1String("greeting")); }))
+        KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     QHash<QString, double> widths = measureColumns(contacts, *working, items);
     const double W = drawRect.width(), Hd = drawRect.height();
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();
