@@ -414,11 +414,16 @@ QString KTContactXML::exportToContactXML() const
            QStringLiteral(">\n");
     if (m_context && !(m_only && m_only->isEmpty())) {
         QList<const ContactXMLItem *> contacts;
+        QList<ContactXMLItem *> exported;
         for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
-            const auto *c = static_cast<const ContactXMLItem *>(o);
-            if (!m_only || m_only->contains(c))
+            auto *c = static_cast<ContactXMLItem *>(o);
+            if (!m_only || m_only->contains(c)) {
                 contacts << c;
+                exported << c;
+            }
         }
+        // The history lines cover every category and year, empty ones too.
+        KTCMHistoryDataManager::makeGreetingItemsOn(exported);
         std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
             return a->recordNumber() < b->recordNumber();
         });

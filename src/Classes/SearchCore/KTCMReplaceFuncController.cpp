@@ -4,6 +4,7 @@
 #include "KTCMReplaceUtil.h"
 
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/Bundle.h"
@@ -138,6 +139,8 @@ KTCMReplaceFuncController::KTCMReplaceFuncController(const QList<ContactXMLItem 
             m_context = c->managedObjectContext();
             break;
         }
+    // Greeting memos are searched in every category and year.
+    KTCMHistoryDataManager::makeGreetingItemsOn(m_contacts);
 }
 
 QList<KTCMSerachResultForReplace> KTCMReplaceFuncController::searchedFields() const

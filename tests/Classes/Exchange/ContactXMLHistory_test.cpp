@@ -272,8 +272,8 @@ TEST(ContactXMLHistoryReader, ABookWithContactsKeepsItsYear)
 
 // The reader makes only the entries the file carries, not an empty one per
 // contact, category and year (the bulk of a large import's objects): those
-// are made when the saved book opens, and the carried marks stay.
-TEST(ContactXMLHistoryReader, OnlyCarriedEntriesAreMadeAndTheBookMakesTheRestWhenItOpens)
+// are made when the saved book is asked for them, and the carried marks stay.
+TEST(ContactXMLHistoryReader, OnlyCarriedEntriesAreMadeAndTheBookMakesTheRestWhenAsked)
 {
     // A contact without history, then one with a New Year card sent in 2019.
     QString text = documentWith({item(u"vrxBaseYear"_qs, u"2020"_qs), item(u"vrxHist4"_qs, u"出"_qs)});
@@ -308,6 +308,7 @@ TEST(ContactXMLHistoryReader, OnlyCarriedEntriesAreMadeAndTheBookMakesTheRestWhe
     vp::ManagedObjectContext *context = reopened.managedObjectContext();
     const qsizetype categories = KTCMHistoryDataManager::greetingCategories(context).size();
     ASSERT_EQ(categories, 6);
+    KTCMHistoryDataManager::makeGreetingItemsOfBook(context);
     vp::ManagedObject *nyCard = KTCMHistoryDataManager::findCategoryWithName(u"年賀状"_qs, context, false);
     int marks = 0;
     for (vp::ManagedObject *o : context->fetch(u"ContactXMLItem"_qs)) {

@@ -516,7 +516,7 @@ bool KTCMContactListModel::historyCellEditable(const KTCMListNode &n, const QStr
     if (!m_history)
         return false;
     if (id.startsWith(QLatin1String("greeting")))
-        return n.kind == KTCMListNode::Contact && m_history->greetingItem(n.contact, id) != nullptr;
+        return n.kind == KTCMListNode::Contact && m_history->hasGreetingColumn(n.contact, id);
     return m_history->needsShowHistory()
         && !KTCMContactListHistoryDataSource::propertyNameForColumn(id).isEmpty()
         && KTCMContactListHistoryDataSource::entryOfRow(n.contact, n.historyItem) != nullptr;

@@ -197,8 +197,12 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
         // The legacy columns and the reference year move together; a year
         // set back or missing never shifts them.
         moved = KTCMContact::updateHistory(r, y, KTCMContact::isRollOverEnabled()) != KTCMContact::RollOver::Unchanged;
-        // Every contact has its greeting entries for each category and year.
-        KTCMHistoryDataManager::updateHistory(r, m_undo.get(), y);
+        // The history roots and categories; the greeting entries themselves
+        // are made when a view or an edit needs them.
+        {
+            KTCMModel::StampingSuspender stamping;
+            KTCMHistoryDataManager::createMasterTables(r);
+        }
         m_context->processPendingChanges();
     });
     m_file->setChangeCount(changes);

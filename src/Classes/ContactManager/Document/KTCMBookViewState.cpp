@@ -9,6 +9,7 @@
 #include "KTCMDuplicateFinder.h"
 #include "KTCMGroupListUtil.h"
 
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -83,6 +84,10 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         const ContactXML *r = m_book.root();
         const int baseYear = r ? r->valueForKey(QStringLiteral("nowYear")).toInt() : 0;
         const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
+        // A search over greeting entries sees every contact's entries, empty
+        // ones included.
+        if (!p.isNull())
+            KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book.managedObjectContext(), p.predicateFormat());
         QList<ContactXMLItem *> out;
         for (ContactXMLItem *c : contacts())
             if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))

@@ -220,15 +220,37 @@ int KTCMContactListHistoryDataSource::currentYear() const
     return m_year > 0 ? m_year : vp::Clock::now().toLocalTime().date().year();
 }
 
-vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactXMLItem *contact,
-                                                                  const QString &column) const
+std::optional<KTCMHistoryParsedColumnIdentifier>
+KTCMContactListHistoryDataSource::parsedGreetingColumn(const ContactXMLItem *contact, const QString &column) const
 {
     // The suffix counts from the year the identifiers were built against:
     // the book's reference year.
     vp::ManagedObjectContext *book = contact && contact->managedObjectContext() ? contact->managedObjectContext() : m_context;
     const int base = m_year > 0 || !book ? currentYear() : KTCMHistoryDataManager::identifierBaseYear(book);
-    const auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, base);
+    auto parsed = KTCMHistoryParsedColumnIdentifier::parse(column, base);
     if (!contact || !parsed || !parsed->categoryNumber || parsed->propertyName.isEmpty())
+        return std::nullopt;
+    return parsed;
+}
+
+bool KTCMContactListHistoryDataSource::hasGreetingColumn(const ContactXMLItem *contact, const QString &column) const
+{
+    const auto parsed = parsedGreetingColumn(contact, column);
+    if (!parsed)
+        return false;
+    if (greetingItem(contact, column))
+        return true;
+    for (const vp::ManagedObject *cat : KTCMHistoryDataManager::greetingCategories(contact->managedObjectContext()))
+        if (cat->valueForKey(QStringLiteral("priorityForEditing")).toInt() == *parsed->categoryNumber)
+            return true;
+    return false;
+}
+
+vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactXMLItem *contact,
+                                                                  const QString &column) const
+{
+    const auto parsed = parsedGreetingColumn(contact, column);
+    if (!parsed)
         return nullptr;
     for (vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems"))) {
         if (item->isDeleted() || item->valueForKey(QStringLiteral("year")).toInt() != parsed->year)
@@ -242,17 +264,23 @@ vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactX
 
 QVariant KTCMContactListHistoryDataSource::greetingValue(const ContactXMLItem *contact, const QString &column) const
 {
-    vp::ManagedObject *item = greetingItem(contact, column);
-    if (!item)
+    const QString property =
+        KTCMHistoryParsedColumnIdentifier::greetingItemPropertyNameForIdentifier(column.left(column.size() - 3));
+    if (vp::ManagedObject *item = greetingItem(contact, column))
+        return item->valueForKey(property);
+    if (!hasGreetingColumn(contact, column))
         return {};
-    return item->valueForKey(KTCMHistoryParsedColumnIdentifier::greetingItemPropertyNameForIdentifier(
-        column.left(column.size() - 3)));
+    return KTCMHistoryDataManager::emptyGreetingValue(contact->managedObjectContext(), property);
 }
 
 bool KTCMContactListHistoryDataSource::setGreetingValue(ContactXMLItem *contact, const QString &column,
                                                         const QVariant &value) const
 {
     vp::ManagedObject *item = greetingItem(contact, column);
+    if (!item && hasGreetingColumn(contact, column)) {
+        KTCMHistoryDataManager::makeGreetingItemsOn({contact}, KTCMHistoryDataManager::MadeEntries::UndoneWithTheEdit);
+        item = greetingItem(contact, column);
+    }
     if (!item)
         return false;
     const QString property =

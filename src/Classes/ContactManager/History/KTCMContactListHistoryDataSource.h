@@ -6,6 +6,7 @@
 // of the column's category and year. History types follow the view types.
 #pragma once
 
+#include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
 #include "Platform/Store/Predicate.h"
 #include "Platform/Store/SortDescriptor.h"
 
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 class ContactXMLItem;
 namespace vp {
@@ -69,10 +72,14 @@ public:
                         const QVariant &value) const;
 
     // Greeting columns: the contact's entry of the column's category and year
-    // (null when it has none), the cell value (a mark 0..2 or a memo), and
-    // the edit (a memo is cut to 30 characters). The year suffix counts from
-    // currentYear() (today's year unless set).
+    // (null when it has none), whether the column names a category of the
+    // contact's book (its cells read and edit as if every contact had the
+    // entry), the cell value (a mark 0..2 or a memo; an empty entry's value
+    // while the entry is not made yet), and the edit (a memo is cut to 30
+    // characters; it makes the contact's missing entries first). The year
+    // suffix counts from currentYear() (today's year unless set).
     vp::ManagedObject *greetingItem(const ContactXMLItem *contact, const QString &column) const;
+    bool hasGreetingColumn(const ContactXMLItem *contact, const QString &column) const;
     QVariant greetingValue(const ContactXMLItem *contact, const QString &column) const;
     bool setGreetingValue(ContactXMLItem *contact, const QString &column, const QVariant &value) const;
     // The mark titles of a greeting column ("", "送"/"受", and "喪" in the New
@@ -85,6 +92,11 @@ public:
     static void installGreetingColumnResolver();
 
 private:
+    // The column's category number and year for the contact; none when the
+    // column is no greeting column or there is no contact.
+    std::optional<KTCMHistoryParsedColumnIdentifier> parsedGreetingColumn(const ContactXMLItem *contact,
+                                                                          const QString &column) const;
+
     vp::ManagedObjectContext *m_context;
     int m_type = 0;
     int m_year = 0;

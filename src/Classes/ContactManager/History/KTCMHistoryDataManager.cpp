@@ -195,6 +195,65 @@ qint64 KTCMHistoryDataManager::updateHistory(ContactXML *root, vp::UndoManager *
     return made;
 }
 
+namespace {
+
+qint64 makeMissingGreetingItems(vp::ManagedObjectContext *context, const QList<ContactXMLItem *> &contacts, bool wholeBook,
+                                KTCMHistoryDataManager::MadeEntries recording)
+{
+    ContactXML *root = KTCMHistoryDataManager::rootOf(context);
+    if (!root || contacts.isEmpty())
+        return 0;
+    vp::UndoManager *undo = recording == KTCMHistoryDataManager::MadeEntries::Unrecorded ? context->undoManager() : nullptr;
+    const bool undoWasOn = undo && undo->isUndoRegistrationEnabled();
+    if (undoWasOn)
+        undo->disableUndoRegistration();
+    const int year = KTCMHistoryDataManager::identifierBaseYear(context);
+    const qint64 made = wholeBook ? KTCMHistoryDataManager::updateGreetingItems(root, year)
+                                  : KTCMHistoryDataManager::updateGreetingItems(root, year, contacts);
+    if (undoWasOn)
+        undo->enableUndoRegistration();
+    return made;
+}
+
+} // namespace
+
+qint64 KTCMHistoryDataManager::makeGreetingItemsOn(const QList<ContactXMLItem *> &contacts, MadeEntries recording)
+{
+    QList<ContactXMLItem *> present;
+    for (ContactXMLItem *c : contacts)
+        if (live(c) && c->managedObjectContext())
+            present << c;
+    if (present.isEmpty())
+        return 0;
+    return makeMissingGreetingItems(present.first()->managedObjectContext(), present, false, recording);
+}
+
+qint64 KTCMHistoryDataManager::makeGreetingItemsOfBook(vp::ManagedObjectContext *context)
+{
+    if (!context)
+        return 0;
+    const QList<vp::ManagedObject *> all = context->fetch(ContactXMLItem::entityName());
+    QList<ContactXMLItem *> contacts;
+    contacts.reserve(all.size());
+    for (vp::ManagedObject *o : all)
+        if (live(o))
+            contacts << static_cast<ContactXMLItem *>(o);
+    return makeMissingGreetingItems(context, contacts, true, MadeEntries::Unrecorded);
+}
+
+void KTCMHistoryDataManager::makeGreetingItemsForQuery(vp::ManagedObjectContext *context, const QString &predicateFormat)
+{
+    if (predicateFormat.contains(QLatin1String("historyGreetingItems")))
+        makeGreetingItemsOfBook(context);
+}
+
+QVariant KTCMHistoryDataManager::emptyGreetingValue(vp::ManagedObjectContext *context, const QString &property)
+{
+    const vp::EntityDescription *entity = context ? context->model().entity(GreetingItem) : nullptr;
+    const vp::AttributeDescription *attribute = entity ? entity->attribute(property) : nullptr;
+    return attribute ? attribute->defaultValue : QVariant();
+}
+
 int KTCMHistoryDataManager::oldestGreetingYear(vp::ManagedObjectContext *context)
 {
     if (!context)
@@ -373,6 +432,8 @@ QVariantMap KTCMHistoryDataManager::historyDictionaryForContactXMLItem(const Con
     QVariantMap out;
     if (!contact)
         return out;
+    // A copy carries the greeting entries of every category and year.
+    makeGreetingItemsOn({const_cast<ContactXMLItem *>(contact)});
     for (const QString &entity : KTCMHistoryItemUtil::historyEntities()) {
         QVariantList items;
         for (const vp::ManagedObject *item :

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 class ContactXML;
@@ -54,6 +55,23 @@ public:
     // nextYear down over displayYears (capped, never before 1990).
     static qint64 createHistoryGreetingItemOn(ContactXMLItem *contact, int displayYears, int nextYear,
                                               const QList<vp::ManagedObject *> &categories, int currentYear);
+    // Greeting entries are made when they are needed, not at open: a contact
+    // without its entry for a category and year reads as if it had an empty
+    // one. These make the missing entries of some contacts of one book (or of
+    // every contact) for the book's reference year, as the whole book's were
+    // once made at open: without last-update stamping, and without undo
+    // registration or a change to save unless they are made for an edit that
+    // is undone with them. Readers that go over entries call them first.
+    enum class MadeEntries { Unrecorded, UndoneWithTheEdit };
+    static qint64 makeGreetingItemsOn(const QList<ContactXMLItem *> &contacts,
+                                      MadeEntries recording = MadeEntries::Unrecorded);
+    static qint64 makeGreetingItemsOfBook(vp::ManagedObjectContext *context);
+    // Before a search over the book's contacts: when the query's format
+    // names the greeting entries, every contact's are made, so that a
+    // condition on an empty entry matches as it does on a stored one.
+    static void makeGreetingItemsForQuery(vp::ManagedObjectContext *context, const QString &predicateFormat);
+    // The value an empty greeting entry holds for a property.
+    static QVariant emptyGreetingValue(vp::ManagedObjectContext *context, const QString &property);
     // The smallest year of any greeting entry of the store; 0 without any.
     static int oldestGreetingYear(vp::ManagedObjectContext *context);
     // The greeting root's categories, by order number.

@@ -9,6 +9,7 @@
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -17,6 +18,8 @@
 #include "Platform/Store/ManagedObject.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -123,6 +126,8 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
     const qint32 presetType = m_filter ? m_filter->presetType : 0;
     const vp::Predicate contactFilter = m_filter ? m_filter->predicate : vp::Predicate();
     const vp::Predicate group = KTCMGroupListUtil::predicateForGroup(m_group, contactFilter, m_nowYear);
+    if (!group.isNull())
+        KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book->managedObjectContext(), group.predicateFormat());
     QList<vp::ManagedObject *> objects;
     for (ContactXMLItem *c : m_allContacts)
         if (group.isNull() || group.evaluate(vp::objectValue(c)))
@@ -236,6 +241,10 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
         calculator = std::make_unique<KTCMPrintVPageCalculator>(working, this);
 
     const QList<KTCMDispItem> items = m_setting->displayItems();
+    // Greeting columns print every category and year, empty ones too.
+    if (std::any_of(items.begin(), items.end(),
+                    [](const KTCMDispItem &i) { return i.identifier().startsWith(QLatin1String("greeting")); }))
+        KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     QHash<QString, double> widths = measureColumns(contacts, *working, items);
     const double W = drawRect.width(), Hd = drawRect.height();
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();

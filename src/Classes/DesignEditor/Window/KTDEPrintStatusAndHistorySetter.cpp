@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Window/KTDEProgressPanel.h"
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -38,6 +39,7 @@ void KTDEPrintStatusAndHistorySetter::markContact(ContactXMLItem &contact, const
         contact.setValueForKey(3, QStringLiteral("printStatus"));
     if (!choice.isSetHistory)
         return;
+    KTCMHistoryDataManager::makeGreetingItemsOn({&contact}, KTCMHistoryDataManager::MadeEntries::UndoneWithTheEdit);
     for (vp::ManagedObject *item : contact.toMany(QStringLiteral("historyGreetingItems"))) {
         if (item->isDeleted() || item->valueForKey(QStringLiteral("year")).toInt() != choice.selectedYear)
             continue;

@@ -184,9 +184,13 @@ TEST(ListHistory, AContactAddedInTheListCanTakeGreetingMarks)
     EXPECT_TRUE(f.list->model()->flags(cell) & Qt::ItemIsEditable);
     ASSERT_TRUE(f.list->model()->setData(cell, 1, Qt::EditRole));
     EXPECT_EQ(cell.data().toString(), u"送"_qs);
-    // The contacts made before have no entries: their cells stay closed.
-    EXPECT_FALSE(f.list->model()->flags(f.list->model()->indexForContact(f.aoki, f.column(u"greetingSentCardNY+00"_qs)))
-                 & Qt::ItemIsEditable);
+    // The contacts made before have no entries yet: their cells read as
+    // empty ones and the first mark makes the entry.
+    const QModelIndex before = f.list->model()->indexForContact(f.aoki, f.column(u"greetingSentCardNY+00"_qs));
+    EXPECT_EQ(before.data().toString(), QString());
+    EXPECT_TRUE(f.list->model()->flags(before) & Qt::ItemIsEditable);
+    ASSERT_TRUE(f.list->model()->setData(before, 2, Qt::EditRole));
+    EXPECT_EQ(before.data().toString(), u"喪"_qs);
 }
 
 TEST(ListHistory, HistoryRowsCopiedPastedAndDeleted)

@@ -12,6 +12,7 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "KTCMMainWindowBottomBar.h"
+#include "KTCMBookFile.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMAbstractHistoryDataSource.h"
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryGreetingCategoryDataSource.h"
@@ -178,6 +179,29 @@ TEST(HistoryViews, TheBookMenuAddsAnEntryInAHistoryView)
 
 // A click on a greeting mark steps it to the next of the New Year marks
 // (none, "送", "喪") and back to none, for the selected contact.
+TEST(HistoryViews, TheGreetingViewMakesTheEntriesOfTheContactsItShows)
+{
+    HistoryWindow w(3);
+    const QList<ContactXMLItem *> shown = w.book->arrangedContacts();
+    ASSERT_EQ(shown.size(), 3);
+    const auto entries = [](const ContactXMLItem *c) { return c->toMany(QStringLiteral("historyGreetingItems")).size(); };
+    const qsizetype untouched = entries(shown[2]);
+    w.book->setSelectedContacts({shown[0], shown[1]});
+    w.choose(QStringLiteral("挨拶状"));
+    KTCMAbstractHistoryViewController *greetings = w.shown();
+    ASSERT_TRUE(greetings);
+    // Every category the view shows has its rows for the selected contacts.
+    KTCMAbstractHistoryDataSource *ds = greetings->dataSource();
+    ASSERT_GT(ds->rowCount(), 0);
+    for (int section = 0; section < ds->rowCount(); ++section)
+        EXPECT_GT(ds->rowCount(ds->index(section, 0)), 0) << section;
+    EXPECT_EQ(entries(shown[0]), entries(shown[1]));
+    EXPECT_GT(entries(shown[0]), untouched);
+    EXPECT_EQ(entries(shown[2]), untouched) << "a contact no view asked for keeps what it stored";
+    EXPECT_FALSE(w.book->file().isEdited());
+    EXPECT_FALSE(w.book->undoManager()->canUndo());
+}
+
 TEST(HistoryViews, AClickOnAGreetingMarkStepsToTheNextMark)
 {
     HistoryWindow w(2);

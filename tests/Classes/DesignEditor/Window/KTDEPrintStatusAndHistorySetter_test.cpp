@@ -104,7 +104,9 @@ TEST_F(WriteBackTest, MarksEachDrawnContactAndUndoTakesItAllBack)
             EXPECT_EQ(g->valueForKey(QStringLiteral("sent")).toInt(), 1);
             ++marked;
         }
-    EXPECT_EQ(marked, withItem);
+    // A contact without its entry gets one, as every contact of an open book
+    // can have one; undo takes the made entries back with the marks.
+    EXPECT_EQ(marked, drawn.size()) << withItem << " of them had the entry before";
     ASSERT_TRUE(undo->canUndo());
     undo->undo();
     EXPECT_EQ(describe(), cleared);

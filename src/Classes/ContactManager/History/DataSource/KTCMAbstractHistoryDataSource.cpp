@@ -636,6 +636,9 @@ QList<KTCMHistorySection> KTCMHistoryGreetingDataSource::buildSections() const
     const QList<ContactXMLItem *> contacts = selectedContacts();
     if (contacts.isEmpty())
         return sections;
+    // The view shows each category's years: the selected contacts' entries
+    // are made now where they are missing.
+    KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     ContactXMLItem *first = contacts.first();
     vp::ManagedObject *root = KTCMHistoryDataManager::greetingRoot(m_context);
     const int years = root ? root->valueForKey(u"numberOfYearsToShow"_qs).toInt() : 0;
