@@ -17,9 +17,11 @@
 
 #include "DesignTestSupport.h"
 
+#include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <functional>
 
 namespace {
 
@@ -193,4 +195,87 @@ TEST_F(KTDEDrawingTest, SelectedItemsShowKnobsAndLockedOnesCrosses)
         r->drawInView(p, &view, true);
     }
     EXPECT_TRUE(isWhite(img.pixel(47, 50)));
+}
+
+namespace {
+
+QImage drawnAlone(KTDEObject &item)
+{
+    QImage img(200, 200, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    item.drawInView(p, nullptr, false);
+    return img;
+}
+
+} // namespace
+
+// A shape drawn again after an edit shows the edit: nothing of the earlier
+// outline is reused.
+TEST_F(KTDEDrawingTest, AShapeEditedBetweenDrawingsDrawsItsNewOutline)
+{
+    struct Case {
+        const char *name;
+        KTDEObjectRef item;
+        std::function<void()> edit;
+        QPoint before, after; // inside the ink before and after the edit only
+    };
+    auto rect = shape<KTDERectangle>(QRectF(10, 10, 40, 40));
+    auto star = shape<KTDEStar>(QRectF(10, 10, 60, 60));
+    auto triangle = [](QPointF at) {
+        vp::BezierPath tri;
+        tri.moveTo(at);
+        tri.lineTo(at + QPointF(50, 0));
+        tri.lineTo(at + QPointF(0, 50));
+        tri.closePath();
+        return KTDEBezierPath::initWithPath(tri);
+    };
+    auto bez = triangle(QPointF(10, 10));
+    bez->style().setFillColor(red());
+    const auto moved = triangle(QPointF(120, 120));
+    const QList<Case> cases{
+        {"moved rectangle", rect, [&] { rect->setBounds(QRectF(120, 120, 40, 40)); }, {30, 30}, {140, 140}},
+        {"moved star", star, [&] { star->setBounds(QRectF(120, 120, 60, 60)); }, {40, 40}, {150, 150}},
+        {"moved bezier path", bez, [&] { bez->points().setPoints(moved->points().list()); }, {20, 20}, {130, 130}},
+    };
+    for (const Case &c : cases) {
+        const QImage first = drawnAlone(*c.item);
+        EXPECT_FALSE(isWhite(first.pixel(c.before))) << c.name;
+        EXPECT_TRUE(isWhite(first.pixel(c.after))) << c.name;
+        c.edit();
+        const QImage second = drawnAlone(*c.item);
+        EXPECT_FALSE(isWhite(second.pixel(c.after))) << c.name;
+        EXPECT_TRUE(isWhite(second.pixel(c.before))) << c.name;
+    }
+}
+
+// Fill and stroke drawn together look exactly like the fill drawn first and
+// the stroke over it, for every line style.
+TEST_F(KTDEDrawingTest, FilledAndStrokedShapeLooksLikeFillThenStroke)
+{
+    const QList<std::pair<const char *, qint64>> styles{
+        {"solid", KTDEPathObject::LineStyleSolid},
+        {"dashed", KTDEPathObject::LineStyleDashed},
+        {"dotted", KTDEPathObject::LineStyleDotted},
+    };
+    for (const auto &[name, lineStyle] : styles) {
+        auto star = shape<KTDEStar>(QRectF(20, 20, 160, 160));
+        star->style().setStrokeColor(KTDEMakeColor(vp::Color::fromRGB(0, 0, 1, 0.5)));
+        star->style().setStrokeLineWidth(9);
+        star->setLineStyle(lineStyle);
+        const QImage drawn = drawnAlone(*star);
+
+        QImage expected(200, 200, QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        {
+            QPainter p(&expected);
+            star->bezierPathForDraw()->fill(p, star->style().fillColor()->toQColor());
+            vp::BezierPath outline = *star->bezierPath();
+            star->prv_updatetLineDashStyleToPath(outline);
+            outline.setLineCapStyle(vp::BezierPath::LineCap::Butt);
+            outline.setLineJoinStyle(vp::BezierPath::LineJoin::Miter);
+            outline.stroke(p, star->style().strokeColor()->toQColor());
+        }
+        EXPECT_EQ(drawn, expected) << name;
+    }
 }

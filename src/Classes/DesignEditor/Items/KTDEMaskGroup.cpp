@@ -153,8 +153,11 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
 {
     // The base drawing applied the group's own transform; the group never
     // turns itself (its angle is its members'), so undo it for the members.
+    // An identity is not set: each transform set costs a printed page a
+    // graphics state of its own.
     p.save();
-    p.setTransform(geometry().affine().inverted(), true);
+    if (!geometry().affine().isIdentity())
+        p.setTransform(geometry().affine().inverted(), true);
     if (state().isEditing() && m_image) {
         m_image->setAlpha(0.5);
         m_image->drawInView(p, view, false);
@@ -169,7 +172,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
     }
     if (m_mask) {
         p.save();
-        if (!isBezier(m_mask.get()))
+        if (!isBezier(m_mask.get()) && !m_mask->geometry().affine().isIdentity())
             p.setTransform(m_mask->geometry().affine(), true);
         if (!(m_mode == ModeGroup && m_mask->lineType() == KTDEPathObject::LineTypeNone))
             m_mask->drawItem(p, view, selected);

@@ -165,16 +165,35 @@ void KTDEPathObject::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
     const std::optional<vp::BezierPath> F = bezierPathForDraw();
     if (!F)
         return;
-    if (style().drawsFill() && m_fillType != FillTypeNone && style().fillColor())
-        F->fill(p, style().fillColor()->toQColor());
+    const bool fills = style().drawsFill() && m_fillType != FillTypeNone && style().fillColor();
     std::optional<vp::BezierPath> S = bezierPath();
-    if (!S)
+    if (!S) {
+        if (fills)
+            p.fillPath(m_fillCache.painterPath(*F), style().fillColor()->toQColor());
         return;
-    if (style().drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && style().strokeColor()) {
+    }
+    const bool strokes =
+        style().drawsStroke() && m_lineType != LineTypeNone && m_lineStyle != LineStyleNone && style().strokeColor();
+    if (strokes) {
         prv_updatetLineDashStyleToPath(*S);
         S->setLineCapStyle(vp::BezierPath::LineCap::Butt);
         S->setLineJoinStyle(vp::BezierPath::LineJoin::Miter);
-        S->stroke(p, style().strokeColor()->toQColor());
+    }
+    if (fills && strokes && F->elements() == S->elements() && F->windingRule() == S->windingRule()) {
+        // Fill and stroke of one outline in one drawing: a printed page then
+        // holds the outline once and sets its graphics state once.
+        const QPen oldPen = p.pen();
+        const QBrush oldBrush = p.brush();
+        p.setPen(S->pen(style().strokeColor()->toQColor()));
+        p.setBrush(style().fillColor()->toQColor());
+        p.drawPath(m_fillCache.painterPath(*F));
+        p.setPen(oldPen);
+        p.setBrush(oldBrush);
+    } else {
+        if (fills)
+            p.fillPath(m_fillCache.painterPath(*F), style().fillColor()->toQColor());
+        if (strokes)
+            p.strokePath(m_strokeCache.painterPath(*S), S->pen(style().strokeColor()->toQColor()));
     }
     prv_drawEmptyPath(p, *S, view);
 }

@@ -4,6 +4,7 @@
 // hit tests of outline and interior, and the shape's property-list keys.
 #pragma once
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Items/KTDEPathDrawCache.h"
 
 class KTDEPathObject : public KTDEObject {
 public:
@@ -57,4 +58,7 @@ private:
     qint64 m_lineStyle = LineStyleSolid;
     qint64 m_fillType = FillTypeFill;
     std::optional<vp::BezierPath> m_bezierPath;
+    // The painter paths of the last drawn fill and stroke outlines.
+    KTDEPathDrawCache m_fillCache;
+    KTDEPathDrawCache m_strokeCache;
 };
