@@ -213,7 +213,7 @@ postal::ReverseAnswer reverseAddressAnswer(const LUDic &dic, const QByteArray &p
         char formatted[CLookDic98::kLineSize] = {};
         bool partialAdded = false;
         if (dic.isBestMatch(engine)) {
-            CLookDic98::FormatLine(formatted, sizeof formatted, engine.partialLine());
+            postal::AddressMatcher::FormatLine(formatted, sizeof formatted, engine.partialLine());
             dic.addObjectFromCStringTo(formatted, result);
             partialAdded = true;
             const int rest = engine.restPosOffset();

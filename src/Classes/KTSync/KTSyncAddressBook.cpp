@@ -265,7 +265,7 @@ void KTSyncAddressBook::prepareItems()
             postProgress(progress);
             if (bucket == &update) {
                 const KTSyncResultPtr r = item->syncResult();
-                if (!r || !r->isUpdate()) {
+                if (!r || !r->changes().isUpdate()) {
                     item->setSyncType(KTSyncItem::WithoutChange);
                     m_syncItemList.addWithoutChangeItems(item);
                 }

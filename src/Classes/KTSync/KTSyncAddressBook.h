@@ -80,11 +80,6 @@ public:
     KTSyncAddressBook(const KTSyncAddressBook &) = delete;
     KTSyncAddressBook &operator=(const KTSyncAddressBook &) = delete;
 
-    // The desktop's address book a run opens (see KTSyncRunEnvironment).
-    static std::shared_ptr<vp::contacts::ContactsStore> openStore(vp::Error *error)
-    {
-        return KTSyncRunEnvironment::openStore(error);
-    }
     // The windows of this run (the environment's default ones unless set).
     void setUI(KTSyncAddressBookUI *ui) { m_ui = ui; }
     KTSyncAddressBookUI *ui() const { return m_ui; }

@@ -48,8 +48,8 @@ bool KTSyncItem::itemsDeletable() const
 
 void KTSyncItem::prepareSyncContacts()
 {
-    m_syncResult->addList().clear();
-    m_syncResult->removeList().clear();
+    m_syncResult->changes().addList().clear();
+    m_syncResult->changes().removeList().clear();
     m_jointNameSync->prepareSyncJointName();
     m_slotSync->prepareSyncPhone();
     m_slotSync->prepareSyncURL();
@@ -69,11 +69,11 @@ void KTSyncItem::buildSyncListForDataSource()
     m_syncResult->setAbPerson(m_person);
     m_decisions->prepareSync();
     prepareSyncContacts();
-    m_syncResult->buildUpdateList(m_confirmation->itemLabels());
+    m_syncResult->changes().buildUpdateList(*m_syncResult, m_confirmation->itemLabels());
     m_confirmPronunciation = m_confirmation->prv_confirmPronunciation();
-    setForAddItem();
+    m_confirmation->setForAddItem();
     if (m_syncListForDataSource.isEmpty())
-        setForRemoveItem();
+        m_confirmation->setForRemoveItem();
     if (m_syncListForDataSource.isEmpty())
         m_confirmation->setForUpdateItem();
     if (m_syncListForDataSource.isEmpty())
@@ -86,21 +86,6 @@ void KTSyncItem::buildWhenNeverBuilt()
         buildSyncListForDataSource();
 }
 
-void KTSyncItem::setForAddItem()
-{
-    m_confirmation->setForAddItem();
-}
-
-void KTSyncItem::setForRemoveItem()
-{
-    m_confirmation->setForRemoveItem();
-}
-
-QString KTSyncItem::confirmName() const
-{
-    return m_confirmation->confirmName();
-}
-
 QString KTSyncItem::confirmPronunciation() const
 {
     // Kept from the last build: the buckets sort by it.
@@ -109,12 +94,3 @@ QString KTSyncItem::confirmPronunciation() const
     return m_confirmation->prv_confirmPronunciation();
 }
 
-QImage KTSyncItem::confirmImage() const
-{
-    return m_confirmation->confirmImage();
-}
-
-qint32 KTSyncItem::syncSameRecord() const
-{
-    return m_confirmation->syncSameRecord();
-}

@@ -83,9 +83,6 @@ public:
     // Building: the whole decision pass and the confirmation rows.
     void buildSyncListForDataSource();
     void prepareSyncContacts();
-    // The row list for one bucket (each empties the list first).
-    void setForAddItem();
-    void setForRemoveItem();
     // Rows: a message row is a QStringList {"", message} and the only row; a
     // section row a QVariantMap {"label": title, "item": QVariantList of
     // QStringList change rows}, in the order 更新, 追加, 削除.
@@ -93,14 +90,15 @@ public:
     // False for an add item and for one whose data is to be retained.
     bool itemsDeletable() const;
 
-    // Texts of the confirmation list.
-    QString confirmName() const;
+    // The confirmation's part: the row list for one bucket and the name,
+    // picture and same-record mark of the item's list entry.
+    KTSyncItemConfirmation &confirmation() { return *m_confirmation; }
+    const KTSyncItemConfirmation &confirmation() const { return *m_confirmation; }
+
     // The reading shown and the buckets' sort key: set by every rebuild, or
     // by hand for an item that is never built.
     QString confirmPronunciation() const;
     void setConfirmPronunciation(const QString &reading) { m_confirmPronunciation = reading; }
-    QImage confirmImage() const;
-    qint32 syncSameRecord() const;
 
     // Whether the one record of a leftover item (only one side) differs from
     // what the last result stored for it, by content rather than by time.

@@ -125,11 +125,11 @@ void KTSyncItemJointNameSync::prepareSyncJointNameUsingLastResultWithAddressBook
                 keep = false;
             }
             if (!keep) {
-                r.removeList().append({t("連名"), name, QStringLiteral("vrn")});
+                r.changes().removeList().append({t("連名"), name, QStringLiteral("vrn")});
                 continue;
             }
             if (addToContacts) {
-                r.addList().append({t("関係と名前"), name, QStringLiteral("ab")});
+                r.changes().addList().append({t("関係と名前"), name, QStringLiteral("ab")});
                 pending.append({name, k});
             }
             ownIndexes[key].append(k);
@@ -155,7 +155,7 @@ void KTSyncItemJointNameSync::prepareSyncJointNameUsingLastResultWithAddressBook
             const int h = it->first();
             if (ids && contactsToOwn.contains(entry.identifier) &&
                 !ownIds.contains(contactsToOwn.value(entry.identifier))) {
-                r.removeList().append({t("関係と名前"), w, QStringLiteral("ab")});
+                r.changes().removeList().append({t("関係と名前"), w, QStringLiteral("ab")});
                 leftOut = true;
             } else {
                 m_jointNameSyncInfo.append(KTSyncElement::syncElementWithAddressBookIndexVarnoIndex(m, h));
@@ -165,14 +165,14 @@ void KTSyncItemJointNameSync::prepareSyncJointNameUsingLastResultWithAddressBook
             }
         } else if (deletable && !lastOverflow.contains(key) && !m_item.m_isMergeContacts &&
                    (lastNames.contains(key) || flag == 0)) {
-            r.removeList().append({t("関係と名前"), w, QStringLiteral("ab")});
+            r.changes().removeList().append({t("関係と名前"), w, QStringLiteral("ab")});
             leftOut = true;
         } else if (k >= JointNameSlots) {
             QSet<QString> overflow = r.overflow(QStringLiteral("overflowedJointNameAddressBook"));
             overflow.insert(key);
             r.setOverflow(QStringLiteral("overflowedJointNameAddressBook"), overflow);
         } else if (!w.isEmpty()) {
-            r.addList().append({t("連名"), w, QStringLiteral("vrn")});
+            r.changes().addList().append({t("連名"), w, QStringLiteral("vrn")});
             slotValues.insert(slotKey("name%1", k + 1), w);
             slotValues.insert(slotKey("isToPrint%1", k + 1), false);
             m_jointNameSyncInfo.append(KTSyncElement::syncElementWithAddressBookIndexVarnoIndex(m, k));

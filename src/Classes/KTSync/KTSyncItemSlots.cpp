@@ -8,6 +8,7 @@
 #include "KTSyncItemDecisions.h"
 #include "KTSyncItemSlotSync.h"
 #include "KTSyncItemSupport.h"
+#include "KTSyncResultKeys.h"
 #include "KTSyncUtil.h"
 
 #include "Accessors/ContactXMLItem.h"
@@ -346,7 +347,7 @@ void KTSyncItemSlotSync::prepareSyncMember(const SlotMember &m)
     QList<Pending> pending;
 
     auto removeRow = [&](const QString &label, const QString &value, const char *side) {
-        r.removeList().append({label, value, QString::fromLatin1(side)});
+        r.changes().removeList().append({label, value, QString::fromLatin1(side)});
     };
 
     if (m_item.m_contact) {
@@ -411,7 +412,7 @@ void KTSyncItemSlotSync::prepareSyncMember(const SlotMember &m)
                         rowLabel = KTSyncLabelTables::abServiceIDFromVarnoSocialLabel(label);
                         break;
                     }
-                    r.addList().append({rowLabel, carried, QStringLiteral("ab")});
+                    r.changes().addList().append({rowLabel, carried, QStringLiteral("ab")});
                     pending.append({contactsValueFor(m, carried, label), a});
                 }
                 ownKeys.add(k);
@@ -494,7 +495,7 @@ void KTSyncItemSlotSync::prepareSyncMember(const SlotMember &m)
             if (filled[l2] < m.slotCount) {
                 dicts[l2].insert(m.valueKey(filled[l2] + 1), y);
                 dicts[l2].insert(m.labelKey(filled[l2] + 1), orEmpty(t2));
-                r.addList().append({KTSyncLabelTables::varnoDisplayString(placedLabel, l2), y, QStringLiteral("vrn")});
+                r.changes().addList().append({KTSyncLabelTables::varnoDisplayString(placedLabel, l2), y, QStringLiteral("vrn")});
                 ++filled[l2];
             } else {
                 QSet<QString> overflow = r.overflow(QString::fromLatin1(m.overflowKey));
@@ -647,7 +648,7 @@ bool KTSyncItem::isChangedSinceLastSyncResult() const
     // The print target has no counterpart in the person.
     static const QStringList skipped{"defaultPrintTargetLocation", "postCode", "addressLine1",
                                      "addressLine2", "addressLine3", "departmentLine1", "departmentLine2"};
-    for (const QString &key : KTSyncResult::textKeys()) {
+    for (const QString &key : KTSyncResultKeys::textKeys()) {
         if (skipped.contains(key) || key.contains(QLatin1String("Address")) || key.endsWith(QLatin1String("PostCode")))
             continue;
         if (orEmpty(now.value(key)) != orEmpty(last.value(key)))
@@ -665,7 +666,7 @@ bool KTSyncItem::isChangedSinceLastSyncResult() const
             return true;
         const QString zipNow = orEmpty(now.value(prefix + QStringLiteral("PostCode"))).normalized(QString::NormalizationForm_KC);
         const QString zipLast = orEmpty(last.value(prefix + QStringLiteral("PostCode"))).normalized(QString::NormalizationForm_KC);
-        if (KTSyncResult::removeHyphenCharacters(zipNow) != KTSyncResult::removeHyphenCharacters(zipLast))
+        if (KTSyncResultChanges::removeHyphenCharacters(zipNow) != KTSyncResultChanges::removeHyphenCharacters(zipLast))
             return true;
     }
     if (withoutSpaces(now.departmentLine()) != withoutSpaces(last.departmentLine()))

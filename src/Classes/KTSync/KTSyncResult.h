@@ -3,10 +3,11 @@
 // never archived), the slot collections of both sides, and the change rows the
 // confirmation shows. The results of a run are stored as one keyed archive in
 // the book's SyncResult record; its class names, keys and value kinds are a
-// stored format (see KTSyncResultArchive.h).
+// stored format (see KTSyncResultArchive.h and KTSyncResultKeys.h).
 #pragma once
 
 #include "KTSyncItemPair.h"
+#include "KTSyncResultChanges.h"
 
 #include "Platform/Contacts/ContactsPerson.h"
 
@@ -24,27 +25,6 @@ class ContactXMLItem;
 
 class KTSyncResult {
 public:
-    // The 31 text after-values by archive key ("firstName", "homePostCode"...);
-    // each has a before-value of the same key.
-    static const QStringList &textKeys();
-    // The 16 own-slot dictionaries ("jointNameItem", "homePhoneItems"...).
-    static const QStringList &dictionaryKeys();
-    // The six Contacts multi-values, pair lists and overflow sets, in the
-    // order joint names, phone, e-mail, URL, messaging, social.
-    static const QStringList &multiValueKeys();
-    static const QStringList &pairKeys();
-    static const QStringList &overflowKeys();
-
-    // The labels of the sync item that the change rows use.
-    struct ItemLabels {
-        QString lastNamePronunciationLabel;
-        QString firstNamePronunciationLabel;
-        QString middleNamePronunciationLabel;
-        QString departmentLabel;
-        QString jobTitleLable;
-        QString appendixInf1Label;
-    };
-
     KTSyncResult();
 
     // The two sides (referenced, not owned).
@@ -84,18 +64,9 @@ public:
     QSet<QString> overflow(const QString &key) const { return m_overflows.value(key); }
     void setOverflow(const QString &key, const QSet<QString> &values) { m_overflows.insert(key, values); }
 
-    // Change rows: two columns per row; add and remove rows: label, value, side.
-    const QList<QStringList> &updateList() const { return m_updateList; }
-    QList<QStringList> &addList() { return m_addList; }
-    QList<QStringList> &removeList() { return m_removeList; }
-    bool isUpdate() const { return !m_updateList.isEmpty() || !m_addList.isEmpty() || !m_removeList.isEmpty(); }
-
-    // Rebuilds the change rows from the before- and after-values.
-    void buildUpdateList(const ItemLabels &labels);
-    static void updateUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
-                                 const QString &label);
-    static void updateNumericUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
-                                        const QString &label);
+    // The change rows the confirmation shows (see KTSyncResultChanges).
+    KTSyncResultChanges &changes() { return m_changes; }
+    const KTSyncResultChanges &changes() const { return m_changes; }
 
     // Joined values of the after- and before-values.
     QString compName() const;
@@ -110,15 +81,6 @@ public:
     QString beforeHomeAddressLine() const { return addressLine(m_before, QStringLiteral("home")); }
     QString beforeOfficeAddressLine() const { return addressLine(m_before, QStringLiteral("office")); }
     QString beforeEtcAddressLine() const { return addressLine(m_before, QStringLiteral("etc")); }
-
-    // The text without hyphen-like characters; only its full-width digits.
-    static QString removeHyphenCharacters(const QString &text);
-    static QString zenkakuNumericCharacters(const QString &text);
-    // The comparison form of change rows (case, spaces, width, kana folded).
-    static QString comparisonForm(const QString &text);
-    // A birthday as the change rows show it: the calendar year, month and day,
-    // without the omitted-year mark ("1604-").
-    static QString birthdayText(const QDateTime &date);
 
 private:
     static QString addressLine(const QMap<QString, QString> &values, const QString &location);
@@ -135,7 +97,7 @@ private:
     std::map<QString, vp::contacts::MultiValue> m_multiValues;
     std::map<QString, QList<KTSyncItemPair>> m_pairs;
     QMap<QString, QSet<QString>> m_overflows;
-    QList<QStringList> m_updateList, m_addList, m_removeList;
+    KTSyncResultChanges m_changes;
 };
 
 using KTSyncResultPtr = std::shared_ptr<KTSyncResult>;

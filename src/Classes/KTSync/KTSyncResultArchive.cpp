@@ -1,6 +1,7 @@
 // The keyed archive of sync results (see KTSyncResultArchive.h): the coders of
 // "KTSyncResult" and "KTSyncItemPair", registered with the archiver once.
 #include "KTSyncResultArchive.h"
+#include "KTSyncResultKeys.h"
 
 #include "Accessors/SyncResult.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -55,16 +56,16 @@ bool encodeResult(const QVariant &value, KeyedArchiver &a)
     };
     text(QStringLiteral("abUniqueId"), r->archivedAbUniqueId());
     date(QStringLiteral("lastUpdate"), r->lastUpdate());
-    for (const QString &k : KTSyncResult::textKeys())
+    for (const QString &k : KTSyncResultKeys::textKeys())
         text(k, r->value(k));
     date(QStringLiteral("dateOfBirth"), r->dateOfBirth());
     if (!r->image().isNull())
         a.encodeObject(r->image(), QStringLiteral("image"));
-    for (const QString &k : KTSyncResult::dictionaryKeys())
+    for (const QString &k : KTSyncResultKeys::dictionaryKeys())
         a.encodeObject(r->dictionary(k), k);
-    for (const QString &k : KTSyncResult::multiValueKeys())
+    for (const QString &k : KTSyncResultKeys::multiValueKeys())
         a.encodeObject(multiValueToList(r->multiValue(k)), k);
-    for (const QString &k : KTSyncResult::pairKeys()) {
+    for (const QString &k : KTSyncResultKeys::pairKeys()) {
         if (auto pairs = r->pairs(k)) {
             QVariantList list;
             for (const KTSyncItemPair &p : *pairs)
@@ -72,7 +73,7 @@ bool encodeResult(const QVariant &value, KeyedArchiver &a)
             a.encodeObject(list, k);
         }
     }
-    for (const QString &k : KTSyncResult::overflowKeys())
+    for (const QString &k : KTSyncResultKeys::overflowKeys())
         a.encodeObject(QVariant::fromValue(r->overflow(k)), k);
     return true;
 }
@@ -90,17 +91,17 @@ QVariant decodeResult(KeyedUnarchiver &u)
     };
     r->setAbUniqueId(text(QStringLiteral("abUniqueId")));
     r->setLastUpdate(date(QStringLiteral("lastUpdate")));
-    for (const QString &k : KTSyncResult::textKeys())
+    for (const QString &k : KTSyncResultKeys::textKeys())
         r->setValue(k, text(k));
     r->setDateOfBirth(date(QStringLiteral("dateOfBirth")));
     if (const QVariant image = u.decodeObject(QStringLiteral("image")); image.typeId() == QMetaType::QByteArray)
         r->setImage(image.toByteArray());
-    for (const QString &k : KTSyncResult::dictionaryKeys())
+    for (const QString &k : KTSyncResultKeys::dictionaryKeys())
         if (const QVariant d = u.decodeObject(k); d.typeId() == QMetaType::QVariantMap)
             r->setDictionary(k, d.toMap());
-    for (const QString &k : KTSyncResult::multiValueKeys())
+    for (const QString &k : KTSyncResultKeys::multiValueKeys())
         r->setMultiValue(k, multiValueFromList(u.decodeObject(k)));
-    for (const QString &k : KTSyncResult::pairKeys()) {
+    for (const QString &k : KTSyncResultKeys::pairKeys()) {
         const QVariant list = u.decodeObject(k);
         if (list.typeId() != QMetaType::QVariantList)
             continue;
@@ -110,7 +111,7 @@ QVariant decodeResult(KeyedUnarchiver &u)
                 pairs.append(p.value<KTSyncItemPair>());
         r->setPairs(k, pairs);
     }
-    for (const QString &k : KTSyncResult::overflowKeys())
+    for (const QString &k : KTSyncResultKeys::overflowKeys())
         if (const QVariant s = u.decodeObject(k); s.metaType() == QMetaType::fromType<QSet<QString>>())
             r->setOverflow(k, s.value<QSet<QString>>());
     if (u.failed())

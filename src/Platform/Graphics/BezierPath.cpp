@@ -1,7 +1,8 @@
-// Bezier path elements, geometry and hit tests. Curves are cubic; nearest
+// Bezier path elements and geometry. Curves are cubic; nearest
 // points on curves are found by sampling followed by a golden-section search,
 // which is exact enough for hit tests measured in fractions of a point.
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BezierCubic.h"
 
 #include <QPainter>
 #include <QPen>
@@ -14,51 +15,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-using Cubic = std::array<QPointF, 4>;
-
-double distance(const QPointF &a, const QPointF &b)
-{
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-// Distance from p to the segment a-b; *t receives the clamped projection.
-double distanceToSegment(const QPointF &p, const QPointF &a, const QPointF &b, double *t)
-{
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double len2 = dx * dx + dy * dy;
-    double u = 0;
-    if (len2 > 0)
-        u = std::clamp(((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / len2, 0.0, 1.0);
-    if (t)
-        *t = u;
-    return distance(p, QPointF(a.x() + u * dx, a.y() + u * dy));
-}
-
-// Liang-Barsky: does the closed segment a-b meet the closed rectangle r?
-bool segmentMeetsRect(const QPointF &a, const QPointF &b, const QRectF &r)
-{
-    const double x0 = r.left(), x1 = r.left() + r.width(), y0 = r.top(), y1 = r.top() + r.height();
-    const double minX = std::min(x0, x1), maxX = std::max(x0, x1), minY = std::min(y0, y1), maxY = std::max(y0, y1);
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    double t0 = 0, t1 = 1;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - minX, maxX - a.x(), a.y() - minY, maxY - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-        } else {
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-            if (t0 > t1)
-                return false;
-        }
-    }
-    return true;
-}
+using Cubic = BezierCubic::Cubic;
 
 // Parameters in (0, 1) where one coordinate of the cubic has an extremum.
 void cubicExtrema(double p0, double p1, double p2, double p3, QList<double> *out)
@@ -82,22 +39,6 @@ void cubicExtrema(double p0, double p1, double p2, double p3, QList<double> *out
     const double s = std::sqrt(disc);
     add((-b + s) / (2 * a));
     add((-b - s) / (2 * a));
-}
-
-void flattenCubic(const Cubic &c, double tolerance, int depth, QList<QPointF> *out)
-{
-    // Flat enough when both control points lie within the tolerance of the chord.
-    double t;
-    const double d1 = distanceToSegment(c[1], c[0], c[3], &t);
-    const double d2 = distanceToSegment(c[2], c[0], c[3], &t);
-    if (depth >= 16 || std::max(d1, d2) <= tolerance) {
-        out->append(c[3]);
-        return;
-    }
-    Cubic l, r;
-    BezierPath::subdivideCubic(c, 0.5, &l, &r);
-    flattenCubic(l, tolerance, depth + 1, out);
-    flattenCubic(r, tolerance, depth + 1, out);
 }
 
 // Appends an arc about center from angle a0 to a1 (radians, any direction)
@@ -244,7 +185,7 @@ void BezierPath::appendArcFromPointToPoint(const QPointF &corner, const QPointF 
     if (m_elements.isEmpty())
         moveTo(corner);
     const QPointF p0 = currentPoint();
-    const double l0 = distance(p0, corner), l2 = distance(target, corner);
+    const double l0 = BezierCubic::distance(p0, corner), l2 = BezierCubic::distance(target, corner);
     if (radius <= 0 || l0 == 0 || l2 == 0) {
         lineTo(corner);
         return;
@@ -265,7 +206,7 @@ void BezierPath::appendArcFromPointToPoint(const QPointF &corner, const QPointF 
     bis /= bl;
     const double cd = radius / std::sin(theta / 2);
     const QPointF c(corner.x() + bis.x() * cd, corner.y() + bis.y() * cd);
-    if (distance(p0, t1) > 0)
+    if (BezierCubic::distance(p0, t1) > 0)
         lineTo(t1);
     double a0 = std::atan2(t1.y() - c.y(), t1.x() - c.x());
     double a1 = std::atan2(t2.y() - c.y(), t2.x() - c.x());
@@ -380,7 +321,7 @@ QRectF BezierPath::bounds() const
             cubicExtrema(c[0].x(), c[1].x(), c[2].x(), c[3].x(), &ts);
             cubicExtrema(c[0].y(), c[1].y(), c[2].y(), c[3].y(), &ts);
             for (double t : ts)
-                add(pointOnCubic(c, t));
+                add(BezierCubic::pointOnCubic(c, t));
             cur = c[3];
             break;
         }
@@ -422,7 +363,7 @@ BezierPath BezierPath::flattened(double tolerance) const
         const Element &e = m_elements[i];
         if (e.type == ElementType::Curve) {
             QList<QPointF> pts;
-            flattenCubic({cur, e.points[0], e.points[1], e.points[2]}, tolerance, 0, &pts);
+            BezierCubic::flattenCubic({cur, e.points[0], e.points[1], e.points[2]}, tolerance, 0, &pts);
             for (const QPointF &p : pts)
                 out.lineTo(p);
             cur = e.points[2];
@@ -478,192 +419,6 @@ QPainterPath BezierPath::toPainterPath() const
         }
     }
     return p;
-}
-
-bool BezierPath::containsPoint(const QPointF &p) const
-{
-    return containsPoint(p, m_winding);
-}
-
-bool BezierPath::containsPoint(const QPointF &p, WindingRule rule) const
-{
-    QPainterPath qp = toPainterPath();
-    qp.setFillRule(rule == WindingRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-    return qp.contains(p);
-}
-
-bool BezierPath::strokeHitTest(const QPointF &p, double padding) const
-{
-    return elementHitTest(p, padding, nullptr) > 0;
-}
-
-int BezierPath::elementHitTest(const QPointF &p, double padding, double *parameter) const
-{
-    if (m_elements.size() < 2 || m_elements.first().type != ElementType::Move)
-        return 0;
-    QPointF cur = m_elements.first().points[0];
-    QPointF start = cur;
-    for (int i = 1; i < m_elements.size(); ++i) {
-        const Element &e = m_elements[i];
-        switch (e.type) {
-        case ElementType::Move:
-            if (p == e.points[0])
-                return i;
-            cur = start = e.points[0];
-            break;
-        case ElementType::Line: {
-            if (p == e.points[0])
-                return i;
-            double t = 0;
-            if (distanceToSegment(p, cur, e.points[0], &t) < padding) {
-                if (parameter)
-                    *parameter = t;
-                return i;
-            }
-            cur = e.points[0];
-            break;
-        }
-        case ElementType::Curve: {
-            if (p == e.points[2])
-                return i;
-            double d = 0;
-            const double t = nearestParameterOnCubic({cur, e.points[0], e.points[1], e.points[2]}, p, &d);
-            if (d < padding) {
-                if (parameter)
-                    *parameter = t;
-                return i;
-            }
-            cur = e.points[2];
-            break;
-        }
-        case ElementType::Close: {
-            double t = 0;
-            if (distanceToSegment(p, cur, start, &t) < padding) {
-                if (parameter)
-                    *parameter = t;
-                return i;
-            }
-            cur = start;
-            break;
-        }
-        }
-    }
-    return 0;
-}
-
-bool BezierPath::intersectsRect(const QRectF &rect) const
-{
-    if (m_elements.size() < 2 || m_elements.first().type != ElementType::Move)
-        return false;
-    QPointF cur = m_elements.first().points[0];
-    QPointF start = cur;
-    const double tol = std::max(1e-3, std::min(std::abs(rect.width()), std::abs(rect.height())) / 100);
-    for (int i = 1; i < m_elements.size(); ++i) {
-        const Element &e = m_elements[i];
-        switch (e.type) {
-        case ElementType::Move:
-            cur = start = e.points[0];
-            break;
-        case ElementType::Line:
-            if (segmentMeetsRect(cur, e.points[0], rect))
-                return true;
-            cur = e.points[0];
-            break;
-        case ElementType::Curve: {
-            const Cubic c{cur, e.points[0], e.points[1], e.points[2]};
-            // Cheap rejection by the control polygon's box.
-            const double minX = std::min({c[0].x(), c[1].x(), c[2].x(), c[3].x()});
-            const double maxX = std::max({c[0].x(), c[1].x(), c[2].x(), c[3].x()});
-            const double minY = std::min({c[0].y(), c[1].y(), c[2].y(), c[3].y()});
-            const double maxY = std::max({c[0].y(), c[1].y(), c[2].y(), c[3].y()});
-            const QRectF r = rect.normalized();
-            if (!(maxX < r.left() || minX > r.right() || maxY < r.top() || minY > r.bottom())) {
-                QList<QPointF> pts;
-                flattenCubic(c, tol, 0, &pts);
-                QPointF a = cur;
-                for (const QPointF &b : pts) {
-                    if (segmentMeetsRect(a, b, rect))
-                        return true;
-                    a = b;
-                }
-            }
-            cur = c[3];
-            break;
-        }
-        case ElementType::Close:
-            if (segmentMeetsRect(cur, start, rect))
-                return true;
-            cur = start;
-            break;
-        }
-    }
-    return false;
-}
-
-void BezierPath::subdivideCubic(const Cubic &c, double t, Cubic *left, Cubic *right)
-{
-    auto lerp = [t](const QPointF &a, const QPointF &b) { return QPointF(a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t); };
-    const QPointF a = lerp(c[0], c[1]);
-    const QPointF b = lerp(c[1], c[2]);
-    const QPointF d = lerp(c[2], c[3]);
-    const QPointF ab = lerp(a, b);
-    const QPointF bd = lerp(b, d);
-    const QPointF m = lerp(ab, bd);
-    if (left)
-        *left = {c[0], a, ab, m};
-    if (right)
-        *right = {m, bd, d, c[3]};
-}
-
-QPointF BezierPath::pointOnCubic(const Cubic &c, double t)
-{
-    const double u = 1 - t;
-    const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
-    return QPointF(b0 * c[0].x() + b1 * c[1].x() + b2 * c[2].x() + b3 * c[3].x(),
-                   b0 * c[0].y() + b1 * c[1].y() + b2 * c[2].y() + b3 * c[3].y());
-}
-
-double BezierPath::nearestParameterOnCubic(const Cubic &c, const QPointF &p, double *dist)
-{
-    constexpr int samples = 64;
-    int best = 0;
-    double bestD = INFINITY;
-    for (int i = 0; i <= samples; ++i) {
-        const double d = distance(p, pointOnCubic(c, double(i) / samples));
-        if (d < bestD) {
-            bestD = d;
-            best = i;
-        }
-    }
-    double lo = std::max(0, best - 1) / double(samples);
-    double hi = std::min(samples, best + 1) / double(samples);
-    const double g = 0.6180339887498949;
-    double x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-    double f1 = distance(p, pointOnCubic(c, x1)), f2 = distance(p, pointOnCubic(c, x2));
-    for (int i = 0; i < 40; ++i) {
-        if (f1 < f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = hi - g * (hi - lo);
-            f1 = distance(p, pointOnCubic(c, x1));
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = lo + g * (hi - lo);
-            f2 = distance(p, pointOnCubic(c, x2));
-        }
-    }
-    double t = (lo + hi) / 2;
-    double d = distance(p, pointOnCubic(c, t));
-    if (bestD < d) {
-        t = double(best) / samples;
-        d = bestD;
-    }
-    if (dist)
-        *dist = d;
-    return t;
 }
 
 QPen BezierPath::pen(const QColor &color) const

@@ -1,8 +1,7 @@
 // Bezier paths as the design items keep their outlines: an ordered list of
 // move, line, curve and close elements with stroke settings, plus the geometry
-// the items ask of it (bounds, control-point bounds, flattening, transforms,
-// containment, stroke and element hit tests, rectangle crossing) and drawing
-// on any QPainter.
+// the items ask of it (bounds, control-point bounds, flattening, transforms)
+// and drawing on any QPainter.
 #pragma once
 
 #include "Platform/Graphics/Color.h"
@@ -103,30 +102,8 @@ public:
     BezierPath rotated(double degrees, const QPointF &center) const;
     QPainterPath toPainterPath() const;
 
-    // Containment of a point in the filled path under the path's winding rule.
-    bool containsPoint(const QPointF &p) const;
-    bool containsPoint(const QPointF &p, WindingRule rule) const;
-
-    // Stroke hit test: true when p lies closer than padding to the stroke of
-    // some line, curve or closing segment. A path that is empty, does not
-    // begin with a move, or has fewer than two elements is never hit.
-    bool strokeHitTest(const QPointF &p, double padding = 5.0) const;
-    // The index of the first element whose stroke lies closer than padding
-    // to p (0 = no hit; the leading move is element 0). A close element's
-    // segment is its straight closing line. On a hit *parameter receives the
-    // position 0..1 along the element (projection on a line, curve parameter of
-    // the nearest point), except when p coincides with the element's own end
-    // point, where *parameter is left as it is.
-    int elementHitTest(const QPointF &p, double padding, double *parameter = nullptr) const;
-    // True when some line, curve or closing segment meets the rectangle.
-    bool intersectsRect(const QRectF &rect) const;
-
-    // de Casteljau subdivision of a cubic (start, c1, c2, end) at t.
-    static void subdivideCubic(const std::array<QPointF, 4> &cubic, double t, std::array<QPointF, 4> *left,
-                               std::array<QPointF, 4> *right);
-    static QPointF pointOnCubic(const std::array<QPointF, 4> &cubic, double t);
-    // The curve parameter of the point of the cubic nearest to p, and its distance.
-    static double nearestParameterOnCubic(const std::array<QPointF, 4> &cubic, const QPointF &p, double *distance);
+    // Hit tests are BezierPathHitTest's, the cubic pieces' geometry is
+    // BezierCubic's.
 
     // Drawing with the path's stroke settings (line width 0 draws a hairline).
     void fill(QPainter &painter, const QColor &color) const;

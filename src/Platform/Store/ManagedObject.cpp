@@ -1,5 +1,4 @@
-// Object identifiers, boxing of objects in values, the class registry and
-// keyed-archive attributes. The change logic of objects lives with the
+// Object identifiers, boxing of objects in values and the class registry. The change logic of objects lives with the
 // context (ManagedObjectContext.cpp).
 #include "Platform/Store/ManagedObject.h"
 
@@ -116,34 +115,6 @@ ManagedObjectFactory managedObjectClass(const QString &modelName, const QString 
 {
     QReadLocker lock(&registryLock());
     return registry().value(registryKey(modelName, entityName));
-}
-
-Result<QVariant> ManagedObject::archivedValueForKey(const QString &key) const
-{
-    const AttributeDescription *a = entity() ? entity()->attribute(key) : nullptr;
-    if (!a || a->type != AttributeType::Binary)
-        return Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
-                     QStringLiteral("%1 is not a binary attribute of %2.").arg(key, entity() ? entity()->name() : QString()));
-    const QVariant data = primitiveValueForKey(key);
-    if (!data.isValid())
-        return QVariant();
-    QStringList allowed = KeyedUnarchiver::propertyListClasses();
-    allowed += a->allowedClasses;
-    return KeyedUnarchiver::unarchivedObject(data.toByteArray(), allowed);
-}
-
-bool ManagedObject::setArchivedValueForKey(const QVariant &value, const QString &key, Error *error)
-{
-    const AttributeDescription *a = entity() ? entity()->attribute(key) : nullptr;
-    if (!a || a->type != AttributeType::Binary)
-        return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), CoderValueNotFoundError,
-                                     QStringLiteral("%1 is not a binary attribute.").arg(key)));
-    if (!value.isValid())
-        return setValueForKey(QVariant(), key);
-    auto data = KeyedArchiver::archivedData(value);
-    if (!data)
-        return setError(error, data.error());
-    return setValueForKey(QVariant(*data), key);
 }
 
 } // namespace vp

@@ -319,16 +319,8 @@ public:
     bool replaceInManyAtIndex(const QString &key, int index, ManagedObject *object);
     int countOfMany(const QString &key) const;
 
-    // The values of changed attributes and relationships since the last save.
-    QVariantMap changedValues() const;
-    // The values as last saved (or fetched); all keys when keys is empty.
-    QVariantMap committedValuesForKeys(const QStringList &keys = {}) const;
-
-    // A binary attribute holding a keyed archive, decoded with the classes the
-    // model allows for it (plus the property-list classes).
-    Result<QVariant> archivedValueForKey(const QString &key) const;
-    // Archives value and stores it in the binary attribute.
-    bool setArchivedValueForKey(const QVariant &value, const QString &key, Error *error = nullptr);
+    // What changed since the last save and the values as last saved are
+    // ObjectChanges'; keyed-archive attributes are ArchivedValues'.
 
     // Lifecycle hooks.
     virtual void awakeFromInsert() {}
@@ -352,6 +344,7 @@ public:
 private:
     friend class ManagedObjectContext;
     friend struct ContextAccess;
+    friend class ObjectChanges;
 
     struct RelationSlot {
         ManagedObject *one = nullptr;
@@ -418,18 +411,6 @@ private:
             return nullptr;
         }
     };
-    QVariant committedAttributeValue(int index) const
-    {
-        if (m_committed)
-            if (const QVariant *saved = m_committed->savedAttribute(index))
-                return *saved;
-        return m_attributes.at(index);
-    }
-    const Relations &committedRelations() const
-    {
-        return m_committed && m_committed->hasRelations ? m_committed->relations : m_relations;
-    }
-
     // The entity is the identifier's: an object keeps it once.
     void setEntity(const EntityDescription *entity)
     {

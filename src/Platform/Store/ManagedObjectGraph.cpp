@@ -1,5 +1,5 @@
 // ManagedObject: the members that read and change the object graph (values
-// by key, relationships, changed and committed values).
+// by key, relationships).
 #include "ManagedObjectContextImpl.h"
 
 namespace vp {
@@ -272,52 +272,6 @@ int ManagedObject::countOfMany(const QString &key) const
     if (r < 0 || !entity()->relationships()[size_t(r)].toMany)
         return 0;
     return int(m_relations[size_t(r)].many.size());
-}
-
-QVariantMap ManagedObject::changedValues() const
-{
-    QVariantMap out;
-    if (!entity())
-        return out;
-    const auto &attrs = entity()->attributes();
-    const auto &rels = entity()->relationships();
-    const Relations &committedRels = committedRelations();
-    for (size_t i = 0; i < attrs.size(); ++i) {
-        const QVariant now = m_attributes.at(qsizetype(i));
-        bool differs = m_inserted && now.isValid();
-        if (!m_inserted && m_committed)
-            if (const QVariant *saved = m_committed->savedAttribute(int(i)))
-                differs = !(saved->metaType() == now.metaType() && valuesEqual(*saved, now));
-        if (differs)
-            out.insert(attrs[i].name, now);
-    }
-    for (size_t i = 0; i < rels.size(); ++i) {
-        const bool differs = m_inserted
-            ? (m_relations[i].one || !m_relations[i].many.isEmpty())
-            : (m_committed
-               && (committedRels[i].one != m_relations[i].one || committedRels[i].many != m_relations[i].many));
-        if (differs)
-            out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(m_relations[i].many))
-                                                    : objectValue(m_relations[i].one));
-    }
-    return out;
-}
-
-QVariantMap ManagedObject::committedValuesForKeys(const QStringList &keys) const
-{
-    QVariantMap out;
-    if (!entity() || m_inserted)
-        return out;
-    const auto &attrs = entity()->attributes();
-    const auto &rels = entity()->relationships();
-    const Relations &rv = committedRelations();
-    for (size_t i = 0; i < attrs.size(); ++i)
-        if (keys.isEmpty() || keys.contains(attrs[i].name))
-            out.insert(attrs[i].name, committedAttributeValue(int(i)));
-    for (size_t i = 0; i < rels.size(); ++i)
-        if (keys.isEmpty() || keys.contains(rels[i].name))
-            out.insert(rels[i].name, rels[i].toMany ? QVariant(objectValues(rv[i].many)) : objectValue(rv[i].one));
-    return out;
 }
 
 } // namespace vp

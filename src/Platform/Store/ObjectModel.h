@@ -37,7 +37,7 @@
 // for transformable. nil is an invalid QVariant.
 // Delete rules: "nullify" (the default), "cascade", "deny", "noAction".
 // "allowedClasses" lists the keyed-archive classes a binary attribute may
-// hold (see ManagedObject::archivedValueForKey). "accessors": false leaves an
+// hold (see ArchivedValues::valueForKey). "accessors": false leaves an
 // attribute out of the generated accessors (it stays reachable by key).
 // "namesLast": true puts an attribute or relationship after the alphabetical
 // ones in the generated name tables. Default dates are seconds since

@@ -9,6 +9,8 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include "DesignTestSupport.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
+#include "Platform/Graphics/BezierCubic.h"
 
 #include <cmath>
 
@@ -340,7 +342,7 @@ TEST_F(KTDEBezierPathTest, BreakingCurvesKeepsTheirShape)
     ASSERT_EQ(broken.elementCount(), 11);
     const std::array<QPointF, 4> cubic{QPointF(0, 0), QPointF(0, 100), QPointF(100, 100), QPointF(100, 0)};
     for (int i = 1; i <= 10; ++i) {
-        const QPointF expected = vp::BezierPath::pointOnCubic(cubic, i / 10.0);
+        const QPointF expected = vp::BezierCubic::pointOnCubic(cubic, i / 10.0);
         EXPECT_NEAR(broken.elementAt(i).points[2].x(), expected.x(), 1e-9);
         EXPECT_NEAR(broken.elementAt(i).points[2].y(), expected.y(), 1e-9);
     }

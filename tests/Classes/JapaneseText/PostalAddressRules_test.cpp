@@ -40,7 +40,7 @@ TEST(PostalAddressRules, CountyLength)
     CLookDic98 e(false);
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(e.CountyLength(sj(text).c_str()), c.bytes) << qPrintable(text);
+        EXPECT_EQ(e.matcher().CountyLength(sj(text).c_str()), c.bytes) << qPrintable(text);
     }
 }
 
@@ -59,13 +59,13 @@ TEST(PostalAddressRules, ParseNumberReadsDigitsAndKanjiNumerals)
     for (const Case &c : cases) {
         const std::string text = sj(QString::fromUtf16(c.text));
         const char *cursor = text.c_str();
-        EXPECT_EQ(CLookDic98::ParseNumber(cursor), c.value) << qPrintable(QString::fromUtf16(c.text));
+        EXPECT_EQ(postal::AddressMatcher::ParseNumber(cursor), c.value) << qPrintable(QString::fromUtf16(c.text));
         EXPECT_EQ(std::string(cursor), sj(QString::fromUtf16(c.rest)));
     }
     // An endless run of digits stays defined.
     const std::string many(4000, '9');
     const char *cursor = many.c_str();
-    EXPECT_GT(CLookDic98::ParseNumber(cursor), 0);
+    EXPECT_GT(postal::AddressMatcher::ParseNumber(cursor), 0);
     EXPECT_EQ(*cursor, 0);
 }
 
@@ -81,7 +81,7 @@ TEST(PostalAddressRules, EquivalentCharactersAndVariants)
         {u"北", u"南", false}, {u"か", u"さ", false}, {u"ア", u"い", false},
     };
     for (const Pair &p : pairs)
-        EXPECT_EQ(CLookDic98::CharEquivalent(sjc(QString::fromUtf16(p.key)), sjc(QString::fromUtf16(p.search))), p.same)
+        EXPECT_EQ(postal::AddressMatcher::CharEquivalent(sjc(QString::fromUtf16(p.key)), sjc(QString::fromUtf16(p.search))), p.same)
             << qPrintable(QString::fromUtf16(p.key) + QString::fromUtf16(p.search));
 
     CLookDic98 e(false);
@@ -90,8 +90,8 @@ TEST(PostalAddressRules, EquivalentCharactersAndVariants)
     };
     const Variant variants[] = {{u"か", u"カ"}, {u"カ", u"か"}, {u"沢", u"澤"}, {u"澤", u"沢"}, {u"竈", u"竃"}};
     for (const Variant &v : variants)
-        EXPECT_EQ(e.VariantChar(sjc(QString::fromUtf16(v.from))), sjc(QString::fromUtf16(v.to)));
-    EXPECT_EQ(e.VariantChar(sjc(QStringLiteral("北"))), -1);
+        EXPECT_EQ(e.matcher().VariantChar(sjc(QString::fromUtf16(v.from))), sjc(QString::fromUtf16(v.to)));
+    EXPECT_EQ(e.matcher().VariantChar(sjc(QStringLiteral("北"))), -1);
 }
 
 TEST(PostalAddressRules, MatcherAcceptsAndRejectsKeys)
@@ -187,11 +187,11 @@ TEST(PostalAddressRules, FormatLineWritesHokkaidoAndTowadaNumbersInFullWidth)
     for (const Case &c : cases) {
         const std::string line = sj(QString::fromUtf16(c.line));
         char out[CLookDic98::kLineSize];
-        CLookDic98::FormatLine(out, sizeof out, line.c_str());
+        postal::AddressMatcher::FormatLine(out, sizeof out, line.c_str());
         EXPECT_EQ(postal::fromShiftJIS(out), QString::fromUtf16(c.formatted));
     }
     // A small destination is filled, never overrun.
     char small[8];
-    CLookDic98::FormatLine(small, sizeof small, sj(QString::fromUtf16(cases[0].line)).c_str());
+    postal::AddressMatcher::FormatLine(small, sizeof small, sj(QString::fromUtf16(cases[0].line)).c_str());
     EXPECT_EQ(std::string(small), "0010024");
 }

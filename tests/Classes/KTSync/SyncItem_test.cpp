@@ -6,6 +6,8 @@
 // a round).
 #include "SyncItemFixture.h"
 
+#include "Classes/KTSync/KTSyncItemConfirmation.h"
+
 #include "Accessors/EMailItem.h"
 #include "Accessors/JointNameItem.h"
 #include "Accessors/PhoneItem.h"
@@ -109,7 +111,7 @@ TEST_F(KTSyncItemTest, PicturesBirthDatesAndTheHonorific)
     EXPECT_EQ(item->syncMasters().flag(KTSyncMasters::HonorificName), 0);
     EXPECT_EQ(item->syncResult()->value(QStringLiteral("honorificName")), u8("様"));
     bool listed = false;
-    for (const QStringList &row : item->syncResult()->updateList())
+    for (const QStringList &row : item->syncResult()->changes().updateList())
         listed = listed || row.value(0) == u8("敬称");
     EXPECT_TRUE(listed);
 
@@ -264,7 +266,7 @@ TEST_F(KTSyncItemTest, ConfirmationRowsAndNames)
     same->buildSyncListForDataSource();
     ASSERT_EQ(same->syncListForDataSource().size(), 1);
     EXPECT_EQ(same->syncListForDataSource().at(0).toStringList().value(1), u8("更新する項目はありません。"));
-    EXPECT_EQ(same->confirmName(), u8("山田 太郎"));
+    EXPECT_EQ(same->confirmation().confirmName(), u8("山田 太郎"));
 
     p.nickname = u8("たろ");
     p.phones.add(QStringLiteral("03-1111-2222"), QLatin1String(PhoneWorkLabel));
@@ -283,10 +285,10 @@ TEST_F(KTSyncItemTest, ConfirmationRowsAndNames)
     Person org;
     org.organization = u8("山田商店");
     auto named = pairItem(company, org, 0, 0);
-    EXPECT_EQ(named->confirmName(), u8("山田商店"));
-    EXPECT_EQ(named->syncSameRecord(), 0);
+    EXPECT_EQ(named->confirmation().confirmName(), u8("山田商店"));
+    EXPECT_EQ(named->confirmation().syncSameRecord(), 0);
     auto nameless = pairItem(company, Person(), 0, 0);
-    EXPECT_EQ(nameless->confirmName(), u8("（名前なし）"));
+    EXPECT_EQ(nameless->confirmation().confirmName(), u8("（名前なし）"));
 }
 
 TEST_F(KTSyncItemTest, SlotValuesMatchByTheirKeys)
@@ -324,7 +326,7 @@ TEST_F(KTSyncItemTest, SlotValuesMatchByTheirKeys)
         p.multiValue(c.kind).add(u8(c.person), QLatin1String(HomeLabel));
         auto item = pairItem(contact, p, 5, 5); // equal dates: nothing is deleted
         item->buildSyncListForDataSource();
-        const bool rows = !item->syncResult()->addList().isEmpty() || !item->syncResult()->removeList().isEmpty();
+        const bool rows = !item->syncResult()->changes().addList().isEmpty() || !item->syncResult()->changes().removeList().isEmpty();
         EXPECT_EQ(!rows, c.match) << c.what;
     }
 }
@@ -368,8 +370,8 @@ TEST_F(KTSyncItemTest, JointNamesMatchByKanaKeyAndStayOnce)
         EXPECT_TRUE(contact->jointNameItems()->valueForKey(QStringLiteral("name2")).toString().isEmpty());
         EXPECT_EQ(entryTexts(book.person(contact->abUniqueId()).relatedNames), QStringList{u8(contactsName)});
         ASSERT_EQ(second.size(), 1);
-        EXPECT_TRUE(second.at(0)->syncResult()->addList().isEmpty()) << contactsName;
-        EXPECT_TRUE(second.at(0)->syncResult()->removeList().isEmpty()) << contactsName;
+        EXPECT_TRUE(second.at(0)->syncResult()->changes().addList().isEmpty()) << contactsName;
+        EXPECT_TRUE(second.at(0)->syncResult()->changes().removeList().isEmpty()) << contactsName;
     }
 }
 
@@ -403,7 +405,7 @@ TEST_F(KTSyncItemTest, DeletionsOnEitherSideReachTheOtherInTheNextRound)
     vp::Clock::setFixed(at(100));
     const auto items = book.syncRound();
     ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items.at(0)->syncResult()->removeList().size(), 2);
+    EXPECT_EQ(items.at(0)->syncResult()->changes().removeList().size(), 2);
 
     const Person after = book.person(id);
     EXPECT_EQ(entryTexts(after.phones), QStringList{"03-1111-2222"});
@@ -442,7 +444,7 @@ TEST_F(KTSyncItemTest, TheMergeBoxDeletesNothing)
     vp::Clock::setFixed(at(100));
     const auto items = book.syncRound(/*merge=*/true);
     ASSERT_EQ(items.size(), 1);
-    EXPECT_TRUE(items.at(0)->syncResult()->removeList().isEmpty());
+    EXPECT_TRUE(items.at(0)->syncResult()->changes().removeList().isEmpty());
     EXPECT_EQ(entryTexts(book.person(id).relatedNames), QStringList{u8("花子")});
     EXPECT_EQ(entryTexts(book.person(id).emails), QStringList{"taro@example.jp"});
     EXPECT_EQ(contact->jointNameItems()->valueForKey(QStringLiteral("name1")).toString(), u8("花子"));
@@ -468,7 +470,7 @@ TEST_F(KTSyncItemTest, AFullPhoneLocationLeavesTheNewNumberInTheAddressBookOnly)
     vp::Clock::setFixed(at(10));
     const auto first = book.syncRound();
     ASSERT_EQ(first.size(), 1);
-    EXPECT_TRUE(first.at(0)->syncResult()->addList().isEmpty());
+    EXPECT_TRUE(first.at(0)->syncResult()->changes().addList().isEmpty());
     const QString id = contact->abUniqueId();
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(slotValues(contact->homePhoneItems(), "id%1", 10).size(), 10) << round;
@@ -482,8 +484,8 @@ TEST_F(KTSyncItemTest, AFullPhoneLocationLeavesTheNewNumberInTheAddressBookOnly)
             vp::Clock::setFixed(at(100));
             const auto second = book.syncRound();
             ASSERT_EQ(second.size(), 1);
-            EXPECT_TRUE(second.at(0)->syncResult()->removeList().isEmpty());
-            EXPECT_TRUE(second.at(0)->syncResult()->addList().isEmpty());
+            EXPECT_TRUE(second.at(0)->syncResult()->changes().removeList().isEmpty());
+            EXPECT_TRUE(second.at(0)->syncResult()->changes().addList().isEmpty());
         }
     }
 }

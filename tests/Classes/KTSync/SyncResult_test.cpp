@@ -3,6 +3,7 @@
 // failed archive leaves as it was.
 #include "Classes/KTSync/KTSyncResult.h"
 #include "Classes/KTSync/KTSyncResultArchive.h"
+#include "Classes/KTSync/KTSyncResultKeys.h"
 
 #include "Accessors/ContactXMLItem.h"
 #include "Accessors/SyncResult.h"
@@ -44,7 +45,7 @@ TEST(KTSyncResult, FieldRowsCompareFoldedForms)
     for (const auto &c : cases) {
         QList<QStringList> rows;
         const QString before = c.before ? t(c.before) : QString(), after = c.after ? t(c.after) : QString();
-        KTSyncResult::updateUpdateList(rows, before, after, t("姓"));
+        KTSyncResultChanges::updateUpdateList(rows, before, after, t("姓"));
         EXPECT_EQ(!rows.isEmpty(), c.rows) << (c.before ? c.before : "nil") << " / " << (c.after ? c.after : "nil");
         if (c.rows) {
             ASSERT_EQ(rows.size(), 2);
@@ -57,15 +58,15 @@ TEST(KTSyncResult, FieldRowsCompareFoldedForms)
 TEST(KTSyncResult, PostCodesIgnoreHyphensButShowThem)
 {
     QList<QStringList> rows;
-    KTSyncResult::updateNumericUpdateList(rows, t("123-4567"), t("1234567"), t("自宅〒"));
-    KTSyncResult::updateNumericUpdateList(rows, t("123\u22124567"), t("123\uff0d4567"), t("自宅〒"));
+    KTSyncResultChanges::updateNumericUpdateList(rows, t("123-4567"), t("1234567"), t("自宅〒"));
+    KTSyncResultChanges::updateNumericUpdateList(rows, t("123\u22124567"), t("123\uff0d4567"), t("自宅〒"));
     EXPECT_TRUE(rows.isEmpty());
-    KTSyncResult::updateNumericUpdateList(rows, t("123-4567"), t("123-4568"), t("自宅〒"));
+    KTSyncResultChanges::updateNumericUpdateList(rows, t("123-4567"), t("123-4568"), t("自宅〒"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).at(1), t("(更新前)123-4567"));
     EXPECT_EQ(rows.at(1).at(1), t("(更新後)123-4568"));
-    EXPECT_EQ(KTSyncResult::removeHyphenCharacters(t("1-2\u00ad3\u20104\u20115\u20436\u22127\uff0d8")), t("12345678"));
-    EXPECT_EQ(KTSyncResult::zenkakuNumericCharacters(t("〒１２3-４")), t("１２４"));
+    EXPECT_EQ(KTSyncResultChanges::removeHyphenCharacters(t("1-2\u00ad3\u20104\u20115\u20436\u22127\uff0d8")), t("12345678"));
+    EXPECT_EQ(KTSyncResultChanges::zenkakuNumericCharacters(t("〒１２3-４")), t("１２４"));
 }
 
 TEST(KTSyncResult, BirthdaysUseTheCalendarYearAndDropTheOmittedYear)
@@ -73,26 +74,26 @@ TEST(KTSyncResult, BirthdaysUseTheCalendarYearAndDropTheOmittedYear)
     // The last days of December belong to the next week-based year: the rows
     // must still show the calendar year.
     const QDateTime december(QDate(2024, 12, 30), QTime(0, 0));
-    EXPECT_EQ(KTSyncResult::birthdayText(december), t("2024-12-30"));
-    EXPECT_EQ(KTSyncResult::birthdayText(QDateTime(QDate(1604, 12, 31), QTime(0, 0))), t("12-31"));
-    EXPECT_EQ(KTSyncResult::birthdayText(QDateTime()), QString(""));
+    EXPECT_EQ(KTSyncResultChanges::birthdayText(december), t("2024-12-30"));
+    EXPECT_EQ(KTSyncResultChanges::birthdayText(QDateTime(QDate(1604, 12, 31), QTime(0, 0))), t("12-31"));
+    EXPECT_EQ(KTSyncResultChanges::birthdayText(QDateTime()), QString(""));
 
     KTSyncResult r;
     r.setBeforeDateOfBirth(QDateTime(QDate(1604, 3, 15), QTime(0, 0)));
     r.setDateOfBirth(QDateTime(QDate(1980, 3, 15), QTime(0, 0)));
-    r.buildUpdateList({});
-    ASSERT_EQ(r.updateList().size(), 2);
-    EXPECT_EQ(r.updateList().at(0), (QStringList{t("誕生日"), t("(更新前)03-15")}));
-    EXPECT_EQ(r.updateList().at(1).at(1), t("(更新後)1980-03-15"));
-    EXPECT_TRUE(r.isUpdate());
+    r.changes().buildUpdateList(r, {});
+    ASSERT_EQ(r.changes().updateList().size(), 2);
+    EXPECT_EQ(r.changes().updateList().at(0), (QStringList{t("誕生日"), t("(更新前)03-15")}));
+    EXPECT_EQ(r.changes().updateList().at(1).at(1), t("(更新後)1980-03-15"));
+    EXPECT_TRUE(r.changes().isUpdate());
 }
 
 TEST(KTSyncResult, UpdateListOrderLabelsPhotoAndJoinedValues)
 {
     KTSyncResult r;
-    EXPECT_FALSE(r.isUpdate());
-    r.buildUpdateList({});
-    EXPECT_TRUE(r.updateList().isEmpty()); // no pictures at all: no photo row
+    EXPECT_FALSE(r.changes().isUpdate());
+    r.changes().buildUpdateList(r, {});
+    EXPECT_TRUE(r.changes().updateList().isEmpty()); // no pictures at all: no photo row
     r.setBeforeValue(QStringLiteral("firstName"), t("花子"));
     r.setValue(QStringLiteral("firstName"), t("華子"));
     r.setValue(QStringLiteral("lastName"), t("山田"));
@@ -102,11 +103,11 @@ TEST(KTSyncResult, UpdateListOrderLabelsPhotoAndJoinedValues)
     r.setValue(QStringLiteral("homeAddressLine1"), t("東京都"));
     r.setValue(QStringLiteral("homeAddressLine3"), t("1-1"));
     r.setImage(QByteArray("real picture"));
-    KTSyncResult::ItemLabels labels;
+    KTSyncResultChanges::ItemLabels labels;
     labels.departmentLabel = t("部署");
-    r.buildUpdateList(labels);
+    r.changes().buildUpdateList(r, labels);
     QStringList firstColumn;
-    for (const QStringList &row : r.updateList())
+    for (const QStringList &row : r.changes().updateList())
         if (!row.at(0).isEmpty())
             firstColumn << row.at(0);
     EXPECT_EQ(firstColumn, (QStringList{t("姓"), t("名"), t("写真"), t("自宅住所")}));
@@ -116,8 +117,8 @@ TEST(KTSyncResult, UpdateListOrderLabelsPhotoAndJoinedValues)
     EXPECT_EQ(r.beforeDepartmentLine(), t("営業部 "));
     EXPECT_EQ(r.homeAddressLine(), t("東京都1-1"));
 
-    r.addList().append({t("電話"), t("03"), QStringLiteral("ab")});
-    EXPECT_TRUE(r.isUpdate());
+    r.changes().addList().append({t("電話"), t("03"), QStringLiteral("ab")});
+    EXPECT_TRUE(r.changes().isUpdate());
 }
 
 KTSyncResultPtr fullResult()
@@ -125,7 +126,7 @@ KTSyncResultPtr fullResult()
     auto r = std::make_shared<KTSyncResult>();
     r->setAbUniqueId(QStringLiteral("AB-1"));
     r->setLastUpdate(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc()));
-    for (const QString &k : KTSyncResult::textKeys())
+    for (const QString &k : KTSyncResultKeys::textKeys())
         r->setValue(k, k + t("の値"));
     r->setDateOfBirth(QDateTime(QDate(1980, 12, 31), QTime(0, 0), QTimeZone::utc()));
     r->setImage(QByteArray("\x89PNG picture", 12));
@@ -155,13 +156,13 @@ TEST(KTSyncResultArchive, RoundTripKeepsEveryArchivedFieldAndNoBeforeValues)
     const KTSyncResult &r = *back->first();
     EXPECT_EQ(r.abUniqueId(), QStringLiteral("AB-1"));
     EXPECT_EQ(r.lastUpdate(), original->lastUpdate());
-    for (const QString &k : KTSyncResult::textKeys())
+    for (const QString &k : KTSyncResultKeys::textKeys())
         EXPECT_EQ(r.value(k), original->value(k)) << k.toStdString();
     EXPECT_EQ(r.dateOfBirth(), original->dateOfBirth());
     EXPECT_EQ(r.image(), original->image());
-    for (const QString &k : KTSyncResult::dictionaryKeys())
+    for (const QString &k : KTSyncResultKeys::dictionaryKeys())
         EXPECT_EQ(r.dictionary(k), original->dictionary(k)) << k.toStdString();
-    for (const QString &k : KTSyncResult::multiValueKeys()) {
+    for (const QString &k : KTSyncResultKeys::multiValueKeys()) {
         ASSERT_TRUE(r.multiValue(k)) << k.toStdString(); // absent ones read back empty
         const auto want = original->multiValue(k).value_or(vp::contacts::MultiValue());
         ASSERT_EQ(r.multiValue(k)->count(), want.count()) << k.toStdString();
@@ -172,7 +173,7 @@ TEST(KTSyncResultArchive, RoundTripKeepsEveryArchivedFieldAndNoBeforeValues)
     }
     EXPECT_EQ(r.pairs(QStringLiteral("urlItemPairs")), original->pairs(QStringLiteral("urlItemPairs")));
     EXPECT_FALSE(r.pairs(QStringLiteral("phoneItemPair"))); // unset pair lists stay unset
-    for (const QString &k : KTSyncResult::overflowKeys())
+    for (const QString &k : KTSyncResultKeys::overflowKeys())
         EXPECT_EQ(r.overflow(k), original->overflow(k)) << k.toStdString();
     EXPECT_TRUE(r.beforeValue(QStringLiteral("firstName")).isNull());
 }

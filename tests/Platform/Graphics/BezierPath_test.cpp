@@ -1,6 +1,8 @@
 // Bezier path geometry: hit tests, rectangle crossing, bounds, subdivision,
 // flattening and transforms.
 #include "Platform/Graphics/BezierPath.h"
+#include "Platform/Graphics/BezierCubic.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,7 +11,9 @@
 
 #include <cmath>
 
+using vp::BezierCubic;
 using vp::BezierPath;
+using vp::BezierPathHitTest;
 using Type = vp::BezierPath::ElementType;
 
 namespace {
@@ -46,8 +50,9 @@ TEST(BezierPath, StrokeHitTestOfALineUsesThePadding)
         {{-3, 0}, 5, true}, {{5, -4.9}, 5, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(p.strokeHitTest(c.point, c.padding), c.hit) << c.point.x() << "," << c.point.y() << " pad " << c.padding;
-    EXPECT_TRUE(p.strokeHitTest(QPointF(5, 4.9))); // default padding 5
+        EXPECT_EQ(BezierPathHitTest::strokeHitTest(p, c.point, c.padding), c.hit)
+            << c.point.x() << "," << c.point.y() << " pad " << c.padding;
+    EXPECT_TRUE(BezierPathHitTest::strokeHitTest(p, QPointF(5, 4.9))); // default padding 5
 }
 
 TEST(BezierPath, DegeneratePathsAreNeverHitAndMeetNothing)
@@ -59,12 +64,12 @@ TEST(BezierPath, DegeneratePathsAreNeverHitAndMeetNothing)
     noMove.lineTo(QPointF(0, 0)); // gets an implicit move
     noMove.lineTo(QPointF(10, 0));
     for (const BezierPath *p : {&empty, &single}) {
-        EXPECT_FALSE(p->strokeHitTest(QPointF(5, 5), 100));
-        EXPECT_EQ(p->elementHitTest(QPointF(5, 5), 100), 0);
-        EXPECT_FALSE(p->intersectsRect(QRectF(0, 0, 10, 10)));
+        EXPECT_FALSE(BezierPathHitTest::strokeHitTest(*p, QPointF(5, 5), 100));
+        EXPECT_EQ(BezierPathHitTest::elementHitTest(*p, QPointF(5, 5), 100), 0);
+        EXPECT_FALSE(BezierPathHitTest::intersectsRect(*p, QRectF(0, 0, 10, 10)));
     }
     EXPECT_EQ(noMove.elementTypeAt(0), Type::Move);
-    EXPECT_TRUE(noMove.strokeHitTest(QPointF(5, 1)));
+    EXPECT_TRUE(BezierPathHitTest::strokeHitTest(noMove, QPointF(5, 1)));
 }
 
 TEST(BezierPath, ElementHitTestGivesTheElementAndItsParameter)
@@ -77,27 +82,27 @@ TEST(BezierPath, ElementHitTestGivesTheElementAndItsParameter)
     p.closePath();
 
     double t = -1;
-    EXPECT_EQ(p.elementHitTest(QPointF(25, 2), 3, &t), 1);
+    EXPECT_EQ(BezierPathHitTest::elementHitTest(p, QPointF(25, 2), 3, &t), 1);
     EXPECT_NEAR(t, 0.25, 1e-9);
 
     // On the curve: the parameter of the nearest point.
     const std::array<QPointF, 4> c{QPointF(100, 0), QPointF(155, 0), QPointF(155, 100), QPointF(100, 100)};
-    const QPointF onCurve = BezierPath::pointOnCubic(c, 0.3);
+    const QPointF onCurve = BezierCubic::pointOnCubic(c, 0.3);
     t = -1;
-    EXPECT_EQ(p.elementHitTest(onCurve + QPointF(1, 0), 3, &t), 2);
+    EXPECT_EQ(BezierPathHitTest::elementHitTest(p, onCurve + QPointF(1, 0), 3, &t), 2);
     EXPECT_NEAR(t, 0.3, 0.02);
 
     // The closing segment belongs to the close element.
     t = -1;
-    EXPECT_EQ(p.elementHitTest(QPointF(1, 60), 3, &t), 4);
+    EXPECT_EQ(BezierPathHitTest::elementHitTest(p, QPointF(1, 60), 3, &t), 4);
     EXPECT_NEAR(t, 0.4, 1e-9);
 
     // A point on an element's own end point leaves the parameter unwritten.
     t = -7;
-    EXPECT_EQ(p.elementHitTest(QPointF(100, 0), 3, &t), 1);
+    EXPECT_EQ(BezierPathHitTest::elementHitTest(p, QPointF(100, 0), 3, &t), 1);
     EXPECT_EQ(t, -7);
 
-    EXPECT_EQ(p.elementHitTest(QPointF(50, 50), 3, &t), 0);
+    EXPECT_EQ(BezierPathHitTest::elementHitTest(p, QPointF(50, 50), 3, &t), 0);
 }
 
 TEST(BezierPath, RectangleTestSeesLinesCurvesAndClosingSegments)
@@ -119,11 +124,12 @@ TEST(BezierPath, RectangleTestSeesLinesCurvesAndClosingSegments)
         {{-10, -10, 300, 300}, true}, // contains the whole path
     };
     for (const Case &c : cases)
-        EXPECT_EQ(tri.intersectsRect(c.rect), c.meets) << c.rect.x() << "," << c.rect.y();
+        EXPECT_EQ(BezierPathHitTest::intersectsRect(tri, c.rect), c.meets) << c.rect.x() << "," << c.rect.y();
 
     const BezierPath cv = curve();
-    EXPECT_TRUE(cv.intersectsRect(QRectF(69, 28, 3, 3)));   // around the point at t = 0.5
-    EXPECT_FALSE(cv.intersectsRect(QRectF(20, 60, 10, 10))); // inside the control polygon's box only
+    EXPECT_TRUE(BezierPathHitTest::intersectsRect(cv, QRectF(69, 28, 3, 3)));   // around the point at t = 0.5
+    // Inside the control polygon's box only.
+    EXPECT_FALSE(BezierPathHitTest::intersectsRect(cv, QRectF(20, 60, 10, 10)));
 }
 
 TEST(BezierPath, BoundsEncloseCurvesAndControlPointBoundsTheirControls)
@@ -148,8 +154,8 @@ TEST(BezierPath, SubdivisionSplitsAtTheParameter)
 {
     const std::array<QPointF, 4> c{QPointF(0, 0), QPointF(30, 90), QPointF(70, 90), QPointF(100, 0)};
     std::array<QPointF, 4> l, r;
-    BezierPath::subdivideCubic(c, 0.25, &l, &r);
-    const QPointF m = BezierPath::pointOnCubic(c, 0.25);
+    BezierCubic::subdivideCubic(c, 0.25, &l, &r);
+    const QPointF m = BezierCubic::pointOnCubic(c, 0.25);
     EXPECT_EQ(l[0], c[0]);
     EXPECT_EQ(r[3], c[3]);
     EXPECT_NEAR(l[3].x(), m.x(), 1e-9);
@@ -158,7 +164,7 @@ TEST(BezierPath, SubdivisionSplitsAtTheParameter)
     EXPECT_EQ(l[1], QPointF(7.5, 22.5)); // first leg at t
     // The pieces trace the original curve.
     for (double u : {0.2, 0.5, 0.8}) {
-        const QPointF a = BezierPath::pointOnCubic(l, u), b = BezierPath::pointOnCubic(c, 0.25 * u);
+        const QPointF a = BezierCubic::pointOnCubic(l, u), b = BezierCubic::pointOnCubic(c, 0.25 * u);
         EXPECT_NEAR(a.x(), b.x(), 1e-9);
         EXPECT_NEAR(a.y(), b.y(), 1e-9);
     }
@@ -171,7 +177,7 @@ TEST(BezierPath, FlatteningKeepsPointsOnTheCurve)
     ASSERT_GT(flat.elementCount(), 4);
     for (int i = 0; i < flat.elementCount(); ++i) {
         EXPECT_NE(flat.elementTypeAt(i), Type::Curve);
-        EXPECT_TRUE(cv.strokeHitTest(flat.elementAt(i).endPoint(), 1e-6 + 1e-3));
+        EXPECT_TRUE(BezierPathHitTest::strokeHitTest(cv, flat.elementAt(i).endPoint(), 1e-6 + 1e-3));
     }
     EXPECT_EQ(flat.elementAt(flat.elementCount() - 1).endPoint(), QPointF(100, 100));
 }
@@ -214,10 +220,10 @@ TEST(BezierPath, ContainmentFollowsTheWindingRule)
     BezierPath p;
     p.appendRect(QRectF(0, 0, 100, 100));
     p.appendRect(QRectF(25, 25, 50, 50));
-    EXPECT_TRUE(p.containsPoint(QPointF(50, 50), BezierPath::WindingRule::NonZero));
-    EXPECT_FALSE(p.containsPoint(QPointF(50, 50), BezierPath::WindingRule::EvenOdd));
-    EXPECT_TRUE(p.containsPoint(QPointF(10, 10), BezierPath::WindingRule::EvenOdd));
-    EXPECT_FALSE(p.containsPoint(QPointF(150, 10)));
+    EXPECT_TRUE(BezierPathHitTest::containsPoint(p, QPointF(50, 50), BezierPath::WindingRule::NonZero));
+    EXPECT_FALSE(BezierPathHitTest::containsPoint(p, QPointF(50, 50), BezierPath::WindingRule::EvenOdd));
+    EXPECT_TRUE(BezierPathHitTest::containsPoint(p, QPointF(10, 10), BezierPath::WindingRule::EvenOdd));
+    EXPECT_FALSE(BezierPathHitTest::containsPoint(p, QPointF(150, 10)));
 }
 
 TEST(BezierPath, DrawsWithItsStrokeSettings)

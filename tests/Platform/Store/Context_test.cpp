@@ -14,6 +14,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/StoreErrors.h"
+#include "Platform/Store/ObjectChanges.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -288,8 +289,8 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     EXPECT_EQ(ctx->objectWithURI(a->objectID().uriRepresentation()), a);
 
     a->setName("changed");
-    EXPECT_EQ(a->changedValues().keys(), QStringList{"name"});
-    EXPECT_EQ(a->committedValuesForKeys({"name"}).value("name").toString(), QStringLiteral("a"));
+    EXPECT_EQ(ObjectChanges::changedValues(*a).keys(), QStringList{"name"});
+    EXPECT_EQ(ObjectChanges::committedValuesForKeys(*a, {"name"}).value("name").toString(), QStringLiteral("a"));
     ctx->deleteObject(b);
     Person *c = person(*ctx, "c");
     EXPECT_EQ(ctx->updatedObjects(), QList<ManagedObject *>{a});
@@ -317,20 +318,21 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     ASSERT_TRUE(ctx->save());
     a->setName("renamed");
     a->setName("renamed again"); // the value as saved stays the first one
-    EXPECT_EQ(a->changedValues().keys(), QStringList{"name"});
-    EXPECT_EQ(a->committedValuesForKeys({"phones"}).value("phones").toList(), QVariantList{objectValue(phone)});
+    EXPECT_EQ(ObjectChanges::changedValues(*a).keys(), QStringList{"name"});
+    EXPECT_EQ(ObjectChanges::committedValuesForKeys(*a, {"phones"}).value("phones").toList(),
+              QVariantList{objectValue(phone)});
     a->removePhonesObject(phone);
-    EXPECT_EQ(a->changedValues().keys(), (QStringList{"name", "phones"}));
-    EXPECT_EQ(a->committedValuesForKeys({"name", "phones"}),
+    EXPECT_EQ(ObjectChanges::changedValues(*a).keys(), (QStringList{"name", "phones"}));
+    EXPECT_EQ(ObjectChanges::committedValuesForKeys(*a, {"name", "phones"}),
               (QVariantMap{{"name", QStringLiteral("a")}, {"phones", QVariantList{objectValue(phone)}}}));
     ctx->rollback();
     EXPECT_EQ(a->name(), QStringLiteral("a"));
     EXPECT_EQ(a->phones(), QList<PhoneBase *>{phone});
     // A relationship change alone leaves the attributes as saved.
     b->addPhonesObject(phone);
-    EXPECT_EQ(b->changedValues().keys(), QStringList{"phones"});
-    EXPECT_EQ(a->changedValues().keys(), QStringList{"phones"});
-    EXPECT_EQ(a->committedValuesForKeys({"name"}).value("name").toString(), QStringLiteral("a"));
+    EXPECT_EQ(ObjectChanges::changedValues(*b).keys(), QStringList{"phones"});
+    EXPECT_EQ(ObjectChanges::changedValues(*a).keys(), QStringList{"phones"});
+    EXPECT_EQ(ObjectChanges::committedValuesForKeys(*a, {"name"}).value("name").toString(), QStringLiteral("a"));
     ASSERT_TRUE(ctx->save());
     EXPECT_TRUE(a->phones().isEmpty());
     EXPECT_EQ(b->phones(), QList<PhoneBase *>{phone});

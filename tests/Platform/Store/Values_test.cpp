@@ -3,6 +3,7 @@
 #include "Person.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
+#include "Platform/Store/ArchivedValues.h"
 #include "ValueCodec.h"
 #include "StoreTestSupport.h"
 
@@ -80,16 +81,16 @@ TEST(ArchivedAttributes, DecodeOnlyTheClassesTheModelAllows)
 {
     auto ctx = newContext();
     Person *p = Person::insertInManagedObjectContext(ctx.get());
-    ASSERT_TRUE(p->setArchivedValueForKey(QVariantList{QStringLiteral("a"), QStringLiteral("b")}, "photo"));
+    ASSERT_TRUE(ArchivedValues::setValueForKey(*p, QVariantList{QStringLiteral("a"), QStringLiteral("b")}, "photo"));
     EXPECT_FALSE(p->photo().isEmpty());
-    auto back = p->archivedValueForKey("photo");
+    auto back = ArchivedValues::valueForKey(*p, "photo");
     ASSERT_TRUE(back.ok()) << back.error().localizedDescription().toStdString();
     EXPECT_EQ(back->toList().size(), 2);
-    EXPECT_FALSE(p->archivedValueForKey("name").ok()); // not a binary attribute
+    EXPECT_FALSE(ArchivedValues::valueForKey(*p, "name").ok()); // not a binary attribute
     p->setPhoto(QByteArray("not an archive"));
-    EXPECT_FALSE(p->archivedValueForKey("photo").ok());
+    EXPECT_FALSE(ArchivedValues::valueForKey(*p, "photo").ok());
     p->setPhoto(QByteArray());
-    auto none = p->archivedValueForKey("photo");
+    auto none = ArchivedValues::valueForKey(*p, "photo");
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none->isValid());
 }

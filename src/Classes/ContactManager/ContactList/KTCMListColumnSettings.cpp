@@ -6,6 +6,7 @@
 #include "KTCMFetch.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ArchivedValues.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 namespace {
@@ -45,7 +46,7 @@ QMap<QString, int> load(vp::ManagedObjectContext *context, bool searchGroup)
     vp::ManagedObject *status = context ? KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ListWindowStatus")) : nullptr;
     if (!status || status->valueForKey(QStringLiteral("groupListColumnSetting")).toByteArray().isEmpty())
         return {};
-    const auto decoded = status->archivedValueForKey(QStringLiteral("groupListColumnSetting"));
+    const auto decoded = vp::ArchivedValues::valueForKey(*status, QStringLiteral("groupListColumnSetting"));
     if (!decoded.ok()) {
         KTLogError(QStringLiteral("Error Occurs During Initializing Unarchiver code=%1 description=%2")
                        .arg(decoded.error().code())
@@ -69,7 +70,7 @@ void save(vp::ManagedObjectContext *context, bool searchGroup, const QMap<QStrin
     if (!status)
         return;
     KTCMPerformWithoutUndo(context, [&] {
-        status->setArchivedValueForKey(settingsOf(widths), QStringLiteral("groupListColumnSetting"));
+        vp::ArchivedValues::setValueForKey(*status, settingsOf(widths), QStringLiteral("groupListColumnSetting"));
     });
 }
 

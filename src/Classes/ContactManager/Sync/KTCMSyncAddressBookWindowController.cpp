@@ -335,7 +335,7 @@ void KTCMSyncAddressBookWindowController::showStartView()
     // reached; otherwise next says why.
     if (m_syncAddressBook && !m_syncAddressBook->addressbook()) {
         vp::Error error;
-        if (auto store = KTSyncAddressBook::openStore(&error))
+        if (auto store = KTSyncRunEnvironment::openStore(&error))
             m_syncAddressBook->setAddressbook(store);
     }
     m_start->setClearSyncPair(isClearSyncPair());
@@ -372,7 +372,7 @@ void KTCMSyncAddressBookWindowController::prepareSynchro()
         return;
     if (!driver->addressbook()) {
         vp::Error error;
-        if (auto store = KTSyncAddressBook::openStore(&error))
+        if (auto store = KTSyncRunEnvironment::openStore(&error))
             driver->setAddressbook(store);
     }
     if (!driver->addressbook()) {

@@ -5,6 +5,7 @@
 #include "KTCMSyncFormat.h"
 
 #include "Classes/KTSync/KTSyncAddressBook.h"
+#include "Classes/KTSync/KTSyncItemConfirmation.h"
 #include "Classes/KTSync/KTSyncUtil.h"
 #include "KTSyncUtilAlerts.h"
 #include "Classes/Util/KTPanel.h"
@@ -195,10 +196,10 @@ void KTCMSyncConfirmViewController::reload()
         heading->setForeground(0, kHeadingBlue);
         for (qint64 i = 0; i < g.count && i < g.items->size(); ++i) {
             const KTSyncItemPtr &item = g.items->at(i);
-            auto *row = new QTreeWidgetItem(heading, {item->confirmName()});
+            auto *row = new QTreeWidgetItem(heading, {item->confirmation().confirmName()});
             row->setData(0, ItemRole, QVariant::fromValue(quintptr(item.get())));
             row->setData(0, ReadingRole, item->confirmPronunciation());
-            row->setData(0, Qt::DecorationRole, KTSyncFormat::picture(item->confirmImage(), false));
+            row->setData(0, Qt::DecorationRole, KTSyncFormat::picture(item->confirmation().confirmImage(), false));
             row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         }
     }
@@ -288,14 +289,14 @@ void KTCMSyncConfirmViewController::clickRetainDataButton()
         list.addAddItem(item);
         item->setSyncType(KTSyncItem::Add);
         list.removeRemoveItem(item);
-        item->setForAddItem();
+        item->confirmation().setForAddItem();
         item->buildSyncListForDataSource();
     } else {
         item->setIsRetainData(false);
         item->setSyncType(KTSyncItem::Remove);
         list.addRemoveItem(item);
         list.removeAddItem(item);
-        item->setForRemoveItem();
+        item->confirmation().setForRemoveItem();
     }
     reload();
     selectItem(item);

@@ -10,6 +10,7 @@
 #include "Classes/DesignEditor/Items/KTDELine.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 bool KTDEDesignViewHitTesting::isRotateHandleUnderPoint(QPointF p, const QRectF &b, const KTDEGeometry &geo, double s)
 {
@@ -99,12 +100,12 @@ KTDEObject *KTDEDesignViewHitTesting::dropTargetGraphicUnderPoint(QPointF p) con
         KTDEPathObject *mask = mg->maskObject().get();
         std::optional<vp::BezierPath> outline =
             dynamic_cast<KTDEBezierPath *>(mask) ? mask->bezierPath() : mask->rotatedPath();
-        const bool inMask = outline && outline->containsPoint(p);
+        const bool inMask = outline && vp::BezierPathHitTest::containsPoint(*outline, p);
         if (mask->hitTest(p, selected) || (inMask && mg->imageObject()->hitTest(p, selected)))
             return g;
         if (g == editing && mg->mode() != 3 && !inMask) {
             auto pic = mg->imageObject()->rotatedPath();
-            if (pic && pic->containsPoint(p))
+            if (pic && vp::BezierPathHitTest::containsPoint(*pic, p))
                 return nullptr;
         }
     }

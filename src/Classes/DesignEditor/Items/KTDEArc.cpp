@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Items/KTDEArc.h"
 
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <QPainter>
 #include <cmath>
@@ -120,6 +121,6 @@ bool KTDEArc::hitTest(QPointF point, bool selected) const
     std::optional<vp::BezierPath> f;
     bezierPathForStrokeAndPathForFill(nullptr, &f);
     if (f)
-        return f->containsPoint(point);
+        return vp::BezierPathHitTest::containsPoint(*f, point);
     return bounds().contains(point);
 }

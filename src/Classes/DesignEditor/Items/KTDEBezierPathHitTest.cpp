@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Items/KTDEBezierPathHitTest.h"
 
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPointF p)
 {
@@ -62,7 +63,7 @@ qsizetype KTDEBezierPathHitTest::pointUnderPoint(const KTDEBezierPath &path, QPo
 bool KTDEBezierPathHitTest::hitTestForCurve(const KTDEBezierPath &path, QPointF p)
 {
     const std::optional<vp::BezierPath> o = path.origBezierPath();
-    return o && o->strokeHitTest(p, 3 / path.link().drawingScale());
+    return o && vp::BezierPathHitTest::strokeHitTest(*o, p, 3 / path.link().drawingScale());
 }
 
 qint64 KTDEBezierPathHitTest::pointTypeOn(const KTDEBezierPath &path, QPointF p)

@@ -1,5 +1,7 @@
 // Outline helpers on bezier paths.
 #include "Classes/DesignEditor/Items/KTDEBezierPathUtil.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
+#include "Platform/Graphics/BezierCubic.h"
 
 #include <cmath>
 
@@ -30,7 +32,7 @@ vp::BezierPath KTDEBezierPathUtil::breakPathCount(const vp::BezierPath &path, in
                 std::array<QPointF, 4> rest{cur, e.points[0], e.points[1], e.points[2]};
                 for (int j = 0; j < count - 1; ++j) {
                     std::array<QPointF, 4> left, right;
-                    vp::BezierPath::subdivideCubic(rest, 1.0 / double(count - j), &left, &right);
+                    vp::BezierCubic::subdivideCubic(rest, 1.0 / double(count - j), &left, &right);
                     out.curveTo(left[3], left[1], left[2]);
                     rest = right;
                 }
@@ -79,7 +81,7 @@ bool KTDEBezierPathUtil::splitPathAt(const vp::BezierPath &path, QPointF pt, std
                                      std::array<QPointF, 4> &right, int *outIndex, double padding)
 {
     double t = 0;
-    const int k = path.elementHitTest(pt, padding, &t);
+    const int k = vp::BezierPathHitTest::elementHitTest(path, pt, padding, &t);
     if (k <= 0)
         return false;
     if (outIndex)
@@ -89,7 +91,7 @@ bool KTDEBezierPathUtil::splitPathAt(const vp::BezierPath &path, QPointF pt, std
         return false;
     const QPointF S = path.elementAt(k - 1).endPoint();
     if (e.type == vp::BezierPath::ElementType::Curve) {
-        vp::BezierPath::subdivideCubic({S, e.points[0], e.points[1], e.points[2]}, t, &left, &right);
+        vp::BezierCubic::subdivideCubic({S, e.points[0], e.points[1], e.points[2]}, t, &left, &right);
         return true;
     }
     const QPointF E = e.points[0];

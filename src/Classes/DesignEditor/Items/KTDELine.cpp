@@ -3,6 +3,7 @@
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 
 #include "Classes/DesignEditor/Items/KTDEPathObjectHandles.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <cmath>
 
@@ -56,7 +57,7 @@ bool KTDELine::hitTest(QPointF point, bool selected) const
     if (ob.width() == 0)
         return std::fabs(point.x() - ob.x()) <= style().strokeLineWidth() * 0.5 + 2;
     const std::optional<vp::BezierPath> p = rotatedPath();
-    return p && p->strokeHitTest(point, 3 / link().drawingScale());
+    return p && vp::BezierPathHitTest::strokeHitTest(*p, point, 3 / link().drawingScale());
 }
 
 QString KTDELine::knobNameWith(qint64 k)

@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <QPainter>
 #include <cmath>
@@ -373,7 +374,7 @@ bool KTDEMaskGroup::hitTest(QPointF p, bool selected) const
         if (m_mask->hitTest(p, selected))
             return true;
         const std::optional<vp::BezierPath> path = maskPath();
-        return path && path->containsPoint(p) && m_image && m_image->hitTest(p, false);
+        return path && vp::BezierPathHitTest::containsPoint(*path, p) && m_image && m_image->hitTest(p, false);
     }
     if (editing().isPenToolMode())
         return (m_mask && m_mask->hitTest(p, selected)) || (m_image && m_image->hitTest(p, selected));

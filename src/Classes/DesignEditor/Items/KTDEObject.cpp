@@ -13,6 +13,7 @@
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <QPainter>
 #include <QRegularExpression>
@@ -340,7 +341,7 @@ bool KTDEObject::hitTest(QPointF point, bool selected) const
     if (auto path = bezierPath()) {
         const vp::BezierPath inView =
             m_geometry.pathInViewCoordinates() ? *path : path->transformed(m_geometry.affine());
-        return inView.containsPoint(point);
+        return vp::BezierPathHitTest::containsPoint(inView, point);
     }
     return m_geometry.rotatedPath().containsPoint(point, Qt::OddEvenFill);
 }
@@ -353,7 +354,7 @@ bool KTDEObject::intersectsRect(const QRectF &rect) const
         if (inViewAlready && !inView.isEmpty() &&
             inView.elementTypeAt(inView.elementCount() - 1) != vp::BezierPath::ElementType::Close)
             inView.closePath();
-        return inView.intersectsRect(rect) ||
+        return vp::BezierPathHitTest::intersectsRect(inView, rect) ||
                (!inView.isEmpty() && rect.contains(inView.controlPointBounds()));
     }
     return QPolygonF(rect).intersects(m_geometry.rotatedPath());

@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/BezierPathHitTest.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -304,7 +305,7 @@ bool KTDEPathObject::hitTest(QPointF point, bool selected) const
     if (O) {
         if (bez && !bez->points().isPathClosed() && O->elementCount() >= 1)
             O->closePath();
-        if (O->strokeHitTest(point, 3))
+        if (vp::BezierPathHitTest::strokeHitTest(*O, point, 3))
             return true;
     }
     if (style().drawsFill() && m_fillType != FillTypeNone) {

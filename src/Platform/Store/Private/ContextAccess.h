@@ -5,6 +5,7 @@
 
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/ObjectChanges.h"
 
 #include <functional>
 #include <memory>
@@ -90,12 +91,15 @@ struct ContextAccess {
     // as last saved are kept).
     static bool hasCommittedValues(const ManagedObject *o) { return bool(o->m_committed); }
     // Attribute i as last saved (as it is now when unchanged since).
-    static QVariant committedAttribute(const ManagedObject *o, int i) { return o->committedAttributeValue(i); }
+    static QVariant committedAttribute(const ManagedObject *o, int i)
+    {
+        return ObjectChanges::committedAttributeValue(*o, i);
+    }
     // The relationships as last saved, or null when the object has not
     // changed since (or was inserted).
     static const Relations *committedRelations(const ManagedObject *o)
     {
-        return o->m_committed ? &o->committedRelations() : nullptr;
+        return o->m_committed ? &ObjectChanges::committedRelations(*o) : nullptr;
     }
 };
 

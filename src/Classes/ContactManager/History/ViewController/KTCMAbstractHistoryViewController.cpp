@@ -10,6 +10,7 @@
 #include "KTCMAddressBook.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "KTCMUndoManager.h"
+#include "Platform/Store/ArchivedValues.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -331,12 +332,12 @@ void KTCMAbstractHistoryViewController::saveViewSettings()
         columns << QVariantMap {{ColumnIdentifierKey, m_dataSource->columnAt(logical)},
                                 {ColumnWidthKey, float(header->sectionSize(logical))}};
     }
-    const auto stored = root->archivedValueForKey(u"columnSettings"_qs);
+    const auto stored = vp::ArchivedValues::valueForKey(*root, u"columnSettings"_qs);
     if (stored.ok() && stored.value() == QVariant(columns))
         return;
     auto write = [&] {
         vp::Error error;
-        if (!root->setArchivedValueForKey(columns, u"columnSettings"_qs, &error))
+        if (!vp::ArchivedValues::setValueForKey(*root, columns, u"columnSettings"_qs, &error))
             qWarning("Error Occurs During Archiving code=%ld description=%s ", error.code(),
                      qPrintable(error.localizedDescription()));
     };
@@ -353,7 +354,7 @@ void KTCMAbstractHistoryViewController::restoreColumnSetting()
     vp::ManagedObject *root = settingRoot(m_dataSource.get());
     if (!root)
         return;
-    const auto stored = root->archivedValueForKey(u"columnSettings"_qs);
+    const auto stored = vp::ArchivedValues::valueForKey(*root, u"columnSettings"_qs);
     if (!stored.ok()) {
         qWarning("Error Occurs During Initializing Unarchiver code=%ld description=%s ", stored.error().code(),
                  qPrintable(stored.error().localizedDescription()));

@@ -1,3 +1,4 @@
+// The confirmation rows and texts of a sync item (see KTSyncItemConfirmation.h).
 #include "KTSyncItemConfirmation.h"
 
 #include "Classes/KTSync/KTSyncItem.h"
@@ -17,9 +18,9 @@ using KTSyncItemSupport::t;
 
 } // namespace
 
-KTSyncResult::ItemLabels KTSyncItemConfirmation::itemLabels() const
+KTSyncResultChanges::ItemLabels KTSyncItemConfirmation::itemLabels() const
 {
-    KTSyncResult::ItemLabels l;
+    KTSyncResultChanges::ItemLabels l;
     l.lastNamePronunciationLabel = lastNamePronunciationLabel();
     l.firstNamePronunciationLabel = firstNamePronunciationLabel();
     l.middleNamePronunciationLabel = middleNamePronunciationLabel();
@@ -78,12 +79,12 @@ void KTSyncItemConfirmation::setForRemoveItem()
 void KTSyncItemConfirmation::setForUpdateItem()
 {
     m_item.m_syncListForDataSource.clear();
-    if (!m_item.m_syncResult->updateList().isEmpty())
-        m_item.m_syncListForDataSource.append(sectionRow(t("更新"), m_item.m_syncResult->updateList()));
-    if (!m_item.m_syncResult->addList().isEmpty())
-        m_item.m_syncListForDataSource.append(sectionRow(t("追加"), m_item.m_syncResult->addList()));
-    if (!m_item.m_syncResult->removeList().isEmpty())
-        m_item.m_syncListForDataSource.append(sectionRow(t("削除"), m_item.m_syncResult->removeList()));
+    if (!m_item.m_syncResult->changes().updateList().isEmpty())
+        m_item.m_syncListForDataSource.append(sectionRow(t("更新"), m_item.m_syncResult->changes().updateList()));
+    if (!m_item.m_syncResult->changes().addList().isEmpty())
+        m_item.m_syncListForDataSource.append(sectionRow(t("追加"), m_item.m_syncResult->changes().addList()));
+    if (!m_item.m_syncResult->changes().removeList().isEmpty())
+        m_item.m_syncListForDataSource.append(sectionRow(t("削除"), m_item.m_syncResult->changes().removeList()));
 }
 
 void KTSyncItemConfirmation::setForWithoutChangeItem()

@@ -35,7 +35,7 @@ public:
     QString jobTitleLable() const;
     QString appendixInf1Label() const;
     QString departmentLabel() const;
-    KTSyncResult::ItemLabels itemLabels() const;
+    KTSyncResultChanges::ItemLabels itemLabels() const;
 
 private:
     KTSyncItem &m_item;

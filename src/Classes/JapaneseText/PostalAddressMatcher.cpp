@@ -3,8 +3,8 @@
 // count as the same, the recursive matcher of dictionary keys against a
 // searched address, and the formatting of result lines. Everything works on
 // Shift_JIS bytes in place.
+#include "Classes/JapaneseText/PostalAddressMatcher.h"
 #include "PostalAddressRules.h"
-#include "Classes/JapaneseText/PostalCLookDic98.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include <QString>
@@ -234,14 +234,24 @@ const Tables &buildTablesOnce()
 
 using namespace postal;
 
-const char *CLookDic98::PrefectureName(int number)
+int AddressMatcher::matchRecord(const char *start)
+{
+    keyStart = start;
+    m_matchBudget = kMatchCallsPerRecord;
+    // matchEnd tells the caller where the sub-address of the line handed
+    // out begins: a record passed over must not leave its own behind.
+    matchEnd = nullptr;
+    return MatchAddress(keyStart, m_searchBase);
+}
+
+const char *AddressMatcher::PrefectureName(int number)
 {
     if (number < 0 || number >= kPrefectureCount)
         return "";
     return tables().prefectures[size_t(number)].c_str();
 }
 
-int CLookDic98::PrefectureLength(const char *text)
+int AddressMatcher::PrefectureLength(const char *text)
 {
     const Tables &t = tables();
     for (int i = 0; i < kPrefectureCount; ++i) {
@@ -254,7 +264,7 @@ int CLookDic98::PrefectureLength(const char *text)
     return 0;
 }
 
-int CLookDic98::CountyLength(const char *text)
+int AddressMatcher::CountyLength(const char *text)
 {
     const Tables &t = tables();
     for (const std::string &island : t.islands) {
@@ -288,14 +298,14 @@ int CLookDic98::CountyLength(const char *text)
     return 0;
 }
 
-int CLookDic98::DigitValue(int character)
+int AddressMatcher::DigitValue(int character)
 {
     if (character < 0 || character >= 65536)
         return -1;
     return tables().digitValue[size_t(character)];
 }
 
-long long CLookDic98::ParseNumber(const char *&cursor)
+long long AddressMatcher::ParseNumber(const char *&cursor)
 {
     constexpr long long kLimit = 1000000000LL;   // keeps arithmetic defined for endless digit runs
     long long value = 0;
@@ -325,7 +335,7 @@ long long CLookDic98::ParseNumber(const char *&cursor)
     return value;
 }
 
-int CLookDic98::SkipToken(const char *&cursor)
+int AddressMatcher::SkipToken(const char *&cursor)
 {
     if (DigitValue(charAt(cursor)) >= 0) {
         ParseNumber(cursor);
@@ -337,7 +347,7 @@ int CLookDic98::SkipToken(const char *&cursor)
     return charAt(cursor);
 }
 
-int CLookDic98::MatchUnitWord(const char *&cursor)
+int AddressMatcher::MatchUnitWord(const char *&cursor)
 {
     const Tables &t = tables();
     for (int i = 0; i < 11; ++i) {
@@ -349,7 +359,7 @@ int CLookDic98::MatchUnitWord(const char *&cursor)
     return -1;
 }
 
-bool CLookDic98::SkipSmallKe(const char *&cursor)
+bool AddressMatcher::SkipSmallKe(const char *&cursor)
 {
     const int c = charAt(cursor);
     if (c == tables().smallKe || c == tables().largeKe) {
@@ -359,7 +369,7 @@ bool CLookDic98::SkipSmallKe(const char *&cursor)
     return false;
 }
 
-int CLookDic98::SkipDirectionSuffix(const char *&keyCursor, const char *&searchCursor)
+int AddressMatcher::SkipDirectionSuffix(const char *&keyCursor, const char *&searchCursor)
 {
     const Tables &t = tables();
     const int c = charAt(keyCursor);
@@ -378,7 +388,7 @@ int CLookDic98::SkipDirectionSuffix(const char *&keyCursor, const char *&searchC
     return -1;
 }
 
-bool CLookDic98::CharEquivalent(int a, int b)
+bool AddressMatcher::CharEquivalent(int a, int b)
 {
     const Tables &t = tables();
     if (a <= 0 || b <= 0 || a >= 65536 || b >= 65536 || !t.equivalent[size_t(a)] || !t.equivalent[size_t(b)])
@@ -395,7 +405,7 @@ bool CLookDic98::CharEquivalent(int a, int b)
     return variantScan(t.variantA, t.variantB, a, b) || variantScan(t.variantB, t.variantA, a, b);
 }
 
-int CLookDic98::VariantChar(int c)
+int AddressMatcher::VariantChar(int c)
 {
     const Tables &t = tables();
     int i = kanaIndex(t.hiragana, c);
@@ -413,7 +423,7 @@ int CLookDic98::VariantChar(int c)
     return -1;
 }
 
-bool CLookDic98::CompareNumbers(const char *&keyCursor, const char *&searchCursor)
+bool AddressMatcher::CompareNumbers(const char *&keyCursor, const char *&searchCursor)
 {
     const long long low = ParseNumber(keyCursor);
     long long high = low;
@@ -445,7 +455,7 @@ bool CLookDic98::CompareNumbers(const char *&keyCursor, const char *&searchCurso
     return true;
 }
 
-int CLookDic98::CompareUnits(const char *&keyCursor, const char *&searchCursor)
+int AddressMatcher::CompareUnits(const char *&keyCursor, const char *&searchCursor)
 {
     const char *const k0 = keyCursor;
     const char *const s0 = searchCursor;
@@ -492,7 +502,7 @@ int CLookDic98::CompareUnits(const char *&keyCursor, const char *&searchCursor)
     return 0;
 }
 
-int CLookDic98::CompareChars(const char *&keyCursor, const char *&searchCursor)
+int AddressMatcher::CompareChars(const char *&keyCursor, const char *&searchCursor)
 {
     const Tables &t = tables();
     for (;;) {
@@ -554,7 +564,7 @@ int CLookDic98::CompareChars(const char *&keyCursor, const char *&searchCursor)
     }
 }
 
-void CLookDic98::tail(const char *d, const char *searchCursor, int &result)
+void AddressMatcher::tail(const char *d, const char *searchCursor, int &result)
 {
     const Tables &t = tables();
     if (startsWith(d, t.zeniki)) {
@@ -599,7 +609,7 @@ void CLookDic98::tail(const char *d, const char *searchCursor, int &result)
     result = 0;
 }
 
-int CLookDic98::MatchAddress(const char *keyPosition, const char *searchPosition)
+int AddressMatcher::MatchAddress(const char *keyPosition, const char *searchPosition)
 {
     if (--m_matchBudget < 0)
         return 0;
@@ -635,9 +645,9 @@ int CLookDic98::MatchAddress(const char *keyPosition, const char *searchPosition
                 continue;
             }
             if (startsWith(sc, t.aza)) {
-                if (sc != searchPosition && charAt(previousChar(m_searchAddr, sc)) == t.dai
-                    && kc > m_prevKey)
-                    kc = previousChar(m_prevKey, kc);
+                if (sc != searchPosition && charAt(previousChar(m_searchBase, sc)) == t.dai
+                    && kc > m_keyBase)
+                    kc = previousChar(m_keyBase, kc);
                 sc += t.aza.size();
                 continue;
             }
@@ -748,7 +758,7 @@ int CLookDic98::MatchAddress(const char *keyPosition, const char *searchPosition
     return result;
 }
 
-void CLookDic98::FormatLine(char *destination, int capacity, const char *line)
+void AddressMatcher::FormatLine(char *destination, int capacity, const char *line)
 {
     if (!destination || capacity <= 0)
         return;
