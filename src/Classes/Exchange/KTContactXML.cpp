@@ -548,7 +548,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                              : QString());
     if (const QString v = text(c, QStringLiteral("formerName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("MaidenName"), v);
-    if (const std::optional<int> age = c->age())
+    if (const std::optional<int> age = c->birthReadings().age())
         out += extensionItem(common, QStringLiteral("Age"), QString::number(*age));
     if (const QString v = text(c, QStringLiteral("nickName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("NickName"), v);
@@ -579,7 +579,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(extended, QStringLiteral("vrxCharacter"), text(c, QStringLiteral("personality")));
     for (int i = 1; i <= 3; ++i)
         out += extensionItem(extended, QStringLiteral("X-Note%1").arg(i), text(c, QStringLiteral("appendixInf%1").arg(i)));
-    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->constellation() : QString());
+    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->birthReadings().constellation() : QString());
     if (!dep1.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())

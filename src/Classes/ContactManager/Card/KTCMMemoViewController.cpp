@@ -186,11 +186,11 @@ void KTCMPersonalInfoViewController::synchronizeDateOfBirth()
     if (contacts.size() == 1 && birth.isValid()) {
         // The sign needs only month and day; a year-omitted date (stored in a
         // placeholder year) has no age and no year animal.
-        m_constellation->setText(contacts.first()->constellation());
+        m_constellation->setText(contacts.first()->birthReadings().constellation());
         if (!KTDateUtil::hasOmitYear(birth)) {
-            if (const std::optional<int> age = contacts.first()->age())
+            if (const std::optional<int> age = contacts.first()->birthReadings().age())
                 m_age->setText(QStringLiteral("%1歳").arg(std::max(0, *age)));
-            m_eto->setText(contacts.first()->eto());
+            m_eto->setText(contacts.first()->birthReadings().eto());
         }
     }
 }

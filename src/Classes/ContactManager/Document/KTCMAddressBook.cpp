@@ -475,8 +475,8 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
             c->setValueForKey(va, kb);
             c->setValueForKey(vb, ka);
         }
-        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactXMLItem::locationTypeStr(a),
-                                                        ContactXMLItem::locationTypeStr(b));
+        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactLocations::locationTypeStr(a),
+                                                                         ContactLocations::locationTypeStr(b));
     }
     m_context->processPendingChanges();
     m_undo->endUndoGrouping();

@@ -143,12 +143,12 @@ void KTCMBookSaver::reflectDisplayAddressItemLists()
     KTCMModel::StampingSuspender stamping;
     for (ContactXMLItem *c : m_book.contacts())
         for (int loc = 0; loc < 3; ++loc) {
-            const bool stored = c->primitiveValueForKey(ContactXMLItem::itemsOrderKey(loc)).isValid();
+            const bool stored = c->primitiveValueForKey(ContactLocations::itemsOrderKey(loc)).isValid();
             if (stored && !KTCMShownItemLists::hasTmpDisplayAddressItemList(c, loc))
                 continue;
             const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
-            if (!stored || shown != c->displayAddressItemList(loc))
-                c->setDisplayAddressItemList(loc, shown);
+            if (!stored || shown != ContactShownItems::displayAddressItemList(*c, loc))
+                ContactShownItems::setDisplayAddressItemList(*c, loc, shown);
         }
 }
 

@@ -109,7 +109,7 @@ QList<vp::SortDescriptor> KTCMPrintDocument::printSortDescriptors(const QList<vp
 {
     QList<vp::SortDescriptor> out;
     for (const vp::SortDescriptor &d : descriptors)
-        out << (ContactXMLItem::isHistoryFieldName(d.key())
+        out << (ContactHistoryCache::isHistoryFieldName(d.key())
                     ? vp::SortDescriptor(d.key() + QStringLiteral("print"), d.ascending())
                     : d);
     return out;
@@ -136,7 +136,7 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
         KTCMContactSearchKeys::updateFilterFieldValue(c);
         c->historyCache().clearPrintCache();
         if (m_filter && !entity.isEmpty())
-            c->buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
+            c->historyCache().buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
     }
     vp::sortObjects(objects, printSortDescriptors(sort));
     QList<ContactXMLItem *> out;

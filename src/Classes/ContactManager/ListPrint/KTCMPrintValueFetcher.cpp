@@ -147,11 +147,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("addressLine")) {
-        cell.lines = contact->addressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().addressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("homeAddressLine")) {
-        cell.lines = contact->homeAddressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().homeAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("officeAddressLine")) {
@@ -163,7 +163,7 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("departmentLine")) {
-        cell.lines = contact->departmentsWithin(unsigned(n));
+        cell.lines = contact->printLocation().departmentsWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("checkMark")) {
@@ -237,11 +237,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("constellation")) {
-        add(contact->constellation());
+        add(contact->birthReadings().constellation());
         return cell;
     }
     if (id == QLatin1String("eto")) {
-        add(contact->eto());
+        add(contact->birthReadings().eto());
         return cell;
     }
     if (plainIdentifiers().contains(id)) {
