@@ -223,7 +223,7 @@ void KTCMPersonalInfoViewController::updateBloodType()
     if (text == vp::localizedString(QStringLiteral("MultipleValue")))
         return;
     for (ContactXMLItem *contact : selectedItems())
-        if (contact->valueForKey(QStringLiteral("bloodType")).toString() != text)
+        if (contact->bloodType() != text)
             contact->setValueForKey(text, QStringLiteral("bloodType"));
     synchronizePopUp(m_bloodType, QStringLiteral("bloodType"), false);
 }
@@ -235,7 +235,7 @@ void KTCMPersonalInfoViewController::updateSex()
         return;
     const QString stored = changeSexStr(text);
     for (ContactXMLItem *contact : selectedItems())
-        if (contact->valueForKey(QStringLiteral("sex")).toString() != stored)
+        if (contact->sex() != stored)
             contact->setValueForKey(stored, QStringLiteral("sex"));
     synchronizePopUp(m_sex, QStringLiteral("sex"), true);
 }

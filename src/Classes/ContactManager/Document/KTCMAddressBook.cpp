@@ -250,7 +250,7 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
     ContactXML *r = root();
     if (!r)
         return false;
-    const int b = r->valueForKey(QStringLiteral("nowYear")).toInt();
+    const int b = r->nowYear().toInt();
     const int changes = m_file->changeCount();
     bool moved = false;
     if (b > 0 && b < y) {

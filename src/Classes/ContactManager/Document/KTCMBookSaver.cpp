@@ -114,7 +114,7 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
                 KTCMWindowStatus::saveWindowStatus(context, *state);
         reflectDisplayAddressItemLists();
         if (ContactXML *r = m_book.root()) {
-            const QString stored = r->valueForKey(QStringLiteral("password")).toString();
+            const QString stored = r->password();
             const QString value = op == SaveOperation::SaveAs && newPassword ? KTCMPasswordHash::hash(*newPassword)
                                                                               : KTCMPasswordHash::upgraded(stored);
             if (value != stored)

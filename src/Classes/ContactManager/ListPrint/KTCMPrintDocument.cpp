@@ -69,7 +69,7 @@ KTCMPrintDocument::KTCMPrintDocument(KTCMAddressBook *book, const vp::PrintInfo 
         m_group = m_book->selectedGroup();
         m_allContacts = m_book->contacts();
         if (ContactXML *root = m_book->root()) {
-            m_nowYear = root->valueForKey(QStringLiteral("nowYear")).toInt();
+            m_nowYear = root->nowYear().toInt();
             for (const QString &key : ContactXML::viewKeys())
                 m_sortDescriptors.insert(key, root->sortDescriptorsForKey(key).value_or(QList<vp::SortDescriptor>()));
         }

@@ -214,15 +214,14 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         QList<GroupInfItem *> groups;
         for (vp::ManagedObject *link : contact->toMany(QStringLiteral("groupAndListItems")))
             if (auto *g = dynamic_cast<GroupInfItem *>(link->toOne(QStringLiteral("groupInfo"))))
-                if (g->valueForKey(QStringLiteral("groupTypeID")).toInt() == type)
+                if (g->groupTypeID().toInt() == type)
                     groups << g;
         if (type == 10)
             std::stable_sort(groups.begin(), groups.end(), [](GroupInfItem *a, GroupInfItem *b) {
-                return a->valueForKey(QStringLiteral("groupID")).toLongLong() <
-                       b->valueForKey(QStringLiteral("groupID")).toLongLong();
+                return a->groupID().toLongLong() < b->groupID().toLongLong();
             });
         for (GroupInfItem *g : groups)
-            add(g->valueForKey(QStringLiteral("groupName")).toString());
+            add(g->groupName());
         return cell;
     }
     if (KTCMBaseDispItemSetting::isAppendixInfIdentifier(id)) {
