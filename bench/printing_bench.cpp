@@ -213,7 +213,7 @@ void BM_Postcards1000Baseline(benchmark::State &state)
     for (auto _ : state) {
         Shaper address(12), name(20), digits(14);
         writePostcardPages(dir.filePath(QStringLiteral("baseline.pdf")), b.contacts, [&](QPainter &p, ContactXMLItem *c) {
-            const QStringList lines = c->addressesWithin(3);
+            const QStringList lines = c->printLocation().addressesWithin(3);
             double x = 240;
             for (const QString &line : lines) {
                 address.drawVertical(p, line, QPointF(x, 60));
@@ -224,7 +224,7 @@ void BM_Postcards1000Baseline(benchmark::State &state)
                 name.drawVertical(p, line, QPointF(x, 70));
                 x -= 24;
             }
-            const QString code = c->postCode().remove(QLatin1Char('-'));
+            const QString code = c->printLocation().postCode().remove(QLatin1Char('-'));
             for (int i = 0; i < 7; ++i) {
                 const QRectF box(125 + i * 20, 20, 17, 26);
                 p.drawRect(box);
@@ -254,9 +254,9 @@ void BM_Postcards1000BarePageLoop(benchmark::State &state)
     for (auto _ : state) {
         writePostcardPages(dir.filePath(QStringLiteral("bare.pdf")), b.contacts, [&](QPainter &p, ContactXMLItem *c) {
             p.setFont(font);
-            p.drawText(QPointF(125, 40), c->postCode());
+            p.drawText(QPointF(125, 40), c->printLocation().postCode());
             double y = 80;
-            for (const QString &line : c->addressesWithin(3)) {
+            for (const QString &line : c->printLocation().addressesWithin(3)) {
                 p.drawText(QPointF(30, y), line);
                 y += 16;
             }

@@ -289,9 +289,9 @@ QVariant KTPSDViewController::objectValue(const QString &column, int row) const
     if (column == QLatin1String(CheckBoxCell))
         return m_addressCheckBoxStateSet.contains(item) ? 1 : 0;
     if (column == QLatin1String(CompNameCell))
-        return item->compName();
+        return item->names().compName();
     if (column == QLatin1String(AddressCell)) {
-        switch (item->locationType()) {
+        switch (item->printLocation().locationType()) {
         case 0: return item->printLocation().homeAddress();
         case 1: return item->printLocation().officeAddress();
         case 2: return item->printLocation().etcAddress();

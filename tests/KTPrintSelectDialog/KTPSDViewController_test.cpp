@@ -111,7 +111,7 @@ TEST_F(DialogTest, FillsThePopUpAndHandsTheWholeListOver)
     EXPECT_EQ(recorder.next, 1);
     EXPECT_EQ(dialog.printAddressItemList(), contacts);
     EXPECT_EQ(dialog.objectValue(QString::fromLatin1(KTPSDViewController::CompNameCell), 0).toString(),
-              contacts[0]->compName());
+              contacts[0]->names().compName());
 }
 
 TEST_F(DialogTest, MarkedModeAsksOnlyForAddressesToPrint)

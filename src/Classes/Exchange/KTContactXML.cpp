@@ -526,7 +526,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
             out += u'<' + QString::fromLatin1(g.group) + QStringLiteral(">\n") + items + QStringLiteral("</") +
                    QString::fromLatin1(g.group) + QStringLiteral(">\n");
     }
-    const QByteArray picture = c->valueForKey(QStringLiteral("picture")).toByteArray();
+    const QByteArray picture = c->picture();
     if (!picture.isEmpty())
         out += QStringLiteral("<Image>\n") +
                element(QStringLiteral("ImageItem"),
@@ -553,7 +553,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                              : QString());
     if (const QString v = text(c, QStringLiteral("formerName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("MaidenName"), v);
-    if (const std::optional<int> age = c->age())
+    if (const std::optional<int> age = c->birthReadings().age())
         out += extensionItem(common, QStringLiteral("Age"), QString::number(*age));
     if (const QString v = text(c, QStringLiteral("nickName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("NickName"), v);
@@ -584,7 +584,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(extended, QStringLiteral("vrxCharacter"), text(c, QStringLiteral("personality")));
     for (int i = 1; i <= 3; ++i)
         out += extensionItem(extended, QStringLiteral("X-Note%1").arg(i), text(c, QStringLiteral("appendixInf%1").arg(i)));
-    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->constellation() : QString());
+    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->birthReadings().constellation() : QString());
     if (!dep1.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())
@@ -603,8 +603,8 @@ void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory:
         if (!value.isEmpty())
             c->setValueForKey(value, QString::fromLatin1(key));
     };
-    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
-    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
+    c->setSex(QStringLiteral("選択なし"));
+    c->setBloodType(QStringLiteral("選択なし"));
     c->setValueForKey(QString(), QStringLiteral("defaultPrintTargetLocation"));
     // Names.
     if (const XmlElement *pn = item.first(QStringLiteral("PersonName")))
@@ -627,7 +627,7 @@ void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory:
         }
     // Addresses.
     if (const XmlElement *address = item.first(QStringLiteral("Address"))) {
-        c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+        c->setDefaultPrintTargetLocation(QStringLiteral("自宅"));
         bool taken[3] = {false, false, false};
         auto fill = [&](int l, const XmlElement &ai) {
             const QString prefix = QString::fromLatin1(kLocations[l]);
@@ -801,10 +801,10 @@ void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory:
             if (const XmlElement *job = oi->first(QStringLiteral("JobTitle")))
                 set("jobTitle", KTContactXML::unEscapeString(job->text));
             if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
-                c->setValueForKey(QStringLiteral("会社"), QStringLiteral("defaultPrintTargetLocation"));
+                c->setDefaultPrintTargetLocation(QStringLiteral("会社"));
         }
     if (text(c, QStringLiteral("defaultPrintTargetLocation")).isEmpty())
-        c->setValueForKey(QStringLiteral("自宅"), QStringLiteral("defaultPrintTargetLocation"));
+        c->setDefaultPrintTargetLocation(QStringLiteral("自宅"));
     // Phones, messaging, e-mail, web.
     auto slotObject = [c](const QString &usage, const char *relationship) {
         const int l = usage == QLatin1String("Private") ? 0 : (usage == QLatin1String("Official") ? 1 : 2);

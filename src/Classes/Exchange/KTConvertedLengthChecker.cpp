@@ -32,7 +32,7 @@ QString KTConvertedLengthChecker::prv_labelString(const ContactXMLItem *contact)
 {
     QStringList parts;
     for (const QString &p : {contact->lastName(), contact->firstName(),
-                             contact->valueForKey(QStringLiteral("organizationName")).toString()})
+                             contact->organizationName()})
         if (!p.isEmpty())
             parts << p;
     return parts.join(u' ');

@@ -142,7 +142,7 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
         n.setComponents({c->lastName(), c->firstName(), c->middleName(), QString(), honorific});
         card.lines << n;
     }
-    QString fn = c->compName();
+    QString fn = c->names().compName();
     if (fn.isEmpty())
         fn = c->organizationName();
     if (!fn.isEmpty())

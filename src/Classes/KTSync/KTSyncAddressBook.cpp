@@ -118,8 +118,8 @@ void KTSyncAddressBook::finishRun()
     collator.setNumericMode(true);
     std::stable_sort(m_importedVarnoItems.begin(), m_importedVarnoItems.end(),
                      [&](ContactXMLItem *a, ContactXMLItem *b) {
-                         const QString ra = a->compNamePronunciation();
-                         const QString rb = b->compNamePronunciation();
+                         const QString ra = a->names().compNamePronunciation();
+                         const QString rb = b->names().compNamePronunciation();
                          if (!ra.isEmpty() && !rb.isEmpty())
                              return collator.compare(ra, rb) < 0;
                          return ra < rb;

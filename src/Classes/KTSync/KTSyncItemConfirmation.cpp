@@ -102,7 +102,7 @@ QString KTSyncItemConfirmation::confirmName() const
         n += m_item.m_person->firstName;
     }
     n = orEmpty(n);
-    const QString m = m_item.m_contact ? orEmpty(m_item.m_contact->compName()) : QStringLiteral("");
+    const QString m = m_item.m_contact ? orEmpty(m_item.m_contact->names().compName()) : QStringLiteral("");
     if (n.isEmpty() && m.isEmpty()) {
         if (m_item.m_person && !m_item.m_person->organization.isEmpty())
             return m_item.m_person->organization;
@@ -131,17 +131,17 @@ QString KTSyncItemConfirmation::prv_confirmPronunciation() const
     }
     n = orEmpty(n);
     p = orEmpty(p);
-    const QString m = m_item.m_contact ? orEmpty(m_item.m_contact->compName()) : QStringLiteral("");
+    const QString m = m_item.m_contact ? orEmpty(m_item.m_contact->names().compName()) : QStringLiteral("");
     if (n == m || m_item.m_decisions->prv_synMasterFlagFromUpdateDate() != 0)
         return p;
-    return m_item.m_contact ? orEmpty(m_item.m_contact->compNamePronunciation()) : QStringLiteral("");
+    return m_item.m_contact ? orEmpty(m_item.m_contact->names().compNamePronunciation()) : QStringLiteral("");
 }
 
 qint32 KTSyncItemConfirmation::syncSameRecord() const
 {
     if (!m_item.m_contact || !m_item.m_person)
         return 0;
-    if (!orEmpty(m_item.m_contact->compName()).isEmpty() || !m_item.m_person->lastName.isEmpty() || !m_item.m_person->firstName.isEmpty())
+    if (!orEmpty(m_item.m_contact->names().compName()).isEmpty() || !m_item.m_person->lastName.isEmpty() || !m_item.m_person->firstName.isEmpty())
         return 0;
     return (!m_item.m_person->organization.isEmpty() && m_item.m_person->organization == m_item.m_contact->organizationName()) ? 1 : 0;
 }
@@ -190,7 +190,7 @@ QImage KTSyncItemConfirmation::confirmImage() const
             return pictureOrPlaceholder(m_item.m_person->imageData, orEmpty(m_item.m_person->lastName) + m_item.m_person->firstName,
                                         m_item.m_person->organization);
         if (m_item.m_contact)
-            return pictureOrPlaceholder(m_item.m_contact->picture(), orEmpty(m_item.m_contact->compName()),
+            return pictureOrPlaceholder(m_item.m_contact->picture(), orEmpty(m_item.m_contact->names().compName()),
                                         m_item.m_contact->organizationName());
         return userImage();
     }

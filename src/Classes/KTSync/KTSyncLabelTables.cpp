@@ -195,7 +195,7 @@ QString KTSyncLabelTables::socialURLForService(const QString &service)
 int KTSyncLabelTables::defaultPrintTargetIndex(const ContactXMLItem *contact, const Person *person)
 {
     if (contact)
-        return contact->locationType();
+        return contact->printLocation().locationType();
     return person && (person->flags & PersonFlagShowAsCompany) ? 1 : 0;
 }
 

@@ -73,7 +73,7 @@ QString compNameExcludeSpace(const ContactXMLItem *contact)
 {
     SearchKeys &k = keysOf(contact);
     if (!k.compNameExcludeSpace)
-        k.compNameExcludeSpace = noSpaces(contact->compNameNonSpace());
+        k.compNameExcludeSpace = noSpaces(contact->names().compNameNonSpace());
     return *k.compNameExcludeSpace;
 }
 

@@ -373,7 +373,7 @@ QList<KTCMFilterUnique::Title> KTCMFilterUniqueOrganizationNameSection::titles()
             continue;
         seen.insert(key);
         const QString reading =
-            C::ktTrimWhiteSpaces(c->valueForKey(QStringLiteral("organizationNamePronunciation")).toString());
+            C::ktTrimWhiteSpaces(c->organizationNamePronunciation());
         const QString title = reading.isEmpty() ? key : QStringLiteral("%1 %2").arg(C::ktKatakanaZenkakuValue(reading), key);
         const QString sortKey = C::ktHiraganaToKatakana(title);
         const qsizetype position = sortKey.isEmpty() ? order.size() : positionOf.value(sortKey.left(1), order.size());

@@ -91,7 +91,7 @@ public:
                 if (used.contains(p.uniqueId))
                     continue;
                 if ((!c->abUniqueId().isEmpty() && c->abUniqueId() == p.uniqueId) ||
-                    (c->abUniqueId().isEmpty() && !m_results.contains(p.uniqueId) && c->compName() == p.name())) {
+                    (c->abUniqueId().isEmpty() && !m_results.contains(p.uniqueId) && c->names().compName() == p.name())) {
                     partner = p;
                     break;
                 }

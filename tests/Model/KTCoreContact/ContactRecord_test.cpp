@@ -226,9 +226,9 @@ TEST_F(ContactRecord, ComposedNames)
                           Case{nullptr, " ", " ", " "}}) {
         c->setLastName(k.last ? QString::fromUtf8(k.last) : QString());
         c->setFirstName(k.first ? QString::fromUtf8(k.first) : QString());
-        EXPECT_EQ(c->compName(), QString::fromUtf8(k.comp));
-        EXPECT_FALSE(c->compName().isNull());
-        EXPECT_EQ(c->compNameNonSpace(), QString::fromUtf8(k.nonSpace));
+        EXPECT_EQ(c->names().compName(), QString::fromUtf8(k.comp));
+        EXPECT_FALSE(c->names().compName().isNull());
+        EXPECT_EQ(c->names().compNameNonSpace(), QString::fromUtf8(k.nonSpace));
     }
 }
 
@@ -246,19 +246,19 @@ TEST_F(ContactRecord, BirthDateReadings)
                           Case{2019, 3, 20, "亥", "うお座"}, Case{1990, 1, 19, "午", "やぎ座"},
                           Case{1990, 1, 20, "午", "みずがめ座"}, Case{1985, 12, 22, "丑", "やぎ座"}}) {
         c->setDateOfBirth(QDateTime(QDate(k.y, k.m, k.d), noon));
-        EXPECT_EQ(c->eto(), QString::fromUtf8(k.eto)) << k.y;
-        EXPECT_EQ(c->constellation(), QString::fromUtf8(k.sign)) << k.m << "/" << k.d;
+        EXPECT_EQ(c->birthReadings().eto(), QString::fromUtf8(k.eto)) << k.y;
+        EXPECT_EQ(c->birthReadings().constellation(), QString::fromUtf8(k.sign)) << k.m << "/" << k.d;
     }
     // Today is 2025-06-15.
     c->setDateOfBirth(QDateTime(QDate(1990, 6, 16), noon));
-    EXPECT_EQ(c->age(), 34);
+    EXPECT_EQ(c->birthReadings().age(), 34);
     c->setDateOfBirth(QDateTime(QDate(1990, 6, 15), noon));
-    EXPECT_EQ(c->age(), 35);
+    EXPECT_EQ(c->birthReadings().age(), 35);
     c->setDateOfBirth(QDateTime(QDate(2025, 12, 1), noon));
-    EXPECT_EQ(c->age(), 0);
+    EXPECT_EQ(c->birthReadings().age(), 0);
     c->setDateOfBirth(QDateTime());
-    EXPECT_FALSE(c->age());
-    EXPECT_TRUE(c->eto().isNull());
+    EXPECT_FALSE(c->birthReadings().age());
+    EXPECT_TRUE(c->birthReadings().eto().isNull());
 }
 
 TEST_F(ContactRecord, CurrentLocationAccessorsFollowTheDefaultPrintLocation)
@@ -268,29 +268,29 @@ TEST_F(ContactRecord, CurrentLocationAccessorsFollowTheDefaultPrintLocation)
     c->setOfficePostCode(QStringLiteral("530-8201"));
     c->setEtcPostCode(QStringLiteral("900-8570"));
     c->setDefaultPrintTargetLocation(QStringLiteral("会社"));
-    EXPECT_EQ(c->postCode(), QStringLiteral("530-8201"));
+    EXPECT_EQ(c->printLocation().postCode(), QStringLiteral("530-8201"));
     c->setDefaultPrintTargetLocation(QStringLiteral("その他"));
     EXPECT_EQ(c->valueForKey(QStringLiteral("postCode")).toString(), QStringLiteral("900-8570"));
     c->setDefaultPrintTargetLocation(QStringLiteral("別荘"));
-    EXPECT_TRUE(c->postCode().isNull());
-    c->setPostCode(QStringLiteral("000-0000"));
+    EXPECT_TRUE(c->printLocation().postCode().isNull());
+    c->printLocation().setPostCode(QStringLiteral("000-0000"));
     EXPECT_EQ(c->homePostCode(), QStringLiteral("100-0001"));
-    EXPECT_TRUE(c->addressesWithin(3).isEmpty());
+    EXPECT_TRUE(c->printLocation().addressesWithin(3).isEmpty());
 
-    EXPECT_EQ(ContactXMLItem::locationTypeStr(0), QStringLiteral("自宅"));
-    EXPECT_EQ(ContactXMLItem::locationTypeStr(2), QStringLiteral("その他"));
-    EXPECT_TRUE(ContactXMLItem::locationTypeStr(3).isNull());
-    EXPECT_TRUE(ContactXMLItem::locationTypeStr(-1).isNull());
+    EXPECT_EQ(ContactLocations::locationTypeStr(0), QStringLiteral("自宅"));
+    EXPECT_EQ(ContactLocations::locationTypeStr(2), QStringLiteral("その他"));
+    EXPECT_TRUE(ContactLocations::locationTypeStr(3).isNull());
+    EXPECT_TRUE(ContactLocations::locationTypeStr(-1).isNull());
 
     c->setHomeAddressLine1(QStringLiteral("東京都千代田区"));
     c->setHomeAddressLine3(QStringLiteral("101号室"));
-    EXPECT_EQ(c->homeAddressesWithin(0), QStringList());
-    EXPECT_EQ(c->homeAddressesWithin(1), QStringList{QStringLiteral("東京都千代田区101号室")});
-    EXPECT_EQ(c->homeAddressesWithin(2), (QStringList{QStringLiteral("東京都千代田区"), QStringLiteral("101号室")}));
-    EXPECT_EQ(c->homeAddressesWithin(5),
+    EXPECT_EQ(c->printLocation().homeAddressesWithin(0), QStringList());
+    EXPECT_EQ(c->printLocation().homeAddressesWithin(1), QStringList{QStringLiteral("東京都千代田区101号室")});
+    EXPECT_EQ(c->printLocation().homeAddressesWithin(2), (QStringList{QStringLiteral("東京都千代田区"), QStringLiteral("101号室")}));
+    EXPECT_EQ(c->printLocation().homeAddressesWithin(5),
               (QStringList{QStringLiteral("東京都千代田区"), QString(), QStringLiteral("101号室")}));
     c->setDepartmentLine1(QStringLiteral("営業部"));
-    EXPECT_EQ(c->departmentsWithin(1), QStringList{QStringLiteral("営業部 ")});
+    EXPECT_EQ(c->printLocation().departmentsWithin(1), QStringList{QStringLiteral("営業部 ")});
 }
 
 TEST_F(ContactRecord, FolderMembershipsCount)
@@ -332,7 +332,7 @@ TEST_F(ContactRecord, SlotItems)
     EXPECT_EQ(p->id5().size(), 30);
     EXPECT_EQ(p->firstFaxItemIndex(), std::numeric_limits<qint64>::max());
     p->addFaxItem(QStringLiteral("03-9999-9999"));
-    EXPECT_EQ(c->homeFax(), QStringLiteral("03-9999-9999"));
+    EXPECT_EQ(c->printLocation().homeFax(), QStringLiteral("03-9999-9999"));
 
     auto *u = URLItem::insertInManagedObjectContext(ctx.get());
     u->setUrlType2(QStringLiteral("blog"));
@@ -524,23 +524,23 @@ TEST_F(ContactRecord, HistoryColumnsReadTheCaches)
     gift("そうめん", 3000, 100);
     vp::ManagedObject *big = gift("メロン", 8000, 200);
     EXPECT_FALSE(c->valueForKey(QStringLiteral("giftName")).isValid()) << "empty cache";
-    c->buildHistoryItemCache(QStringLiteral("HistoryGiftItem"), {},
+    c->historyCache().buildHistoryItemCache(QStringLiteral("HistoryGiftItem"), {},
                              vp::Predicate::format(QStringLiteral("amount > 5000")));
     EXPECT_EQ(c->valueForKey(QStringLiteral("giftName")).toString(), QStringLiteral("メロン"));
     EXPECT_EQ(c->valueForKey(QStringLiteral("giftDate")).toDateTime(), ref(200000));
     EXPECT_TRUE(c->isLastHistoryItemInCache(big));
-    c->buildHistoryItemPrintCache(QStringLiteral("HistoryGiftItem"),
+    c->historyCache().buildHistoryItemPrintCache(QStringLiteral("HistoryGiftItem"),
                                   {vp::SortDescriptor(QStringLiteral("amount"), true)}, {});
     EXPECT_EQ(c->valueForKey(QStringLiteral("giftAmountprint")).toLongLong(), 3000);
-    EXPECT_FALSE(c->historyItemForCacheFilterPredicate(QStringLiteral("HistoryGreetingItem"), {}));
-    EXPECT_TRUE(ContactXMLItem::isHistoryFieldName(QStringLiteral("greetingSent+01CardNY")));
-    EXPECT_TRUE(ContactXMLItem::isPrintHistoryFieldName(QStringLiteral("greetingSent+01CardNYprint")));
-    EXPECT_FALSE(ContactXMLItem::isHistoryFieldName(QStringLiteral("lastName")));
-    ContactXMLItem::setGreetingColumnResolver([](const ContactXMLItem *, const QString &key) { return QVariant(key); });
+    EXPECT_FALSE(c->historyCache().historyItemForCacheFilterPredicate(QStringLiteral("HistoryGreetingItem"), {}));
+    EXPECT_TRUE(ContactHistoryCache::isHistoryFieldName(QStringLiteral("greetingSent+01CardNY")));
+    EXPECT_TRUE(ContactHistoryCache::isPrintHistoryFieldName(QStringLiteral("greetingSent+01CardNYprint")));
+    EXPECT_FALSE(ContactHistoryCache::isHistoryFieldName(QStringLiteral("lastName")));
+    ContactHistoryCache::setGreetingColumnResolver([](const ContactXMLItem *, const QString &key) { return QVariant(key); });
     EXPECT_EQ(c->valueForKey(QStringLiteral("greetingSent+01CardNYprint")).toString(),
               QStringLiteral("greetingSent+01CardNY"));
-    ContactXMLItem::setGreetingColumnResolver({});
-    c->deleteHistoryItemFromCache({big});
+    ContactHistoryCache::setGreetingColumnResolver({});
+    c->historyCache().deleteHistoryItemFromCache({big});
     EXPECT_FALSE(c->valueForKey(QStringLiteral("giftName")).isValid());
 }
 

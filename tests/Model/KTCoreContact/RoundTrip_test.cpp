@@ -183,7 +183,7 @@ TEST(AddressBookRoundTrip, HostileArchivesReadAsNothing)
         group->setSortKey(bad);
         EXPECT_FALSE(group->sortDescriptors().has_value() && !group->sortDescriptors()->isEmpty());
         c->setHomeContactItemsOrder(bad);
-        EXPECT_TRUE(c->homeDisplayAddressItemList().isEmpty());
+        EXPECT_TRUE(ContactShownItems::displayAddressItemList(*c, 0).isEmpty());
     }
 }
 

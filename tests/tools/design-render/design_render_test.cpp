@@ -124,11 +124,11 @@ TEST_F(DesignRenderTest, OnePagePerAddresseeInListOrder)
     ASSERT_EQ(pages.size(), 7);
     for (int i = 0; i < 7; ++i) {
         const QString text = pdfreadback::pageText(pages[i]);
-        EXPECT_TRUE(text.contains(contacts[i]->compNameNonSpace()))
-            << "page " << i + 1 << ": " << text.toStdString() << " has not " << contacts[i]->compNameNonSpace().toStdString();
+        EXPECT_TRUE(text.contains(contacts[i]->names().compNameNonSpace()))
+            << "page " << i + 1 << ": " << text.toStdString() << " has not " << contacts[i]->names().compNameNonSpace().toStdString();
         for (int j = 0; j < 7; ++j)
-            if (j != i && !contacts[i]->compNameNonSpace().contains(contacts[j]->compNameNonSpace())) {
-                EXPECT_FALSE(text.contains(contacts[j]->compNameNonSpace())) << "page " << i + 1 << " shows contact " << j + 1;
+            if (j != i && !contacts[i]->names().compNameNonSpace().contains(contacts[j]->names().compNameNonSpace())) {
+                EXPECT_FALSE(text.contains(contacts[j]->names().compNameNonSpace())) << "page " << i + 1 << " shows contact " << j + 1;
             }
     }
 

@@ -338,7 +338,7 @@ void KTCMAddressViewController::performAddressToPostCode()
     if (address.isEmpty())
         return;
     QString zip, sub;
-    const QString office = contacts.first()->valueForKey(QStringLiteral("organizationName")).toString();
+    const QString office = contacts.first()->organizationName();
     if (postalDictionary()->lookupAddrOfficeZipSilentSelZipSubAddr(address, office, m_postCode->text(), false, &zip,
                                                                   &sub) != -1) {
         for (ContactXMLItem *contact : contacts)

@@ -145,8 +145,8 @@ void KTCMCardSelectionFields::senderSelected(qint64 tag)
     if (contacts.isEmpty())
         return;
     for (ContactXMLItem *contact : contacts)
-        if (contact->valueForKey(QStringLiteral("senderNumber")).toLongLong() != tag ||
-            contact->valueForKey(QStringLiteral("senderNumber")).isNull())
+        if (contact->senderNumber().toLongLong() != tag ||
+            contact->senderNumber().isNull())
             contact->setValueForKey(tag, QStringLiteral("senderNumber"));
     synchronizeSender();
 }

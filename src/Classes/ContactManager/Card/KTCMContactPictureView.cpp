@@ -45,7 +45,7 @@ QString droppedImagePath(const QMimeData *data)
 // none or it cannot be decoded.
 QImage storedPicture(const ContactXMLItem *contact, const QSize &box = {})
 {
-    const QByteArray data = contact ? contact->valueForKey(QStringLiteral("picture")).toByteArray() : QByteArray();
+    const QByteArray data = contact ? contact->picture() : QByteArray();
     if (data.isEmpty())
         return QImage();
     vp::ImageReadOptions options;
@@ -143,7 +143,7 @@ void KTCMContactPictureView::performRemovePicture()
 {
     ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
     // Nothing to remove leaves no undo step.
-    if (!contact || contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty())
+    if (!contact || contact->picture().isEmpty())
         return;
     vp::UndoManager *undo = m_editor->currentDoc() ? m_editor->currentDoc()->undoManager() : nullptr;
     if (undo) {
@@ -167,7 +167,7 @@ void KTCMContactPictureView::copyPicture()
 void KTCMContactPictureView::cutPicture()
 {
     const ContactXMLItem *contact = m_editor->selectedItems().size() == 1 ? m_editor->selectedItem() : nullptr;
-    if (!contact || contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty())
+    if (!contact || contact->picture().isEmpty())
         return;
     copyPicture();
     performRemovePicture();
@@ -208,7 +208,7 @@ void KTCMContactPictureView::performSettingPicture()
     // The picture-setting view in a transient popup below the picture; it
     // closes itself when a button was used or the user clicked elsewhere.
     auto *popover = new KTCMSettingPictureViewController(this);
-    popover->deleteButton()->setEnabled(!contact->valueForKey(QStringLiteral("picture")).toByteArray().isEmpty());
+    popover->deleteButton()->setEnabled(!contact->picture().isEmpty());
     QPointer<KTCMContactPictureView> self(this);
     connect(popover->deleteButton(), &QPushButton::clicked, popover, [self, popover] {
         popover->close();

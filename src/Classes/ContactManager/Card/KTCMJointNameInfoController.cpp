@@ -108,9 +108,7 @@ void KTCMJointNameInfoController::setupPopButtons()
 JointNameItem *KTCMJointNameInfoController::jointNameItem() const
 {
     ContactXMLItem *contact = selectedItem();
-    return contact ? dynamic_cast<JointNameItem *>(
-                         vp::keyValueObject(contact->valueForKey(QStringLiteral("jointNameItems"))))
-                   : nullptr;
+    return contact ? contact->jointNameItems() : nullptr;
 }
 
 KTCMTextField *KTCMJointNameInfoController::nameField(int row) const

@@ -186,11 +186,11 @@ void KTCMPersonalInfoViewController::synchronizeDateOfBirth()
     if (contacts.size() == 1 && birth.isValid()) {
         // The sign needs only month and day; a year-omitted date (stored in a
         // placeholder year) has no age and no year animal.
-        m_constellation->setText(contacts.first()->constellation());
+        m_constellation->setText(contacts.first()->birthReadings().constellation());
         if (!KTDateUtil::hasOmitYear(birth)) {
-            if (const std::optional<int> age = contacts.first()->age())
+            if (const std::optional<int> age = contacts.first()->birthReadings().age())
                 m_age->setText(QStringLiteral("%1歳").arg(std::max(0, *age)));
-            m_eto->setText(contacts.first()->eto());
+            m_eto->setText(contacts.first()->birthReadings().eto());
         }
     }
 }
@@ -223,7 +223,7 @@ void KTCMPersonalInfoViewController::updateBloodType()
     if (text == vp::localizedString(QStringLiteral("MultipleValue")))
         return;
     for (ContactXMLItem *contact : selectedItems())
-        if (contact->valueForKey(QStringLiteral("bloodType")).toString() != text)
+        if (contact->bloodType() != text)
             contact->setValueForKey(text, QStringLiteral("bloodType"));
     synchronizePopUp(m_bloodType, QStringLiteral("bloodType"), false);
 }
@@ -235,7 +235,7 @@ void KTCMPersonalInfoViewController::updateSex()
         return;
     const QString stored = changeSexStr(text);
     for (ContactXMLItem *contact : selectedItems())
-        if (contact->valueForKey(QStringLiteral("sex")).toString() != stored)
+        if (contact->sex() != stored)
             contact->setValueForKey(stored, QStringLiteral("sex"));
     synchronizePopUp(m_sex, QStringLiteral("sex"), true);
 }

@@ -110,7 +110,7 @@ void KTCMNameInfoViewController::initView()
     connect(m_honorific, &QComboBox::activated, this, [this] { updateHonorificName(); });
     KTCMAbstractCardPanelViewController::initView();
     const ContactXML *root = contactXML();
-    m_isShowMiddleName = root && root->valueForKey(QStringLiteral("showMiddleName")).toInt() == 1;
+    m_isShowMiddleName = root && root->showMiddleName().toInt() == 1;
     synchronizeMiddleNameView();
 }
 

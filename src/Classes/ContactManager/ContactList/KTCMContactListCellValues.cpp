@@ -258,7 +258,7 @@ QVariant KTCMContactListCellValues::objectValue(ContactXMLItem *c, const QString
         return v.isValid() && !v.isNull() ? QVariant(v.toInt() - 1) : QVariant(-1);
     }
     if (id.startsWith(QLatin1String("_compName_")))
-        return c->compName();
+        return c->names().compName();
     const QString resolved = resolvedIdentifier(c, id, ctx);
     if (resolved.isEmpty())
         return {};

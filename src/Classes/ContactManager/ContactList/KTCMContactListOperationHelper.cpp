@@ -109,7 +109,7 @@ bool KTCMContactListOperationHelper::setPrintStatus(const QList<ContactXMLItem *
 {
     QList<ContactXMLItem *> differing;
     for (ContactXMLItem *c : contacts) {
-        if (c->valueForKey(QStringLiteral("printStatus")).toInt() != status)
+        if (c->printStatus().toInt() != status)
             differing << c;
     }
     if (status < 1 || status > 3 || differing.isEmpty())

@@ -130,7 +130,7 @@ bool KTCMContactListRowCommands::deleteHistoryRows(const QList<vp::ManagedObject
         undo->beginUndoGrouping();
     for (vp::ManagedObject *item : items) {
         if (ContactXMLItem *c = KTCMHistoryItemUtil::contactOf(item)) {
-            c->deleteHistoryItemFromCache({item});
+            c->historyCache().deleteHistoryItemFromCache({item});
             c->updateLastUpdate();
         }
         context->deleteObject(item);

@@ -206,7 +206,7 @@ void KTCMContactListRowTree::addHistoryRows(KTCMListNode &node)
             addHistoryRows(*child);
             continue;
         }
-        const auto cache = child->contact->historyItemCache();
+        const auto cache = child->contact->historyCache().historyItemCache();
         if (!cache)
             continue;
         for (qsizetype i = 1; i < cache->size(); ++i) {

@@ -96,7 +96,7 @@ QList<vp::ManagedObject *> KTCMContactListSelectionSync::selectedHistoryItems() 
     std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
         for (const auto &child : node.children) {
             if (child->kind == KTCMListNode::Contact) {
-                const auto cache = child->contact->historyItemCache();
+                const auto cache = child->contact->historyCache().historyItemCache();
                 if (cache && !cache->isEmpty() && sel->isRowSelected(child->row, m_model->indexForNode(child->parent))
                     && !seen.contains(cache->first())) {
                     seen.insert(cache->first());

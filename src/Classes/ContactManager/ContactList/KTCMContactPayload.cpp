@@ -213,7 +213,7 @@ vp::Result<QByteArray> KTCMContactPayload::encode(const QList<ContactXMLItem *> 
                                                   const ContactXML *root, const QString &fileID)
 {
     QVariantList list;
-    const QVariant nowYear = root ? root->valueForKey(QStringLiteral("nowYear")) : QVariant();
+    const QVariant nowYear = root ? root->nowYear() : QVariant();
     for (const ContactXMLItem *c : contacts)
         list << QVariant(entryForContact(c, cut, nowYear, fileID));
     return vp::KeyedArchiver::archivedData(list);

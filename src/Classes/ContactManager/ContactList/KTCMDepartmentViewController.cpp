@@ -117,7 +117,7 @@ void KTCMDepartmentViewController::showValues()
     m_members->setRowCount(int(m_department.contacts.size()));
     for (int r = 0; r < m_department.contacts.size(); ++r) {
         ContactXMLItem *c = m_department.contacts[r];
-        const QStringList values = {c->compName(), c->jobTitle(), KTCMOrganizationContent::mobilePhoneOfMember(c),
+        const QStringList values = {c->names().compName(), c->jobTitle(), KTCMOrganizationContent::mobilePhoneOfMember(c),
                                     KTCMContactListCellValues::stringValueFromIdItem(c->toOne(u"officeEMailItems"_qs))};
         for (int col = 0; col < values.size(); ++col)
             m_members->setItem(r, col, new QTableWidgetItem(values[col]));

@@ -43,7 +43,7 @@ QPixmap KTCMDetailListImages::officeImage(int side)
 
 QPixmap KTCMDetailListImages::imageForContact(const ContactXMLItem *contact, int side)
 {
-    const QByteArray data = contact ? contact->valueForKey(QStringLiteral("picture")).toByteArray() : QByteArray();
+    const QByteArray data = contact ? contact->picture() : QByteArray();
     if (data.isEmpty())
         return userImage(side);
     const QString key = QStringLiteral("KTCMDetailList/Picture/%1/%2/%3").arg(qHash(data)).arg(data.size()).arg(side);

@@ -89,8 +89,8 @@ QStringList KTCMDetailListCellDelegate::linesForNode(const KTCMListNode &n)
     case KTCMListNode::Contact: {
         const ContactXMLItem *c = n.contact;
         if (n.parent && n.parent->kind == KTCMListNode::Organization)
-            return {joinNonEmpty({c->compName(), c->departmentLine1(), c->departmentLine2()}), QString()};
-        return {c->compName(), joinNonEmpty({c->postCode(), c->address()})};
+            return {joinNonEmpty({c->names().compName(), c->departmentLine1(), c->departmentLine2()}), QString()};
+        return {c->names().compName(), joinNonEmpty({c->printLocation().postCode(), c->printLocation().address()})};
     }
     default:
         return {QString(), QString()};

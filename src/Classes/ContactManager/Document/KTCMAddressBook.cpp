@@ -180,7 +180,7 @@ bool KTCMAddressBook::advanceGreetingYearIfNeeded()
     ContactXML *r = root();
     if (!r)
         return false;
-    const int b = r->valueForKey(QStringLiteral("nowYear")).toInt();
+    const int b = r->nowYear().toInt();
     const int changes = m_file->changeCount();
     bool moved = false;
     if (b > 0 && b < y) {
@@ -348,8 +348,8 @@ void KTCMAddressBook::exchangeAddresses(const QList<ContactXMLItem *> &list, int
             c->setValueForKey(va, kb);
             c->setValueForKey(vb, ka);
         }
-        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactXMLItem::locationTypeStr(a),
-                                                        ContactXMLItem::locationTypeStr(b));
+        KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, ContactLocations::locationTypeStr(a),
+                                                                         ContactLocations::locationTypeStr(b));
     }
     m_context->processPendingChanges();
     m_undo->endUndoGrouping();

@@ -98,7 +98,7 @@ bool KTCMBookPassword::hasPassword() const
 QString KTCMBookPassword::storedPassword() const
 {
     const ContactXML *r = m_book.root();
-    return r ? r->valueForKey(QStringLiteral("password")).toString() : QString();
+    return r ? r->password() : QString();
 }
 
 void KTCMBookPassword::changePassword(const QString &password)

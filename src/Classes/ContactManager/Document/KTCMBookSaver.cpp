@@ -114,7 +114,7 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
                 KTCMWindowStatus::saveWindowStatus(context, *state);
         reflectDisplayAddressItemLists();
         if (ContactXML *r = m_book.root()) {
-            const QString stored = r->valueForKey(QStringLiteral("password")).toString();
+            const QString stored = r->password();
             const QString value = op == SaveOperation::SaveAs && newPassword ? KTCMPasswordHash::hash(*newPassword)
                                                                               : KTCMPasswordHash::upgraded(stored);
             if (value != stored)
@@ -143,12 +143,12 @@ void KTCMBookSaver::reflectDisplayAddressItemLists()
     KTCMModel::StampingSuspender stamping;
     for (ContactXMLItem *c : m_book.contacts())
         for (int loc = 0; loc < 3; ++loc) {
-            const bool stored = c->primitiveValueForKey(ContactXMLItem::itemsOrderKey(loc)).isValid();
+            const bool stored = c->primitiveValueForKey(ContactLocations::itemsOrderKey(loc)).isValid();
             if (stored && !KTCMShownItemLists::hasTmpDisplayAddressItemList(c, loc))
                 continue;
             const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
-            if (!stored || shown != c->displayAddressItemList(loc))
-                c->setDisplayAddressItemList(loc, shown);
+            if (!stored || shown != ContactShownItems::displayAddressItemList(*c, loc))
+                ContactShownItems::setDisplayAddressItemList(*c, loc, shown);
         }
 }
 

@@ -38,7 +38,7 @@ void KTCMBookSearchGroup::makeSearchGroup(const QVariant &ruleSet)
             std::make_unique<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
     auto *g = m_searchContext->insertNewObject<GroupInfItem>(GroupInfItem::entityName());
     g->setValueForKey(vp::localizedString(QStringLiteral("NewSearchGroup")), QStringLiteral("groupName"));
-    g->setValueForKey(QStringLiteral("search"), QStringLiteral("groupType"));
+    g->setGroupType(QStringLiteral("search"));
     g->setValueForKey(int(GroupInfItem::Search), QStringLiteral("groupTypeID"));
     g->setValueForKey(10, QStringLiteral("groupSubTypeID"));
     g->setGroupPredicate(ruleSet);
@@ -69,7 +69,7 @@ KTCMPredicateContext KTCMBookSearchGroup::predicateContext() const
 {
     KTCMPredicateContext context;
     if (const ContactXML *r = m_book.root())
-        context.baseYear = r->valueForKey(QStringLiteral("nowYear")).toInt();
+        context.baseYear = r->nowYear().toInt();
     return context;
 }
 

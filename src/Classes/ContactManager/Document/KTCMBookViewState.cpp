@@ -82,7 +82,7 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
 {
     if (!m_arrangedCache) {
         const ContactXML *r = m_book.root();
-        const int baseYear = r ? r->valueForKey(QStringLiteral("nowYear")).toInt() : 0;
+        const int baseYear = r ? r->nowYear().toInt() : 0;
         const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
         // A search over greeting entries sees every contact's entries, empty
         // ones included.

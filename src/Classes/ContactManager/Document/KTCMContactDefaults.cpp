@@ -226,8 +226,8 @@ ContactXMLItem *KTCMContactDefaults::newRecord(vp::ManagedObjectContext *moc, in
         c->setValueForKey(location, QStringLiteral("defaultPrintTargetLocation"));
     if (location == QStringLiteral("会社"))
         c->setValueForKey(true, QStringLiteral("occupationToPrint"));
-    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("bloodType"));
-    c->setValueForKey(QStringLiteral("選択なし"), QStringLiteral("sex"));
+    c->setBloodType(QStringLiteral("選択なし"));
+    c->setSex(QStringLiteral("選択なし"));
     const QDateTime now = vp::Clock::now();
     c->setDateOfCreation(now);
     c->setLastUpdate(now);

@@ -181,8 +181,8 @@ bool KTCMOldAddressUpdater::run(KTCMAddressBook *book, const QString &dictionary
             // A business postal code names one office: a contact that has an
             // organization name takes the office's (also one not shown in the list).
             if (cand.kind == 2 && !cand.office.isEmpty() &&
-                !c->valueForKey(QStringLiteral("organizationName")).toString().isEmpty() &&
-                c->valueForKey(QStringLiteral("organizationName")).toString() != cand.office)
+                !c->organizationName().isEmpty() &&
+                c->organizationName() != cand.office)
                 c->setValueForKey(cand.office, QStringLiteral("organizationName"));
             ++r.written;
         }

@@ -36,7 +36,7 @@ QStringList currentDisplayAddressItemList(const ContactXMLItem *contact, int loc
         return {};
     return hasTmpDisplayAddressItemList(contact, location)
                ? *contact->attachments().find<WorkingLists>()->lists[location]
-               : contact->displayAddressItemList(location);
+               : ContactShownItems::displayAddressItemList(*contact, location);
 }
 
 bool hasTmpDisplayAddressItemList(const ContactXMLItem *contact, int location)
@@ -66,7 +66,7 @@ void prepareTmpDisplayAddressItemList(ContactXMLItem *contact, int location)
 {
     if (!validLocation(location) || hasTmpDisplayAddressItemList(contact, location))
         return;
-    listsOf(contact).lists[location] = contact->displayAddressItemList(location);
+    listsOf(contact).lists[location] = ContactShownItems::displayAddressItemList(*contact, location);
 }
 
 void addTmpDisplayAddressItem(ContactXMLItem *contact, int location, const QString &kind)
@@ -91,7 +91,7 @@ void reflectDisplayAddressItemList(ContactXMLItem *contact)
 {
     for (int i = 0; i < 3; ++i) {
         prepareTmpDisplayAddressItemList(contact, i);
-        contact->setDisplayAddressItemList(i, listsOf(contact).lists[i]);
+        ContactShownItems::setDisplayAddressItemList(*contact, i, listsOf(contact).lists[i]);
     }
 }
 
@@ -105,7 +105,7 @@ void addDisplayAddressItem(ContactXMLItem *contact, const QString &key, const QS
     else if (key.startsWith(QLatin1String("etc")))
         loc = 2;
     else
-        loc = contact->locationType();
+        loc = contact->printLocation().locationType();
     if (loc >= 0)
         addTmpDisplayAddressItem(contact, loc, kind);
 }

@@ -110,8 +110,8 @@ void KTCMContactListHistoryDataSource::rebuildHistoryCache(const QList<ContactXM
     if (sort.isEmpty())
         sort = {vp::SortDescriptor(QStringLiteral("dateData"), false)};
     for (ContactXMLItem *c : contacts) {
-        c->buildHistoryItemCache(entity, {}, m_eventFilter);
-        if (auto cache = c->historyItemCache()) {
+        c->historyCache().buildHistoryItemCache(entity, {}, m_eventFilter);
+        if (auto cache = c->historyCache().historyItemCache()) {
             QList<vp::ManagedObject *> list;
             list.reserve(cache->size());
             for (vp::ManagedObject *e : *cache)
@@ -144,7 +144,7 @@ void KTCMContactListHistoryDataSource::addNewHistoryItems(const QList<vp::Manage
         ContactXMLItem *c = KTCMHistoryItemUtil::contactOf(item);
         if (!c || !item->entity() || item->entity()->name() != entity)
             continue;
-        QList<vp::ManagedObject *> cache = c->historyItemCache().value_or(QList<vp::ManagedObject *>());
+        QList<vp::ManagedObject *> cache = c->historyCache().historyItemCache().value_or(QList<vp::ManagedObject *>());
         if (!cache.contains(item))
             cache << item;
         c->historyCache().setHistoryItemCache(cache);
@@ -191,7 +191,7 @@ vp::ManagedObject *KTCMContactListHistoryDataSource::entryOfRow(ContactXMLItem *
         return historyRow;
     if (!contact)
         return nullptr;
-    const auto cache = contact->historyItemCache();
+    const auto cache = contact->historyCache().historyItemCache();
     return cache && !cache->isEmpty() ? cache->first() : nullptr;
 }
 
@@ -300,7 +300,7 @@ bool KTCMContactListHistoryDataSource::setGreetingValue(ContactXMLItem *contact,
 
 void KTCMContactListHistoryDataSource::installGreetingColumnResolver()
 {
-    ContactXMLItem::setGreetingColumnResolver([](const ContactXMLItem *contact, const QString &column) {
+    ContactHistoryCache::setGreetingColumnResolver([](const ContactXMLItem *contact, const QString &column) {
         static const KTCMContactListHistoryDataSource source;
         return source.greetingValue(contact, column);
     });

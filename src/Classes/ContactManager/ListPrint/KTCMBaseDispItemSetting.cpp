@@ -183,7 +183,7 @@ QStringList KTCMBaseDispItemSetting::historyGreetingIdentifiers() const
 int KTCMBaseDispItemSetting::nowYear() const
 {
     if (m_book && m_book->root()) {
-        const QVariant y = m_book->root()->valueForKey(QStringLiteral("nowYear"));
+        const QVariant y = m_book->root()->nowYear();
         if (y.isValid() && y.toInt() > 0)
             return y.toInt();
     }

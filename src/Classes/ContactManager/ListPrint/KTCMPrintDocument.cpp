@@ -73,7 +73,7 @@ KTCMPrintDocument::KTCMPrintDocument(KTCMAddressBook *book, const vp::PrintInfo 
         m_group = m_book->selectedGroup();
         m_allContacts = m_book->contacts();
         if (ContactXML *root = m_book->root()) {
-            m_nowYear = root->valueForKey(QStringLiteral("nowYear")).toInt();
+            m_nowYear = root->nowYear().toInt();
             for (const QString &key : ContactXML::viewKeys())
                 m_sortDescriptors.insert(key, root->sortDescriptorsForKey(key).value_or(QList<vp::SortDescriptor>()));
         }
@@ -113,7 +113,7 @@ QList<vp::SortDescriptor> KTCMPrintDocument::printSortDescriptors(const QList<vp
 {
     QList<vp::SortDescriptor> out;
     for (const vp::SortDescriptor &d : descriptors)
-        out << (ContactXMLItem::isHistoryFieldName(d.key())
+        out << (ContactHistoryCache::isHistoryFieldName(d.key())
                     ? vp::SortDescriptor(d.key() + QStringLiteral("print"), d.ascending())
                     : d);
     return out;
@@ -142,7 +142,7 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
         KTCMContactSearchKeys::updateFilterFieldValue(c);
         c->historyCache().clearPrintCache();
         if (m_filter && !entity.isEmpty())
-            c->buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
+            c->historyCache().buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
     }
     vp::sortObjects(objects, printSortDescriptors(sort));
     QList<ContactXMLItem *> out;

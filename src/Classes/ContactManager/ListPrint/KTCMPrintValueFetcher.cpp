@@ -147,11 +147,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("addressLine")) {
-        cell.lines = contact->addressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().addressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("homeAddressLine")) {
-        cell.lines = contact->homeAddressesWithin(unsigned(n));
+        cell.lines = contact->printLocation().homeAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("officeAddressLine")) {
@@ -163,7 +163,7 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("departmentLine")) {
-        cell.lines = contact->departmentsWithin(unsigned(n));
+        cell.lines = contact->printLocation().departmentsWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("checkMark")) {
@@ -214,15 +214,14 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         QList<GroupInfItem *> groups;
         for (vp::ManagedObject *link : contact->toMany(QStringLiteral("groupAndListItems")))
             if (auto *g = dynamic_cast<GroupInfItem *>(link->toOne(QStringLiteral("groupInfo"))))
-                if (g->valueForKey(QStringLiteral("groupTypeID")).toInt() == type)
+                if (g->groupTypeID().toInt() == type)
                     groups << g;
         if (type == 10)
             std::stable_sort(groups.begin(), groups.end(), [](GroupInfItem *a, GroupInfItem *b) {
-                return a->valueForKey(QStringLiteral("groupID")).toLongLong() <
-                       b->valueForKey(QStringLiteral("groupID")).toLongLong();
+                return a->groupID().toLongLong() < b->groupID().toLongLong();
             });
         for (GroupInfItem *g : groups)
-            add(g->valueForKey(QStringLiteral("groupName")).toString());
+            add(g->groupName());
         return cell;
     }
     if (KTCMBaseDispItemSetting::isAppendixInfIdentifier(id)) {
@@ -237,11 +236,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("constellation")) {
-        add(contact->constellation());
+        add(contact->birthReadings().constellation());
         return cell;
     }
     if (id == QLatin1String("eto")) {
-        add(contact->eto());
+        add(contact->birthReadings().eto());
         return cell;
     }
     if (plainIdentifiers().contains(id)) {

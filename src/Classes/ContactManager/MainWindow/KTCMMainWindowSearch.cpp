@@ -125,7 +125,7 @@ KTCMSearchRuleDlgController *KTCMMainWindowSearch::openSearchRuleDialog(int purp
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = sheet;
     const ContactXML *root = book->root();
-    const int year = root ? root->valueForKey(QStringLiteral("nowYear")).toInt() : 0;
+    const int year = root ? root->nowYear().toInt() : 0;
     sheet->beginSheet(purpose, rules, year,
                       [this](KTCMSearchRuleDlgController *s, int code) { searchRuleDialogDidEnd(s, code); });
     return sheet;

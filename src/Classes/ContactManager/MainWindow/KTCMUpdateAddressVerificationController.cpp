@@ -25,11 +25,11 @@ int KTCMUpdateAddressVerificationController::chooseCandidate(ContactXMLItem *con
     auto *layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("No.%1").arg(contact->recordNumber()), &dialog));
     layout->addWidget(new QLabel(QStringLiteral("%1 %2 [%3]")
-                                     .arg(contact->valueForKey(QStringLiteral("lastName")).toString(),
-                                          contact->valueForKey(QStringLiteral("firstName")).toString(), section),
+                                     .arg(contact->lastName(),
+                                          contact->firstName(), section),
                                  &dialog));
     layout->addWidget(new QLabel(searched, &dialog));
-    layout->addWidget(new QLabel(contact->valueForKey(QStringLiteral("organizationName")).toString(), &dialog));
+    layout->addWidget(new QLabel(contact->organizationName(), &dialog));
     auto *list = new QListWidget(&dialog);
     for (const KTCMUpdateAddressItem &item : items)
         list->addItem(item.office.isEmpty() ? QStringLiteral("〒%1  %2").arg(item.zip, item.address)

@@ -52,9 +52,9 @@ void KTCMSyncSelectFolderWindowController::fill()
     for (GroupInfItem *f : std::as_const(m_folders))
         m_folderPopUp->addItem(f ? f->groupName() : QString());
     m_folderPopUp->setCurrentIndex(m_folders.isEmpty() ? -1 : 0);
-    m_name->setText(m_contact ? m_contact->compName() : QString());
-    m_postCode->setText(m_contact ? m_contact->postCode() : QString());
-    m_address->setText(m_contact ? m_contact->address() : QString());
+    m_name->setText(m_contact ? m_contact->names().compName() : QString());
+    m_postCode->setText(m_contact ? m_contact->printLocation().postCode() : QString());
+    m_address->setText(m_contact ? m_contact->printLocation().address() : QString());
     m_companyName->setText(m_contact ? m_contact->organizationName() : QString());
 }
 

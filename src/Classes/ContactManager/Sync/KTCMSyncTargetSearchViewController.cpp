@@ -119,7 +119,7 @@ QString KTCMSyncTargetSearchViewController::vrTitleOf(const ContactXMLItem *cont
 {
     if (!contact)
         return {};
-    return m_isCompanyMode ? contact->organizationName() : contact->compName();
+    return m_isCompanyMode ? contact->organizationName() : contact->names().compName();
 }
 
 QString KTCMSyncTargetSearchViewController::abTitleOf(const KTABPerson *person) const
@@ -213,7 +213,7 @@ void KTCMSyncTargetSearchViewController::fillVrPane(ContactXMLItem *c)
     m_vrInfo.clear();
     const QString title = vrTitleOf(c);
     m_vr.name->setText(title);
-    m_vr.reading->setText(!c ? QString() : m_isCompanyMode ? c->organizationNamePronunciation() : c->compNamePronunciation());
+    m_vr.reading->setText(!c ? QString() : m_isCompanyMode ? c->organizationNamePronunciation() : c->names().compNamePronunciation());
     m_vr.picture->setPixmap(KTSyncFormat::picture(c ? c->picture() : QByteArray(), m_isCompanyMode));
     m_vr.date->setText(c ? KTSyncFormat::dateText(c->lastUpdate()) : QString());
     Rows &rows = m_vrInfo;

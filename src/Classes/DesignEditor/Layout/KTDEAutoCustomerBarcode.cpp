@@ -66,7 +66,7 @@ LUDic *KTDEAutoCustomerBarcode::zipDic()
 
 QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *contact)
 {
-    if (!contact || contact->locationType() < 0)
+    if (!contact || contact->printLocation().locationType() < 0)
         return {};
     const KTDEContactFields f = KTDEContactFields::fromContact(contact);
     CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->printLocation().specialNum().toBool()};

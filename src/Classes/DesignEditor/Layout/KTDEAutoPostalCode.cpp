@@ -243,7 +243,7 @@ QString KTDEAutoSenderPostalCode::senderPostCodeForContact(const ContactXMLItem 
 {
     qint64 index = m_senderID;
     if (contact && contact->hasIndivisualSender())
-        index = contact->valueForKey(QStringLiteral("senderNumber")).toLongLong();
+        index = contact->senderNumber().toLongLong();
     return KTDELayoutText::stripSeparators(storedSender(index).value(QStringLiteral("PostCode")).toString());
 }
 

@@ -28,10 +28,10 @@ const QList<SlotKeys> &slotKeys()
 KTDEContactFields readFields(const ContactXMLItem *contact)
 {
     KTDEContactFields f;
-    if (!contact || contact->locationType() < 0)
+    if (!contact || contact->printLocation().locationType() < 0)
         return f;
-    f.postCode = KTDELayoutText::stripSeparators(contact->postCode());
-    f.addressLine1 = KTDELayoutText::stripSeparators(contact->addressLine1());
+    f.postCode = KTDELayoutText::stripSeparators(contact->printLocation().postCode());
+    f.addressLine1 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine1());
     f.addressLine2 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine2());
     f.addressLine3 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine3());
     auto text = [&](const QString &key) { return KTDELayoutText::stripSeparators(contact->valueForKey(key).toString()); };

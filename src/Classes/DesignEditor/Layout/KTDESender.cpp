@@ -215,7 +215,7 @@ void KTDESender::getSenderData()
 QVariantMap KTDESender::senderRecordForContact(const ContactXMLItem *contact) const
 {
     if (contact && contact->hasIndivisualSender()) {
-        const qint64 index = contact->valueForKey(QStringLiteral("senderNumber")).toLongLong();
+        const qint64 index = contact->senderNumber().toLongLong();
         const QVariantList senders = vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders"));
         // An individual sender past the list falls back to the item's own.
         if (index >= 0 && index < senders.size())

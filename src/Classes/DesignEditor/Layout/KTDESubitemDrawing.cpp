@@ -36,7 +36,7 @@ QImage photoFor(qint64 subitemType, const QRectF &bounds, const ContactXMLItem *
 {
     if (subitemType != 7013 || !contact)
         return QImage();
-    const QByteArray data = contact->valueForKey(QStringLiteral("picture")).toByteArray();
+    const QByteArray data = contact->picture();
     if (data.isEmpty())
         return QImage();
     // Decoded no larger than the item covers on the device, within the

@@ -215,9 +215,9 @@ QString convertCompanyName(const QString &t) { return KTDENameText::changeRyakug
 QString compose(qint64 id, const ContactXMLItem *c, const KTDESubitemNotations &n, const Honorifics &h, bool addName,
                 const QString &subitemName)
 {
-    if (!c || c->locationType() < 0)
+    if (!c || c->printLocation().locationType() < 0)
         return {};
-    const int L = c->locationType();
+    const int L = c->printLocation().locationType();
     auto f = [&](const char *key) { return text(c, QString::fromLatin1(key)); };
     static const char *const prefixes[3] = {"home", "office", "etc"};
     auto loc = [&](int l, const char *suffix) { return text(c, QString::fromLatin1(prefixes[l]) + QLatin1String(suffix)); };

@@ -130,8 +130,7 @@ QString KTCMCSVCommands::vCardText(vp::ManagedObjectContext *context, const QLis
     }
     // The book's own order, whichever order the list shows.
     std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
-        return a->valueForKey(QStringLiteral("recordNumber")).toLongLong()
-             < b->valueForKey(QStringLiteral("recordNumber")).toLongLong();
+        return a->recordNumber() < b->recordNumber();
     });
     return KTVCardConverter::textFromContacts(contacts, version, lineEnd, encoding);
 }

@@ -190,23 +190,23 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("lastUpdate"))
         return date(lastUpdate());
     if (key == QLatin1String("compName"))
-        return compName();
+        return names().compName();
     if (key == QLatin1String("compNamePronunciation"))
-        return compNamePronunciation();
+        return names().compNamePronunciation();
     if (key == QLatin1String("compNameNonSpace"))
-        return compNameNonSpace();
+        return names().compNameNonSpace();
     if (key == QLatin1String("compNamePronunciationNonSpace"))
         return names().compNamePronunciationNonSpace();
     if (key == QLatin1String("fullnameAndOrganization"))
         return text(names().fullnameAndOrganization());
     if (key == QLatin1String("age")) {
-        const auto a = age();
+        const auto a = birthReadings().age();
         return a ? QVariant(*a) : QVariant();
     }
     if (key == QLatin1String("constellation"))
-        return text(constellation());
+        return text(birthReadings().constellation());
     if (key == QLatin1String("eto"))
-        return text(eto());
+        return text(birthReadings().eto());
     if (key == QLatin1String("uniqueID"))
         return text(uniqueID());
     if (key == QLatin1String("recordNumber"))
@@ -214,15 +214,15 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("groupCount"))
         return groupCount();
     if (key == QLatin1String("postCode"))
-        return text(postCode());
+        return text(printLocation().postCode());
     if (key == QLatin1String("addressLine1"))
-        return text(addressLine1());
+        return text(printLocation().addressLine1());
     if (key == QLatin1String("addressLine2"))
         return text(printLocation().addressLine2());
     if (key == QLatin1String("addressLine3"))
         return text(printLocation().addressLine3());
     if (key == QLatin1String("address"))
-        return text(address());
+        return text(printLocation().address());
     if (key == QLatin1String("homeAddress"))
         return printLocation().homeAddress();
     if (key == QLatin1String("officeAddress"))
@@ -244,14 +244,14 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("defaultFax"))
         return printLocation().defaultFax();
     if (key == QLatin1String("homeFax"))
-        return homeFax();
+        return printLocation().homeFax();
     if (key == QLatin1String("officeFax"))
-        return officeFax();
+        return printLocation().officeFax();
     if (key == QLatin1String("etcFax"))
         return printLocation().etcFax();
-    if (isPrintHistoryFieldName(key))
+    if (ContactHistoryCache::isPrintHistoryFieldName(key))
         return historyCache().printHistoryValueForKey(key);
-    if (isHistoryFieldName(key))
+    if (ContactHistoryCache::isHistoryFieldName(key))
         return historyCache().historyValueForKey(key);
     return vp::ManagedObject::valueForKey(key);
 }
@@ -474,37 +474,6 @@ ContactXMLItem *ContactXMLItem::contactWithHashInContacts(quint64 hash, const QL
     return nullptr;
 }
 
-const QString &ContactXMLItem::compName() const { return names().compName(); }
-const QString &ContactXMLItem::compNamePronunciation() const { return names().compNamePronunciation(); }
-const QString &ContactXMLItem::compNameNonSpace() const { return names().compNameNonSpace(); }
-
-std::optional<int> ContactXMLItem::age() const { return birthReadings().age(); }
-QString ContactXMLItem::constellation() const { return birthReadings().constellation(); }
-QString ContactXMLItem::eto() const { return birthReadings().eto(); }
-
-QString ContactXMLItem::locationTypeStr(int index) { return ContactLocations::locationTypeStr(index); }
-const QString &ContactXMLItem::itemsOrderKey(int location) { return ContactLocations::itemsOrderKey(location); }
-int ContactXMLItem::locationType() const { return printLocation().locationType(); }
-QString ContactXMLItem::postCode() const { return printLocation().postCode(); }
-void ContactXMLItem::setPostCode(const QString &v) { printLocation().setPostCode(v); }
-QString ContactXMLItem::addressLine1() const { return printLocation().addressLine1(); }
-QString ContactXMLItem::address() const { return printLocation().address(); }
-QStringList ContactXMLItem::homeAddressesWithin(unsigned n) const { return printLocation().homeAddressesWithin(n); }
-QStringList ContactXMLItem::addressesWithin(unsigned n) const { return printLocation().addressesWithin(n); }
-QStringList ContactXMLItem::departmentsWithin(unsigned n) const { return printLocation().departmentsWithin(n); }
-QString ContactXMLItem::homeFax() const { return printLocation().homeFax(); }
-QString ContactXMLItem::officeFax() const { return printLocation().officeFax(); }
-
-QStringList ContactXMLItem::displayAddressItemList(int location) const
-{
-    return ContactShownItems::displayAddressItemList(*this, location);
-}
-
-void ContactXMLItem::setDisplayAddressItemList(int location, const std::optional<QStringList> &list)
-{
-    ContactShownItems::setDisplayAddressItemList(*this, location, list);
-}
-
 void ContactXMLItem::loadRealData(vp::ManagedObjectContext *context)
 {
     // The whole graph is in memory once a store is added: nothing to load ahead.
@@ -530,47 +499,7 @@ void ContactXMLItem::prepareForDeletion()
     historyCache().setHistoryItemCache(std::nullopt);
 }
 
-std::optional<QList<vp::ManagedObject *>> ContactXMLItem::historyItemCache() const
-{
-    return historyCache().historyItemCache();
-}
-
-std::optional<QList<vp::ManagedObject *>>
-ContactXMLItem::historyItemForCacheFilterPredicate(const QString &entryEntity, const vp::Predicate &filter) const
-{
-    return historyCache().historyItemForCacheFilterPredicate(entryEntity, filter);
-}
-
-void ContactXMLItem::buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
-                                           const vp::Predicate &filter)
-{
-    historyCache().buildHistoryItemCache(entryEntity, sort, filter);
-}
-
-void ContactXMLItem::buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
-                                                const vp::Predicate &filter)
-{
-    historyCache().buildHistoryItemPrintCache(entryEntity, sort, filter);
-}
-
-void ContactXMLItem::deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries)
-{
-    historyCache().deleteHistoryItemFromCache(entries);
-}
-
 bool ContactXMLItem::isLastHistoryItemInCache(const vp::ManagedObject *entry) const
 {
     return m_caches && m_caches->historyCache.isLastHistoryItemInCache(entry);
-}
-
-bool ContactXMLItem::isHistoryFieldName(const QString &key) { return ContactHistoryCache::isHistoryFieldName(key); }
-
-bool ContactXMLItem::isPrintHistoryFieldName(const QString &key)
-{
-    return ContactHistoryCache::isPrintHistoryFieldName(key);
-}
-
-void ContactXMLItem::setGreetingColumnResolver(ContactHistoryCache::GreetingColumnResolver resolver)
-{
-    ContactHistoryCache::setGreetingColumnResolver(std::move(resolver));
 }

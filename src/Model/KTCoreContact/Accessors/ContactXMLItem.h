@@ -3,13 +3,18 @@
 // derived keys. Its derived names (ContactNames), birth-date readings
 // (ContactBirthReadings), the addresses of its default print location
 // (ContactPrintLocation), its history entries (ContactHistoryCache) and its
-// shown-item lists (ContactShownItems) are parts it owns or uses; the
-// operations its callers use most forward to them. The lists, the search and
+// shown-item lists (ContactShownItems) are parts it owns or uses; callers
+// reach them through the accessors below. The lists, the search and
 // the card keep their working state with the contact in its attachments, and
 // answer their keys of it through registered transient keys.
 #pragma once
 
+#include "ContactBirthReadings.h"
 #include "ContactHistoryCache.h"
+#include "ContactLocations.h"
+#include "ContactNames.h"
+#include "ContactPrintLocation.h"
+#include "ContactShownItems.h"
 #include "ContactXMLItemBase.h"
 
 #include "Platform/Store/ObjectAttachments.h"
@@ -23,10 +28,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class ContactBirthReadings;
-class ContactNames;
-class ContactPrintLocation;
 
 class ContactXMLItem : public ContactXMLItemBase {
 public:
@@ -98,11 +99,6 @@ public:
     const ContactHistoryCache &historyCache() const;
     ContactHistoryCache &historyCache();
 
-    // Composed names (buffers of the names part, rewritten by every call).
-    const QString &compName() const;
-    const QString &compNamePronunciation() const;
-    const QString &compNameNonSpace() const;
-
     // The working state that the lists, the search and the card keep with
     // this contact (freed with it).
     vp::ObjectAttachments &attachments() const { return m_attachments; }
@@ -114,48 +110,12 @@ public:
     using TransientSetter = std::function<void(ContactXMLItem *, const QVariant &)>;
     static void registerTransientKey(const QString &key, TransientGetter getter, TransientSetter setter = {});
 
-    // Birth-date readings.
-    std::optional<int> age() const;
-    QString constellation() const;
-    QString eto() const;
-
-    // The default print location (0 home, 1 office, 2 other; see ContactPrintLocation).
-    static QString locationTypeStr(int index);
-    static const QString &itemsOrderKey(int location); // see ContactLocations
-    int locationType() const; // -1 when not listed
-    QString postCode() const;
-    void setPostCode(const QString &v);
-    QString addressLine1() const;
-    QString address() const;
-    QStringList homeAddressesWithin(unsigned n) const;
-    QStringList addressesWithin(unsigned n) const;
-    QStringList departmentsWithin(unsigned n) const;
-    QString homeFax() const;
-    QString officeFax() const;
-
-    // Shown contact item kinds per location (index 0 home, 1 office, 2 other).
-    QStringList displayAddressItemList(int location) const;
-    void setDisplayAddressItemList(int location, const std::optional<QStringList> &list);
-    QStringList homeDisplayAddressItemList() const { return displayAddressItemList(0); }
-    QStringList officeDisplayAddressItemList() const { return displayAddressItemList(1); }
-    QStringList etcDisplayAddressItemList() const { return displayAddressItemList(2); }
-
     // Fetches every contact of the context (all values are in memory already).
     static void loadRealData(vp::ManagedObjectContext *context);
 
-    // The history entries of one kind shown for this contact (see ContactHistoryCache).
-    std::optional<QList<vp::ManagedObject *>> historyItemCache() const;
-    std::optional<QList<vp::ManagedObject *>> historyItemForCacheFilterPredicate(const QString &entryEntity,
-                                                                                 const vp::Predicate &filter) const;
-    void buildHistoryItemCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
-                               const vp::Predicate &filter);
-    void buildHistoryItemPrintCache(const QString &entryEntity, const QList<vp::SortDescriptor> &sort,
-                                    const vp::Predicate &filter);
-    void deleteHistoryItemFromCache(const QList<vp::ManagedObject *> &entries);
+    // Whether entry is the last of the shown history entries; asks no part
+    // the contact has not made yet.
     bool isLastHistoryItemInCache(const vp::ManagedObject *entry) const;
-    static bool isHistoryFieldName(const QString &key);
-    static bool isPrintHistoryFieldName(const QString &key);
-    static void setGreetingColumnResolver(ContactHistoryCache::GreetingColumnResolver resolver);
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;

@@ -925,8 +925,8 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
     ASSERT_TRUE(contacts[0]->dateOfBirth().isValid());
     EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15));
     EXPECT_FALSE(info->ageField()->text().isEmpty());
-    EXPECT_EQ(info->constellationField()->text(), contacts[0]->constellation());
-    EXPECT_EQ(info->etoField()->text(), contacts[0]->eto());
+    EXPECT_EQ(info->constellationField()->text(), contacts[0]->birthReadings().constellation());
+    EXPECT_EQ(info->etoField()->text(), contacts[0]->birthReadings().eto());
     // An unreadable date is refused and the stored one kept.
     type(info->dateOfBirthField(), QStringLiteral("1990/13/45"));
     EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15));

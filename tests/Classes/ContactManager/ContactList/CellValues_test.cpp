@@ -182,10 +182,10 @@ TEST(CellValues, FaxGoesToTheFaxSlot)
     ASSERT_NE(phone, nullptr);
     phone->setValueForKey(u"03-1"_qs, u"id1"_qs);
     ASSERT_TRUE(b.edit(u"defaultFax"_qs, u"03-9999"_qs));
-    EXPECT_EQ(b.contact->officeFax(), u"03-9999"_qs);
+    EXPECT_EQ(b.contact->printLocation().officeFax(), u"03-9999"_qs);
     EXPECT_EQ(phone->valueForKey(u"id1"_qs).toString(), u"03-1"_qs);
     ASSERT_TRUE(b.edit(u"officeFax"_qs, u"03-8888"_qs));
-    EXPECT_EQ(b.contact->officeFax(), u"03-8888"_qs);
+    EXPECT_EQ(b.contact->printLocation().officeFax(), u"03-8888"_qs);
 }
 
 } // namespace

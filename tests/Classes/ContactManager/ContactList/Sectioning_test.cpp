@@ -243,7 +243,7 @@ TEST(Sections, EveryModeOverAGeneratedBook)
     for (const auto &s : prefs->children) {
         counted += s->children.size();
         for (const auto &m : s->children) {
-            const QString a = m->contact->addressLine1().trimmed();
+            const QString a = m->contact->printLocation().addressLine1().trimmed();
             if (s->name == u"未設定"_qs) {
                 EXPECT_TRUE(a.isEmpty());
             } else if (s->name != u"その他"_qs) {
@@ -267,7 +267,7 @@ TEST(Sections, EveryModeOverAGeneratedBook)
         if (!districtPrefectures.contains(s->name))
             continue;
         for (const auto &m : s->children) {
-            const QString a = m->contact->addressLine1();
+            const QString a = m->contact->printLocation().addressLine1();
             const QStringList &prefs = districtPrefectures[s->name];
             EXPECT_TRUE(std::any_of(prefs.begin(), prefs.end(), [&](const QString &p) { return a.startsWith(p); }))
                 << s->name.toStdString() << " " << a.toStdString();

@@ -140,9 +140,9 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
     EXPECT_EQ(written, QSet<vp::ManagedObject *>{changed});
     again.reset();
     auto third = openBook(path);
-    EXPECT_EQ(third->contacts().at(2)->displayAddressItemList(1),
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*third->contacts().at(2), 1),
               (QStringList{QStringLiteral("phone"), QStringLiteral("email"), QStringLiteral("url")}));
-    EXPECT_EQ(third->contacts().at(3)->displayAddressItemList(1),
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*third->contacts().at(3), 1),
               (QStringList{QStringLiteral("phone"), QStringLiteral("email")}));
 }
 

@@ -51,7 +51,7 @@ TEST_F(ContactWorkingState, SearchKeysAreKeptUntilCleared)
 TEST_F(ContactWorkingState, ShownContactItemLists)
 {
     ContactXMLItem *c = contact();
-    c->setDisplayAddressItemList(0, QStringList{QStringLiteral("email")});
+    ContactShownItems::setDisplayAddressItemList(*c, 0, QStringList{QStringLiteral("email")});
     KTCMShownItemLists::addTmpDisplayAddressItem(c, 0, QStringLiteral("phone"));
     KTCMShownItemLists::addTmpDisplayAddressItem(c, 0, QStringLiteral("phone"));
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0), (QStringList{QStringLiteral("email"), QStringLiteral("phone")}));
@@ -61,8 +61,8 @@ TEST_F(ContactWorkingState, ShownContactItemLists)
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 1), QStringList{QStringLiteral("email")});
     EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     KTCMShownItemLists::reflectDisplayAddressItemList(c);
-    EXPECT_EQ(c->homeDisplayAddressItemList(), KTCMShownItemLists::tmpDisplayAddressItemList(c, 0));
-    EXPECT_EQ(c->officeDisplayAddressItemList(), QStringList{QStringLiteral("email")});
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*c, 0), KTCMShownItemLists::tmpDisplayAddressItemList(c, 0));
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*c, 1), QStringList{QStringLiteral("email")});
 
     vp::UndoManager undo;
     ctx->setUndoManager(&undo);
@@ -71,24 +71,24 @@ TEST_F(ContactWorkingState, ShownContactItemLists)
     KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(c, QStringLiteral("自宅"), QStringLiteral("会社"));
     undo.endUndoGrouping();
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0), office);
-    EXPECT_EQ(c->homeDisplayAddressItemList(), office);
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*c, 0), office);
     undo.undo();
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0), home);
 
     // A contact whose working lists were never read exchanges them too.
     ContactXMLItem *unread = contact();
-    unread->setDisplayAddressItemList(0, QStringList{QStringLiteral("url")});
-    unread->setDisplayAddressItemList(1, QStringList{QStringLiteral("im"), QStringLiteral("phone")});
+    ContactShownItems::setDisplayAddressItemList(*unread, 0, QStringList{QStringLiteral("url")});
+    ContactShownItems::setDisplayAddressItemList(*unread, 1, QStringList{QStringLiteral("im"), QStringLiteral("phone")});
     EXPECT_EQ(KTCMShownItemLists::currentDisplayAddressItemList(unread, 1), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
     KTCMShownItemLists::swapContactItemsOrderWithLocationForLocation(unread, QStringLiteral("自宅"), QStringLiteral("会社"));
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(unread, 0), (QStringList{QStringLiteral("im"), QStringLiteral("phone")}));
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(unread, 1), QStringList{QStringLiteral("url")});
-    EXPECT_EQ(unread->homeDisplayAddressItemList(), KTCMShownItemLists::tmpDisplayAddressItemList(unread, 0));
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*unread, 0), KTCMShownItemLists::tmpDisplayAddressItemList(unread, 0));
     ctx->setUndoManager(nullptr);
 
     // A stored list in another form (not an archive) reads as empty.
     c->setEtcContactItemsOrder(QByteArray("not an archive"));
-    EXPECT_TRUE(c->etcDisplayAddressItemList().isEmpty());
+    EXPECT_TRUE(ContactShownItems::displayAddressItemList(*c, 2).isEmpty());
 }
 
 TEST_F(ContactWorkingState, ContactsStoringTheSameOrderKeepListsOfTheirOwn)
@@ -103,11 +103,11 @@ TEST_F(ContactWorkingState, ContactsStoringTheSameOrderKeepListsOfTheirOwn)
     QList<ContactXMLItem *> contacts;
     for (int i = 0; i < 3 * orders.size(); ++i) {
         contacts << contact();
-        contacts.last()->setDisplayAddressItemList(0, orders[i % orders.size()]);
+        ContactShownItems::setDisplayAddressItemList(*contacts.last(), 0, orders[i % orders.size()]);
     }
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < contacts.size(); ++i) {
-            EXPECT_EQ(contacts[i]->displayAddressItemList(0), orders[i % orders.size()]) << i;
+            EXPECT_EQ(ContactShownItems::displayAddressItemList(*contacts[i], 0), orders[i % orders.size()]) << i;
             EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(contacts[i], 0), orders[i % orders.size()]) << i;
         }
 
@@ -119,8 +119,8 @@ TEST_F(ContactWorkingState, ContactsStoringTheSameOrderKeepListsOfTheirOwn)
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(twin, 0), orders[0]);
     EXPECT_EQ(KTCMShownItemLists::tmpDisplayAddressItemList(contact(), 0), QStringList());
     KTCMShownItemLists::reflectDisplayAddressItemList(first);
-    EXPECT_EQ(first->displayAddressItemList(0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
-    EXPECT_EQ(twin->displayAddressItemList(0), orders[0]);
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*first, 0), (QStringList{QStringLiteral("email"), QStringLiteral("social")}));
+    EXPECT_EQ(ContactShownItems::displayAddressItemList(*twin, 0), orders[0]);
 }
 
 TEST_F(ContactWorkingState, DuplicateMarkerAnswersUnderTheStoredAttributesKey)

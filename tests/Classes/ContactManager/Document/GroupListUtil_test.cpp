@@ -328,7 +328,7 @@ TEST(GroupListUtil, DuplicateFinderMatchesAllPairsOracle)
                 same = key(a, false).size() == key(b, false).size() &&
                        vp::foldForComparison(key(b, false), opts).startsWith(vp::foldForComparison(key(a, false), opts));
             EXPECT_EQ(same, !KTCMContactSearchKeys::duplicateName(a).isEmpty() && KTCMContactSearchKeys::duplicateName(a) == KTCMContactSearchKeys::duplicateName(b))
-                << a->compName().toStdString() << " / " << b->compName().toStdString();
+                << a->names().compName().toStdString() << " / " << b->names().compName().toStdString();
         }
     EXPECT_EQ(KTCMContactSearchKeys::duplicateName(cs[0]), QStringLiteral("山田太郎"));
     EXPECT_EQ(KTCMContactSearchKeys::duplicateName(cs[0]), KTCMContactSearchKeys::duplicateName(cs[1]));

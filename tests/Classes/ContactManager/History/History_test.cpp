@@ -216,7 +216,7 @@ TEST(History, GreetingCellsReadAndWriteTheEntryOfTheYear)
     gi->setValueForKey(thisYear, u"year"_qs);
     EXPECT_EQ(a->valueForKey(u"greetingSentCardNY+00print"_qs).toInt(), 2);
     EXPECT_EQ(a->valueForKey(u"greetingSentCardNY+00"_qs).toInt(), 2);
-    ContactXMLItem::setGreetingColumnResolver({});
+    ContactHistoryCache::setGreetingColumnResolver({});
     gi->setValueForKey(2025, u"year"_qs);
     const QString longMemo = QString(40, u'あ');
     EXPECT_TRUE(ds.setGreetingValue(a, u"greetingReceivedCardNYMemo+01"_qs, longMemo));
@@ -234,26 +234,26 @@ TEST(History, EntryListsOfTheEventViews)
     ds.setHistoryType(2);
     ASSERT_TRUE(ds.needsShowHistory());
     ds.rebuildHistoryCache({a}, {vp::SortDescriptor(u"lastNamePronunciation"_qs)});
-    EXPECT_EQ(*a->historyItemCache(), (QList<vp::ManagedObject *>{newest, middle, old})) << "newest first by default";
+    EXPECT_EQ(*a->historyCache().historyItemCache(), (QList<vp::ManagedObject *>{newest, middle, old})) << "newest first by default";
     EXPECT_EQ(ds.objectValue(u"giftAmount"_qs, a, nullptr).toInt(), 100) << "the contact's row shows the first";
     EXPECT_EQ(ds.objectValue(u"giftAmount"_qs, a, old).toInt(), 500);
 
     // Sorted by amount: equal amounts keep the order the contact stores them in.
     ds.rebuildHistoryCache({a}, {vp::SortDescriptor(u"giftAmount"_qs)});
-    EXPECT_EQ(*a->historyItemCache(), (QList<vp::ManagedObject *>{newest, old, middle}));
+    EXPECT_EQ(*a->historyCache().historyItemCache(), (QList<vp::ManagedObject *>{newest, old, middle}));
 
     EXPECT_EQ(ds.sumOfAmount({old, middle}), 1000);
     EXPECT_EQ(ds.sumOfInvitationQuantity({old, middle}), 0) << "not the invitation view";
     const auto made = ds.createNewEventItemsToContacts({a});
     ASSERT_EQ(made.size(), 1);
-    EXPECT_EQ(a->historyItemCache()->last(), made.first());
+    EXPECT_EQ(a->historyCache().historyItemCache()->last(), made.first());
     EXPECT_EQ(KTCMHistoryItemUtil::value(made.first(), u"amount"_qs).toInt(), 0);
 
     ds.setHistoryType(0);
     EXPECT_EQ(ds.sumOfAmount({old}), 0);
     EXPECT_TRUE(ds.createNewEventItemsToContacts({a}).isEmpty());
     ds.rebuildHistoryCache({a}, {});
-    EXPECT_FALSE(a->historyItemCache());
+    EXPECT_FALSE(a->historyCache().historyItemCache());
 }
 
 } // namespace

@@ -79,10 +79,10 @@ TEST(ListPrintValues, OnlyPrintItemsReadTheContact)
     c->setDateOfBirth(QDateTime(QDate(1990, 4, 1), QTime(12, 0)));
     c->setValueForKey(u"secret"_qs, u"memoLine1"_qs);
     Fetch fetch(b);
-    EXPECT_EQ(fetch(u"constellation"_qs, c), QStringList{c->constellation()});
-    EXPECT_FALSE(c->constellation().isEmpty());
-    EXPECT_EQ(fetch(u"eto"_qs, c), QStringList{c->eto()});
-    EXPECT_FALSE(c->eto().isEmpty());
+    EXPECT_EQ(fetch(u"constellation"_qs, c), QStringList{c->birthReadings().constellation()});
+    EXPECT_FALSE(c->birthReadings().constellation().isEmpty());
+    EXPECT_EQ(fetch(u"eto"_qs, c), QStringList{c->birthReadings().eto()});
+    EXPECT_FALSE(c->birthReadings().eto().isEmpty());
     EXPECT_EQ(fetch(u"dateOfBirth"_qs, c), QStringList{u"1990/04/01"_qs});
     EXPECT_EQ(fetch(u"memoLine1"_qs, c), QStringList{u"secret"_qs});
     for (const QString &notAnItem : {u"uniqueID"_qs, u"passwordString"_qs, u"imageRegisterData"_qs, u"compNameX"_qs,

@@ -167,10 +167,10 @@ TEST_F(GeneratedBarcodes, ItemDrawsWhatItsStringSays)
             EXPECT_EQ(expected.size(), 23);
             EXPECT_TRUE(expected.startsWith(QLatin1Char('<')) && expected.endsWith(QLatin1Char('>')));
             // The data start with the postcode's seven digits.
-            QString digits = c->postCode();
+            QString digits = c->printLocation().postCode();
             digits.remove(QLatin1Char('-'));
             EXPECT_EQ(expected.mid(1, 7), digits.left(7));
-            EXPECT_EQ(decode(img, item.bounds(), vertical), expected) << qPrintable(c->address());
+            EXPECT_EQ(decode(img, item.bounds(), vertical), expected) << qPrintable(c->printLocation().address());
             ++drawn;
         }
     }

@@ -65,7 +65,7 @@ TEST(CupsPrint, ThreeAddresseesThroughACupsPdfQueue)
     QList<QPointF> shift;
     for (int i = 0; i < 3; ++i) {
         const QString want = pdfreadback::pageText(expected[i]);
-        EXPECT_TRUE(want.contains(three[i]->compNameNonSpace()));
+        EXPECT_TRUE(want.contains(three[i]->names().compNameNonSpace()));
         ASSERT_FALSE(pages[i].isEmpty()) << "page " << i + 1;
         countDifference.append(pdfreadback::pageText(pages[i]).size() - want.size());
         shift.append(pages[i].first().box.topLeft() - expected[i].first().box.topLeft());

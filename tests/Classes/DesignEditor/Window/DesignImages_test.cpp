@@ -57,7 +57,7 @@ TEST(DesignImages, SecretModeLeavesOutWhatShowsTheAddressee)
     design->insertGraphicAtIndex(code, 0);
     auto book = makeBook(2);
     ContactXMLItem *contact = KTDEBookContactListSource(book, QStringLiteral("b")).arrangedContacts().first();
-    ASSERT_FALSE(contact->postCode().isEmpty());
+    ASSERT_FALSE(contact->printLocation().postCode().isEmpty());
     EXPECT_FALSE(allWhite(KTDEDesignViewImageCreator::sheetImage(*design, 72, contact, false)));
     EXPECT_TRUE(allWhite(KTDEDesignViewImageCreator::sheetImage(*design, 72, contact, true)));
     EXPECT_TRUE(KTDEDesignViewImageCreator::sheetImage(KTDEDocument(), 300, nullptr, false).isNull());

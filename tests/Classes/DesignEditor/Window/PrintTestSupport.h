@@ -45,7 +45,7 @@ public:
             if (what != KTDEPassedState::Contact)
                 return;
             auto *c = static_cast<ContactXMLItem *>(state().contactXMLItem());
-            setContents(c ? QStringLiteral("%1 %2").arg(c->compNameNonSpace(), c->postCode())
+            setContents(c ? QStringLiteral("%1 %2").arg(c->names().compNameNonSpace(), c->printLocation().postCode())
                           : QStringLiteral("NOBODY"));
             if (c)
                 setBounds(QRectF(bounds().topLeft(), bounds().size() * 1.5)); // grows, as long addresses do

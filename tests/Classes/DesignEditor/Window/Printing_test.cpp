@@ -76,8 +76,8 @@ TEST_F(PrintingTest, OnePagePerAddresseeInTheDialogsOrderAndTheDesignUntouched)
     ASSERT_EQ(read.size(), 4);
     for (int i = 0; i < 4; ++i) {
         const QString text = pdfreadback::pageText(read[i]);
-        EXPECT_TRUE(text.contains(chosen[i]->compNameNonSpace())) << text.toStdString();
-        EXPECT_TRUE(text.contains(chosen[i]->postCode())) << text.toStdString();
+        EXPECT_TRUE(text.contains(chosen[i]->names().compNameNonSpace())) << text.toStdString();
+        EXPECT_TRUE(text.contains(chosen[i]->printLocation().postCode())) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("DESIGN")));
     }
     expectDesignUnchanged();
@@ -155,11 +155,11 @@ TEST_F(PrintingTest, LabelSheetsPlaceAddresseesInTheirCells)
         if (expected[i] < 0)
             EXPECT_FALSE(cells.contains(i)) << "label " << i;
         else
-            EXPECT_TRUE(cells.value(i).contains(four[expected[i]]->compNameNonSpace())) << "label " << i;
+            EXPECT_TRUE(cells.value(i).contains(four[expected[i]]->names().compNameNonSpace())) << "label " << i;
     }
     ASSERT_FALSE(read[1].isEmpty());
     EXPECT_EQ(cellOf(read[1].first().box), 0);
-    EXPECT_TRUE(pdfreadback::pageText(read[1]).contains(four[3]->compNameNonSpace()));
+    EXPECT_TRUE(pdfreadback::pageText(read[1]).contains(four[3]->names().compNameNonSpace()));
     expectDesignUnchanged();
 }
 

@@ -101,7 +101,7 @@ TEST_F(HistoryFilterTest, OkNarrowsTheListAndUndoWidensItAgain)
     for (ContactXMLItem *contact : shown(c)) {
         EXPECT_TRUE(yearEnd.contains(contact));
         // The row shows the matching entries only.
-        const auto cache = contact->historyItemCache();
+        const auto cache = contact->historyCache().historyItemCache();
         ASSERT_TRUE(cache && !cache->isEmpty());
         for (vp::ManagedObject *e : *cache)
             EXPECT_EQ(e->valueForKey(QStringLiteral("eventName")).toString(), QStringLiteral("お歳暮"));
