@@ -35,7 +35,7 @@ int KTCMSenderListModel::columnCount(const QModelIndex &parent) const { return p
 
 QVariant KTCMSenderListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid())
         return {};
     const bool isDefault = index.row() == m_defaultRow;
     if (index.column() == MarkColumn) {
@@ -53,7 +53,7 @@ QVariant KTCMSenderListModel::data(const QModelIndex &index, int role) const
 bool KTCMSenderListModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole || index.column() != NameColumn
-        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        || !index.isValid())
         return false;
     const QString label = m_labelFromEdit ? m_labelFromEdit(value.toString()) : value.toString();
     if (label.isNull())

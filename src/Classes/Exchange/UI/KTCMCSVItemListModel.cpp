@@ -99,7 +99,7 @@ int KTCMCSVItemListModel::rowCount(const QModelIndex &parent) const
 
 QVariant KTCMCSVItemListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (!index.isValid())
         return {};
     const QString &key = m_keys.at(index.row());
     if (role == Qt::DisplayRole) {
