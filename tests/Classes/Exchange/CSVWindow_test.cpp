@@ -102,19 +102,24 @@ protected:
         view->setCurrentIndex(view->model()->index(rows.value(0), 0));
         view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     }
+    // The export panel's step: the file to write, confirmed.
+    static std::function<bool(QWidget *)> exportTo(const QString &target)
+    {
+        return [target](QWidget *w) {
+            auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+            if (!panel)
+                return false;
+            panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+            panel->accept();
+            return true;
+        };
+    }
     // Exports the first two items of the column panel (surname, given name)
     // with a title record to the file, through the export panel opened by
     // the button.
     void exportFirstTwoColumns(QToolButton *button, const QString &target, bool checkRunDisabled = false)
     {
-        onModals({[&](QWidget *w) {
-                      auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
-                      if (!panel)
-                          return false;
-                      panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
-                      panel->accept();
-                      return true;
-                  },
+        onModals({exportTo(target),
                   [&](QWidget *w) {
                       auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
                       if (!columns)
@@ -176,14 +181,7 @@ TEST_F(CSVWindow, TheColumnPanelsButtonsChangeTheListsRowByRow)
     const QString target = env.path(QStringLiteral("columns.csv"));
     QStringList written;
     QString titles;
-    onModals({[&](QWidget *w) {
-                  auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
-                  if (!panel)
-                      return false;
-                  panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
-                  panel->accept();
-                  return true;
-              },
+    onModals({exportTo(target),
               [&](QWidget *w) {
                   auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
                   if (!columns)
