@@ -1,12 +1,13 @@
 #include "KTCMSearchItemDlgController.h"
 
+#include "KTCMCheckItemTableModel.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,10 +31,17 @@ KTCMSearchItemDlgController::KTCMSearchItemDlgController(QWidget *parent) : QDia
     setWindowTitle(vp::localizedString(QStringLiteral("SearchItemDialog_Title")));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(vp::localizedString(QStringLiteral("SearchItemDialog_Explanation")), this));
-    m_tableView = new QTableWidget(0, 2, this);
+    m_model = new KTCMCheckItemTableModel(0, {vp::localizedString(QStringLiteral("SearchItemDialog_Item")),
+                                              vp::localizedString(QStringLiteral("SearchItemDialog_Check"))}, this);
+    // A tick is stored at once; fixed items keep theirs locked on.
+    m_model->setCheckChanged([](int row, bool checked) {
+        const QList<KTCMSearchItem> &items = KTCMSearchItems::itemList();
+        if (row >= 0 && row < items.size() && !items[row].isFixed())
+            KTCMSearchItems::setFrequentlyUsed(items[row], checked);
+    });
+    m_tableView = new QTableView(this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setHorizontalHeaderLabels({vp::localizedString(QStringLiteral("SearchItemDialog_Item")),
-                                            vp::localizedString(QStringLiteral("SearchItemDialog_Check"))});
+    m_tableView->setModel(m_model);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,39 +53,26 @@ KTCMSearchItemDlgController::KTCMSearchItemDlgController(QWidget *parent) : QDia
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &KTCMSearchItemDlgController::okDlg);
     connect(buttons, &QDialogButtonBox::rejected, this, &KTCMSearchItemDlgController::cancelDlg);
-    connect(m_tableView, &QTableWidget::cellDoubleClicked, this, [this] { okDlg(); });
-    connect(m_tableView, &QTableWidget::cellChanged, this, &KTCMSearchItemDlgController::checkChanged);
+    connect(m_tableView, &QTableView::doubleClicked, this, [this] { okDlg(); });
     resize(360, 420);
 }
 
 void KTCMSearchItemDlgController::fillTable()
 {
-    m_filling = true;
     const QList<KTCMSearchItem> &items = KTCMSearchItems::itemList();
-    m_tableView->setRowCount(int(items.size()));
-    for (int row = 0; row < items.size(); ++row) {
-        const KTCMSearchItem &item = items[row];
-        auto *title = new QTableWidgetItem(item.displayName(m_DocYear));
-        if (item.isFixed() || m_RefPopupList.contains(item))
-            title->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-        m_tableView->setItem(row, 0, title);
-        auto *check = new QTableWidgetItem;
-        Qt::ItemFlags flags = Qt::ItemIsUserCheckable | Qt::ItemIsSelectable;
-        if (!item.isFixed())
-            flags |= Qt::ItemIsEnabled;
-        check->setFlags(flags);
-        check->setCheckState(item.isFixed() || KTCMSearchItems::isFrequentlyUsed(item) ? Qt::Checked : Qt::Unchecked);
-        m_tableView->setItem(row, 1, check);
+    QList<KTCMCheckItemTableModel::Row> rows;
+    for (const KTCMSearchItem &item : items) {
+        const bool dimmed = item.isFixed() || m_RefPopupList.contains(item);
+        rows.append({item.displayName(m_DocYear), dimmed ? palette().color(QPalette::Disabled, QPalette::Text) : QColor(),
+                     item.isFixed() || KTCMSearchItems::isFrequentlyUsed(item), !item.isFixed()});
     }
-    m_filling = false;
+    m_model->setRows(rows);
 }
 
-void KTCMSearchItemDlgController::checkChanged(int row, int column)
+int KTCMSearchItemDlgController::selectedRow() const
 {
-    const QList<KTCMSearchItem> &items = KTCMSearchItems::itemList();
-    if (m_filling || column != 1 || row < 0 || row >= items.size() || items[row].isFixed())
-        return;
-    KTCMSearchItems::setFrequentlyUsed(items[row], m_tableView->item(row, 1)->checkState() == Qt::Checked);
+    const QModelIndexList chosen = m_tableView->selectionModel()->selectedIndexes();
+    return chosen.isEmpty() ? -1 : chosen.first().row();
 }
 
 int KTCMSearchItemDlgController::runModal(const QList<KTCMSearchItem> &popupItems)
@@ -99,8 +94,7 @@ int KTCMSearchItemDlgController::runModal(const QList<KTCMSearchItem> &popupItem
 
 void KTCMSearchItemDlgController::okDlg()
 {
-    const QList<QTableWidgetItem *> chosen = m_tableView->selectedItems();
-    m_SelIndex = chosen.isEmpty() ? -1 : chosen.first()->row();
+    m_SelIndex = selectedRow();
     m_RefPopupList.clear();
     done(QDialog::Accepted);
 }
@@ -129,10 +123,9 @@ QString KTCMSearchItemDlgController::stringSelectedItemKey() const
 bool KTCMSearchItemDlgController::isEnableItemAtIndex(int row) const
 {
     if (row == -1) {
-        const QList<QTableWidgetItem *> chosen = m_tableView->selectedItems();
-        if (chosen.isEmpty())
+        row = selectedRow();
+        if (row < 0)
             return false;
-        row = chosen.first()->row();
     }
     const QList<KTCMSearchItem> &items = KTCMSearchItems::itemList();
     return row >= 0 && row < items.size() && !m_RefPopupList.contains(items[row]);

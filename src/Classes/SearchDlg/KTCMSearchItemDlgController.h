@@ -7,7 +7,8 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class KTCMCheckItemTableModel;
+class QTableView;
 class QPushButton;
 
 class KTCMSearchItemDlgController : public QDialog {
@@ -25,7 +26,7 @@ public:
     bool isEnableItemAtIndex(int row) const;
     void setSearchItemPopupList(const QList<KTCMSearchItem> &items) { m_RefPopupList = items; }
 
-    QTableWidget *tableView() const { return m_tableView; }
+    QTableView *tableView() const { return m_tableView; }
     QPushButton *okButton() const { return m_okButton; }
 
     void okDlg();
@@ -36,12 +37,12 @@ public:
 
 private:
     void fillTable();
-    void checkChanged(int row, int column);
 
-    QTableWidget *m_tableView = nullptr;
+    KTCMCheckItemTableModel *m_model = nullptr;
+    QTableView *m_tableView = nullptr;
+    int selectedRow() const;
     QPushButton *m_okButton = nullptr;
     int m_SelIndex = -1;
     QList<KTCMSearchItem> m_RefPopupList;
     int m_DocYear = 0;
-    bool m_filling = false;
 };

@@ -8,7 +8,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStringListModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,10 +35,24 @@ const ListSpec listSpecs[] = {
     {"性格", "personalityList", 30},
 };
 
-// The table, able to end the editing of its open cell editor.
-class InputListTable : public QTableWidget {
+// The entries of the list shown; an edited entry is cut to the list's
+// longest. Edits, additions, removals and moves are reported row by row.
+class InputListModel : public QStringListModel {
 public:
-    using QTableWidget::QTableWidget;
+    using QStringListModel::QStringListModel;
+    int maxLength = 6;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (role == Qt::EditRole || role == Qt::DisplayRole)
+            return QStringListModel::setData(index, KTText::substringWithNumOfChars(value.toString(), maxLength), role);
+        return QStringListModel::setData(index, value, role);
+    }
+};
+
+// The table, able to end the editing of its open cell editor.
+class InputListTable : public QTableView {
+public:
+    using QTableView::QTableView;
     void endEditing()
     {
         if (state() != QAbstractItemView::EditingState)
@@ -81,8 +96,10 @@ KTCMSettingInputListTab::KTCMSettingInputListTab(QWidget *parent) : QObject(pare
     for (const ListSpec &l : listSpecs)
         m_listName->addItem(QString::fromUtf8(l.title));
     layout->addWidget(m_listName);
-    m_table = new InputListTable(0, 1, m_page);
+    m_entries = new InputListModel(this);
+    m_table = new InputListTable(m_page);
     m_table->setObjectName(QStringLiteral("InputListView"));
+    m_table->setModel(m_entries);
     m_table->horizontalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
@@ -107,11 +124,13 @@ KTCMSettingInputListTab::KTCMSettingInputListTab(QWidget *parent) : QObject(pare
     connect(m_listName, &QComboBox::activated, this, [this] { changeInputListName(); });
     connect(m_add, &QPushButton::clicked, this, &KTCMSettingInputListTab::addInputList);
     connect(m_remove, &QPushButton::clicked, this, &KTCMSettingInputListTab::removeInputList);
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_reloading)
-            setEntry(item->row(), item->text());
-    });
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &KTCMSettingInputListTab::updateButtons);
+    // Whatever changes in the table goes into the working copy of the list shown.
+    connect(m_entries, &QAbstractItemModel::dataChanged, this, &KTCMSettingInputListTab::keepShownList);
+    connect(m_entries, &QAbstractItemModel::rowsInserted, this, &KTCMSettingInputListTab::keepShownList);
+    connect(m_entries, &QAbstractItemModel::rowsRemoved, this, &KTCMSettingInputListTab::keepShownList);
+    connect(m_entries, &QAbstractItemModel::rowsMoved, this, &KTCMSettingInputListTab::keepShownList);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &KTCMSettingInputListTab::updateButtons);
     // Opening the list pop-up ends a pending entry edit into the list shown.
     m_listName->installEventFilter(this);
     reload();
@@ -130,24 +149,24 @@ void KTCMSettingInputListTab::reload()
 {
     m_reloading = true;
     m_shownKey = inputListkey();
-    const QStringList entries = currentList();
-    m_table->setRowCount(int(entries.size()));
-    for (int row = 0; row < entries.size(); ++row)
-        m_table->setItem(row, 0, new QTableWidgetItem(entries[row]));
+    auto *entries = static_cast<InputListModel *>(m_entries);
+    entries->maxLength = prv_maxLengthFromKey(m_shownKey);
+    // Another list is a new set of rows: the one place the model resets.
+    entries->setStringList(currentList());
     m_reloading = false;
     updateButtons();
 }
 
-void KTCMSettingInputListTab::setEntry(int row, const QString &text)
+void KTCMSettingInputListTab::keepShownList()
 {
-    QStringList entries = currentList();
-    if (row < 0 || row >= entries.size())
+    if (m_reloading)
         return;
-    entries[row] = KTText::substringWithNumOfChars(text, prv_maxLengthFromKey(m_shownKey));
+    QStringList entries = m_entries->stringList();
+    // A new row starts as an empty entry, stored as such.
+    for (QString &e : entries)
+        if (e.isNull())
+            e = QString(QLatin1String(""));
     m_tempInputlists.insert(m_shownKey, entries);
-    const int current = m_table->currentRow();
-    reload();
-    m_table->setCurrentCell(current, 0);
 }
 
 void KTCMSettingInputListTab::commitEditing() { static_cast<InputListTable *>(m_table)->endEditing(); }
@@ -156,50 +175,42 @@ void KTCMSettingInputListTab::changeInputListName()
 {
     reload();
     m_table->clearSelection();
-    m_table->setCurrentItem(nullptr);
+    m_table->setCurrentIndex({});
     updateButtons();
 }
 
 void KTCMSettingInputListTab::addInputList()
 {
     commitEditing();
-    QStringList entries = currentList();
-    if (entries.size() >= maxEntries)
+    const int last = m_entries->rowCount();
+    if (last >= maxEntries)
         return;
-    entries << QString(QLatin1String(""));
-    m_tempInputlists.insert(m_shownKey, entries);
-    reload();
-    const int last = m_table->rowCount() - 1;
-    m_table->setCurrentCell(last, 0);
-    m_table->editItem(m_table->item(last, 0));
+    m_entries->insertRows(last, 1);
+    const QModelIndex added = m_entries->index(last, 0);
+    m_table->setCurrentIndex(added);
+    m_table->edit(added);
+    updateButtons();
 }
 
 void KTCMSettingInputListTab::removeInputList()
 {
     commitEditing();
-    const int row = m_table->currentRow();
-    if (row < 0 || !m_table->item(row, 0) || !m_table->item(row, 0)->isSelected())
+    const int row = m_table->currentIndex().row();
+    if (row < 0 || !m_table->selectionModel()->isRowSelected(row))
         return;
-    QStringList entries = currentList();
-    entries.removeAt(row);
-    m_tempInputlists.insert(m_shownKey, entries);
-    reload();
-    if (!entries.isEmpty())
-        m_table->setCurrentCell(qMax(0, row - 1), 0);
+    m_entries->removeRows(row, 1);
+    if (m_entries->rowCount() > 0)
+        m_table->setCurrentIndex(m_entries->index(qMax(0, row - 1), 0));
     updateButtons();
 }
 
 void KTCMSettingInputListTab::moveEntry(int from, int to)
 {
-    QStringList entries = currentList();
-    if (from < 0 || from >= entries.size() || to < 0 || to > entries.size() || to == from || to == from + 1)
+    const int count = m_entries->rowCount();
+    if (from < 0 || from >= count || to < 0 || to > count || to == from || to == from + 1)
         return;
-    const QString text = entries.takeAt(from);
-    const int target = to > from ? to - 1 : to;
-    entries.insert(target, text);
-    m_tempInputlists.insert(m_shownKey, entries);
-    reload();
-    m_table->setCurrentCell(target, 0);
+    // Reported as a move: the selection and the current row go with the entry.
+    m_entries->moveRows({}, from, 1, {}, to);
 }
 
 bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
@@ -213,7 +224,7 @@ bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
         auto *drop = static_cast<QDropEvent *>(event);
         const QPoint pos = drop->position().toPoint();
         const int onRow = m_table->rowAt(pos.y());
-        int to = m_table->rowCount();
+        int to = m_entries->rowCount();
         if (onRow >= 0) {
             const QRect r = m_table->visualRect(m_table->model()->index(onRow, 0));
             const int margin = qMax(2, r.height() / 4);
@@ -225,7 +236,7 @@ bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
                 to = -1;
         }
         if (drop->source() == m_table && to >= 0)
-            moveEntry(m_table->currentRow(), to);
+            moveEntry(m_table->currentIndex().row(), to);
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
         return true;
@@ -235,8 +246,8 @@ bool KTCMSettingInputListTab::eventFilter(QObject *watched, QEvent *event)
 
 void KTCMSettingInputListTab::updateButtons()
 {
-    m_add->setEnabled(m_table->rowCount() < maxEntries);
-    m_remove->setEnabled(m_table->rowCount() > 0 && !m_table->selectedItems().isEmpty());
+    m_add->setEnabled(m_entries->rowCount() < maxEntries);
+    m_remove->setEnabled(m_entries->rowCount() > 0 && m_table->selectionModel()->hasSelection());
 }
 
 void KTCMSettingInputListTab::saveInputList()

@@ -9,7 +9,8 @@
 
 class QComboBox;
 class QPushButton;
-class QTableWidget;
+class QStringListModel;
+class QTableView;
 class QWidget;
 
 class KTCMSettingInputListTab : public QObject {
@@ -20,7 +21,7 @@ public:
     QWidget *page() const { return m_page; }
     QWidget *firstField() const;
     QComboBox *inputListName() const { return m_listName; }
-    QTableWidget *inputListView() const { return m_table; }
+    QTableView *inputListView() const { return m_table; }
     QPushButton *addButton() const { return m_add; }
     QPushButton *removeButton() const { return m_remove; }
 
@@ -42,14 +43,15 @@ public:
     void saveInputList();
 
 private:
-    void setEntry(int row, const QString &text);
+    void keepShownList();
     void reload();
     void moveEntry(int from, int to);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWidget *m_page = nullptr;
     QComboBox *m_listName = nullptr;
-    QTableWidget *m_table = nullptr;
+    QTableView *m_table = nullptr;
+    QStringListModel *m_entries = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_remove = nullptr;
     QVariantMap m_tempInputlists;

@@ -2,6 +2,7 @@
 
 #include "Classes/JapaneseText/PostalLUDic.h"
 #include "Classes/KTCMNameDic/KTCMNameDicPanelController.h"
+#include "Classes/SettingWindow/KTCMSenderListModel.h"
 #include "Classes/Util/KTCMPostCodeFormatter.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "Platform/Foundation/Bundle.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
@@ -119,17 +120,19 @@ KTCMSettingSenderTab::KTCMSettingSenderTab(QWidget *parent) : QObject(parent)
 {
     const vp::UserDefaults &defaults = vp::UserDefaults::standard();
     m_tempSenders = defaults.arrayForKey(sendersKey);
-    m_defaultSender = int(defaults.integerForKey(defaultSenderKey));
+    QStringList names;
     for (const QVariant &s : std::as_const(m_tempSenders))
-        m_tempSenderNamelists << s.toMap().value(QStringLiteral("name")).toString();
+        names << s.toMap().value(QStringLiteral("name")).toString();
+    m_listModel = new KTCMSenderListModel(&KTCMSettingSenderTab::labelFromEdit, this);
+    m_listModel->setSenders(names, int(defaults.integerForKey(defaultSenderKey)));
 
     m_page = new QWidget(parent);
     m_page->setObjectName(QStringLiteral("sender"));
     auto *layout = new QHBoxLayout(m_page);
     auto *left = new QVBoxLayout;
-    m_list = new QTableWidget(0, 2, m_page);
+    m_list = new QTableView(m_page);
     m_list->setObjectName(QStringLiteral("SenderListView"));
-    m_list->setHorizontalHeaderLabels({QString(), vp::localizedString(QStringLiteral("SenderListName"))});
+    m_list->setModel(m_listModel);
     m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_list->verticalHeader()->hide();
@@ -152,12 +155,10 @@ KTCMSettingSenderTab::KTCMSettingSenderTab(QWidget *parent) : QObject(parent)
     m_senderView->setWidget(form);
     layout->addWidget(m_senderView, 1);
 
-    reloadList();
-    connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (!m_reloading && item->column() == 1)
-            setLabel(item->row(), item->text());
-    });
-    connect(m_list, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previousIndex) {
+        const int row = current.row();
+        const int previous = previousIndex.row();
         if (m_reloading || row == m_shownRow)
             return;
         if (previous >= 0 && previous == m_shownRow)
@@ -169,7 +170,7 @@ KTCMSettingSenderTab::KTCMSettingSenderTab(QWidget *parent) : QObject(parent)
     connect(m_defaultButton, &QPushButton::clicked, this, [this] { clickDefaultSender(selectedSender()); });
 
     setupPopUpButtons();
-    showSenderAndSenderList(m_defaultSender);
+    showSenderAndSenderList(defaultSender());
 }
 
 void KTCMSettingSenderTab::buildForm(QWidget *formParent)
@@ -256,33 +257,11 @@ QComboBox *KTCMSettingSenderTab::listPopUp(const QString &key) const
 
 int KTCMSettingSenderTab::selectedSender() const
 {
-    const int row = m_list->currentRow();
+    const int row = m_list->currentIndex().row();
     return row >= 0 ? row : 0;
 }
 
-void KTCMSettingSenderTab::reloadList()
-{
-    m_reloading = true;
-    m_list->setRowCount(int(m_tempSenders.size()));
-    for (int row = 0; row < m_list->rowCount(); ++row) {
-        auto *mark = new QTableWidgetItem(row == m_defaultSender ? QStringLiteral("✓") : QString());
-        mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        mark->setData(Qt::UserRole, row == m_defaultSender);
-        m_list->setItem(row, 0, mark);
-        auto *name = new QTableWidgetItem(m_tempSenderNamelists.value(row));
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        m_list->setItem(row, 1, name);
-    }
-    m_reloading = false;
-}
-
-void KTCMSettingSenderTab::setLabel(int row, const QString &text)
-{
-    const QString label = labelFromEdit(text);
-    if (!label.isNull() && row >= 0 && row < m_tempSenderNamelists.size())
-        m_tempSenderNamelists[row] = label;
-    reloadList();
-}
+int KTCMSettingSenderTab::defaultSender() const { return m_listModel->defaultRow(); }
 
 void KTCMSettingSenderTab::showSenderAndSenderList(int index)
 {
@@ -292,10 +271,10 @@ void KTCMSettingSenderTab::showSenderAndSenderList(int index)
     // the design side prints it; a default outside the list shows the first.
     const int count = int(m_tempSenders.size());
     if (index < 0 || index >= count)
-        index = m_defaultSender >= 0 && m_defaultSender < count ? m_defaultSender : 0;
+        index = defaultSender() >= 0 && defaultSender() < count ? defaultSender() : 0;
     showSender(index);
     m_reloading = true;
-    m_list->setCurrentCell(index, 1);
+    m_list->setCurrentIndex(m_listModel->index(index, KTCMSenderListModel::NameColumn));
     m_reloading = false;
 }
 
@@ -328,12 +307,8 @@ void KTCMSettingSenderTab::saveTempSender()
 
 void KTCMSettingSenderTab::clickDefaultSender(int row)
 {
-    m_defaultSender = row < 0 ? 0 : row;
-    const int current = m_list->currentRow();
-    reloadList();
-    m_reloading = true;
-    m_list->setCurrentCell(current, 1);
-    m_reloading = false;
+    // The marks change in place: the selected row stays selected.
+    m_listModel->setDefaultRow(row < 0 ? 0 : row);
 }
 
 void KTCMSettingSenderTab::showListContextMenu(const QPoint &pos)
@@ -479,15 +454,16 @@ void KTCMSettingSenderTab::postCodeTextFiledAction()
 void KTCMSettingSenderTab::store()
 {
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
-    defaults.setInteger(m_defaultSender, defaultSenderKey);
+    defaults.setInteger(defaultSender(), defaultSenderKey);
     defaults.synchronize();
     saveTempSender();
     defaults.setObject(m_tempSenders, sendersKey);
     defaults.synchronize();
     QVariantList stored = defaults.arrayForKey(sendersKey);
-    for (int i = 0; i < m_tempSenderNamelists.size() && i < stored.size(); ++i) {
+    const QStringList names = m_listModel->names();
+    for (int i = 0; i < names.size() && i < stored.size(); ++i) {
         QVariantMap sender = stored[i].toMap();
-        sender.insert(QStringLiteral("name"), m_tempSenderNamelists[i]);
+        sender.insert(QStringLiteral("name"), names[i]);
         stored[i] = sender;
     }
     defaults.setObject(stored, sendersKey);

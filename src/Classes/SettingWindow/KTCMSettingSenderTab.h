@@ -10,13 +10,14 @@
 
 #include <functional>
 
+class KTCMSenderListModel;
 class LUDic;
 class QLineEdit;
 class QComboBox;
 class QMenu;
 class QPushButton;
 class QScrollArea;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 class KTCMSettingSenderTab : public QObject {
@@ -38,12 +39,13 @@ public:
     static QString labelFromEdit(const QString &text);
 
     QLineEdit *field(const QString &key) const;
-    QTableWidget *senderList() const { return m_list; }
+    QTableView *senderList() const { return m_list; }
+    KTCMSenderListModel *senderListModel() const { return m_listModel; }
     QPushButton *defaultButton() const { return m_defaultButton; }
     QComboBox *listPopUp(const QString &key) const;
 
     int selectedSender() const;
-    int defaultSender() const { return m_defaultSender; }
+    int defaultSender() const;
     // Selects the row and shows that sender; an index outside the list
     // (-1 from a pop-up without selection) shows the default sender.
     void showSenderAndSenderList(int index);
@@ -67,22 +69,19 @@ private:
     void buildForm(QWidget *formParent);
     void showSender(int index);
     void saveTempSender();
-    void reloadList();
-    void setLabel(int row, const QString &text);
     void showListContextMenu(const QPoint &pos);
     void showFieldContextMenu(QLineEdit *field, const QPoint &pos);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QWidget *m_page = nullptr;
-    QTableWidget *m_list = nullptr;
+    QTableView *m_list = nullptr;
+    KTCMSenderListModel *m_listModel = nullptr;
     QScrollArea *m_senderView = nullptr;
     QPushButton *m_defaultButton = nullptr;
     QList<QLineEdit *> m_fields;
     QList<QPushButton *> m_dicButtons;
     QList<QComboBox *> m_listPopUps;
     QVariantList m_tempSenders;
-    QStringList m_tempSenderNamelists;
-    int m_defaultSender = 0;
     int m_shownRow = -1;
     bool m_reloading = false;
     bool m_closeSenderView = false;

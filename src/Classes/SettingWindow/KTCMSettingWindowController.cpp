@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -235,8 +235,9 @@ int KTCMSettingWindowController::selectedSender() const { return m_sender ? m_se
 void KTCMSettingWindowController::selectSender(int index)
 {
     loadWindow();
-    if (index >= 0 && index < m_sender->senderList()->rowCount())
-        m_sender->senderList()->setCurrentCell(index, 1);
+    QAbstractItemModel *senders = m_sender->senderList()->model();
+    if (index >= 0 && index < senders->rowCount())
+        m_sender->senderList()->setCurrentIndex(senders->index(index, 1));
 }
 
 QLineEdit *KTCMSettingWindowController::field(const QString &key) const

@@ -31,7 +31,8 @@
 #include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QListWidget>
+#include <QAbstractItemModelTester>
+#include <QListView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -89,19 +90,36 @@ protected:
             names << x->valueForKey(u"lastName"_qs).toString() + x->valueForKey(u"firstName"_qs).toString();
         return names;
     }
+    // Selects rows of one of the column panel's lists as a click and
+    // control-clicks do.
+    static void pick(KTCMWriteCSVPanel *columns, const char *list, const QList<int> &rows)
+    {
+        auto *view = columns->findChild<QListView *>(QString::fromLatin1(list));
+        ASSERT_TRUE(view);
+        QItemSelection selection;
+        for (int r : rows)
+            selection.select(view->model()->index(r, 0), view->model()->index(r, 0));
+        view->setCurrentIndex(view->model()->index(rows.value(0), 0));
+        view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    // The export panel's step: the file to write, confirmed.
+    static std::function<bool(QWidget *)> exportTo(const QString &target)
+    {
+        return [target](QWidget *w) {
+            auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+            if (!panel)
+                return false;
+            panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+            panel->accept();
+            return true;
+        };
+    }
     // Exports the first two items of the column panel (surname, given name)
     // with a title record to the file, through the export panel opened by
     // the button.
     void exportFirstTwoColumns(QToolButton *button, const QString &target, bool checkRunDisabled = false)
     {
-        onModals({[&](QWidget *w) {
-                      auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
-                      if (!panel)
-                          return false;
-                      panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
-                      panel->accept();
-                      return true;
-                  },
+        onModals({exportTo(target),
                   [&](QWidget *w) {
                       auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
                       if (!columns)
@@ -110,9 +128,9 @@ protected:
                       if (checkRunDisabled) {
                           EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
                       }
-                      columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
+                      pick(columns, "KoumokuIn", {0});
                       columns->addSelected(false);
-                      columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(1);
+                      pick(columns, "KoumokuIn", {1});
                       columns->addSelected(false);
                       columns->findChild<QCheckBox *>(QStringLiteral("KoumokuRowWriteChk"))->setChecked(true);
                       columns->run();
@@ -151,6 +169,92 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     EXPECT_EQ(lines.at(1), QStringLiteral("\"%1\",\"%2\"").arg(book->contacts().first()->valueForKey(u"lastName"_qs).toString(),
                                                             book->contacts().first()->valueForKey(u"firstName"_qs).toString()));
     EXPECT_EQ(book->file().isEdited(), editedBefore);
+}
+
+// The column panel's buttons add, insert, move and remove chosen columns
+// row by row: the chosen list renumbers, the offered list dims what is
+// chosen, and the selection follows the moved row without a reset.
+TEST_F(CSVWindow, TheColumnPanelsButtonsChangeTheListsRowByRow)
+{
+    QToolButton *button = exportButton();
+    ASSERT_TRUE(button);
+    const QString target = env.path(QStringLiteral("columns.csv"));
+    QStringList written;
+    QString titles;
+    onModals({exportTo(target),
+              [&](QWidget *w) {
+                  auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
+                  if (!columns)
+                      return false;
+                  auto *in = columns->findChild<QListView *>(QStringLiteral("KoumokuIn"));
+                  auto *out = columns->findChild<QListView *>(QStringLiteral("KoumokuOut"));
+                  EXPECT_TRUE(in && out);
+                  if (!in || !out)
+                      return true;
+                  QAbstractItemModelTester inTester(in->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+                  QAbstractItemModelTester outTester(out->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+                  int resets = 0;
+                  for (QAbstractItemModel *m : {in->model(), out->model()})
+                      QObject::connect(m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+                  auto press = [&](const char *name) {
+                      auto *b = columns->findChild<QPushButton *>(QString::fromLatin1(name));
+                      ASSERT_TRUE(b);
+                      ASSERT_TRUE(b->isEnabled()) << name;
+                      QTest::mouseClick(b, Qt::LeftButton);
+                  };
+                  auto name = [&](int row) { return in->model()->index(row, 0).data().toString(); };
+                  auto shown = [&] {
+                      QStringList rows;
+                      for (int r = 0; r < out->model()->rowCount(); ++r)
+                          rows << out->model()->index(r, 0).data().toString();
+                      return rows;
+                  };
+                  auto numbered = [&](const QList<int> &items) {
+                      QStringList rows;
+                      for (int i = 0; i < items.size(); ++i)
+                          rows << QStringLiteral("%1. %2").arg(i + 1).arg(name(items[i]));
+                      return rows;
+                  };
+                  const QVariant undimmed = in->model()->index(3, 0).data(Qt::ForegroundRole);
+                  pick(columns, "KoumokuIn", {0, 2});
+                  press("KoumokuAdd");
+                  EXPECT_EQ(shown(), numbered({0, 2}));
+                  EXPECT_TRUE(in->model()->index(2, 0).data(Qt::ForegroundRole).isValid());
+                  EXPECT_EQ(in->model()->index(3, 0).data(Qt::ForegroundRole), undimmed);
+                  // Inserted after the chosen row; the rows below renumber.
+                  pick(columns, "KoumokuOut", {0});
+                  pick(columns, "KoumokuIn", {3});
+                  press("KoumokuInsert");
+                  EXPECT_EQ(shown(), numbered({0, 3, 2}));
+                  EXPECT_EQ(out->currentIndex().row(), 1);
+                  // The selection travels with the moved row.
+                  press("DownButton");
+                  EXPECT_EQ(shown(), numbered({0, 2, 3}));
+                  EXPECT_TRUE(out->selectionModel()->isRowSelected(2));
+                  press("UpButton");
+                  press("UpButton");
+                  EXPECT_EQ(shown(), numbered({3, 0, 2}));
+                  EXPECT_TRUE(out->selectionModel()->isRowSelected(0));
+                  EXPECT_FALSE(columns->findChild<QPushButton *>(QStringLiteral("UpButton"))->isEnabled());
+                  press("KoumokuClear");
+                  EXPECT_EQ(shown(), numbered({0, 2}));
+                  EXPECT_EQ(in->model()->index(3, 0).data(Qt::ForegroundRole), undimmed);
+                  EXPECT_EQ(resets, 0);
+                  written = columns->outputItemList();
+                  titles = QStringLiteral("\"%1\",\"%2\"").arg(name(0), name(2));
+                  columns->findChild<QCheckBox *>(QStringLiteral("KoumokuRowWriteChk"))->setChecked(true);
+                  columns->run();
+                  return true;
+              }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(vp::UserDefaults::standard().arrayForKey(QStringLiteral("CSV_WRITE_ITEMLIST")),
+              (QVariantList{written[0], written[1]}));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = vp::TextEncoding::decode(file.readAll(), vp::Encoding::ShiftJIS_IANA);
+    EXPECT_EQ(text.section(QStringLiteral("\r\n"), 0, 0), titles);
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), book->contacts().size() + 1);
 }
 
 // A column the book renamed keeps its new title in the title record.
@@ -540,7 +644,7 @@ TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun
                   auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
                   if (!columns)
                       return false;
-                  columns->findChild<QListWidget *>(QStringLiteral("KoumokuIn"))->setCurrentRow(0);
+                  pick(columns, "KoumokuIn", {0});
                   columns->addSelected(false);
                   columns->run();
                   return true;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeZone>
 
 namespace {

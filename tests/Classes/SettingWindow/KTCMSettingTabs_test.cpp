@@ -27,7 +27,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -65,33 +66,6 @@ protected:
     }
 
     static void click(QAbstractButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2)); }
-
-    static QLineEdit *openEditor(QTableWidget *table)
-    {
-        for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
-            if (e->isVisible())
-                return e;
-        return nullptr;
-    }
-
-    static QLineEdit *startEditing(QTableWidget *table, int row)
-    {
-        const QRect r = table->visualItemRect(table->item(row, 0));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, r.center());
-        return openEditor(table);
-    }
-
-    // Edits a cell as the user does: double click, type, Return.
-    static void editCell(QTableWidget *table, int row, const QString &text)
-    {
-        QLineEdit *editor = startEditing(table, row);
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        settingtest::typeInto(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
 
     static void chooseList(QComboBox *popUp, const QString &title)
     {
@@ -155,44 +129,51 @@ TEST_F(SettingTabs, InputListsAreEditedCutAndLimitedToTwentyEntries)
 {
     KTCMSettingWindowController *settings = openOn(QStringLiteral("inputList"));
     KTCMSettingInputListTab *tab = settings->inputListTab();
-    QTableWidget *table = tab->inputListView();
+    QTableView *table = tab->inputListView();
+    QAbstractItemModel *rows = table->model();
+    // Edits, additions and removals are reported row by row; only choosing
+    // another list replaces the rows.
+    QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int resets = 0;
+    QObject::connect(rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
     EXPECT_EQ(tab->inputListkey(), QStringLiteral("honorificNameList"));
-    ASSERT_EQ(table->rowCount(), 7);
+    ASSERT_EQ(rows->rowCount(), 7);
     EXPECT_FALSE(tab->removeButton()->isEnabled());
 
     // A seven-character honorific keeps six.
-    editCell(table, 1, QStringLiteral("ごしんせきの"));
-    editCell(table, 1, QStringLiteral("ご親戚の皆様へ"));
-    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("ご親戚の皆様"));
+    settingtest::editCell(table, 1, QStringLiteral("ごしんせきの"));
+    settingtest::editCell(table, 1, QStringLiteral("ご親戚の皆様へ"));
+    EXPECT_EQ(settingtest::cellText(table, 1), QStringLiteral("ご親戚の皆様"));
 
     // Up to twenty entries: then adding is disabled; removing enables it again.
     for (int i = 0; i < 13; ++i)
         click(tab->addButton());
-    EXPECT_EQ(table->rowCount(), 20);
+    EXPECT_EQ(rows->rowCount(), 20);
     QCoreApplication::processEvents();
     EXPECT_FALSE(tab->addButton()->isEnabled());
-    table->setCurrentCell(0, 0);
+    settingtest::clickCell(table, 0);
     click(tab->removeButton());
-    EXPECT_EQ(table->rowCount(), 19);
+    EXPECT_EQ(rows->rowCount(), 19);
     EXPECT_TRUE(tab->addButton()->isEnabled());
-    EXPECT_EQ(table->currentRow(), 0);
-    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("ご親戚の皆様"));
+    EXPECT_EQ(table->currentIndex().row(), 0);
+    EXPECT_EQ(settingtest::cellText(table, 0), QStringLiteral("ご親戚の皆様"));
+    EXPECT_EQ(resets, 0);
 
     // A 61-character organization entry keeps 60; an edit pending when the
     // list changes goes into the list shown before.
     chooseList(tab->inputListName(), QStringLiteral("会社名"));
     EXPECT_EQ(tab->inputListkey(), QStringLiteral("organizationNameList"));
-    editCell(table, 0, QString(61, QChar(u'社')));
-    QLineEdit *editor = startEditing(table, 1);
+    settingtest::editCell(table, 0, QString(61, QChar(u'社')));
+    QLineEdit *editor = settingtest::startEditing(table, 1);
     ASSERT_TRUE(editor);
     editor->selectAll();
     settingtest::typeInto(editor, QStringLiteral("合同会社"));
     QTest::mouseClick(tab->inputListName(), Qt::LeftButton);
     tab->inputListName()->hidePopup();
     chooseList(tab->inputListName(), QStringLiteral("メモ２"));
-    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(rows->rowCount(), 0);
     click(tab->addButton());
-    EXPECT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(rows->rowCount(), 1);
     closeWindow(settings);
 
     const QStringList honorifics = storedList("honorificNameList");
@@ -212,10 +193,10 @@ TEST_F(SettingTabs, RemovingTheOnlyEntryLeavesAnEmptyList)
     KTCMSettingWindowController *settings = openOn(QStringLiteral("inputList"));
     KTCMSettingInputListTab *tab = settings->inputListTab();
     chooseList(tab->inputListName(), QStringLiteral("趣味"));
-    ASSERT_EQ(tab->inputListView()->rowCount(), 1);
-    tab->inputListView()->setCurrentCell(0, 0);
+    ASSERT_EQ(tab->inputListView()->model()->rowCount(), 1);
+    settingtest::clickCell(tab->inputListView(), 0);
     click(tab->removeButton());
-    EXPECT_EQ(tab->inputListView()->rowCount(), 0);
+    EXPECT_EQ(tab->inputListView()->model()->rowCount(), 0);
     EXPECT_FALSE(tab->removeButton()->isEnabled());
     closeWindow(settings);
     EXPECT_EQ(storedList("hobbyList"), QStringList());

@@ -18,7 +18,8 @@
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModelTester>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -29,11 +30,7 @@ namespace {
 
 class SettingWindow : public settingtest::Fixture {
 protected:
-    static void clickRow(QTableWidget *list, int row)
-    {
-        const QRect r = list->visualItemRect(list->item(row, 1));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    }
+    static void clickRow(QTableView *list, int row) { settingtest::clickCell(list, row, 1); }
 
     static void type(QLineEdit *field, const QString &text)
     {
@@ -63,11 +60,16 @@ TEST_F(SettingWindow, EditedSendersAndTheDefaultAreStoredOnceWhenTheWindowCloses
     });
     KTCMSettingWindowController *settings = open();
     KTCMSettingSenderTab *tab = settings->senderTab();
-    QTableWidget *list = tab->senderList();
-    ASSERT_EQ(list->rowCount(), 10);
-    EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("差出人1"));
-    EXPECT_EQ(list->item(9, 1)->text(), QStringLiteral("差出人10"));
-    EXPECT_FALSE(list->item(0, 0)->text().isEmpty()); // the default mark
+    QTableView *list = tab->senderList();
+    // A new default and a new label are reported as changed cells.
+    QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int resets = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    using settingtest::cellText;
+    ASSERT_EQ(list->model()->rowCount(), 10);
+    EXPECT_EQ(cellText(list, 0, 1), QStringLiteral("差出人1"));
+    EXPECT_EQ(cellText(list, 9, 1), QStringLiteral("差出人10"));
+    EXPECT_FALSE(cellText(list, 0, 0).isEmpty()); // the default mark
     EXPECT_EQ(settings->field(QStringLiteral("ContactTitle2"))->text(), QStringLiteral("ファクス"));
 
     // Sender 3: typed, left for sender 5, shown again on return.
@@ -78,16 +80,19 @@ TEST_F(SettingWindow, EditedSendersAndTheDefaultAreStoredOnceWhenTheWindowCloses
     clickRow(list, 4);
     EXPECT_EQ(settings->field(QStringLiteral("LastName"))->text(), QString());
     tab->defaultButton()->click();
-    EXPECT_TRUE(list->item(0, 0)->text().isEmpty());
-    EXPECT_FALSE(list->item(4, 0)->text().isEmpty());
+    EXPECT_TRUE(cellText(list, 0, 0).isEmpty());
+    EXPECT_FALSE(cellText(list, 4, 0).isEmpty());
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(4)); // the marked row stays selected
     clickRow(list, 2);
     EXPECT_EQ(settings->field(QStringLiteral("LastName"))->text(), QStringLiteral("山田"));
 
     // A seven-character label keeps six; an empty one keeps the old label.
-    list->item(1, 1)->setText(QStringLiteral("いつもの差出人だ"));
-    list->item(3, 1)->setText(QString());
-    EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("いつもの差出"));
-    EXPECT_EQ(list->item(3, 1)->text(), QStringLiteral("差出人4"));
+    settingtest::editCell(list, 1, QStringLiteral("いつもの差出人だ"), 1);
+    settingtest::editCell(list, 3, QString(), 1);
+    EXPECT_EQ(cellText(list, 1, 1), QStringLiteral("いつもの差出"));
+    EXPECT_EQ(cellText(list, 3, 1), QStringLiteral("差出人4"));
+    EXPECT_EQ(resets, 0);
+    clickRow(list, 2);
     // The field being edited when the window closes is stored too.
     type(settings->field(QStringLiteral("FirstName")), QStringLiteral("太郎"));
     EXPECT_EQ(vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")),
@@ -112,8 +117,8 @@ TEST_F(SettingWindow, EditedSendersAndTheDefaultAreStoredOnceWhenTheWindowCloses
 TEST_F(SettingWindow, TheListsContextMenuMarksTheClickedRowAsDefault)
 {
     KTCMSettingWindowController *settings = open();
-    QTableWidget *list = settings->senderTab()->senderList();
-    const QRect r = list->visualItemRect(list->item(6, 1));
+    QTableView *list = settings->senderTab()->senderList();
+    const QRect r = list->visualRect(list->model()->index(6, 1));
     QTimer::singleShot(0, [] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_TRUE(menu);

@@ -12,7 +12,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,47 @@ inline void typeInto(QWidget *editor, const QString &text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QCoreApplication::sendEvent(editor, &commit);
+}
+
+inline QString cellText(const QTableView *table, int row, int column = 0)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
+inline void clickCell(QTableView *table, int row, int column = 0)
+{
+    const QRect r = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+inline QLineEdit *openEditor(QTableView *table)
+{
+    for (QLineEdit *e : table->viewport()->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+inline QLineEdit *startEditing(QTableView *table, int row, int column = 0)
+{
+    const QRect r = table->visualRect(table->model()->index(row, column));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, r.center());
+    return openEditor(table);
+}
+
+// Edits a cell as the user does: double click, type, Return.
+inline void editCell(QTableView *table, int row, const QString &text, int column = 0)
+{
+    QLineEdit *editor = startEditing(table, row, column);
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Delete);
+    else
+        typeInto(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 class Fixture : public ::testing::Test {

@@ -1,13 +1,14 @@
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 
 #include "Classes/Exchange/KTCSVItemKeys.h"
+#include "Classes/Exchange/UI/KTCMCSVItemListModel.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -29,11 +30,24 @@ KTCMWriteCSVPanel::KTCMWriteCSVPanel(QWidget *parent)
     m_fileName = new QLabel(this);
     m_fileName->setObjectName(QStringLiteral("SelectFileName"));
     grid->addWidget(m_fileName, 0, 0, 1, 3);
-    m_in = new QListWidget(this);
+    m_inModel = new KTCMCSVItemListModel(false, this);
+    m_outModel = new KTCMCSVItemListModel(true, this);
+    const auto nameOfKey = [this](const QString &key) { return nameOf(key); };
+    m_inModel->setNameOf(nameOfKey);
+    m_outModel->setNameOf(nameOfKey);
+    // Items already chosen show dimmed in the items offered.
+    m_inModel->setDimmed([this](const QString &key) { return m_outModel->keys().contains(key); },
+                         palette().color(QPalette::Disabled, QPalette::Text));
+    m_inModel->setKeys(m_items);
+    m_in = new QListView(this);
     m_in->setObjectName(QStringLiteral("KoumokuIn"));
+    m_in->setModel(m_inModel);
     m_in->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_out = new QListWidget(this);
+    m_in->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_out = new QListView(this);
     m_out->setObjectName(QStringLiteral("KoumokuOut"));
+    m_out->setModel(m_outModel);
+    m_out->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->addWidget(m_in, 1, 0);
     grid->addWidget(m_out, 1, 2);
     auto *middle = new QVBoxLayout;
@@ -81,15 +95,21 @@ KTCMWriteCSVPanel::KTCMWriteCSVPanel(QWidget *parent)
         m_state = Cancel;
         reject();
     });
-    connect(m_in, &QListWidget::itemSelectionChanged, this, &KTCMWriteCSVPanel::validate);
-    connect(m_out, &QListWidget::itemSelectionChanged, this, &KTCMWriteCSVPanel::validate);
-    refresh(-1);
+    connect(m_in->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KTCMWriteCSVPanel::validate);
+    connect(m_out->selectionModel(), &QItemSelectionModel::selectionChanged, this, &KTCMWriteCSVPanel::validate);
+    // What is chosen changes which offered items are dimmed.
+    connect(m_outModel, &QAbstractItemModel::rowsInserted, m_inModel, &KTCMCSVItemListModel::refreshAll);
+    connect(m_outModel, &QAbstractItemModel::rowsRemoved, m_inModel, &KTCMCSVItemListModel::refreshAll);
+    validate();
 }
+
+const QStringList &KTCMWriteCSVPanel::outputItemList() const { return m_outModel->keys(); }
 
 void KTCMWriteCSVPanel::setCustomNameDict(const QHash<QString, QString> &names)
 {
     m_customNames = names;
-    refresh(m_out->currentRow());
+    m_inModel->refreshAll();
+    m_outModel->refreshAll();
 }
 
 void KTCMWriteCSVPanel::setWriteCSVFilePath(const QString &path)
@@ -101,15 +121,18 @@ void KTCMWriteCSVPanel::setWriteCSVFilePath(const QString &path)
     if (d.objectForKey(kDoubleQuote).isValid())
         m_quote->setChecked(d.objectForKey(kDoubleQuote).toInt() != 0);
     if (d.objectForKey(kItemList).isValid()) {
-        m_output.clear();
+        QStringList output;
         for (const QVariant &v : d.arrayForKey(kItemList)) {
             const QString key = v.toString();
             // A stored list from another version may name keys that are gone.
-            if (m_items.contains(key) && !m_output.contains(key))
-                m_output << key;
+            if (m_items.contains(key) && !output.contains(key))
+                output << key;
         }
+        // The saved choice replaces the list as a whole.
+        m_outModel->setKeys(output);
+        m_inModel->refreshAll();
     }
-    refresh(m_output.isEmpty() ? -1 : 0);
+    showOutputRow(0);
 }
 
 bool KTCMWriteCSVPanel::isWriteHeaderRec() const
@@ -133,87 +156,83 @@ void KTCMWriteCSVPanel::addSelected(bool insert)
     for (const QModelIndex &i : m_in->selectionModel()->selectedRows())
         rows << i.row();
     std::sort(rows.begin(), rows.end());
-    int at = insert ? m_out->currentRow() + 1 : int(m_output.size());
-    if (insert && m_out->selectedItems().isEmpty())
-        at = 0;
-    const int first = at;
+    const bool outSelected = m_out->selectionModel()->hasSelection();
+    const int at = !insert ? int(outputItemList().size()) : outSelected ? m_out->currentIndex().row() + 1 : 0;
+    QStringList added;
     for (int r : std::as_const(rows)) {
         const QString key = m_items.value(r);
-        if (key.isEmpty() || m_output.contains(key))
+        if (key.isEmpty() || outputItemList().contains(key) || added.contains(key))
             continue;
-        m_output.insert(at++, key);
+        added << key;
     }
-    refresh(at > first ? first : m_out->currentRow());
+    m_outModel->insertKeys(at, added);
+    if (!added.isEmpty())
+        showOutputRow(at);
+    validate();
 }
 
 void KTCMWriteCSVPanel::addAll()
 {
-    const bool noneSelected = m_out->selectedItems().isEmpty();
+    const bool noneSelected = !m_out->selectionModel()->hasSelection();
+    QStringList added;
     for (const QString &key : std::as_const(m_items))
-        if (!m_output.contains(key))
-            m_output << key;
-    refresh(noneSelected ? 0 : m_out->currentRow());
+        if (!outputItemList().contains(key))
+            added << key;
+    m_outModel->insertKeys(int(outputItemList().size()), added);
+    if (noneSelected)
+        showOutputRow(0);
+    validate();
 }
 
 void KTCMWriteCSVPanel::removeSelected()
 {
-    const int row = m_out->currentRow();
-    if (row < 0 || row >= m_output.size())
+    const int row = m_out->currentIndex().row();
+    if (row < 0 || row >= outputItemList().size())
         return;
-    m_output.removeAt(row);
-    refresh(m_output.isEmpty() ? -1 : std::min<int>(row, int(m_output.size()) - 1));
+    m_outModel->removeKey(row);
+    showOutputRow(std::min<int>(row, int(outputItemList().size()) - 1));
+    validate();
 }
 
 void KTCMWriteCSVPanel::removeAll()
 {
-    m_output.clear();
-    refresh(-1);
+    m_outModel->removeAllKeys();
+    validate();
 }
 
 void KTCMWriteCSVPanel::moveSelected(int delta)
 {
-    const int row = m_out->currentRow(), to = row + delta;
-    if (row < 0 || to < 0 || to >= m_output.size())
+    const int row = m_out->currentIndex().row(), to = row + delta;
+    if (row < 0 || to < 0 || to >= outputItemList().size())
         return;
-    m_output.swapItemsAt(row, to);
-    refresh(to);
+    // Reported as a move: the selection goes with the row.
+    m_outModel->moveKey(row, to);
+    m_out->scrollTo(m_out->currentIndex());
+    validate();
 }
 
 void KTCMWriteCSVPanel::run()
 {
-    if (m_output.isEmpty())
+    if (outputItemList().isEmpty())
         return;
     vp::UserDefaults &d = vp::UserDefaults::standard();
     d.setInteger(m_header->isChecked() ? 1 : 0, kTopLine);
     d.setInteger(m_quote->isChecked() ? 1 : 0, kDoubleQuote);
     QVariantList list;
-    for (const QString &key : std::as_const(m_output))
+    for (const QString &key : outputItemList())
         list << key;
     d.setObject(list, kItemList);
     m_state = Run;
     accept();
 }
 
-void KTCMWriteCSVPanel::refresh(int selectOutputRow)
+void KTCMWriteCSVPanel::showOutputRow(int row)
 {
-    const QSignalBlocker inBlock(m_in), outBlock(m_out);
-    const int inRow = m_in->currentRow();
-    m_in->clear();
-    for (const QString &key : std::as_const(m_items)) {
-        auto *item = new QListWidgetItem(nameOf(key), m_in);
-        if (m_output.contains(key))
-            item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
-    }
-    if (inRow >= 0)
-        m_in->setCurrentRow(inRow, QItemSelectionModel::NoUpdate);
-    m_out->clear();
-    for (int i = 0; i < m_output.size(); ++i)
-        m_out->addItem(QStringLiteral("%1. %2").arg(i + 1).arg(nameOf(m_output.at(i))));
-    if (selectOutputRow >= 0 && selectOutputRow < m_output.size()) {
-        m_out->setCurrentRow(selectOutputRow);
-        m_out->scrollToItem(m_out->item(selectOutputRow));
-    }
-    validate();
+    if (row < 0 || row >= outputItemList().size())
+        return;
+    const QModelIndex index = m_outModel->index(row);
+    m_out->setCurrentIndex(index);
+    m_out->scrollTo(index);
 }
 
 void KTCMWriteCSVPanel::validate()
@@ -221,15 +240,16 @@ void KTCMWriteCSVPanel::validate()
     const QList<QModelIndex> selected = m_in->selectionModel()->selectedRows();
     bool addable = !selected.isEmpty();
     for (const QModelIndex &i : selected)
-        addable = addable && !m_output.contains(m_items.value(i.row()));
+        addable = addable && !outputItemList().contains(m_items.value(i.row()));
     m_add->setEnabled(addable);
     m_insert->setEnabled(addable);
-    m_addAll->setEnabled(m_output.size() < m_items.size());
-    const bool any = !m_output.isEmpty();
-    m_remove->setEnabled(any && !m_out->selectedItems().isEmpty());
+    m_addAll->setEnabled(outputItemList().size() < m_items.size());
+    const bool any = !outputItemList().isEmpty();
+    const bool outSelected = m_out->selectionModel()->hasSelection();
+    m_remove->setEnabled(any && outSelected);
     m_removeAll->setEnabled(any);
     m_run->setEnabled(any);
-    const int row = m_out->selectedItems().isEmpty() ? -1 : m_out->currentRow();
+    const int row = outSelected ? m_out->currentIndex().row() : -1;
     m_up->setEnabled(row > 0);
-    m_down->setEnabled(row >= 0 && row + 1 < m_output.size());
+    m_down->setEnabled(row >= 0 && row + 1 < outputItemList().size());
 }

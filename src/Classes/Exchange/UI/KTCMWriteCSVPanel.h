@@ -10,7 +10,8 @@
 
 class QCheckBox;
 class QLabel;
-class QListWidget;
+class KTCMCSVItemListModel;
+class QListView;
 class QPushButton;
 
 class KTCMWriteCSVPanel : public QDialog {
@@ -26,7 +27,7 @@ public:
     int state() const { return m_state; }
     bool isWriteHeaderRec() const;
     bool isAppendQuotation() const;
-    const QStringList &outputItemList() const { return m_output; }
+    const QStringList &outputItemList() const;
 
     // The actions of the panel's buttons.
     void addSelected(bool insert);
@@ -38,15 +39,16 @@ public:
 
 private:
     QString nameOf(const QString &key) const;
-    void refresh(int selectOutputRow);
+    void showOutputRow(int row);
     void validate();
 
     QStringList m_items;
-    QStringList m_output;
     QHash<QString, QString> m_customNames;
     int m_state = Open;
-    QListWidget *m_in;
-    QListWidget *m_out;
+    KTCMCSVItemListModel *m_inModel;
+    KTCMCSVItemListModel *m_outModel;
+    QListView *m_in;
+    QListView *m_out;
     QLabel *m_fileName;
     QCheckBox *m_header;
     QCheckBox *m_quote;

@@ -1,11 +1,13 @@
 // The field-entry chooser of find-and-replace.
 #include "KTCMAddReplaceItemWindowController.h"
 
+#include "KTCMCheckItemTableModel.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QPalette>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 QColor KTCMAddReplaceItemColorValueTransformer::transformedValue(const QVariant &value)
@@ -22,28 +24,24 @@ KTCMAddReplaceItemWindowController::KTCMAddReplaceItemWindowController(const QLi
     setObjectName(QStringLiteral("KTCMAddReplaceItemWindowController"));
     setWindowTitle(QStringLiteral("その他の項目"));
     auto *layout = new QVBoxLayout(this);
-    m_table = new QTableWidget(int(m_items.size()), 2, this);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("よく使う"), QStringLiteral("項目")});
+    m_model = new KTCMCheckItemTableModel(1, {QStringLiteral("よく使う"), QStringLiteral("項目")}, this);
+    QList<KTCMCheckItemTableModel::Row> rows;
+    for (const KTCMReplaceItem &item : std::as_const(m_items))
+        rows.append({item.displayName(),
+                     KTCMAddReplaceItemColorValueTransformer::transformedValue(item.isEnabledInAddReplaceItemView()),
+                     item.isUsedOffen(), true});
+    m_model->setRows(rows);
+    m_model->setCheckChanged([this](int row, bool checked) {
+        if (row < m_items.size())
+            m_items[row].setIsUsedOffen(checked);
+    });
+    m_table = new QTableView(this);
+    m_table->setModel(m_model);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int row = 0; row < m_items.size(); ++row) {
-        const KTCMReplaceItem &item = m_items[row];
-        auto *often = new QTableWidgetItem;
-        often->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        often->setCheckState(item.isUsedOffen() ? Qt::Checked : Qt::Unchecked);
-        m_table->setItem(row, 0, often);
-        auto *name = new QTableWidgetItem(item.displayName());
-        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        name->setForeground(KTCMAddReplaceItemColorValueTransformer::transformedValue(item.isEnabledInAddReplaceItemView()));
-        m_table->setItem(row, 1, name);
-    }
-    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *cell) {
-        if (cell->column() == 0 && cell->row() < m_items.size())
-            m_items[cell->row()].setIsUsedOffen(cell->checkState() == Qt::Checked);
-    });
-    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this] { selectedOKButton(); });
+    connect(m_table, &QTableView::doubleClicked, this, [this] { selectedOKButton(); });
     layout->addWidget(m_table);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &KTCMAddReplaceItemWindowController::selectedOKButton);
@@ -59,7 +57,7 @@ int KTCMAddReplaceItemWindowController::runModalForAddReplaceItemWindow()
 
 void KTCMAddReplaceItemWindowController::selectedOKButton()
 {
-    const int row = m_table->currentRow();
+    const int row = m_table->currentIndex().row();
     if (row < 0 || row >= m_items.size() || !m_items[row].isEnabledInAddReplaceItemView())
         return;
     updateReplaceItem(row);

@@ -8,7 +8,8 @@
 #include <QColor>
 #include <QDialog>
 
-class QTableWidget;
+class KTCMCheckItemTableModel;
+class QTableView;
 
 // The colour of an entry's name: the text colour for an entry that can be
 // chosen, grey for one that cannot; none for a value without a truth value.
@@ -28,11 +29,12 @@ public:
 
     const QList<KTCMReplaceItem> &replaceItems() const { return m_items; }
     int selectedItem() const { return m_selected; }
-    QTableWidget *tableView() const { return m_table; }
+    QTableView *tableView() const { return m_table; }
     void selectedOKButton();
 
 private:
     QList<KTCMReplaceItem> m_items;
     int m_selected = -1;
-    QTableWidget *m_table = nullptr;
+    KTCMCheckItemTableModel *m_model = nullptr;
+    QTableView *m_table = nullptr;
 };

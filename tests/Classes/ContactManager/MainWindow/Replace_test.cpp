@@ -9,6 +9,8 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMReplaceWindowController.h"
+#include "KTCMAddReplaceItemWindowController.h"
+#include "KTCMBeforeReplaceViewController.h"
 #include "KTCMReplaceOptionsMenu.h"
 
 #include "Classes/Util/KTCMUserDefaultsUtil.h"
@@ -16,7 +18,12 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QTableView>
+#include <QTimer>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -235,6 +242,54 @@ TEST(WindowReplace, NothingFoundOrEverythingSkippedLeavesNoUndoStep)
     w.book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(w.book->undoManager()->canUndo());
     EXPECT_EQ(w.value(1, "memoLine1"), w.memo);
+}
+
+// The real field-entry chooser: ticking "よく使う" changes the cell in place,
+// and the entry chosen with OK is taken with the ticks.
+TEST(WindowReplace, TheFieldEntryChooserTicksInPlaceAndTakesTheChosenEntry)
+{
+    ReplaceWindow w;
+    ASSERT_TRUE(w.c);
+    KTCMReplaceWindowController *sheet = w.openFromMenu();
+    ASSERT_TRUE(sheet);
+    KTCMBeforeReplaceViewController *before = sheet->beforeReplaceView();
+    QComboBox *fields = before->replaceItemPopUpButton();
+    ASSERT_EQ(fields->findText(QStringLiteral("連名")), -1);
+    bool ran = false;
+    // The chooser runs modally: it is answered from the event loop it runs.
+    QTimer::singleShot(0, [&] {
+        auto *chooser = qobject_cast<KTCMAddReplaceItemWindowController *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(chooser);
+        ran = true;
+        QTableView *table = chooser->tableView();
+        QAbstractItemModel *model = table->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        int resets = 0;
+        QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        int joint = -1;
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 1).data().toString() == QStringLiteral("連名"))
+                joint = r;
+        if (joint < 0) {
+            ADD_FAILURE() << "no 連名 row";
+            chooser->doCancel();
+            return;
+        }
+        const bool wasOften = chooser->replaceItems()[joint].isUsedOffen();
+        table->setCurrentIndex(model->index(joint, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        EXPECT_EQ(model->index(joint, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked, !wasOften);
+        EXPECT_EQ(chooser->replaceItems()[joint].isUsedOffen(), !wasOften);
+        EXPECT_TRUE(table->selectionModel()->isRowSelected(joint));
+        EXPECT_EQ(resets, 0);
+        QTest::mouseClick(chooser->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    const int other = fields->findText(QStringLiteral("その他の項目…"));
+    ASSERT_GE(other, 0);
+    fields->setCurrentIndex(other);
+    emit fields->activated(other);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(fields->currentText(), QStringLiteral("連名"));
 }
 
 TEST(WindowReplace, TheConditionsKeepTheirFieldEntriesAndComeBackOnReopening)

@@ -25,6 +25,7 @@
 #include "Platform/UI/Commands.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -209,6 +210,62 @@ TEST_F(WindowSearchRules, ThreeRowsRunAsASearchThatTheListShows)
     EXPECT_EQ(again->ruleViewLayouter()->countViews(), 3);
     QTest::mouseClick(again->cancelButton(), Qt::LeftButton);
     EXPECT_EQ(book->arrangedContacts(), expected);
+}
+
+// The item chooser of a rule row: Space ticks "frequently used" in place
+// (stored at once, reported as a changed cell, the selection kept); a fixed
+// item's tick stays on.
+TEST_F(WindowSearchRules, TheItemChooserTicksItemsInPlace)
+{
+    KTCMSearchRuleDlgController *dialog = open("searchWithCondition:");
+    ASSERT_TRUE(dialog);
+    KTCMBaseRuleView *row = dialog->ruleViewLayouter()->baseViews().first();
+    const QList<KTCMSearchItem> items = KTCMSearchItems::itemList();
+    int fixedRow = -1, freeRow = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        if (items[i].isFixed() && fixedRow < 0)
+            fixedRow = i;
+        if (!items[i].isFixed() && !KTCMSearchItems::isFrequentlyUsed(items[i]) && freeRow < 0)
+            freeRow = i;
+    }
+    ASSERT_GE(fixedRow, 0);
+    ASSERT_GE(freeRow, 0);
+    bool ran = false;
+    KTCMSearchItemDlgController::setModalResponder([&](KTCMSearchItemDlgController *chooser) {
+        ran = true;
+        QTableView *table = chooser->tableView();
+        QAbstractItemModel *model = table->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        int resets = 0;
+        QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+        auto tick = [&](int r) {
+            table->setCurrentIndex(model->index(r, 1));
+            QTest::keyClick(table, Qt::Key_Space);
+            return model->index(r, 1).data(Qt::CheckStateRole).toInt();
+        };
+        EXPECT_EQ(tick(freeRow), int(Qt::Checked));
+        EXPECT_TRUE(KTCMSearchItems::isFrequentlyUsed(items[freeRow]));
+        EXPECT_TRUE(table->selectionModel()->isRowSelected(freeRow));
+        EXPECT_EQ(tick(freeRow), int(Qt::Unchecked));
+        EXPECT_FALSE(KTCMSearchItems::isFrequentlyUsed(items[freeRow]));
+        EXPECT_EQ(tick(freeRow), int(Qt::Checked));
+        // Last: a refused Space starts a keyboard search that takes the next one.
+        EXPECT_EQ(tick(fixedRow), int(Qt::Checked));
+        EXPECT_EQ(resets, 0);
+        table->selectRow(freeRow);
+        QTest::mouseClick(chooser->okButton(), Qt::LeftButton);
+    });
+    KTCMSearchItemPopup *popup = row->ruleItem();
+    const int at = popup->findData(qint64(KTCMSearchItem::ChooserTag));
+    ASSERT_GE(at, 0);
+    popup->setCurrentIndex(at);
+    emit popup->activated(at);
+    KTCMSearchItemDlgController::setModalResponder({});
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(popup->itemIndexOfSelectedItem(), items[freeRow].searchKey());
+    // The ticked item is offered in the pop-up from now on.
+    EXPECT_GE(popup->findData(items[freeRow].searchKey()), 0);
+    KTCMSearchItems::setFrequentlyUsed(items[freeRow], false);
 }
 
 TEST_F(WindowSearchRules, ASavedSearchBecomesASmartGroupThatReopensWithTheSameRows)
