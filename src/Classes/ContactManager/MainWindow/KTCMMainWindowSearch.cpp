@@ -17,10 +17,12 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
+#include "Classes/Util/KTFontUtilControls.h"
 #include "ContactXML.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/Commands.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
@@ -34,6 +36,8 @@ void KTCMMainWindowSearch::setSearchField(QLineEdit *field)
     m_search = field;
     m_options = new KTCMSearchOptionMenuController(&m_window);
     m_options->setSearchField(field);
+    // The option menu takes the font size of regular controls.
+    KTFontUtilControls::changeMenuItemFontSize(m_options->menuTemplate(), QApplication::font().pointSizeF());
     if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
         if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
             m_options->setIsCaseSensitive(first->getCaseSensitive());
