@@ -99,7 +99,7 @@ Job job(KTCMAddressBook &b, int kind)
         j.filter = KTCMPrintHistoryQuery{{}, {}, KTCMContactListPrintSettingPreset::HistoryGift};
     }
     j.setting.setDisplayItems(j.setting.dispItemsFromIdentifiersForUserPreset(columns));
-    j.option.setPrintStyleType(kind == 1 ? 1 : 0);
+    j.option.setPrintStyleTypeValue(kind == 1 ? 1 : 0);
     return j;
 }
 
