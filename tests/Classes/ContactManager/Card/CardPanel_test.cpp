@@ -935,7 +935,7 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
         QString typed, information, button, shownAfter;
     } refusals[] = {
         {QStringLiteral("1990/13/45"), QString(), QStringLiteral("OK"), QStringLiteral("1990/13/45")},
-        {QStringLiteral("1990/13/45"), QString(), QStringLiteral("入力を取り消す"), QStringLiteral("1990/04/15")},
+        {QStringLiteral("1990/14/45"), QString(), QStringLiteral("入力を取り消す"), QStringLiteral("1990/04/15")},
         {QStringLiteral("9999/06/01"),
          QStringLiteral("日付が正しくありません。0001年1月1日から9999年1月1日までの日付を入力してください。"),
          QStringLiteral("入力を取り消す"), QStringLiteral("1990/04/15")},
@@ -961,6 +961,8 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
         EXPECT_TRUE(closing.isNull()) << "the answered alert is gone";
+        // The window the alert blocked is the active one again, as the desktop makes it.
+        QApplication::setActiveWindow(&card);
         EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15)) << qPrintable(r.typed);
         EXPECT_EQ(info->dateOfBirthField()->text(), r.shownAfter) << qPrintable(r.typed);
     }
