@@ -13,6 +13,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/SearchCore/KTCMPredicUtil.h"
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -177,7 +178,7 @@ void BM_SearchFieldSearch(benchmark::State &state)
             break;
         }
         rules->makePredicate();
-        book->addSearchGroup(*rules);
+        book->searchGroups().addSearchGroup(*rules);
         shown = book->arrangedContacts().size();
     }
     state.counters["shown"] = double(shown);

@@ -1,5 +1,6 @@
 // Address-book windows as contact-list sources of the design windows.
 #include "Classes/Common/KTCMBookDesignBridge.h"
+#include "Classes/ContactManager/Document/KTCMBookPassword.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
@@ -70,7 +71,7 @@ public:
                 return controller->window();
         return nullptr;
     }
-    bool hasPassword() const override { return book() && book()->hasPassword(); }
+    bool hasPassword() const override { return book() && book()->password().hasPassword(); }
     vp::ManagedObjectContext *managedObjectContext() const override
     {
         return book() ? book()->managedObjectContext() : nullptr;

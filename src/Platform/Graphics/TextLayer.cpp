@@ -42,9 +42,22 @@ TextLayerRecorder *TextLayerRecorder::forDevice(const QPaintDevice *device)
 
 void TextLayerRecorder::newPage()
 {
+    if (m_sink) {
+        m_sink(m_pages.last());
+        m_pages.last().clear();
+        return;
+    }
     // A finished page keeps no room to grow: a run holds every page's glyphs until its end.
     m_pages.last().squeeze();
     m_pages.append(QList<TextLayerGlyph>());
+}
+
+void TextLayerRecorder::finishPages()
+{
+    if (m_sink) {
+        m_sink(m_pages.last());
+        m_pages.last().clear();
+    }
 }
 
 void TextLayerRecorder::add(TextLayerGlyph glyph)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTransform>
 
+#include <functional>
+
 class QPaintDevice;
 
 namespace vp {
@@ -41,11 +43,20 @@ public:
     // A number for the next text block drawn.
     int newGroup() { return ++m_groups; }
     void add(TextLayerGlyph glyph);
+    // The pages recorded (with a page sink: only the page being drawn).
     const QList<QList<TextLayerGlyph>> &pages() const { return m_pages; }
+
+    // Hands each finished page to sink instead of keeping it, so that a long
+    // run holds the glyphs of one page at a time; finishPages() hands over
+    // the page being drawn when the run ends.
+    using PageSink = std::function<void(const QList<TextLayerGlyph> &page)>;
+    void setPageSink(PageSink sink) { m_sink = std::move(sink); }
+    void finishPages();
 
 private:
     const QPaintDevice *m_device;
     QList<QList<TextLayerGlyph>> m_pages;
+    PageSink m_sink;
     int m_groups = 0;
 };
 

@@ -271,34 +271,38 @@ void appendNumber(QByteArray &out, double v)
     if (!std::isfinite(v) || std::abs(v) > 1e9)
         v = 0;
     qint64 milli = qint64(std::llround(v * 1000));
+    // Written into a small buffer and appended once.
+    char text[32];
+    int n = 0;
     if (milli < 0) {
-        out += '-';
+        text[n++] = '-';
         milli = -milli;
     }
     char digits[24];
-    int n = 0;
+    int d = 0;
     qint64 whole = milli / 1000;
     do {
-        digits[n++] = char('0' + whole % 10);
+        digits[d++] = char('0' + whole % 10);
         whole /= 10;
     } while (whole);
-    while (n)
-        out += digits[--n];
+    while (d)
+        text[n++] = digits[--d];
     int fraction = int(milli % 1000);
     if (fraction) {
-        out += '.';
+        text[n++] = '.';
         for (int unit = 100; fraction && unit; unit /= 10) {
-            out += char('0' + fraction / unit);
+            text[n++] = char('0' + fraction / unit);
             fraction %= unit;
         }
     }
+    out.append(text, n);
 }
 
 void appendHex16(QByteArray &out, quint32 v)
 {
     static const char digits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += digits[(v >> shift) & 0xF];
+    const char text[4] = {digits[(v >> 12) & 0xF], digits[(v >> 8) & 0xF], digits[(v >> 4) & 0xF], digits[v & 0xF]};
+    out.append(text, 4);
 }
 
 QByteArray hex16(quint32 v)
@@ -422,19 +426,17 @@ public:
         m_offsets.insert(number, m_pdf.size());
         m_pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
     }
-    void writeStream(int number, const QByteArray &data)
+    // A stream of data, which is a zlib stream when compressed.
+    void writeStream(int number, const QByteArray &data, bool compressed = false)
     {
-        write(number, "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream");
+        write(number, "<< /Length " + QByteArray::number(data.size()) +
+                          (compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n") + data +
+                          "\nendstream");
     }
     void writeCompressedStream(int number, const QByteArray &data)
     {
         const QByteArray z = m_deflater.compress(data);
-        if (z.isEmpty()) {
-            writeStream(number, data);
-            return;
-        }
-        write(number, "<< /Length " + QByteArray::number(z.size()) + " /Filter /FlateDecode >>\nstream\n" + z +
-                          "\nendstream");
+        writeStream(number, z.isEmpty() ? data : z, !z.isEmpty());
     }
     void finish(const Xref &x)
     {
@@ -463,13 +465,137 @@ private:
     Deflater m_deflater;
 };
 
+// Device coordinates to the page's default space, as Qt's engine maps them.
+QTransform deviceToPageFor(const QPageLayout &layout, int resolution)
+{
+    const double scale = 72.0 / resolution;
+    QTransform deviceToPage(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
+    if (layout.mode() != QPageLayout::FullPageMode) {
+        const QRect r = layout.paintRectPixels(resolution);
+        deviceToPage = QTransform::fromTranslate(r.left(), r.top()) * deviceToPage;
+    }
+    return deviceToPage;
+}
+
+// The content stream that sets a page's glyphs again as invisible text,
+// giving each new character the next code.
+QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform &deviceToPage, Codes &codes)
+{
+    QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
+    text.reserve(glyphs.size() * 28 + 64);
+    int font = -1;
+    // The last glyph's matrix as written: a glyph of the same size and
+    // turn moves from it (Td), a short instruction; moves are measured
+    // from the written position, so rounding never adds up.
+    bool haveLast = false;
+    double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
+    // A block with vertical text is one marked span whose text is the
+    // block's characters in writing order, a line break between its
+    // columns: readers take it whole, however its columns lie among the
+    // page's others.
+    QHash<int, bool> verticalGroups;
+    for (const TextLayerGlyph &g : glyphs)
+        if (g.vertical)
+            verticalGroups.insert(g.group, true);
+    int openGroup = -1;
+    for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        const TextLayerGlyph &g = glyphs[k];
+        const quint32 code = codes.codeFor(g);
+        if (code == 0)
+            continue;
+        if (openGroup >= 0 && openGroup != g.group) {
+            text += "EMC\n";
+            openGroup = -1;
+        }
+        if (openGroup < 0 && verticalGroups.contains(g.group)) {
+            openGroup = g.group;
+            text += "/Span << /ActualText <FEFF" + utf16Hex(blockText(glyphs, k, deviceToPage)) + "> >> BDC\n";
+        }
+        if (font != int(g.vertical)) {
+            font = int(g.vertical);
+            text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
+        }
+        const QTransform t = g.placement * deviceToPage;
+        const auto written = [](double v) { return std::round(v * 1000) / 1000; };
+        const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
+        const double det = ga * gd - gb * gc;
+        if (haveLast && ga == a && gb == b && gc == c && gd == d && std::abs(det) > 1e-9) {
+            // (tx, ty) in text space: (dx, dy) = (tx, ty) x the linear part.
+            const double dx = t.dx() - x, dy = t.dy() - y;
+            const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
+            const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
+            appendNumber(text, tx);
+            text += ' ';
+            appendNumber(text, ty);
+            text += " Td <";
+            x += tx * a + ty * c;
+            y += tx * b + ty * d;
+        } else {
+            a = ga, b = gb, c = gc, d = gd;
+            x = written(t.dx()), y = written(t.dy());
+            for (double v : {a, b, c, d, x, y}) {
+                appendNumber(text, v);
+                text += ' ';
+            }
+            text += "Tm <";
+            haveLast = true;
+        }
+        appendHex16(text, code);
+        text += "> Tj\n";
+    }
+    if (openGroup >= 0)
+        text += "EMC\n";
+    text += "ET\n";
+    return text;
+}
+
 } // namespace
 
-bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const QPageLayout &layout, int resolution,
-                          Error *error)
+// A page's text stream, compressed unless compression failed.
+struct PdfTextLayerBuilder::PageText {
+    QByteArray data;
+    bool compressed = false;
+};
+
+struct PdfTextLayerBuilder::Private {
+    int resolution = 0;
+    QTransform deviceToPage;
+    Codes codes;
+    Deflater deflater;
+    QList<PageText> pages; // empty data for a page without text
+    bool hasText = false;
+};
+
+PdfTextLayerBuilder::PdfTextLayerBuilder(const QPageLayout &layout, int resolution) : d(std::make_unique<Private>())
 {
-    const QList<QList<TextLayerGlyph>> &recorded = layer.pages();
-    if (std::none_of(recorded.begin(), recorded.end(), [](const auto &p) { return !p.isEmpty(); }))
+    d->resolution = resolution;
+    if (resolution > 0)
+        d->deviceToPage = deviceToPageFor(layout, resolution);
+}
+
+PdfTextLayerBuilder::~PdfTextLayerBuilder() = default;
+PdfTextLayerBuilder::PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept = default;
+PdfTextLayerBuilder &PdfTextLayerBuilder::operator=(PdfTextLayerBuilder &&) noexcept = default;
+
+void PdfTextLayerBuilder::addPage(const QList<TextLayerGlyph> &glyphs)
+{
+    PageText page;
+    if (!glyphs.isEmpty()) {
+        d->hasText = true;
+        if (d->resolution > 0) {
+            const QByteArray text = pageTextStream(glyphs, d->deviceToPage, d->codes);
+            page.data = d->deflater.compress(text);
+            page.compressed = !page.data.isEmpty();
+            if (!page.compressed)
+                page.data = text;
+        }
+    }
+    d->pages.append(std::move(page));
+}
+
+bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
+{
+    if (!d->hasText)
         return true;
     Xref x;
     QList<int> pages;
@@ -478,28 +604,30 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
     const int pagesNode = refAfter(objectBody(pdf, x, refNumber(x.root)), "/Pages");
     if (pagesNode < 0 || !collectPages(pdf, x, pagesNode, pages, 0))
         return setError(error, layerError(QStringLiteral("no page tree")));
-    if (resolution <= 0)
+    if (d->resolution <= 0)
         return setError(error, layerError(QStringLiteral("no resolution")));
+    // The layer's font: no glyphs of its own are ever painted (the text is
+    // invisible), so it borrows the program of one of Qt's embedded fonts.
+    QByteArray program = textOf(pdf, valueOf(pdf, "/FontFile2"));
+    if (!program.endsWith('R'))
+        program.clear();
 
-    // Device coordinates to the page's default space, as Qt's engine maps them.
-    const double scale = 72.0 / resolution;
-    QTransform deviceToPage(scale, 0, 0, -scale, 0, layout.fullRectPoints().height());
-    if (layout.mode() != QPageLayout::FullPageMode) {
-        const QRect r = layout.paintRectPixels(resolution);
-        deviceToPage = QTransform::fromTranslate(r.left(), r.top()) * deviceToPage;
-    }
-
-    // The new page versions are written into a copy, so that a failure leaves the PDF as it was.
-    QByteArray out = pdf;
-    Update update(out, x.size);
+    // The new objects are appended to the PDF in place; a failure cuts them
+    // off again, leaving the PDF as it was.
+    const qsizetype original = pdf.size();
+    const auto fail = [&](const QString &why) {
+        pdf.truncate(original);
+        return setError(error, layerError(why));
+    };
+    Update update(pdf, x.size);
     const int type0H = update.reserve(), type0V = update.reserve(), cidFont = update.reserve(),
               descriptor = update.reserve(), toUnicode = update.reserve();
     const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
                                    QByteArray::number(type0V) + " 0 R";
-    Codes codes;
     QHash<int, bool> resourcesDone;
-    for (qsizetype i = 0; i < pages.size() && i < recorded.size(); ++i) {
-        if (recorded[i].isEmpty())
+    for (qsizetype i = 0; i < pages.size() && i < d->pages.size(); ++i) {
+        const PageText &text = d->pages[i];
+        if (text.data.isEmpty())
             continue;
         QByteArray page = objectBody(pdf, x, pages[i]);
         // The page's contents between the marks that take Qt's glyphs out of the text.
@@ -508,7 +636,7 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
         if (oldContents.startsWith('['))
             oldContents = oldContents.mid(1, oldContents.size() - 2);
         if (refsIn(oldContents).isEmpty())
-            return setError(error, layerError(QStringLiteral("a page without contents")));
+            return fail(QStringLiteral("a page without contents"));
         const int before = update.reserve(), after = update.reserve();
         page.replace(contents.from, contents.to - contents.from,
                      "[" + QByteArray::number(before) + " 0 R " + oldContents + " " + QByteArray::number(after) +
@@ -519,7 +647,7 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
             if (!resourcesDone.contains(resources)) {
                 QByteArray dict = objectBody(pdf, x, resources);
                 if (dict.isEmpty() || !addFonts(dict, fontEntries))
-                    return setError(error, layerError(QStringLiteral("unreadable resources")));
+                    return fail(QStringLiteral("unreadable resources"));
                 update.write(resources, dict.trimmed());
                 resourcesDone.insert(resources, true);
             }
@@ -527,85 +655,15 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
             const Span inline_ = valueOf(page, "/Resources");
             QByteArray dict = textOf(page, inline_);
             if (!dict.startsWith("<<") || !addFonts(dict, fontEntries))
-                return setError(error, layerError(QStringLiteral("a page without resources")));
+                return fail(QStringLiteral("a page without resources"));
             page.replace(inline_.from, inline_.to - inline_.from, dict);
         }
         update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
-        QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
-        text.reserve(recorded[i].size() * 28 + 64);
-        int font = -1;
-        // The last glyph's matrix as written: a glyph of the same size and
-        // turn moves from it (Td), a short instruction; moves are measured
-        // from the written position, so rounding never adds up.
-        bool haveLast = false;
-        double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
-        // A block with vertical text is one marked span whose text is the
-        // block's characters in writing order, a line break between its
-        // columns: readers take it whole, however its columns lie among the
-        // page's others.
-        QHash<int, bool> verticalGroups;
-        for (const TextLayerGlyph &g : recorded[i])
-            if (g.vertical)
-                verticalGroups.insert(g.group, true);
-        int openGroup = -1;
-        const QList<TextLayerGlyph> &glyphs = recorded[i];
-        for (qsizetype k = 0; k < glyphs.size(); ++k) {
-            const TextLayerGlyph &g = glyphs[k];
-            const quint32 code = codes.codeFor(g);
-            if (code == 0)
-                continue;
-            if (openGroup >= 0 && openGroup != g.group) {
-                text += "EMC\n";
-                openGroup = -1;
-            }
-            if (openGroup < 0 && verticalGroups.contains(g.group)) {
-                openGroup = g.group;
-                text += "/Span << /ActualText <FEFF" + utf16Hex(blockText(glyphs, k, deviceToPage)) + "> >> BDC\n";
-            }
-            if (font != int(g.vertical)) {
-                font = int(g.vertical);
-                text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
-            }
-            const QTransform t = g.placement * deviceToPage;
-            const auto written = [](double v) { return std::round(v * 1000) / 1000; };
-            const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
-            const double det = ga * gd - gb * gc;
-            if (haveLast && ga == a && gb == b && gc == c && gd == d && std::abs(det) > 1e-9) {
-                // (tx, ty) in text space: (dx, dy) = (tx, ty) x the linear part.
-                const double dx = t.dx() - x, dy = t.dy() - y;
-                const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
-                const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
-                appendNumber(text, tx);
-                text += ' ';
-                appendNumber(text, ty);
-                text += " Td <";
-                x += tx * a + ty * c;
-                y += tx * b + ty * d;
-            } else {
-                a = ga, b = gb, c = gc, d = gd;
-                x = written(t.dx()), y = written(t.dy());
-                for (double v : {a, b, c, d, x, y}) {
-                    appendNumber(text, v);
-                    text += ' ';
-                }
-                text += "Tm <";
-                haveLast = true;
-            }
-            appendHex16(text, code);
-            text += "> Tj\n";
-        }
-        if (openGroup >= 0)
-            text += "EMC\n";
-        text += "ET\n";
-        update.writeCompressedStream(after, text);
+        update.writeStream(after, text.data, text.compressed);
         update.write(pages[i], page.trimmed());
     }
 
-    // The layer's font: no glyphs of its own are ever painted (the text is
-    // invisible), so it borrows the program of one of Qt's embedded fonts.
-    QByteArray program = textOf(pdf, valueOf(pdf, "/FontFile2"));
-    if (!program.endsWith('R'))
-        program.clear();
+    const Codes &codes = d->codes;
     QByteArray widths;
     for (qsizetype i = 0; i < codes.widths.size(); ++i)
         if (codes.widths[i] != 1000)
@@ -625,12 +683,10 @@ bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const
                                  (program.isEmpty() ? QByteArray() : " /FontFile2 " + program) + " >>");
     update.writeCompressedStream(toUnicode, toUnicodeMap(codes));
     update.finish(x);
-    pdf = std::move(out);
     return true;
 }
 
-bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &layer, const QPageLayout &layout,
-                                int resolution, Error *error)
+bool PdfTextLayerBuilder::appendToFile(const QString &path, Error *error) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -638,7 +694,7 @@ bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &la
     QByteArray pdf = file.readAll();
     file.close();
     const qsizetype original = pdf.size();
-    if (!append(pdf, layer, layout, resolution, error))
+    if (!appendTo(pdf, error))
         return false;
     if (pdf.size() == original)
         return true;
@@ -648,5 +704,30 @@ bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &la
         return setError(error, layerError(file.errorString()));
     return true;
 }
+
+namespace {
+
+PdfTextLayerBuilder builderFor(const TextLayerRecorder &layer, const QPageLayout &layout, int resolution)
+{
+    PdfTextLayerBuilder builder(layout, resolution);
+    for (const QList<TextLayerGlyph> &page : layer.pages())
+        builder.addPage(page);
+    return builder;
+}
+
+} // namespace
+
+bool PdfTextLayer::append(QByteArray &pdf, const TextLayerRecorder &layer, const QPageLayout &layout, int resolution,
+                          Error *error)
+{
+    return builderFor(layer, layout, resolution).appendTo(pdf, error);
+}
+
+bool PdfTextLayer::appendToFile(const QString &path, const TextLayerRecorder &layer, const QPageLayout &layout,
+                                int resolution, Error *error)
+{
+    return builderFor(layer, layout, resolution).appendToFile(path, error);
+}
+
 
 } // namespace vp

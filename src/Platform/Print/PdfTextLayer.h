@@ -16,7 +16,35 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+
 namespace vp {
+
+// The text layer built page by page while a run draws: each finished page
+// becomes its compressed text stream at once, so that a long run keeps a
+// few hundred bytes a page rather than every glyph it drew.
+class PdfTextLayerBuilder {
+public:
+    // For pages that Qt draws at resolution (dots per inch) with layout.
+    PdfTextLayerBuilder(const QPageLayout &layout, int resolution);
+    ~PdfTextLayerBuilder();
+    PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept;
+    PdfTextLayerBuilder &operator=(PdfTextLayerBuilder &&) noexcept;
+
+    // The glyphs of the next page, in the order of the pages.
+    void addPage(const QList<TextLayerGlyph> &glyphs);
+    // Appends the layer to the finished pdf. Pages without text are left as
+    // they are; false (and the PDF left as it was) when the PDF is not one
+    // this can read.
+    bool appendTo(QByteArray &pdf, Error *error = nullptr) const;
+    // The same for a PDF file.
+    bool appendToFile(const QString &path, Error *error = nullptr) const;
+
+private:
+    struct PageText;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 class PdfTextLayer {
 public:

@@ -46,7 +46,10 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
         QPageLayout layout = m_info.pageLayout();
         layout.setMargins(QMarginsF());
         writer.setPageLayout(layout);
+        // Each page's text becomes its part of the text layer once the page is drawn.
+        PdfTextLayerBuilder layerBuilder(writer.pageLayout(), writer.resolution());
         TextLayerRecorder textLayer(&writer);
+        textLayer.setPageSink([&layerBuilder](const QList<TextLayerGlyph> &page) { layerBuilder.addPage(page); });
         QPainter painter;
         if (!painter.begin(&writer)) {
             if (error)
@@ -55,11 +58,12 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
             ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
                                          [this] { return m_cancelled.load(); });
             painter.end();
+            textLayer.finishPages();
         }
         buffer.close();
         // Without its own text layer the PDF still prints as drawn.
         Error layerError;
-        if (ok && !PdfTextLayer::append(pdf, textLayer, writer.pageLayout(), writer.resolution(), &layerError))
+        if (ok && !layerBuilder.appendTo(pdf, &layerError))
             qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
         if (ok && file.write(pdf) != pdf.size()) {
             ok = false;

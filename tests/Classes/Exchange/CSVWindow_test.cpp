@@ -24,6 +24,7 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -138,7 +139,7 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     ASSERT_TRUE(button);
     EXPECT_EQ(button->text(), QStringLiteral("書き出す…"));
     EXPECT_TRUE(button->isEnabled());
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     const QString target = env.path(QStringLiteral("out.csv"));
     exportFirstTwoColumns(button, target, true);
     QFile file(target);
@@ -149,7 +150,7 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     EXPECT_EQ(lines.first(), QStringLiteral("\"姓\",\"名\""));
     EXPECT_EQ(lines.at(1), QStringLiteral("\"%1\",\"%2\"").arg(book->contacts().first()->valueForKey(u"lastName"_qs).toString(),
                                                             book->contacts().first()->valueForKey(u"firstName"_qs).toString()));
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
 }
 
 // A column the book renamed keeps its new title in the title record.
@@ -207,7 +208,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     EXPECT_TRUE(names.contains(QStringLiteral("新井一郎")));
     EXPECT_TRUE(names.contains(QStringLiteral("木村二\"郎")));
     EXPECT_EQ(shownContactCount(c), before + 2);
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
     // One undo takes the whole import back, in the list too.
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
@@ -271,7 +272,7 @@ TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
     EXPECT_TRUE(names.contains(QString(15, u'長') + QStringLiteral("二郎")));
     EXPECT_TRUE(report.contains(QStringLiteral("「昔の住所録」"))) << report.toStdString();
     EXPECT_EQ(shownContactCount(c), book->arrangedContacts().size());
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
 }
@@ -290,7 +291,7 @@ TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
         f.write(OldBinaryFixture::write(file));
     }
     const qsizetype before = book->contacts().size();
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     QString warning;
     onModals({chooseFile(source), [&](QWidget *w) {
                   auto *box = qobject_cast<QMessageBox *>(w);
@@ -305,7 +306,7 @@ TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
     importAction->trigger();
     EXPECT_TRUE(warning.contains(QStringLiteral("パスワード"))) << warning.toStdString();
     EXPECT_EQ(book->contacts().size(), before);
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
 }
 
 TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
@@ -317,7 +318,7 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
         f.write(QByteArray("a,").repeated(70) + "a\r\n");
     }
     const qsizetype before = book->contacts().size();
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     bool refused = false;
     onModals({chooseFile(source),
               [&](QWidget *w) {
@@ -334,7 +335,7 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     importAction->trigger();
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
 }
 
 // A step that runs the import panel as the file's titles assigned it.
@@ -369,7 +370,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
 {
     const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 3500);
     const QStringList namesBefore = fullNames();
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     const QString undoBefore = book->undoManager()->undoActionName();
     const bool canUndoBefore = book->undoManager()->canUndo();
     CancelWhenProgressShows cancel;
@@ -384,7 +385,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
     QStringList sortedBefore = namesBefore;
     sortedBefore.sort();
     EXPECT_EQ(names.join(u' ').toStdString(), sortedBefore.join(u' ').toStdString());
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
     EXPECT_EQ(book->undoManager()->canUndo(), canUndoBefore);
     EXPECT_EQ(book->undoManager()->undoActionName(), undoBefore);
     EXPECT_FALSE(book->undoManager()->canRedo());
@@ -436,7 +437,7 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("姓,名\r\n新井,一郎\r\n木村,二郎\r\n佐藤,三郎\r\n鈴木,四郎\r\n");
     }
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     QString warning;
     onModals({chooseFile(source),
               [&](QWidget *w) {
@@ -458,7 +459,7 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
     EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
     EXPECT_EQ(book->contacts().size(), before);
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
 
     // Beyond the limit counted from an empty book, the panel refuses alone.
     vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
@@ -616,7 +617,7 @@ TEST_F(ImportedFiles, AVCardFileOpensAsANewUnsavedBook)
     KTCMAddressBook *opened = doc->addressBook();
     ASSERT_EQ(opened->arrangedContacts().size(), 2);
     EXPECT_EQ(opened->arrangedContacts().first()->lastName(), QStringLiteral("山田"));
-    EXPECT_TRUE(opened->filePath().isEmpty()) << "the vCard file is never written";
+    EXPECT_TRUE(opened->file().path().isEmpty()) << "the vCard file is never written";
     EXPECT_EQ(doc->displayName(), QStringLiteral("携帯"));
     EXPECT_TRUE(doc->isDocumentEdited());
     ASSERT_TRUE(opened->undoManager());

@@ -21,6 +21,7 @@
 #include "GroupInfItem.h"
 #include "KTCMUndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -117,7 +118,7 @@ TEST_F(OldBookWindow, AnOldBookOpensAsANewUnsavedBookWithItsContactsAndTags)
     tags.sort();
     EXPECT_EQ(tags, (QStringList{QStringLiteral("友人"), QStringLiteral("年賀")}));
     EXPECT_FALSE(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::System, book->managedObjectContext()).isEmpty());
-    EXPECT_TRUE(book->filePath().isEmpty()) << "the old file is never written";
+    EXPECT_TRUE(book->file().path().isEmpty()) << "the old file is never written";
     EXPECT_EQ(doc->displayName(), QStringLiteral("住所録"));
     EXPECT_TRUE(doc->isDocumentEdited());
     ASSERT_TRUE(book->undoManager());

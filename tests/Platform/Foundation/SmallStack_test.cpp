@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -69,6 +71,19 @@ TEST(SmallStack, TheGuardSeesTheThreadsOwnStack)
     });
     EXPECT_TRUE(nearTop);
     EXPECT_FALSE(deepInside);
+}
+
+// The main thread's stack is bounded by the stack-size limit (tests run on
+// the main thread): more than the whole limit is never free, a little is.
+TEST(SmallStack, TheGuardSeesTheMainThreadsLimit)
+{
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_STACK, &limit), 0);
+    if (limit.rlim_cur == RLIM_INFINITY)
+        GTEST_SKIP() << "no stack-size limit";
+    EXPECT_TRUE(hasStackSpace());
+    EXPECT_TRUE(hasStackSpace(limit.rlim_cur / 2));
+    EXPECT_FALSE(hasStackSpace(limit.rlim_cur));
 }
 
 // A keyed archive of arrays nested depth deep, built as its property list.

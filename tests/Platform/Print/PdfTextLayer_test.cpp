@@ -15,10 +15,12 @@
 #include "Platform/Print/PrintOperation.h"
 #include "Platform/Print/PrintPauses.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -166,6 +168,68 @@ TEST_F(PdfTextLayerTest, ColumnsReadInOrderThroughAPrinterToFile)
     vp::Error error;
     ASSERT_TRUE(op.runOnPrinter(printer, &error, true)) << qPrintable(error.localizedDescription());
     expectReadable(pdf);
+}
+
+// Pages handed over one by one as they are drawn make the same layer, byte
+// for byte, as the whole run recorded and written at its end; the last page
+// comes with finishPages().
+TEST_F(PdfTextLayerTest, PagesHandedOverAsDrawnMakeTheSameLayerAsAWholeRecord)
+{
+    CardPages pages;
+    vp::PrintInfo info;
+    info.paperSize = QSizeF(283.46, 419.53);
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPageLayout layout = info.pageLayout();
+    layout.setMargins(QMarginsF());
+    writer.setPageLayout(layout);
+
+    vp::PdfTextLayerBuilder builder(writer.pageLayout(), writer.resolution());
+    QImage elsewhere(10, 10, QImage::Format_RGB32);
+    vp::TextLayerRecorder whole(&elsewhere);
+    int handedOver = 0;
+    {
+        vp::TextLayerRecorder recorder(&writer);
+        recorder.setPageSink([&](const QList<vp::TextLayerGlyph> &page) {
+            EXPECT_FALSE(page.isEmpty());
+            if (handedOver++ > 0)
+                whole.newPage();
+            for (const vp::TextLayerGlyph &g : page)
+                whole.add(g);
+            builder.addPage(page);
+        });
+        QPainter painter(&writer);
+        vp::Error error;
+        ASSERT_TRUE(vp::PageRenderer::drawPages(pages, painter, writer, info, vp::JobDisposition::Save, 1, 0, &error,
+                                                [] { return false; }));
+        painter.end();
+        EXPECT_EQ(handedOver, 1) << "the page being drawn is kept until the run ends";
+        EXPECT_EQ(recorder.pages().size(), 1);
+        recorder.finishPages();
+    }
+    buffer.close();
+    ASSERT_EQ(handedOver, 2);
+
+    QByteArray wholeAtTheEnd = pdf, pageByPage = pdf;
+    vp::Error error;
+    ASSERT_TRUE(vp::PdfTextLayer::append(wholeAtTheEnd, whole, writer.pageLayout(), writer.resolution(), &error))
+        << qPrintable(error.localizedDescription());
+    ASSERT_TRUE(builder.appendTo(pageByPage, &error)) << qPrintable(error.localizedDescription());
+    EXPECT_GT(pageByPage.size(), pdf.size());
+    EXPECT_EQ(pageByPage, wholeAtTheEnd);
+
+    // A page the layer cannot amend, found after others were written, still
+    // leaves the PDF as it was.
+    QByteArray broken = pdf;
+    const qsizetype secondContents = broken.lastIndexOf("/Contents");
+    ASSERT_GT(secondContents, broken.indexOf("/Contents"));
+    broken.replace(secondContents, 9, "/Contentz");
+    const QByteArray before = broken;
+    EXPECT_FALSE(builder.appendTo(broken, &error));
+    EXPECT_EQ(broken, before);
 }
 
 // A PDF this cannot read is left exactly as it was, with an error; one

@@ -8,6 +8,7 @@
 #include "ContactXMLItem.h"
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 
 #include "Platform/Foundation/Bundle.h"
 
@@ -253,7 +254,7 @@ void KTCMGroupBarViewController::selectFolder(int index)
     for (ContactXMLItem *c : selectedItems())
         KTCMGroupListUtil::assignContactToGroup(c, folder);
     moc->processPendingChanges();
-    book->selectGroup(folder);
+    book->viewState().selectGroup(folder);
     synchronizeViews();
 }
 
@@ -298,7 +299,7 @@ void KTCMGroupBarViewController::removeTagsNamed(const QStringList &names)
         m_tags.removeAll(tag);
     // The sidebar leaves a tag that is no longer the contacts'.
     if (removed.contains(book->selectedGroup()))
-        book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+        book->viewState().selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
     if (!m_isEditingTagsTokenField)
         synchronizeTagsTokenField();
 }

@@ -14,6 +14,7 @@
 #include "KTCMSectioningUtil.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -57,9 +58,9 @@ public:
     const void *document() override { return m_book; }
     QString fileID() override
     {
-        return KTCMContactListOperationHelper::fileIDForDocument(m_book->displayName(), m_book->filePath());
+        return KTCMContactListOperationHelper::fileIDForDocument(m_book->file().displayName(), m_book->file().path());
     }
-    QString displayName() override { return m_book->displayName(); }
+    QString displayName() override { return m_book->file().displayName(); }
     int viewType() override { return m_viewType; }
     bool isDisplaysFaxWithPhone() override { return KTCMContactListPrinting::isDisplaysFaxWithPhone(m_window); }
     QString itemNameFromIdentifier(const QString &identifier) override { return m_book->itemNameFromIdentifier(identifier); }

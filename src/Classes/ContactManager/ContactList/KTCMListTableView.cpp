@@ -164,8 +164,8 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             m_delegate->listWindowDidResignKey();
     });
     readSettings();
-    m_settingObserver = vp::NotificationCenter::defaultCenter().addObserver(
-        this, u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
+    m_settingObserver =
+        vp::ScopedObserver(u"KTCMSettingDidChange"_qs, nullptr, [this](const vp::Notification &) { readSettings(); });
     connect(m_index, &KTCMIndexStrip::indexChosen, this, [this](const QString &l) { m_rows->scrollToIndexLetter(l); });
     m_columns->addAllTypeColumn();
 }
@@ -174,7 +174,6 @@ KTCMListTableView::~KTCMListTableView()
 {
     if (vp::UndoManager *undo = m_host->undoManager())
         undo->removeAllActionsWithTarget(this);
-    vp::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 KTCMAutoRubyTextView *KTCMListTableView::autoRubyTextView() const

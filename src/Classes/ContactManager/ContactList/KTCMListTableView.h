@@ -131,7 +131,7 @@ private:
     KTCMIndexStrip *m_index = nullptr;
     KTCMContactListModel *m_model = nullptr;
     KTCMListCellDelegate *m_delegate = nullptr;
-    vp::ObserverToken m_settingObserver;
+    vp::ScopedObserver m_settingObserver;
     std::unique_ptr<KTCMContactDragData> m_dragData;
     std::unique_ptr<KTCMContactListHistoryDataSource> m_history;
     std::unique_ptr<KTCMContactListColumnLayout> m_columns;

@@ -71,16 +71,6 @@ void KTCMAddressBook::setPageSetup(const PageSetup &setup)
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMMainWindowPrintInfoDidUpdate"), this);
 }
 
-void KTCMAddressBook::setImportReader(ImportReader reader)
-{
-    KTCMBookReader::setImportReader(std::move(reader));
-}
-
-void KTCMAddressBook::adoptImportedFile(const QString &importedPath)
-{
-    m_file->adoptForeignFile(importedPath);
-}
-
 bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName, vp::Error *error)
 {
     return m_reader->readFromFile(path, typeName, error);
@@ -90,66 +80,6 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
                            const std::optional<QString> &newPassword)
 {
     return m_saver->save(op, path, error, newPassword);
-}
-
-bool KTCMAddressBook::hasPassword() const
-{
-    return m_password->hasPassword();
-}
-
-void KTCMAddressBook::setAnsweredPassword(const QString &stored)
-{
-    m_password->setAnsweredPassword(stored);
-}
-
-QString KTCMAddressBook::backupIdentifier() const
-{
-    return m_backups->backupIdentifier();
-}
-
-void KTCMAddressBook::changePassword(const QString &password)
-{
-    m_password->changePassword(password);
-}
-
-QString KTCMAddressBook::storedPassword() const
-{
-    return m_password->storedPassword();
-}
-
-void KTCMAddressBook::makeUntitledCopy(const QString &name)
-{
-    m_file->makeUntitledCopy(name);
-}
-
-void KTCMAddressBook::adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave)
-{
-    m_file->adoptFileAfterRestore(ownPath, fileHoldsAutosave);
-}
-
-QString KTCMAddressBook::filePath() const
-{
-    return m_file->path();
-}
-
-QString KTCMAddressBook::displayName() const
-{
-    return m_file->displayName();
-}
-
-QString KTCMAddressBook::migratedDisplayName() const
-{
-    return m_file->migratedDisplayName();
-}
-
-bool KTCMAddressBook::isDocumentEdited() const
-{
-    return m_file->isEdited();
-}
-
-bool KTCMAddressBook::hasAutosavedChanges() const
-{
-    return m_file->holdsAutosave();
 }
 
 void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
@@ -298,39 +228,18 @@ QList<ContactXMLItem *> KTCMAddressBook::arrangedContacts() const
     return m_view->arrangedContacts();
 }
 
-void KTCMAddressBook::resortContacts()
-{
-    m_view->forgetContacts();
-    m_view->postArrangedChanged();
-}
-
-void KTCMAddressBook::setFilterPredicate(const vp::Predicate &filter)
-{
-    m_view->setFilterPredicate(filter);
-}
-
-vp::Predicate KTCMAddressBook::filterPredicate() const
-{
-    return m_view->filterPredicate();
-}
-
 GroupInfItem *KTCMAddressBook::selectedGroup() const
 {
     return m_view->selectedGroup();
-}
-
-void KTCMAddressBook::selectGroup(GroupInfItem *group)
-{
-    m_view->selectGroup(group);
 }
 
 void KTCMAddressBook::selectGroupID(qint64 groupID)
 {
     if (!m_context.get())
         return;
-    GroupInfItem *search = searchGroup();
+    GroupInfItem *search = m_search->searchGroup();
     if (search && groupID == search->groupIDValue()) {
-        selectGroup(search);
+        m_view->selectGroup(search);
         return;
     }
     GroupInfItem *target = KTCMGroupListUtil::findGroupInfItemByID(groupID, m_context.get());
@@ -338,11 +247,11 @@ void KTCMAddressBook::selectGroupID(qint64 groupID)
         return;
     // Leaving the search shows the chosen group and ends the search, in one
     // step; while undoing or redoing only the selection follows.
-    if (isSearchGroupSelected() && !m_undo->isUndoing() && !m_undo->isRedoing()) {
-        deleteSearchGroup(groupID);
+    if (m_search->isSelected() && !m_undo->isUndoing() && !m_undo->isRedoing()) {
+        m_search->deleteSearchGroup(groupID);
         return;
     }
-    selectGroup(target);
+    m_view->selectGroup(target);
 }
 
 QList<ContactXMLItem *> KTCMAddressBook::selectedContacts() const
@@ -353,46 +262,6 @@ QList<ContactXMLItem *> KTCMAddressBook::selectedContacts() const
 void KTCMAddressBook::setSelectedContacts(const QList<ContactXMLItem *> &list)
 {
     m_view->setSelectedContacts(list);
-}
-
-GroupInfItem *KTCMAddressBook::searchGroup() const
-{
-    return m_search->searchGroup();
-}
-
-bool KTCMAddressBook::isSearchGroupSelected() const
-{
-    return m_search->isSelected();
-}
-
-void KTCMAddressBook::addSearchGroup(const KTCMPredicate &ruleSet)
-{
-    m_search->addSearchGroup(ruleSet);
-}
-
-KTCMPredicateContext KTCMAddressBook::predicateContext() const
-{
-    return m_search->predicateContext();
-}
-
-void KTCMAddressBook::deleteSearchGroup(qint64 selectGroupID)
-{
-    m_search->deleteSearchGroup(selectGroupID);
-}
-
-GroupInfItem *KTCMAddressBook::saveSearchGroupAsSmartGroup()
-{
-    return m_search->saveSearchGroupAsSmartGroup();
-}
-
-GroupInfItem *KTCMAddressBook::addSmartGroup(const KTCMPredicate &ruleSet)
-{
-    return m_search->addSmartGroup(ruleSet);
-}
-
-void KTCMAddressBook::setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet)
-{
-    m_search->setSmartGroupRules(group, ruleSet);
 }
 
 ContactXMLItem *KTCMAddressBook::addRecord()

@@ -1,7 +1,7 @@
 // One open address book, without any window: its object context and undo
 // manager, the set-up of a loaded book (root record, default groups, record
-// numbers, the greeting year), the commands on its contacts, and the
-// operations of its parts, which it owns: its file and changed state
+// numbers, the greeting year), the commands on its contacts, and its parts,
+// which it owns and callers reach through its accessors: its file and changed state
 // (KTCMBookFile), reading and the import hand-off (KTCMBookReader), saving
 // (KTCMBookSaver) with its backups (KTCMBookBackups), the password
 // (KTCMBookPassword), what it shows and the selection (KTCMBookViewState),
@@ -115,24 +115,12 @@ public:
     // 3000 password refused or cancelled, the store's and the migration's errors.
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
     // Reads a file of an imported format (comma or tab text, vCard) into the
-    // book; nothing when the type is none it knows. Until one is set such
-    // files are refused with a clear error.
+    // book; nothing when the type is none it knows. Until one is set
+    // (KTCMBookReader::setImportReader) such files are refused with a clear error.
     using ImportReader = std::function<std::optional<bool>(KTCMAddressBook &book, const QString &path,
                                                            const QString &typeName, vp::Error *error)>;
-    static void setImportReader(ImportReader reader);
-    // A book just filled from an imported file: no file of its own, named
-    // after the imported one, unsaved (the first save asks for a place).
-    void adoptImportedFile(const QString &importedPath);
     // A new, empty book (no file).
     void makeEmpty();
-    // Turns a book just read into an untitled copy named `name`: no file, a
-    // new document identity, unsaved (the first save asks for a place).
-    void makeUntitledCopy(const QString &name);
-    // A book read from a backup copy takes the place of the book of `ownPath`:
-    // later saves write there, and it counts as changed against that file
-    // (which keeps its autosave state, so the next backup is still of the
-    // last deliberate save).
-    void adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave);
     // The set-up after reading (or for a new book): root record, window
     // records, default groups, record numbers, undo manager, greeting year.
     void setupAfterLoad();
@@ -148,27 +136,8 @@ public:
     bool save(SaveOperation op, const QString &path, vp::Error *error,
               const std::optional<QString> &newPassword = std::nullopt);
 
-    // Password (KTCMBookPassword).
-    bool hasPassword() const; // the file on disk is protected
-    // The stored password value the user has answered for already (the open
-    // book's, while one of its backups is read): a file holding that same
-    // value asks nothing; any other protected file asks for its own password.
-    void setAnsweredPassword(const QString &stored);
-    // The identifier the book's backups are filed under: its store's id
-    // (empty before the book has a store).
-    QString backupIdentifier() const;
-    // Stores a new password on the root (empty removes it); marks the book edited.
-    void changePassword(const QString &password);
-    QString storedPassword() const;
-
-    // The file and its changed state (KTCMBookFile).
-    QString filePath() const;
-    QString displayName() const;
-    QString migratedDisplayName() const;
-    bool isDocumentEdited() const;
+    // Counts a change of the undo manager against the book's file (KTCMBookFile).
     void updateChangeCount(KTCMUndoManager::ChangeKind kind);
-    // The file was written last by an autosave (not by the user's save).
-    bool hasAutosavedChanges() const;
 
     // The page setup of the book's printing (A4 portrait at first; not
     // stored): the paper in points in its orientation, and the printer (empty:
@@ -190,43 +159,14 @@ public:
     // shown ones (the selected group's, after the filter).
     QList<ContactXMLItem *> contacts() const;
     QList<ContactXMLItem *> arrangedContacts() const;
-    // Orders the lists again after record numbers were changed in place.
-    void resortContacts();
-    // An extra filter of the shown contacts (search field, history filter); null: none.
-    void setFilterPredicate(const vp::Predicate &filter);
-    vp::Predicate filterPredicate() const;
     // Groups and the selected one (the all-contacts group by default).
     GroupInfItem *selectedGroup() const;
-    void selectGroup(GroupInfItem *group);
     // A number of a stored group, or the search group's. Choosing another
     // group while the search group is selected removes the search group in
     // the same undo step (which does not mark the book edited).
     void selectGroupID(qint64 groupID);
     QList<ContactXMLItem *> selectedContacts() const;
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts);
-
-    // The search group (KTCMBookSearchGroup): the contacts matching the
-    // current search, shown after the smart groups with the number after the
-    // last stored group. It lives outside the book's object context and is
-    // never saved.
-    GroupInfItem *searchGroup() const;
-    bool isSearchGroupSelected() const;
-    // Shows a search: a new search group (one undo step that does not mark
-    // the book edited), or the present one with the new rules; it is selected.
-    void addSearchGroup(const KTCMPredicate &ruleSet);
-    // What this book's rule queries count from: its current greeting year.
-    KTCMPredicateContext predicateContext() const;
-    // Removes the search group (undo brings it back) and selects the group
-    // numbered selectGroupID, or all contacts when there is none.
-    void deleteSearchGroup(qint64 selectGroupID = 0);
-    // The search group's rules become a new smart group at the end of the
-    // smart groups, selected; the search group goes. One undo step.
-    GroupInfItem *saveSearchGroupAsSmartGroup();
-    // A new smart group with these rules at the end of the smart groups,
-    // selected; one undo step.
-    GroupInfItem *addSmartGroup(const KTCMPredicate &ruleSet);
-    // New rules for a smart group; one undo step that restores the old rules.
-    void setSmartGroupRules(GroupInfItem *group, const KTCMPredicate &ruleSet);
 
     // Commands, each one undo group.
     ContactXMLItem *addRecord();

@@ -1,5 +1,6 @@
 // The backups before and after a save of an address book.
 #include "KTCMBookBackups.h"
+#include "KTCMBookFile.h"
 
 #include "KTCMAddressBook.h"
 
@@ -17,12 +18,12 @@ QString KTCMBookBackups::backupIdentifier() const
 
 bool KTCMBookBackups::backUpBeforeSave(const KTCMBackupSettings &settings) const
 {
-    const QString path = m_book.filePath();
+    const QString path = m_book.file().path();
     if (path.isEmpty())
         return false;
     QString source = path;
     const QString folder = KTCMBackup::bookBackupFolder(settings, backupIdentifier());
-    if (m_book.hasAutosavedChanges() && !folder.isEmpty()) {
+    if (m_book.file().holdsAutosave() && !folder.isEmpty()) {
         const QString lastSaved = QDir(folder).filePath(KTCMBackup::backupName(path, false, settings.backupLimit, {}));
         if (QFileInfo(lastSaved).isFile())
             source = lastSaved;

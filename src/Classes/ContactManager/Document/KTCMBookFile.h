@@ -31,7 +31,13 @@ public:
     void adoptForeignFile(const QString &foreignPath);
     // The book's own file, read just now.
     void adoptOwnFile(const QString &path);
+    // Turns a book just read into an untitled copy `name`: no file, a new
+    // document identity, unsaved (the first save asks for a place).
     void makeUntitledCopy(const QString &name);
+    // A book read from a backup copy takes the place of the book of `ownPath`:
+    // later saves write there, and it counts as changed against that file
+    // (which keeps its autosave state, so the next backup is still of the
+    // last deliberate save).
     void adoptFileAfterRestore(const QString &ownPath, bool fileHoldsAutosave);
     // After a write to target: a Save As makes it the book's file with a new identity.
     void didSave(const QString &target, bool saveAs, bool autosave);
@@ -42,6 +48,7 @@ public:
     // Counts the book as changed against its file (at least one change).
     void markUnsaved() { m_changeCount = qMax(m_changeCount, 1); }
     void countChange(KTCMUndoManager::ChangeKind kind);
+    // The file was written last by an autosave (not by the user's save).
     bool holdsAutosave() const { return m_fileHoldsAutosave; }
 
     // True when the file was written by someone else since we read or wrote it.

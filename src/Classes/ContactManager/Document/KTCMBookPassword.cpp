@@ -91,7 +91,7 @@ bool KTCMBookPassword::checkStoredPassword(const QString &stored, const QString 
 
 bool KTCMBookPassword::hasPassword() const
 {
-    const QString path = m_book.filePath();
+    const QString path = m_book.file().path();
     return !path.isEmpty() && !passwordStringOfFile(path).isEmpty();
 }
 

@@ -28,6 +28,9 @@ public:
     // Asks for the password of the book at path until it matches stored
     // (nothing to ask when stored is empty); false when the user gives up.
     bool checkStoredPassword(const QString &stored, const QString &path, vp::Error *error);
+    // The stored password value the user has answered for already (the open
+    // book's, while one of its backups is read): a file holding that same
+    // value asks nothing; any other protected file asks for its own password.
     void setAnsweredPassword(const QString &stored) { m_answeredPassword = stored; }
 
     // The book's file on disk is protected.

@@ -12,6 +12,7 @@ class KTCMBookReader {
 public:
     explicit KTCMBookReader(KTCMAddressBook &book) : m_book(book) {}
 
+    // The reader of imported formats every book hands such files to.
     static void setImportReader(KTCMAddressBook::ImportReader reader);
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
     // True once after an opening where the user chose to clear every printed mark.

@@ -90,7 +90,7 @@ void KTCMBookSearchGroup::addSearchGroup(const KTCMPredicate &ruleSet)
     // list's query becomes the search group's (the rule set's), and the list
     // is arranged anew. The window stores the last rule set itself.
     KTCMSearchMgr::ArrayController list;
-    list.setFilterPredicate = [this](const vp::Predicate &) { m_book.selectGroup(searchGroup()); };
+    list.setFilterPredicate = [this](const vp::Predicate &) { m_book.viewState().selectGroup(searchGroup()); };
     list.rearrangeObjects = [this] { m_book.arrangedContacts(); };
     KTCMSearchMgr::sharedKTCMSearchMgr().startSearch(ruleSet, list, false, KTCMSearchMgr::Sender::General,
                                                      predicateContext());
@@ -105,7 +105,7 @@ void KTCMBookSearchGroup::deleteSearchGroup(qint64 selectGroupID)
     removeSearchGroup();
     m_book.undoManager()->endUndoGrouping();
     GroupInfItem *next = KTCMGroupListUtil::findGroupInfItemByID(selectGroupID, m_book.managedObjectContext());
-    m_book.selectGroup(next ? next
+    m_book.viewState().selectGroup(next ? next
                            : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
                                                                        m_book.managedObjectContext()));
 }
@@ -136,7 +136,7 @@ GroupInfItem *KTCMBookSearchGroup::addSmartGroup(const KTCMPredicate &ruleSet)
     m_book.updateLastUpdateOfContactXML();
     m_book.managedObjectContext()->processPendingChanges();
     m_book.undoManager()->endUndoGrouping();
-    m_book.selectGroup(smart);
+    m_book.viewState().selectGroup(smart);
     m_book.groupsDidChange();
     return smart;
 }

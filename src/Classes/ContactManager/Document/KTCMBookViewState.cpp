@@ -103,8 +103,8 @@ GroupInfItem *KTCMBookViewState::selectedGroup() const
     vp::ManagedObjectContext *context = m_book.managedObjectContext();
     if (!context)
         return nullptr;
-    if (m_book.isSearchGroupSelected())
-        return m_book.searchGroup();
+    if (m_book.searchGroups().isSelected())
+        return m_book.searchGroups().searchGroup();
     if (GroupInfItem *g = KTCMGroupListUtil::findGroupInfItemByID(m_selectedGroupID, context))
         return g;
     const QList<GroupInfItem *> all = KTCMGroupListUtil::groups(context);

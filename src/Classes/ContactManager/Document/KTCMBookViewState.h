@@ -34,7 +34,14 @@ public:
     void forgetContacts() { m_contactsCache.reset(); }
     // The shown contacts are worked out again; observers are told.
     void postArrangedChanged(const QVariantMap &userInfo = {});
+    // Orders the lists again after record numbers were changed in place.
+    void resort()
+    {
+        forgetContacts();
+        postArrangedChanged();
+    }
 
+    // An extra filter of the shown contacts (search field, history filter); null: none.
     void setFilterPredicate(const vp::Predicate &filter);
     vp::Predicate filterPredicate() const { return m_filter; }
 
@@ -42,6 +49,7 @@ public:
     qint64 selectedGroupID() const { return m_selectedGroupID; }
     void setSelectedGroupID(qint64 groupID) { m_selectedGroupID = groupID; }
     GroupInfItem *selectedGroup() const;
+    // Shows this group's contacts (the search group too).
     void selectGroup(GroupInfItem *group);
 
     // Marks the duplicates (the duplicates group's contacts).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KTCMDispItemSettingViewController.h"
+#include "KTCMDispItemPresetBar.h"
 
 #include <QDialog>
 
@@ -20,7 +21,7 @@ public:
     // The editor set up over the setting.
     virtual void setup();
     // Cancels the editor's open name sheet.
-    void cancelPresetView() { m_settingViewController->cancelPresetSheet(); }
+    void cancelPresetView() { m_settingViewController->presetBar().cancelNameSheet(); }
 
 protected:
     // The editor sits at the top; a window adds its own controls below.

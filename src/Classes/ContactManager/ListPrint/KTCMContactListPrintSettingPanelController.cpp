@@ -30,7 +30,7 @@ KTCMContactListPrintSettingPanelController::KTCMContactListPrintSettingPanelCont
     connect(m_honorific, &QCheckBox::toggled, this,
             &KTCMContactListPrintSettingPanelController::setIsPrinJointNameHonorificName);
     connect(m_category, &QCheckBox::toggled, this, &KTCMContactListPrintSettingPanelController::setIsPrintContactListCategory);
-    dispItemSettingViewController()->showPresetViews();
+    dispItemSettingViewController()->presetBar().setShown(true);
 }
 
 void KTCMContactListPrintSettingPanelController::setup()

@@ -65,8 +65,8 @@ KTCMDispItemSettingPanelController::KTCMDispItemSettingPanelController(KTCMAddre
     connect(m_faxCheckBox, &QCheckBox::clicked, this, &KTCMDispItemSettingPanelController::faxCheckBoxClicked);
 
     setup();
-    dispItemSettingViewController()->setPresetsEnable(false);
-    dispItemSettingViewController()->hidePresetViews();
+    dispItemSettingViewController()->presetBar().setEnabled(false);
+    dispItemSettingViewController()->presetBar().setShown(false);
     addDispItemSettingObservers();
     dispItemDidUpdate();
     selectedAvailableItemDidChange();

@@ -3,6 +3,7 @@
 
 #include "KTCMContactListPrintSetting.h"
 #include "KTCMDispItemCellDelegate.h"
+#include "KTCMDispItemPresetBar.h"
 #include "KTCMDispItemSetting.h"
 #include "KTCMDispItemTableModels.h"
 #include "KTCMDispItemTableView.h"
@@ -13,24 +14,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kSaveToPresetTag = -2;
-
-KTCMDispItemSettingViewController::PresetNameRunner &presetNameRunner()
-{
-    static KTCMDispItemSettingViewController::PresetNameRunner runner;
-    return runner;
-}
 
 // The history type (2 gifts .. 5 communication logs) of a preset type, 0 for none.
 int historyTypeOfPreset(qint32 type)
@@ -64,11 +55,6 @@ qint32 userTypeFrom(const KTCMContactListPrintSettingPreset *from)
 }
 
 } // namespace
-
-void KTCMDispItemSettingViewController::setPresetNameRunner(PresetNameRunner runner)
-{
-    presetNameRunner() = std::move(runner);
-}
 
 KTCMDispItemSettingViewController::KTCMDispItemSettingViewController(QWidget *parent) : QWidget(parent)
 {
@@ -132,18 +118,8 @@ KTCMDispItemSettingViewController::KTCMDispItemSettingViewController(QWidget *pa
     }, m_displayed))->install(m_displayed);
     grid->addWidget(m_displayed, 1, 2, 2, 1);
 
-    auto *presets = new QHBoxLayout;
-    m_presetLabel = new QLabel(QStringLiteral("プリセット:"), this);
-    m_presetLabel->setObjectName(QStringLiteral("presetLabel"));
-    m_presetPopUp = new QComboBox(this);
-    m_presetPopUp->setObjectName(QStringLiteral("presetPopUpButton"));
-    m_presetPopUp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_removePreset = new QPushButton(QStringLiteral("プリセットを削除"), this);
-    m_removePreset->setObjectName(QStringLiteral("removePresetButton"));
-    presets->addWidget(m_presetLabel);
-    presets->addWidget(m_presetPopUp, 1);
-    presets->addWidget(m_removePreset);
-    grid->addLayout(presets, 3, 0, 1, 3);
+    m_presetBar = std::make_unique<KTCMDispItemPresetBar>(this);
+    grid->addLayout(m_presetBar->row(), 3, 0, 1, 3);
 
     connect(m_category, &vp::SegmentedControl::segmentClicked, this, [this] {
         if (m_setting && m_category->selectedSegment() >= 0)
@@ -174,8 +150,9 @@ KTCMDispItemSettingViewController::KTCMDispItemSettingViewController(QWidget *pa
             removeFromDisplayItems(items);
     };
     m_displayed->onDrop = [this](const QMimeData *mime, int row) { return acceptDrop(mime, row); };
-    connect(m_presetPopUp, &QComboBox::activated, this, &KTCMDispItemSettingViewController::presetSelected);
-    connect(m_removePreset, &QPushButton::clicked, this, &KTCMDispItemSettingViewController::removePresetButtonClicked);
+    connect(m_presetBar->popUp(), &QComboBox::activated, this, &KTCMDispItemSettingViewController::presetSelected);
+    connect(m_presetBar->removeButton(), &QPushButton::clicked, this,
+            &KTCMDispItemSettingViewController::removePresetButtonClicked);
     connect(m_displayedModel, &QAbstractItemModel::dataChanged, this, [this] { updateControls(); });
 }
 
@@ -259,7 +236,7 @@ void KTCMDispItemSettingViewController::setup()
     const int selected = m_setting ? int(std::clamp<qint64>(m_setting->selectedAvailableItemIndex(), 0, 5)) : 0;
     m_category->setSelectedSegment(selected);
     m_tabs->setCurrentIndex(selected);
-    rebuildPresetPopUp();
+    m_presetBar->rebuild(printSetting());
     if (KTCMContactListPrintSetting *print = printSetting()) {
         m_presetObserver = vp::ScopedObserver(QStringLiteral("KTCMDisplayItemPresetSelectionDidChange"), print,
                                               [this](const vp::Notification &) { presetSelectionDidChange(); });
@@ -285,28 +262,7 @@ void KTCMDispItemSettingViewController::updateControls()
         if (m_category->selectedSegment() == 5 && m_category->isEnabled())
             m_category->setSelectedSegment(0);
     }
-    m_removePreset->setEnabled(canRemovePreset() && m_presetPopUp->isEnabled());
-}
-
-void KTCMDispItemSettingViewController::hidePresetViews()
-{
-    for (QWidget *w : {static_cast<QWidget *>(m_presetLabel), static_cast<QWidget *>(m_presetPopUp),
-                       static_cast<QWidget *>(m_removePreset)})
-        w->hide();
-}
-
-void KTCMDispItemSettingViewController::showPresetViews()
-{
-    for (QWidget *w : {static_cast<QWidget *>(m_presetLabel), static_cast<QWidget *>(m_presetPopUp),
-                       static_cast<QWidget *>(m_removePreset)})
-        w->show();
-}
-
-void KTCMDispItemSettingViewController::setPresetsEnable(bool enabled)
-{
-    m_presetLabel->setEnabled(enabled);
-    m_presetPopUp->setEnabled(enabled);
-    m_removePreset->setEnabled(enabled && canRemovePreset());
+    m_presetBar->setRemovable(canRemovePreset());
 }
 
 bool KTCMDispItemSettingViewController::canRemovePreset() const
@@ -454,37 +410,10 @@ void KTCMDispItemSettingViewController::availableItemDoubleClicked(int category,
     addToDisplayItems({itemForIdentifier(model->items().at(row).identifier())});
 }
 
-void KTCMDispItemSettingViewController::fillPresetPopUp(QComboBox *popUp, const KTCMContactListPrintSetting &setting,
-                                                         const QString &commandTitle, int commandTag)
-{
-    const QSignalBlocker block(popUp);
-    popUp->clear();
-    const auto &presets = setting.presets();
-    for (qsizetype i = 0; i < presets.size(); ++i) {
-        if (presets.at(i).isSeparatorPresetType())
-            popUp->insertSeparator(popUp->count());
-        else
-            popUp->addItem(presets.at(i).settingName(), int(i));
-    }
-    popUp->insertSeparator(popUp->count());
-    popUp->addItem(commandTitle, commandTag);
-    const int at = popUp->findData(int(setting.selectedPresetIndex()));
-    if (at >= 0)
-        popUp->setCurrentIndex(at);
-}
-
-void KTCMDispItemSettingViewController::rebuildPresetPopUp()
-{
-    if (KTCMContactListPrintSetting *print = printSetting())
-        fillPresetPopUp(m_presetPopUp, *print, QStringLiteral("プリセットとして保存…"), kSaveToPresetTag);
-    else
-        m_presetPopUp->clear();
-}
-
 void KTCMDispItemSettingViewController::presetSelected(int popUpIndex)
 {
-    const int tag = m_presetPopUp->itemData(popUpIndex).toInt();
-    if (tag == kSaveToPresetTag)
+    const int tag = m_presetBar->popUp()->itemData(popUpIndex).toInt();
+    if (tag == KTCMDispItemPresetBar::SaveToPresetTag)
         addPresetClicked();
     else
         selectPreset(tag);
@@ -516,8 +445,7 @@ void KTCMDispItemSettingViewController::presetSelectionDidChange()
     const KTCMContactListPrintSettingPreset *p = print ? print->selectedPreset() : nullptr;
     if (!p)
         return;
-    if (const int at = m_presetPopUp->findData(int(print->selectedPresetIndex())); at >= 0)
-        m_presetPopUp->setCurrentIndex(at);
+    m_presetBar->choosePreset(print->selectedPresetIndex());
     fillCategory(5);
     if (historyTypeOfPreset(p->presetType())) {
         m_category->QWidget::setEnabled(false);
@@ -536,46 +464,24 @@ void KTCMDispItemSettingViewController::post(const char *name)
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(name), this);
 }
 
-void KTCMDispItemSettingViewController::cancelPresetSheet()
-{
-    if (m_nameSheet)
-        m_nameSheet->reject();
-}
-
 void KTCMDispItemSettingViewController::addPresetClicked()
 {
     KTCMContactListPrintSetting *print = printSetting();
-    if (!print || m_sheetOpen)
+    if (!print || m_presetBar->isAskingName())
         return;
     post("KTCMDispItemSettingViewAddPresetSheetWillBegin");
-    m_sheetOpen = true;
     QStringList names;
     for (const auto &p : print->presets())
         names << p.settingName();
-    std::optional<QString> typed;
-    if (presetNameRunner()) {
-        typed = presetNameRunner()(names);
-    } else {
-        QPointer<QInputDialog> sheet = new QInputDialog(this);
-        m_nameSheet = sheet;
-        sheet->setWindowTitle(QStringLiteral("プリセットとして保存"));
-        sheet->setLabelText(QStringLiteral("プリセットの名前（10文字まで）:"));
-        sheet->setWindowModality(Qt::WindowModal);
-        if (sheet->exec() == QDialog::Accepted && sheet)
-            typed = sheet->textValue();
-        delete sheet.data();
-        m_nameSheet = nullptr;
-    }
-    m_sheetOpen = false;
+    const std::optional<QString> typed = m_presetBar->askName(names);
     const QString name = typed ? KTCMListPrintSetup::presetName(*typed) : QString();
     if (!typed || name.isEmpty() || names.contains(name)) {
         // Back to the preset chosen before "save to preset".
-        if (typed && !presetNameRunner())
+        if (typed && !KTCMDispItemPresetBar::hasNameRunner())
             QMessageBox::information(this, QStringLiteral("VarnoPellik"),
                                      name.isEmpty() ? QStringLiteral("プリセットの名前を入力してください。")
                                                     : QStringLiteral("同じ名前のプリセットがあります。"));
-        if (const int at = m_presetPopUp->findData(int(m_lastSelectedPresetIndex)); at >= 0)
-            m_presetPopUp->setCurrentIndex(at);
+        m_presetBar->choosePreset(m_lastSelectedPresetIndex);
         post("KTCMDispItemSettingViewAddPresetSheetDidEnd");
         return;
     }
@@ -597,10 +503,10 @@ void KTCMDispItemSettingViewController::addPresetClicked()
         print->addPreset(separator);
     }
     print->addPreset(preset);
-    rebuildPresetPopUp();
+    m_presetBar->rebuild(print);
     post("KTCMDispItemSettingViewDidAddPreset");
     print->setSelectedPresetIndex(print->presets().size() - 1);
-    rebuildPresetPopUp();
+    m_presetBar->rebuild(print);
     updateControls();
     post("KTCMDispItemSettingViewAddPresetSheetDidEnd");
 }
@@ -617,9 +523,9 @@ void KTCMDispItemSettingViewController::removePresetButtonClicked()
     if (hadUser && !print->hasUserDefinedPreset() && !print->presets().isEmpty() &&
         print->presets().last().isSeparatorPresetType())
         print->removePresetAt(print->presets().size() - 1);
-    rebuildPresetPopUp();
+    m_presetBar->rebuild(print);
     post("KTCMDispItemSettingViewDidRemovePreset");
     selectPreset(0);
-    rebuildPresetPopUp();
+    m_presetBar->rebuild(print);
     updateControls();
 }

@@ -21,15 +21,14 @@
 
 #include <array>
 #include <functional>
-#include <optional>
+#include <memory>
 
 class KTCMAvailableDispItemModel;
 class KTCMContactListPrintSetting;
 class KTCMContactListPrintSettingPreset;
 class KTCMDispItemListModel;
+class KTCMDispItemPresetBar;
 class KTCMDispItemTableView;
-class QComboBox;
-class QLabel;
 class QListView;
 class QMimeData;
 class QPushButton;
@@ -69,9 +68,8 @@ public:
     void setup();
     void reloadData();
 
-    void hidePresetViews();
-    void showPresetViews();
-    void setPresetsEnable(bool enabled);
+    // The preset row (label, pop-up, remove button, name sheet).
+    KTCMDispItemPresetBar &presetBar() const { return *m_presetBar; }
     // A user's preset is selected.
     bool canRemovePreset() const;
 
@@ -87,18 +85,6 @@ public:
     void selectPreset(qsizetype presetIndex);
     void addPresetClicked();
     void removePresetButtonClicked();
-    // Closes an open name sheet as Cancel would.
-    void cancelPresetSheet();
-    // The name a new preset gets (the names in use given), none for Cancel;
-    // replaces the name sheet (tests answer it).
-    using PresetNameRunner = std::function<std::optional<QString>(const QStringList &names)>;
-    static void setPresetNameRunner(PresetNameRunner runner);
-
-    // The presets of a setting as pop-up items (their index as data, a
-    // separator for a separator preset), then a separator and a command item;
-    // the selected preset is chosen.
-    static void fillPresetPopUp(QComboBox *popUp, const KTCMContactListPrintSetting &setting,
-                                const QString &commandTitle, int commandTag);
 
     // Takes a drop at a row of the displayed list: a move from the list
     // itself, an insertion from an available list.
@@ -112,8 +98,6 @@ public:
     // The list of the category shown (the event list while a history preset is chosen).
     QListView *currentCategoryTableView() const;
     KTCMDispItemTableView *displayItemsTableView() const { return m_displayed; }
-    QComboBox *presetPopUpButton() const { return m_presetPopUp; }
-    QPushButton *removePresetButton() const { return m_removePreset; }
     QPushButton *addButton() const { return m_add; }
     QPushButton *removeButton() const { return m_remove; }
 
@@ -126,7 +110,6 @@ private:
                             ItemsCallback did);
     KTCMContactListPrintSetting *printSetting() const;
     void fillCategory(int category);
-    void rebuildPresetPopUp();
     void presetSelected(int popUpIndex);
     void presetSelectionDidChange();
     void selectRowsOf(const QList<KTCMDispItem> &items);
@@ -144,11 +127,7 @@ private:
     KTCMDispItemListModel *m_displayedModel = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_remove = nullptr;
-    QLabel *m_presetLabel = nullptr;
-    QComboBox *m_presetPopUp = nullptr;
-    QPushButton *m_removePreset = nullptr;
+    std::unique_ptr<KTCMDispItemPresetBar> m_presetBar;
     qsizetype m_lastSelectedPresetIndex = 0;
-    bool m_sheetOpen = false;
-    class QInputDialog *m_nameSheet = nullptr;
     vp::ScopedObserver m_presetObserver;
 };

@@ -6,6 +6,7 @@
 #include "KTCMPrintValueFetcher.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
@@ -65,7 +66,7 @@ KTCMPrintDocument::KTCMPrintDocument(KTCMAddressBook *book, const vp::PrintInfo 
     // What the layout reads of the book's records is read here, on the
     // caller's thread.
     if (m_book) {
-        m_fileName = m_book->displayName();
+        m_fileName = m_book->file().displayName();
         m_group = m_book->selectedGroup();
         m_allContacts = m_book->contacts();
         if (ContactXML *root = m_book->root()) {
@@ -229,7 +230,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     }
     auto working = std::make_shared<KTCMPrintOption>(caller.deepCopy());
     std::unique_ptr<KTCMPrintVPageCalculator> calculator;
-    if (working->printStyleType() != 0)
+    if (working->listLayout().printStyleType != 0)
         calculator = std::make_unique<KTCMPrintVPageCategoryCalculator>(working, this, contacts);
     else
         calculator = std::make_unique<KTCMPrintVPageCalculator>(working, this);
@@ -240,7 +241,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();
     const auto allowance = [vW, oW](qsizetype n) { return double(n - 1) * vW + 2 * oW; };
     QList<QList<KTCMDispItem>> hPages;
-    if (working->printColumnType() == 1) {
+    if (working->listLayout().printColumnType == 1) {
         hPages << items;
         double sum = 0;
         for (const KTCMDispItem &d : items)

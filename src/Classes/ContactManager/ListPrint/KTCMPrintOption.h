@@ -15,7 +15,6 @@
 #include "KTCMPrintTextStyle.h"
 
 #include <QFont>
-#include <QSizeF>
 
 namespace vp {
 class UserDefaults;
@@ -29,7 +28,6 @@ public:
     quint64 numOfPrintLines() const { return m_layout.numOfPrintLines; }
     void setNumOfPrintLines(quint64 n) { m_layout.numOfPrintLines = std::max<quint64>(1, n); }
     void setNumOfPrintLinesValue(quint64 n);
-    qint64 printColumnHeaderType() const { return m_layout.columnHeaderType; }
     void setPrintColumnHeaderTypeValue(qint64 t);
     double fontSize() const { return m_text.fontSize(); }
     void setFontSize(double size) { m_text.setFontSize(size); }
@@ -38,16 +36,13 @@ public:
     void setFontName(const QString &name);
     const vp::Color &fontColor() const { return m_text.fontColor(); }
     void setFontColor(const vp::Color &color);
-    qint64 rowBackgroundType() const { return m_layout.rowBackgroundType; }
     void setRowBackgroundTypeValue(qint64 t);
-    const vp::Color &rowBackgroundColor() const { return m_layout.rowBackgroundColor; }
     void setRowBackgroundColor(const vp::Color &color);
-    qint64 printColumnType() const { return m_layout.printColumnType; }
     void setPrintColumnTypeValue(qint64 t);
-    qint64 printStyleType() const { return m_layout.printStyleType; }
     void setPrintStyleTypeValue(qint64 t);
 
-    // Margins in points; each moves the opposite maximum limit.
+    // Margins in points; each moves the opposite maximum limit. The
+    // millimetre views, paper and limits are the page part's.
     double topMargin() const { return m_page.topMargin(); }
     double leftMargin() const { return m_page.leftMargin(); }
     double bottomMargin() const { return m_page.bottomMargin(); }
@@ -56,30 +51,20 @@ public:
     void setLeftMargin(double v);
     void setBottomMargin(double v);
     void setRightMargin(double v);
-    double topMarginInMM() const { return KTCMPrintPageMargins::inMM(topMargin()); }
-    double leftMarginInMM() const { return KTCMPrintPageMargins::inMM(leftMargin()); }
-    double bottomMarginInMM() const { return KTCMPrintPageMargins::inMM(bottomMargin()); }
-    double rightMarginInMM() const { return KTCMPrintPageMargins::inMM(rightMargin()); }
-    void setTopMarginInMM(double mm) { setTopMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
-    void setLeftMarginInMM(double mm) { setLeftMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
-    void setBottomMarginInMM(double mm) { setBottomMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
-    void setRightMarginInMM(double mm) { setRightMargin(KTCMPrintPageMargins::pointsFromMM(mm)); }
 
-    quint16 paperOrientation() const { return m_page.paperOrientation(); }
-    QSizeF paperSize() const { return m_page.paperSize(); }
     KTCMRuledLineOption columnHeaderRuledLineOption, verticalRuledLineOption, horizontalRuledLineOption,
         outerFrameRuledLineOption;
     KTCMPrintHeaderFooter header, footer;
 
     // The option's value parts: the text, the page with its margins and
-    // limits, and the row layout.
+    // limits, and the row layout (the column header, row background, column
+    // fitting and section style are read there).
     const KTCMPrintTextStyle &textStyle() const { return m_text; }
     const KTCMPrintPageMargins &pageMargins() const { return m_page; }
     const KTCMPrintListLayout &listLayout() const { return m_layout; }
 
-    // The print font and the section heading font (the same face).
+    // The print font (the section heading font is the text style's).
     QFont font() const { return m_text.font(); }
-    QFont sectionFont() const { return m_text.sectionFont(); }
     bool isPrintColumnHeader() const { return m_layout.columnHeaderType != -1; }
     bool isPrintColumnHeaderFirstLine() const { return m_layout.columnHeaderType == 0; }
     bool isPrintColumnHeaderAll() const { return m_layout.columnHeaderType == 1; }

@@ -122,7 +122,7 @@ void KTCMPrintPageItem::draw(QPainter &painter) const
     const QColor textColor = o.fontColor().toQColor();
     painter.save();
     if (m_metadata.hasSectionName())
-        KTCMPrintText::drawLine(painter, QRectF(x, y, w, Sh), m_metadata.sectionName, o.sectionFont(), textColor,
+        KTCMPrintText::drawLine(painter, QRectF(x, y, w, Sh), m_metadata.sectionName, o.textStyle().sectionFont(), textColor,
                                 Qt::AlignLeft, Qt::ElideMiddle);
     if (m_metadata.printColumnHeaderLine) {
         for (qsizetype i = 0; i < m_dispItems.size(); ++i) {
@@ -136,12 +136,12 @@ void KTCMPrintPageItem::draw(QPainter &painter) const
             strokeHorizontal(painter, o.columnHeaderRuledLineOption, m_columnHeaderRect.bottomLeft(),
                              m_columnHeaderRect.bottomRight());
     }
-    if (o.rowBackgroundType() == 0) {
+    if (o.listLayout().rowBackgroundType == 0) {
         painter.setPen(Qt::NoPen);
         for (qsizetype r = 0; r < m_rowRects.size(); ++r) {
             const bool odd = (r + 1) % 2 == 1;
             if (odd == m_isStartOdd)
-                painter.fillRect(m_rowRects.at(r), o.rowBackgroundColor().toQColor());
+                painter.fillRect(m_rowRects.at(r), o.listLayout().rowBackgroundColor.toQColor());
         }
     }
     drawCells(painter);

@@ -121,7 +121,7 @@ void KTCMPrintPreviewOptionControls::connectControls()
     // Each control writes its option; the option's notification asks for the render.
     connect(m_styleListPopup, &QComboBox::activated, this, [this](int) {
         const qint64 tag = m_styleListPopup->currentData().toInt();
-        if (tag != m_option.printStyleType())
+        if (tag != m_option.listLayout().printStyleType)
             m_option.setPrintStyleTypeValue(tag);
     });
     connect(m_printLinesPopup, &QComboBox::activated, this,
@@ -144,7 +144,7 @@ void KTCMPrintPreviewOptionControls::connectControls()
     });
     connect(m_columnType, &QComboBox::activated, this, [this](int) {
         m_option.setPrintColumnTypeValue(m_columnType->currentData().toInt());
-        m_fontSize->setEnabled(m_option.printColumnType() != 1);
+        m_fontSize->setEnabled(m_option.listLayout().printColumnType != 1);
     });
     connect(m_columnHeaderType, &QComboBox::activated, this, [this](int) {
         m_option.setPrintColumnHeaderTypeValue(m_columnHeaderType->currentData().toInt());
@@ -167,11 +167,12 @@ void KTCMPrintPreviewOptionControls::connectControls()
                         m_orientation->currentData().toInt() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait));
     });
     using MarginSetter = void (KTCMPrintOption::*)(double);
-    const MarginSetter setters[] = {&KTCMPrintOption::setTopMarginInMM, &KTCMPrintOption::setBottomMarginInMM,
-                                    &KTCMPrintOption::setLeftMarginInMM, &KTCMPrintOption::setRightMarginInMM};
+    const MarginSetter setters[] = {&KTCMPrintOption::setTopMargin, &KTCMPrintOption::setBottomMargin,
+                                    &KTCMPrintOption::setLeftMargin, &KTCMPrintOption::setRightMargin};
     for (int i = 0; i < 4; ++i) {
         const MarginSetter set = setters[i];
-        connect(m_margins.at(i), &QDoubleSpinBox::valueChanged, this, [this, set](double mm) { (m_option.*set)(mm); });
+        connect(m_margins.at(i), &QDoubleSpinBox::valueChanged, this,
+                [this, set](double mm) { (m_option.*set)(KTCMPrintPageMargins::pointsFromMM(mm)); });
     }
 }
 
@@ -236,7 +237,7 @@ void KTCMPrintPreviewOptionControls::headerFooterPopUpSelected(int index)
 
 void KTCMPrintPreviewOptionControls::updateFromOption()
 {
-    KTCMPrintControls::selectTag(m_styleListPopup, m_option.printStyleType());
+    KTCMPrintControls::selectTag(m_styleListPopup, m_option.listLayout().printStyleType);
     KTCMPrintControls::selectTag(m_printLinesPopup, qint64(m_option.numOfPrintLines()));
     {
         const QSignalBlocker block(m_fontList);
@@ -248,21 +249,21 @@ void KTCMPrintPreviewOptionControls::updateFromOption()
         const QSignalBlocker block(m_fontSize);
         m_fontSize->setValue(m_option.fontSize());
     }
-    m_fontSize->setEnabled(m_option.printColumnType() != 1);
-    KTCMPrintControls::selectTag(m_columnType, m_option.printColumnType());
-    KTCMPrintControls::selectTag(m_columnHeaderType, m_option.printColumnHeaderType());
+    m_fontSize->setEnabled(m_option.listLayout().printColumnType != 1);
+    KTCMPrintControls::selectTag(m_columnType, m_option.listLayout().printColumnType);
+    KTCMPrintControls::selectTag(m_columnHeaderType, m_option.listLayout().columnHeaderType);
     {
         const QSignalBlocker block(m_rowBackground);
-        m_rowBackground->setChecked(m_option.rowBackgroundType() == 0);
+        m_rowBackground->setChecked(m_option.listLayout().rowBackgroundType == 0);
     }
     const KTCMRuledLineOption *lines[] = {&m_option.outerFrameRuledLineOption, &m_option.verticalRuledLineOption,
                                           &m_option.horizontalRuledLineOption, &m_option.columnHeaderRuledLineOption};
     for (int i = 0; i < 4; ++i)
         KTCMPrintControls::selectTag(m_ruledLines.at(i), lines[i]->lineType());
     m_ruledLines.at(3)->setEnabled(m_option.isPrintColumnHeader());
-    KTCMPrintControls::selectTag(m_orientation, m_option.paperOrientation());
-    const double mm[] = {m_option.topMarginInMM(), m_option.bottomMarginInMM(), m_option.leftMarginInMM(),
-                         m_option.rightMarginInMM()};
+    KTCMPrintControls::selectTag(m_orientation, m_option.pageMargins().paperOrientation());
+    const double mm[] = {KTCMPrintPageMargins::inMM(m_option.topMargin()), KTCMPrintPageMargins::inMM(m_option.bottomMargin()),
+                         KTCMPrintPageMargins::inMM(m_option.leftMargin()), KTCMPrintPageMargins::inMM(m_option.rightMargin())};
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker block(m_margins.at(i));
         m_margins.at(i)->setValue(mm[i]);

@@ -98,7 +98,7 @@ void KTCMPrintPreviewRenderer::doUpdatePreview()
         return;
     const KTCMPrintOption option = m_snapshot().option;
     // A redraw after an error, or of columns scaled onto one page, lays out again.
-    const int mode = m_pending == 0 || m_error || !m_document || option.printColumnType() == 1 ? 0 : 1;
+    const int mode = m_pending == 0 || m_error || !m_document || option.listLayout().printColumnType == 1 ? 0 : 1;
     m_pending = -1;
     start(mode, m_currentPage);
 }

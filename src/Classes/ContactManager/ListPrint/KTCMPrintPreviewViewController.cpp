@@ -2,6 +2,7 @@
 // as a PDF, navigation, errors, printing and saving.
 #include "KTCMPrintPreviewViewController.h"
 
+#include "KTCMDispItemPresetBar.h"
 #include "KTCMListPrintSetup.h"
 #include "KTCMContactListPrintSettingPanelController.h"
 #include "KTCMPrintFilterViewController.h"
@@ -10,6 +11,7 @@
 #include "KTCMPrintPreviewPageView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/MainWindow/KTCMWindowUsageReport.h"
 #include "GroupInfItem.h"
@@ -239,7 +241,7 @@ void KTCMPrintPreviewViewController::setup()
     m_option.load(vp::UserDefaults::standard());
     // Stored options, fitted to the book's paper in their orientation.
     m_printInfo = KTCMListPrintSetup::printInfoForOrientation(
-        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
+        KTCMListPrintSetup::printInfoOfBook(m_book), m_option.pageMargins().paperOrientation() == 1 ? QPageLayout::Landscape : QPageLayout::Portrait);
     m_option.updatePaperInfo(m_printInfo);
     // A new page setup of the book refits the option and renders once.
     m_paperObserver = vp::NotificationCenter::defaultCenter().observe(
@@ -283,7 +285,7 @@ void KTCMPrintPreviewViewController::fillGroupPopUp()
 void KTCMPrintPreviewViewController::fillPresetPopUp()
 {
     // The presets are saved and removed in the print-setting panel.
-    KTCMDispItemSettingViewController::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
+    KTCMDispItemPresetBar::fillPresetPopUp(m_presetPopup, m_setting, QStringLiteral("プリセットをカスタマイズ…"),
                                                        kCustomizePresetTag);
 }
 
@@ -439,7 +441,7 @@ void KTCMPrintPreviewViewController::savePdfButtonClicked()
         panel.setNameFilter(QStringLiteral("PDF (*.pdf)"));
         panel.setDefaultSuffix(QStringLiteral("pdf"));
         if (m_book)
-            panel.selectFile(m_book->displayName() + QStringLiteral(".pdf"));
+            panel.selectFile(m_book->file().displayName() + QStringLiteral(".pdf"));
         if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
             path = panel.selectedFiles().first();
     }

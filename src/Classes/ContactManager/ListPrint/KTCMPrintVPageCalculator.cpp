@@ -286,7 +286,7 @@ QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::filterItems() const
 {
     std::optional<KTCMSectionFilter> filter;
     const std::vector<ContactXMLItem *> contacts(m_contacts.begin(), m_contacts.end());
-    if (const auto f = filterOfPrintStyle(m_option->printStyleType(), m_contacts))
+    if (const auto f = filterOfPrintStyle(m_option->listLayout().printStyleType, m_contacts))
         filter = KTCMSectionFilter::fromFilter(*f, contacts);
     QList<KTCMPrintFilterItem> items;
     if (!filter || !filter->classify)

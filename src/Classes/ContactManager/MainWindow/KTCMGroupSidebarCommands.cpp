@@ -14,6 +14,8 @@
 #include "GroupInfItem.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
@@ -91,7 +93,7 @@ GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObject
     m_book->managedObjectContext()->processPendingChanges();
     undo->endUndoGrouping();
     if (g)
-        m_book->selectGroup(g);
+        m_book->viewState().selectGroup(g);
     m_book->groupsDidChange();
     return g;
 }
@@ -188,7 +190,7 @@ bool KTCMGroupSidebar::deleteGroupAtRow(int row)
     vp::ManagedObjectContext *moc = m_book->managedObjectContext();
     if (g->groupTypeIDValue() == GroupInfItem::Search) {
         // Ending a search asks nothing; the row above (the last stored group) is selected.
-        m_book->deleteSearchGroup(g->groupIDValue() - 1);
+        m_book->searchGroups().deleteSearchGroup(g->groupIDValue() - 1);
         return true;
     }
     QString message, informative;
@@ -224,7 +226,7 @@ bool KTCMGroupSidebar::deleteGroupAtRow(int row)
     undo->endUndoGrouping();
     // The rows without the group: the row selected before keeps its group;
     // in place of the deleted row comes the one now there, never a header.
-    m_book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    m_book->viewState().selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
     reloadData();
     int next = selectedRow;
     if (selectedRow != row) {
@@ -238,7 +240,7 @@ bool KTCMGroupSidebar::deleteGroupAtRow(int row)
             --next;
     }
     GroupInfItem *chosen = groupAtRow(next);
-    m_book->selectGroup(chosen ? chosen : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
+    m_book->viewState().selectGroup(chosen ? chosen : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc));
     m_book->groupsDidChange();
     return true;
 }
@@ -301,7 +303,7 @@ void KTCMGroupSidebar::moveGroup(int fromRow, int beforeRow)
     m_book->updateLastUpdateOfContactXML();
     moc->processPendingChanges();
     undo->endUndoGrouping();
-    m_book->selectGroup(g);
+    m_book->viewState().selectGroup(g);
     m_book->groupsDidChange();
 }
 
@@ -370,7 +372,7 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
     } else if (command == QLatin1String("editGroupName:")) {
         editGroupNameAtRow(row);
     } else if (command == QLatin1String("saveAsSmartGroup:")) {
-        if (GroupInfItem *g = m_book->saveSearchGroupAsSmartGroup())
+        if (GroupInfItem *g = m_book->searchGroups().saveSearchGroupAsSmartGroup())
             editGroupNameAtRow(rowOfGroup(g));
     } else if (command == QLatin1String("upItem:") || command == QLatin1String("downItem:")) {
         // The menu's row is the one that moves.

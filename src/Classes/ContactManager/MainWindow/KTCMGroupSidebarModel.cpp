@@ -7,6 +7,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
@@ -108,7 +109,7 @@ void KTCMGroupSidebarModel::reload()
 {
     QList<GroupInfItem *> shown = KTCMGroupListUtil::groups(m_book->managedObjectContext());
     // The search group, when a search is shown, comes last.
-    if (GroupInfItem *search = m_book->searchGroup())
+    if (GroupInfItem *search = m_book->searchGroups().searchGroup())
         shown << search;
     std::stable_sort(shown.begin(), shown.end(),
                      [](const GroupInfItem *a, const GroupInfItem *b) { return placeOf(a) < placeOf(b); });
@@ -220,7 +221,7 @@ GroupInfItem *KTCMGroupSidebarModel::groupAtRow(int row) const
     auto isRowObject = [object](GroupInfItem *g) {
         return static_cast<const vp::KeyValueCoding *>(static_cast<vp::ManagedObject *>(g)) == object;
     };
-    if (GroupInfItem *search = m_book->searchGroup(); search && isRowObject(search))
+    if (GroupInfItem *search = m_book->searchGroups().searchGroup(); search && isRowObject(search))
         return search;
     for (GroupInfItem *g : KTCMGroupListUtil::groups(m_book->managedObjectContext()))
         if (isRowObject(g))

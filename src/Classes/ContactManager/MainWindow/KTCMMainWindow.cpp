@@ -19,6 +19,9 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/SavePanel.h"
+#include "Classes/ContactManager/Document/KTCMBookBackups.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/Document/KTCMBookPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,9 +87,9 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     });
     connect(this, &vp::Document::changeCountChanged, this, [this] { scheduleAutosave(); });
     commands().add(QStringLiteral("changePassword:"), [this] { changePassword(); },
-                   [this] { return m_book && !m_book->storedPassword().isEmpty(); });
+                   [this] { return m_book && !m_book->password().storedPassword().isEmpty(); });
     commands().add(QStringLiteral("setPassword:"), [this] { setPassword(); },
-                   [this] { return m_book && m_book->storedPassword().isEmpty(); });
+                   [this] { return m_book && m_book->password().storedPassword().isEmpty(); });
     commands().add(QStringLiteral("saveDocument:"), [this] { saveDocumentFromMenu(false); },
                    [this] { return !m_saving; });
     commands().add(QStringLiteral("saveDocumentAs:"), [this] { saveDocumentFromMenu(true); },
@@ -95,21 +98,21 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
         vp::Error error;
         if (!duplicateDocument(&error) && error.code() != 3072 && !error.localizedDescription().isEmpty())
             confirm(error.localizedDescription());
-    }, [this] { return m_book && !m_book->filePath().isEmpty(); });
+    }, [this] { return m_book && !m_book->file().path().isEmpty(); });
     // Not while the window is in full screen (as the platform's version browser).
     auto notFullScreen = [this] {
         KTCMMainWindowController *c = mainWindowController();
         return !(c && c->window() && c->window()->isFullScreen());
     };
     commands().add(QStringLiteral("browseDocumentVersions:"), [this] { browseDocumentVersions(); },
-                   [this, notFullScreen] { return m_book && !m_book->filePath().isEmpty() && notFullScreen(); });
+                   [this, notFullScreen] { return m_book && !m_book->file().path().isEmpty() && notFullScreen(); });
     commands().add(QStringLiteral("revertDocumentToSaved:"), [this] {
         if (!confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Revert Question")), displayName())))
             return;
         vp::Error error;
         if (!revertToSaved(&error) && !error.is(QString::fromLatin1(vp::KTErrorDomain), 3000))
             confirm(error.localizedDescription());
-    }, [this, notFullScreen] { return m_book && !m_book->filePath().isEmpty() && isDocumentEdited() && notFullScreen(); });
+    }, [this, notFullScreen] { return m_book && !m_book->file().path().isEmpty() && isDocumentEdited() && notFullScreen(); });
 }
 
 KTCMMainWindow::~KTCMMainWindow()
@@ -174,7 +177,7 @@ void KTCMMainWindow::installUndoManager()
         book->updateChangeCount(kind);
         updateChangeCount(changeType(kind));
     });
-    if (m_book->isDocumentEdited())
+    if (m_book->file().isEdited())
         updateChangeCount(ChangeDone);
 }
 
@@ -211,7 +214,7 @@ bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOpera
     ensureBook();
     switch (operation) {
     case SaveOperationSave:
-        if (m_book->filePath().isEmpty())
+        if (m_book->file().path().isEmpty())
             return m_book->save(KTCMAddressBook::SaveOperation::SaveAs, path, error, m_saveAsPassword);
         return m_book->save(KTCMAddressBook::SaveOperation::Save, path, error);
     case SaveAsOperation:
@@ -235,7 +238,7 @@ double KTCMMainWindow::autosaveDelay()
 
 void KTCMMainWindow::scheduleAutosave()
 {
-    if (!m_book || m_book->filePath().isEmpty() || !isDocumentEdited() || isPlaceholder())
+    if (!m_book || m_book->file().path().isEmpty() || !isDocumentEdited() || isPlaceholder())
         return;
     m_autosaveTimer->start(int(qMax(0.0, autosaveDelay()) * 1000));
 }
@@ -243,7 +246,7 @@ void KTCMMainWindow::scheduleAutosave()
 bool KTCMMainWindow::autosave(vp::Error *error)
 {
     // Address books autosave in place; an untitled book waits for its first save.
-    if (!m_book || m_book->filePath().isEmpty() || !isDocumentEdited())
+    if (!m_book || m_book->file().path().isEmpty() || !isDocumentEdited())
         return true;
     // Nothing is being edited (the save waits otherwise), so the focus stays where it is.
     m_autosaving = true;
@@ -257,11 +260,11 @@ bool KTCMMainWindow::autosave(vp::Error *error)
 
 bool KTCMMainWindow::revertToSaved(vp::Error *error)
 {
-    if (!m_book || m_book->filePath().isEmpty())
+    if (!m_book || m_book->file().path().isEmpty())
         return vp::Document::revertToSaved(error);
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
-    if (!book->readFromFile(m_book->filePath(), fileType(), error))
+    if (!book->readFromFile(m_book->file().path(), fileType(), error))
         return false; // the book stays as it was
     book->setupAfterLoad();
     replaceBook(std::move(book));
@@ -294,7 +297,7 @@ void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
 
 KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
 {
-    if (!m_book || m_book->filePath().isEmpty())
+    if (!m_book || m_book->file().path().isEmpty())
         return nullptr;
     commitEditing();
     // The copy is made from the file: unsaved changes go there first.
@@ -302,7 +305,7 @@ KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
         return nullptr;
     auto *copy = new KTCMMainWindow;
     vp::Error e;
-    if (!copy->readFromFile(m_book->filePath(), fileType(), &e)) {
+    if (!copy->readFromFile(m_book->file().path(), fileType(), &e)) {
         delete copy;
         if (error) {
             *error = e;
@@ -318,8 +321,8 @@ KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
         return nullptr;
     }
     copy->setFileType(fileType());
-    copy->addressBook()->makeUntitledCopy(
-        KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")), m_book->displayName()));
+    copy->addressBook()->file().makeUntitledCopy(
+        KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")), m_book->file().displayName()));
     copy->updateChangeCount(ChangeDone);
     vp::DocumentController::shared().addDocument(copy);
     copy->makeWindowControllers();
@@ -329,26 +332,26 @@ KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
 
 QStringList KTCMMainWindow::documentVersions() const
 {
-    if (!m_book || m_book->filePath().isEmpty())
+    if (!m_book || m_book->file().path().isEmpty())
         return {};
-    return KTCMBackup::backupsOf(m_book->filePath(), m_book->backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
+    return KTCMBackup::backupsOf(m_book->file().path(), m_book->backups().backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
 }
 
 bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Error *error)
 {
-    if (!m_book || m_book->filePath().isEmpty() || !documentVersions().contains(versionPath))
+    if (!m_book || m_book->file().path().isEmpty() || !documentVersions().contains(versionPath))
         return false;
     commitEditing();
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
     // The open book's password was given: a version protected by the same
     // one asks for none; a version protected otherwise asks for its own.
-    book->setAnsweredPassword(m_book->storedPassword());
+    book->password().setAnsweredPassword(m_book->password().storedPassword());
     const bool ok = book->readFromFile(versionPath, fileType(), error);
     if (!ok)
         return false; // the book stays as it was
     book->setupAfterLoad();
-    book->adoptFileAfterRestore(m_book->filePath(), m_book->hasAutosavedChanges());
+    book->file().adoptFileAfterRestore(m_book->file().path(), m_book->file().holdsAutosave());
     replaceBook(std::move(book));
     updateChangeCount(ChangeDone);
     return true;
@@ -407,8 +410,8 @@ void KTCMMainWindow::makeWindowControllers()
 
 QString KTCMMainWindow::displayName() const
 {
-    if (m_book && m_book->filePath().isEmpty() && !m_book->migratedDisplayName().isEmpty())
-        return m_book->migratedDisplayName();
+    if (m_book && m_book->file().path().isEmpty() && !m_book->file().migratedDisplayName().isEmpty())
+        return m_book->file().migratedDisplayName();
     return vp::Document::displayName();
 }
 
@@ -545,7 +548,7 @@ bool KTCMMainWindow::shouldCloseWithChanges()
     commitEditing();
     if (!m_book || !isDocumentEdited() || isPlaceholder())
         return true;
-    if (!m_book->filePath().isEmpty()) {
+    if (!m_book->file().path().isEmpty()) {
         vp::Error error;
         if (m_book->save(KTCMAddressBook::SaveOperation::ClosingAutosave, {}, &error)) {
             updateChangeCount(ChangeCleared);
@@ -581,10 +584,10 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     m_saving = true;
     vp::Error error;
     bool ok;
-    if (!asNew && !m_book->filePath().isEmpty()) {
+    if (!asNew && !m_book->file().path().isEmpty()) {
         ok = save(&error);
     } else {
-        const bool isProtected = !m_book->storedPassword().isEmpty();
+        const bool isProtected = !m_book->password().storedPassword().isEmpty();
         std::optional<SavePanelChoice> choice;
         if (g_savePanelPrompt) {
             choice = g_savePanelPrompt(displayName(), isProtected);
@@ -669,7 +672,7 @@ void KTCMMainWindow::setPassword()
     const std::optional<QString> entry = askNewPassword();
     if (!entry)
         return;
-    m_book->changePassword(*entry);
+    m_book->password().changePassword(*entry);
     updateChangeCount(ChangeDone);
 }
 
@@ -693,6 +696,6 @@ void KTCMMainWindow::changePassword()
     }
     if (!entry)
         return;
-    m_book->changePassword(*entry);
+    m_book->password().changePassword(*entry);
     updateChangeCount(ChangeDone);
 }

@@ -57,6 +57,7 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -339,7 +340,7 @@ void KTCMMainWindowController::observeNotifications()
         observe(name, book, [this](const vp::Notification &) { m_bottomBar->updateGroupPopUpButton(); });
     observe(KTCMDocumentGroupsChangedNotification, book, [this](const vp::Notification &) {
         KTCMAddressBook *b = addressBook();
-        if (b && !b->searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
+        if (b && !b->searchGroups().searchGroup() && m_searchPart->searchField() && !m_searchPart->searchField()->text().isEmpty())
             m_searchPart->deselectSeek();
     });
 }

@@ -9,6 +9,7 @@
 
 #include "KTCMAddressBook.h"
 #include "KTCMEventFilters.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 
 #include "Platform/Foundation/UndoManager.h"
 
@@ -42,8 +43,8 @@ void KTCMMainWindowViewTypes::applyEventFilter()
     vp::Predicate contacts;
     if (!m_window.isCardPanelActive() && filter && filter->isSetPredicate())
         contacts = filter->predicate().value_or(vp::Predicate());
-    if (!contacts.isNull() || !book->filterPredicate().isNull())
-        book->setFilterPredicate(contacts);
+    if (!contacts.isNull() || !book->viewState().filterPredicate().isNull())
+        book->viewState().setFilterPredicate(contacts);
     for (KTCMViewSelectorBarController *bar : {m_viewSelector.data(), m_listViewSelector.data()})
         if (bar)
             bar->updateEventFilterButtonStatus(m_window.isCardPanelActive());

@@ -4,6 +4,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "KTCMImportProgress.h"
@@ -54,7 +55,7 @@ void takeBackImport(KTCMAddressBook *book, const QList<ContactXMLItem *> &made, 
             context->deleteObject(c);
     }
     context->processPendingChanges();
-    if (!editedBefore && book->isDocumentEdited())
+    if (!editedBefore && book->file().isEdited())
         book->updateChangeCount(KTCMUndoManager::ChangeUndone);
 }
 
@@ -69,7 +70,7 @@ void KTCMMainWindowBookCommands::importDocument()
     if (!request)
         return;
     // The new contacts are one undo step; a file that cannot be read makes none.
-    const bool editedBefore = book->isDocumentEdited();
+    const bool editedBefore = book->file().isEdited();
     KTCMUndoManager *undo = book->undoManager();
     if (undo)
         undo->beginUndoGrouping();
@@ -99,7 +100,7 @@ void KTCMMainWindowBookCommands::importDocument()
     }
     if (!result.contacts.isEmpty())
         book->setSelectedContacts(result.contacts);
-    else if (!editedBefore && book->isDocumentEdited())
+    else if (!editedBefore && book->file().isEdited())
         // Closing the empty group counted as a change: nothing changed.
         book->updateChangeCount(KTCMUndoManager::ChangeUndone);
 }

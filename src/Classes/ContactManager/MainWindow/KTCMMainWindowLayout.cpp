@@ -14,6 +14,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QMainWindow>
 #include <QSplitter>
@@ -52,7 +53,7 @@ KTCMWindowState KTCMMainWindowLayout::currentWindowState() const
     // The search group is not kept: a book saved while searching reopens on all contacts.
     if (const KTCMAddressBook *book = m_window.addressBook())
         if (const GroupInfItem *g = book->selectedGroup())
-            s.selectedGroupID = book->isSearchGroupSelected() ? 0 : g->groupIDValue();
+            s.selectedGroupID = book->searchGroups().isSelected() ? 0 : g->groupIDValue();
     if (m_window.toolbar()) {
         s.isToolbarVisible = m_window.toolbar()->isVisibleTo(w);
         s.toolbarDisplayMode = m_window.toolBarController() ? m_window.toolBarController()->displayMode() : 0;

@@ -6,6 +6,7 @@
 
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "ContactXMLItem.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 
 #include <QMainWindow>
 #include <QProgressBar>
@@ -31,7 +32,7 @@ bool KTCMMainWindow::synchronizeAddressBookInQuickStart()
     book->undoManager()->performWithoutUndoRegistration([&] {
         ended = run(book, window);
         // The run numbered what it made after the others; the shown order follows that first.
-        book->resortContacts();
+        book->viewState().resort();
         qint64 n = 0;
         if (ended)
             // Every contact, in the shown order: the new window may not have
@@ -42,7 +43,7 @@ bool KTCMMainWindow::synchronizeAddressBookInQuickStart()
     });
     if (indicator)
         indicator->hide();
-    book->resortContacts();
+    book->viewState().resort();
     if (c)
         c->updateViews();
     return ended;

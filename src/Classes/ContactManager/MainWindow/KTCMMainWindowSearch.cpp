@@ -21,6 +21,7 @@
 #include "ContactXML.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/Commands.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,7 +58,7 @@ void KTCMMainWindowSearch::registerCommands(vp::CommandHandlers &c)
             m_search->setFocus(Qt::ShortcutFocusReason);
     });
     c.add(QStringLiteral("saveAsSmartGroup:"), [this] { saveAsSmartGroup(); },
-          [book] { return book->isSearchGroupSelected(); });
+          [book] { return book->searchGroups().isSelected(); });
     c.add(QStringLiteral("searchWithCondition:"), [this] { searchWithCondition(); }, [this] { return !m_dialog; });
     c.add(QStringLiteral("addSmartGroup:"), [this] { addSmartGroup(); }, [this] { return !m_dialog; });
     c.add(QStringLiteral("editSearchCondition:"), [this] { editSearchCondition(); }, [this, book] {
@@ -75,8 +76,8 @@ void KTCMMainWindowSearch::selectSeek()
     const QString text = m_search->text();
     if (text.isEmpty()) {
         // Ending the search is one undo step that leaves the book unedited.
-        if (book->isSearchGroupSelected())
-            book->deleteSearchGroup(0);
+        if (book->searchGroups().isSelected())
+            book->searchGroups().deleteSearchGroup(0);
         return;
     }
     KTCMWindowUsageReport::send(kAddressBookWindowSearchFunctionNo);
@@ -85,8 +86,8 @@ void KTCMMainWindowSearch::selectSeek()
                                                        m_options->isCompanyCaseSensitive());
     if (!rules)
         return;
-    rules->makePredicate(book->predicateContext());
-    book->addSearchGroup(*rules);
+    rules->makePredicate(book->searchGroups().predicateContext());
+    book->searchGroups().addSearchGroup(*rules);
     KTCMSearchMgr::sharedKTCMSearchMgr().setUserDefault(*rules, KTCMSearchMgr::Sender::SearchField);
     m_search->setFocus(Qt::OtherFocusReason);
 }
@@ -108,10 +109,10 @@ void KTCMMainWindowSearch::deselectSeek()
 void KTCMMainWindowSearch::saveAsSmartGroup()
 {
     KTCMAddressBook *book = m_window.addressBook();
-    if (!book || !book->isSearchGroupSelected())
+    if (!book || !book->searchGroups().isSelected())
         return;
     m_window.commitEditing();
-    const bool made = book->saveSearchGroupAsSmartGroup();
+    const bool made = book->searchGroups().saveSearchGroupAsSmartGroup();
     deselectSeek();
     if (made && m_window.groupList())
         m_window.groupList()->editSelectedGroupName();
@@ -177,16 +178,16 @@ void KTCMMainWindowSearch::searchRuleDialogDidEnd(KTCMSearchRuleDlgController *s
     manager.setUserDefault(rules, KTCMSearchMgr::Sender::General);
     switch (purpose) {
     case KTCMSearchRuleDlgController::NewSmartGroup:
-        if (book->addSmartGroup(rules) && m_window.groupList())
+        if (book->searchGroups().addSmartGroup(rules) && m_window.groupList())
             m_window.groupList()->editSelectedGroupName();
         break;
     case KTCMSearchRuleDlgController::EditSmartGroup:
-        book->setSmartGroupRules(book->selectedGroup(), rules);
+        book->searchGroups().setSmartGroupRules(book->selectedGroup(), rules);
         break;
     default:
         // A search (new or again): the matches are the search group, which
         // saving keeps as a smart group.
-        book->addSearchGroup(rules);
+        book->searchGroups().addSearchGroup(rules);
         if (code == KTCMSearchRuleDlgController::SaveRule)
             saveAsSmartGroup();
         break;

@@ -13,6 +13,7 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
     // The field shows the search that is shown after the undo or redo,
     // without searching again; no search, no text.
     QString text;
-    if (GroupInfItem *search = book->searchGroup()) {
+    if (GroupInfItem *search = book->searchGroups().searchGroup()) {
         text = state.value(QStringLiteral("searchText")).toString();
         if (const auto rules = KTCMPredicate::fromVariant(search->groupPredicate()); text.isEmpty() && rules)
             if (const KTCMPredicateUnit *first = rules->getPredicateUnitAtIndex(0))

@@ -1,6 +1,8 @@
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/Document/KTCMBookReader.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
@@ -98,7 +100,7 @@ KTImportProgressHandler KTCMImportDocumentReader::newProgressHandler()
 void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
 {
     openPanelEncoding() = std::move(chosenEncoding);
-    KTCMAddressBook::setImportReader(
+    KTCMBookReader::setImportReader(
         [](KTCMAddressBook &book, const QString &path, const QString &typeName, vp::Error *error) -> std::optional<bool> {
             std::unique_ptr<KTCMImportDocumentReader> reader = readerForType(typeName);
             if (!reader)
@@ -155,7 +157,7 @@ bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &pa
     // Over-long fields are cut and the report shown until the user closes it.
     KTCMImportErrorReport::showLengthReport(path, KTConvertedLengthChecker::checkLength(context));
     // The book opens unsaved, under the name of the file it came from.
-    book.adoptImportedFile(path);
+    book.file().adoptForeignFile(path);
     return true;
 }
 

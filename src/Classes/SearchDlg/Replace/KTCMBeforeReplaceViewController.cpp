@@ -2,6 +2,7 @@
 #include "KTCMBeforeReplaceViewController.h"
 
 #include "KTCMAddReplaceItemWindowController.h"
+#include "KTCMReplaceOptionsMenu.h"
 #include "KTCMReplaceWindowDelegate.h"
 
 #include "Classes/Util/KTCMUserDefaultsUtil.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kMaxTextLength = 120;
 constexpr int kOtherItemsEntry = -1;
-constexpr int kCharTypeTag = 100;
-constexpr int kFirmNameTag = 200;
 const QString kOtherItemsTitle = QStringLiteral("その他の項目…");
 
 KTCMBeforeReplaceViewController::ItemChooser &itemChooser()
@@ -84,18 +82,8 @@ KTCMBeforeReplaceViewController::KTCMBeforeReplaceViewController(KTCMReplaceWind
     m_confirm = new QCheckBox(QStringLiteral("置換する前に確認する"), this);
     m_confirm->setObjectName(QStringLiteral("preConfirmCheckButton"));
     optionsRow->addWidget(m_confirm);
-    m_optionsButton = new QToolButton(this);
-    m_optionsButton->setText(QStringLiteral("オプション"));
-    m_optionsButton->setPopupMode(QToolButton::InstantPopup);
-    m_options = new QMenu(m_optionsButton);
-    QAction *charType = m_options->addAction(QStringLiteral("文字の種類を区別する"));
-    charType->setData(kCharTypeTag);
-    charType->setCheckable(true);
-    QAction *firmName = m_options->addAction(QStringLiteral("会社の種類を区別する"));
-    firmName->setData(kFirmNameTag);
-    firmName->setCheckable(true);
-    m_optionsButton->setMenu(m_options);
-    optionsRow->addWidget(m_optionsButton);
+    m_options = std::make_unique<KTCMReplaceOptionsMenu>(this);
+    optionsRow->addWidget(m_options->button());
     optionsRow->addStretch();
     layout->addLayout(optionsRow);
 
@@ -124,16 +112,9 @@ KTCMBeforeReplaceViewController::KTCMBeforeReplaceViewController(KTCMReplaceWind
     connect(m_find, &QLineEdit::textChanged, this, &KTCMBeforeReplaceViewController::controlTextDidChange);
     connect(m_targets, &QButtonGroup::idClicked, this, [this](int tag) { m_delegate->changeTarget(tag); });
     connect(m_popup, &QComboBox::activated, this, [this] { selectedReplacePopUpMenu(); });
-    connect(charType, &QAction::triggered, this, &KTCMBeforeReplaceViewController::selectedDistinguishedCharTypeMenuItem);
-    connect(firmName, &QAction::triggered, this, &KTCMBeforeReplaceViewController::selectedDistinguishedFirmNameMenuItem);
-    // The menu shows a check mark on each option that is on.
-    connect(m_options, &QMenu::aboutToShow, this, [this] {
-        for (QAction *a : m_options->actions()) {
-            a->setEnabled(true);
-            a->setChecked(a->data().toInt() == kCharTypeTag ? m_charType : m_firmName);
-        }
-    });
 }
+
+KTCMBeforeReplaceViewController::~KTCMBeforeReplaceViewController() = default;
 
 QRadioButton *KTCMBeforeReplaceViewController::targetRadioButton(int tag) const
 {
@@ -182,8 +163,7 @@ void KTCMBeforeReplaceViewController::loadControlStateFromUserDefaults()
     m_find->setText(KTCMUserDefaultsUtil::loadReplaceSettingsBeforeReplaceText());
     m_replacement->setText(KTCMUserDefaultsUtil::loadReplaceSettingsAfterReplaceText());
     const int fuzzy = KTCMUserDefaultsUtil::loadReplaceSettingsReplaceFuzzySearchValue().toInt();
-    m_charType = fuzzy == 1 || fuzzy == 3;
-    m_firmName = fuzzy == 2 || fuzzy == 3;
+    m_options->setDistinguished(fuzzy == 1 || fuzzy == 3, fuzzy == 2 || fuzzy == 3);
     m_confirm->setChecked(KTCMUserDefaultsUtil::loadReplaceSettingsReplaceCheck());
     controlTextDidChange();
 }
@@ -202,7 +182,8 @@ void KTCMBeforeReplaceViewController::saveControlStateForUserDefaults()
                                                                                 : QStringLiteral(""));
     KTCMUserDefaultsUtil::saveReplaceSettingsBeforeReplaceText(m_find->text());
     KTCMUserDefaultsUtil::saveReplaceSettingsAfterReplaceText(m_replacement->text());
-    KTCMUserDefaultsUtil::saveReplaceSettingsReplaceFuzzySearchValue((m_charType ? 1 : 0) + (m_firmName ? 2 : 0));
+    KTCMUserDefaultsUtil::saveReplaceSettingsReplaceFuzzySearchValue((m_options->isDistinguishedCharType() ? 1 : 0) +
+                                                                     (m_options->isDistinguishedFirmName() ? 2 : 0));
     KTCMUserDefaultsUtil::saveReplaceSettingsReplaceCheck(m_confirm->isChecked());
 }
 
@@ -383,19 +364,9 @@ void KTCMBeforeReplaceViewController::selectedResetConditionButton()
     updateReplacePopUpButton2();
     m_find->clear();
     m_replacement->clear();
-    m_charType = m_firmName = false;
+    m_options->setDistinguished(false, false);
     m_confirm->setChecked(true);
     controlTextDidChange();
-}
-
-void KTCMBeforeReplaceViewController::selectedDistinguishedCharTypeMenuItem()
-{
-    m_charType = !m_charType;
-}
-
-void KTCMBeforeReplaceViewController::selectedDistinguishedFirmNameMenuItem()
-{
-    m_firmName = !m_firmName;
 }
 
 QString KTCMBeforeReplaceViewController::beforeReplaceText() const

@@ -10,24 +10,25 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class KTCMReplaceOptionsMenu;
 class KTCMReplaceWindowDelegate;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 class KTCMBeforeReplaceViewController : public QWidget {
     Q_OBJECT
 public:
     explicit KTCMBeforeReplaceViewController(KTCMReplaceWindowDelegate *delegate, QWidget *parent = nullptr);
+    ~KTCMBeforeReplaceViewController() override;
 
     void viewWillAppear();
     void setUpReplaceItems();
@@ -50,11 +51,9 @@ public:
     void selectedReplaceButton();
     void selectedCancelButton();
     void selectedResetConditionButton();
-    void selectedDistinguishedCharTypeMenuItem();
-    void selectedDistinguishedFirmNameMenuItem();
 
-    bool isDistinguishedCharType() const { return m_charType; }
-    bool isDistinguishedFirmName() const { return m_firmName; }
+    // The options telling character types and company types apart.
+    KTCMReplaceOptionsMenu &options() const { return *m_options; }
     QString beforeReplaceText() const;
     QString afterReplaceText() const;
     bool isConfirmEachReplacement() const;
@@ -66,7 +65,6 @@ public:
     QComboBox *replaceItemPopUpButton2() const { return m_popup2; }
     QCheckBox *preConfirmCheckButton() const { return m_confirm; }
     QPushButton *replaceButton() const { return m_replaceButton; }
-    QMenu *optionsMenu() const { return m_options; }
     QRadioButton *targetRadioButton(int tag) const;
 
     // The chooser of "その他の項目…"; tests answer it (the chosen index into
@@ -83,8 +81,6 @@ private:
     KTCMReplaceWindowDelegate *m_delegate;
     QList<KTCMReplaceItem> m_items;
     bool m_loaded = false;
-    bool m_charType = false;
-    bool m_firmName = false;
     bool m_updating = false;
     int m_preSelectedEntry = -1;
     QString m_savedMenu1;
@@ -99,7 +95,6 @@ private:
     QComboBox *m_popup = nullptr;
     QLabel *m_label2 = nullptr;
     QComboBox *m_popup2 = nullptr;
-    QToolButton *m_optionsButton = nullptr;
-    QMenu *m_options = nullptr;
+    std::unique_ptr<KTCMReplaceOptionsMenu> m_options;
     QProgressBar *m_searchIndicator = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "KTCMReplaceWindowController.h"
 
 #include "KTCMBeforeReplaceViewController.h"
+#include "KTCMReplaceOptionsMenu.h"
 #include "KTCMReplaceStepViews.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -110,8 +111,8 @@ void KTCMReplaceWindowController::doReplace(const QVariantList &targets)
 {
     if (!m_before || isSearching())
         return;
-    m_engine = std::make_unique<KTCMReplaceFuncController>(m_targets, targets, m_before->isDistinguishedCharType(),
-                                                           m_before->isDistinguishedFirmName(), m_windowController);
+    m_engine = std::make_unique<KTCMReplaceFuncController>(m_targets, targets, m_before->options().isDistinguishedCharType(),
+                                                           m_before->options().isDistinguishedFirmName(), m_windowController);
     m_replacedCount = 0;
     m_replacement = m_before->afterReplaceText();
     m_confirmEach = m_before->isConfirmEachReplacement();

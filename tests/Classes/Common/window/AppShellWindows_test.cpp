@@ -47,6 +47,7 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -817,7 +818,7 @@ TEST_F(AppShell, AGroupThatHidesTheSelectedContactLeavesNothingSelected)
         {"search",
          [](KTCMMainWindowController *main) {
              main->toolBarController()->searchField()->setText(QStringLiteral("伊藤"));
-             QTRY_VERIFY_WITH_TIMEOUT(main->addressBook()->isSearchGroupSelected(), 5000);
+             QTRY_VERIFY_WITH_TIMEOUT(main->addressBook()->searchGroups().isSelected(), 5000);
          }},
     };
     for (const Case &k : cases) {
@@ -1097,14 +1098,14 @@ TEST_F(AppShell, TheSearchResultsLeaveTheListsColumnWidthsAsTheUserSetThem)
     for (int round = 0; round < 2; ++round) {
         QLineEdit *search = main->toolBarController()->searchField();
         search->setText(QStringLiteral("山田"));
-        QTRY_VERIFY_WITH_TIMEOUT(b->isSearchGroupSelected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(b->searchGroups().isSelected(), 5000);
         QCoreApplication::processEvents();
         search->clear();
         QCoreApplication::processEvents();
-        if (b->isSearchGroupSelected())
+        if (b->searchGroups().isSelected())
             b->selectGroupID(0);
         QCoreApplication::processEvents();
-        ASSERT_FALSE(b->isSearchGroupSelected());
+        ASSERT_FALSE(b->searchGroups().isSelected());
         EXPECT_EQ(shownColumnWidths(tree), before) << round;
     }
 }

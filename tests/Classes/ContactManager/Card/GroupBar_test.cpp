@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -178,7 +179,7 @@ TEST_F(GroupBar, TypingAddsRenamesAndRemovesTagsOfEverySelectedContact)
     // the sidebar's group shows all contacts.
     GroupInfItem *hobby = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).at(2);
     ASSERT_EQ(hobby->groupName(), QStringLiteral("趣味"));
-    book.selectGroup(hobby);
+    book.viewState().selectGroup(hobby);
     book.setSelectedContacts({contacts[0], contacts[2]});
     settle();
     field->removeToken(QStringLiteral("趣味"));

@@ -39,6 +39,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -180,7 +181,7 @@ TEST(ListWindow, EditingACellOfASavedBookKeepsTheRowWhereItIs)
     w.pane->setSectionMode(6);
     w.clickHeader(u"lastNamePronunciation"_qs);
     vp::Error e;
-    ASSERT_TRUE(w.book()->save(KTCMAddressBook::SaveOperation::Save, w.book()->filePath(), &e))
+    ASSERT_TRUE(w.book()->save(KTCMAddressBook::SaveOperation::Save, w.book()->file().path(), &e))
         << e.localizedDescription().toStdString();
     const QList<ContactXMLItem *> before = w.list->displayedContacts();
     ASSERT_EQ(before.size(), 8);

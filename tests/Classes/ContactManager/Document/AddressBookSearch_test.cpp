@@ -9,6 +9,8 @@
 
 #include "Classes/SearchCore/KTCMPredicateParser.h"
 #include "Platform/Foundation/Bundle.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookSearchGroup.h"
 
 namespace {
 
@@ -46,47 +48,47 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     book->selectGroupID(KTCMGroupListUtil::systemGroupIDForDivision(KTCMGroupListUtil::Unclassified, moc));
     const qint64 before = book->selectedGroup()->groupIDValue();
     book->undoManager()->processEndOfEvent();
-    const bool edited = book->isDocumentEdited();
+    const bool edited = book->file().isEdited();
 
-    book->addSearchGroup(lastNameContains(name));
-    ASSERT_TRUE(book->searchGroup());
-    EXPECT_TRUE(book->isSearchGroupSelected());
-    EXPECT_EQ(book->selectedGroup(), book->searchGroup());
-    EXPECT_EQ(book->searchGroup()->groupTypeIDValue(), int(GroupInfItem::Search));
-    EXPECT_EQ(book->searchGroup()->groupIDValue(), stored);
+    book->searchGroups().addSearchGroup(lastNameContains(name));
+    ASSERT_TRUE(book->searchGroups().searchGroup());
+    EXPECT_TRUE(book->searchGroups().isSelected());
+    EXPECT_EQ(book->selectedGroup(), book->searchGroups().searchGroup());
+    EXPECT_EQ(book->searchGroups().searchGroup()->groupTypeIDValue(), int(GroupInfItem::Search));
+    EXPECT_EQ(book->searchGroups().searchGroup()->groupIDValue(), stored);
     EXPECT_EQ(KTCMGroupListUtil::groups(moc).size(), stored); // not in the book
     ASSERT_FALSE(book->arrangedContacts().isEmpty());
     for (const QString &n : lastNames(book->arrangedContacts()))
         EXPECT_TRUE(n.contains(name)) << n.toStdString();
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_EQ(book->file().isEdited(), edited);
 
     // A second search replaces the rules; one undo still removes the group.
     book->undoManager()->processEndOfEvent();
-    book->addSearchGroup(lastNameContains(QStringLiteral("存在しない名前")));
+    book->searchGroups().addSearchGroup(lastNameContains(QStringLiteral("存在しない名前")));
     EXPECT_TRUE(book->arrangedContacts().isEmpty());
     book->undoManager()->processEndOfEvent();
     book->undoManager()->undo();
-    EXPECT_FALSE(book->searchGroup());
-    EXPECT_FALSE(book->isSearchGroupSelected());
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_FALSE(book->searchGroups().searchGroup());
+    EXPECT_FALSE(book->searchGroups().isSelected());
+    EXPECT_EQ(book->file().isEdited(), edited);
     book->undoManager()->redo();
-    ASSERT_TRUE(book->searchGroup());
+    ASSERT_TRUE(book->searchGroups().searchGroup());
 
     // Choosing another group ends the search in one step; undo brings it back at the end.
     book->selectGroupID(before);
     book->undoManager()->processEndOfEvent();
     book->selectGroupID(0);
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
-    EXPECT_EQ(book->isDocumentEdited(), edited);
+    EXPECT_EQ(book->file().isEdited(), edited);
     book->undoManager()->processEndOfEvent();
     book->undoManager()->undo();
-    ASSERT_TRUE(book->searchGroup());
-    EXPECT_EQ(book->searchGroup()->groupIDValue(), stored);
+    ASSERT_TRUE(book->searchGroups().searchGroup());
+    EXPECT_EQ(book->searchGroups().searchGroup()->groupIDValue(), stored);
 
     // A contact added while searching joins no group.
     book->selectGroupID(stored);
-    ASSERT_TRUE(book->isSearchGroupSelected());
+    ASSERT_TRUE(book->searchGroups().isSelected());
     ContactXMLItem *added = book->addRecord();
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->groupAndListItems().isEmpty());
@@ -106,28 +108,28 @@ TEST(AddressBookSearch, ASearchBecomesASmartGroup)
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     const QString name = book->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
     const int smartBefore = int(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size());
-    book->addSearchGroup(lastNameContains(name));
+    book->searchGroups().addSearchGroup(lastNameContains(name));
     const QList<ContactXMLItem *> found = book->arrangedContacts();
     book->undoManager()->processEndOfEvent();
 
-    GroupInfItem *smart = book->saveSearchGroupAsSmartGroup();
+    GroupInfItem *smart = book->searchGroups().saveSearchGroupAsSmartGroup();
     ASSERT_TRUE(smart);
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->selectedGroup(), smart);
     const QList<GroupInfItem *> smarts = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc);
     ASSERT_EQ(smarts.size(), smartBefore + 1);
     EXPECT_EQ(smarts.last(), smart);
     EXPECT_EQ(smart->groupIDValue(), KTCMGroupListUtil::groups(moc).size() - 1);
     EXPECT_EQ(book->arrangedContacts(), found);
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
     EXPECT_EQ(book->undoManager()->undoActionName(),
               vp::localizedString(QStringLiteral("KTCM Add Smart Group"), QStringLiteral("UndoStrings")));
 
     book->undoManager()->undo();
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smartBefore);
-    ASSERT_TRUE(book->searchGroup());
+    ASSERT_TRUE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->arrangedContacts(), found);
     // Without a search there is nothing to save.
-    book->deleteSearchGroup();
-    EXPECT_FALSE(book->saveSearchGroupAsSmartGroup());
+    book->searchGroups().deleteSearchGroup();
+    EXPECT_FALSE(book->searchGroups().saveSearchGroupAsSmartGroup());
 }

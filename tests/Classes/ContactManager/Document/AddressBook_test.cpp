@@ -12,6 +12,8 @@
 #include "KTCMGroupListUtil.h"
 #include "KTCMModelSupport.h"
 #include "KTCMPasswordHash.h"
+#include "KTCMBookBackups.h"
+#include "KTCMBookViewState.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -44,13 +46,13 @@ TEST(AddressBook, OpenSaveReopenKeepsEveryField)
     auto book = openBook(path);
     ASSERT_TRUE(book);
     EXPECT_FALSE(book->file().wasMigrated());
-    EXPECT_EQ(book->filePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(book->file().path(), QFileInfo(path).absoluteFilePath());
     EXPECT_EQ(book->contacts().size(), 40);
     book->contacts().first()->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e)) << e.localizedDescription().toStdString();
     const QString before = AddressBookFixture::describe(*book->managedObjectContext());
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     book.reset();
 
     auto again = openBook(path);
@@ -118,7 +120,7 @@ TEST(AddressBook, TheOpenRepairsLabelsOnceAndASavedBookOpensUnchanged)
     EXPECT_TRUE(again->managedObjectContext()->updatedObjects().isEmpty());
     EXPECT_TRUE(again->managedObjectContext()->insertedObjects().isEmpty());
     EXPECT_FALSE(again->managedObjectContext()->hasChanges());
-    EXPECT_FALSE(again->isDocumentEdited());
+    EXPECT_FALSE(again->file().isEdited());
     EXPECT_EQ(shownItems(*again).toStdString(), firstView.toStdString());
 
     // A save writes the shown kinds of the one contact whose list changed.
@@ -154,9 +156,9 @@ TEST(AddressBook, EveryOlderVersionOpensUntitledAndLeavesTheFile)
         auto book = openBook(path);
         ASSERT_TRUE(book) << version;
         EXPECT_TRUE(book->file().wasMigrated()) << version;
-        EXPECT_TRUE(book->filePath().isEmpty()) << version;
-        EXPECT_EQ(book->displayName(), QStringLiteral("Old%1").arg(version));
-        EXPECT_TRUE(book->isDocumentEdited()) << version;
+        EXPECT_TRUE(book->file().path().isEmpty()) << version;
+        EXPECT_EQ(book->file().displayName(), QStringLiteral("Old%1").arg(version));
+        EXPECT_TRUE(book->file().isEdited()) << version;
         EXPECT_EQ(book->contacts().size(), 5) << version;
         EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::System, book->managedObjectContext()).size(), 3)
             << version;
@@ -181,7 +183,7 @@ TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
     auto book = openBook(upper);
     ASSERT_TRUE(book);
     EXPECT_TRUE(book->file().wasMigrated());
-    EXPECT_EQ(book->displayName(), QStringLiteral("a"));
+    EXPECT_EQ(book->file().displayName(), QStringLiteral("a"));
 
     vp::Error e;
     EXPECT_FALSE(openBook(env.path(QStringLiteral("missing.vrb29")), nullptr, &e));
@@ -207,7 +209,7 @@ TEST(AddressBook, NewBookHasRootLayoutAndTwelveGroups)
     book.makeEmpty();
     book.setupAfterLoad();
     EXPECT_TRUE(book.file().isNewDocument());
-    EXPECT_FALSE(book.isDocumentEdited());
+    EXPECT_FALSE(book.file().isEdited());
     EXPECT_FALSE(book.undoManager()->canUndo());
     ASSERT_TRUE(book.root());
     const QList<GroupInfItem *> groups = KTCMGroupListUtil::groups(book.managedObjectContext());
@@ -240,8 +242,8 @@ TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
     vp::ManagedObjectContext *moc = book->managedObjectContext();
     GroupInfItem *folder = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Folder, moc).value(0);
     ASSERT_TRUE(folder);
-    book->selectGroup(folder);
-    const bool editedBefore = book->isDocumentEdited();
+    book->viewState().selectGroup(folder);
+    const bool editedBefore = book->file().isEdited();
     ContactXMLItem *c = book->addRecord();
     ASSERT_TRUE(c);
     EXPECT_EQ(c->recordNumber(), 13);
@@ -253,18 +255,18 @@ TEST(AddressBook, AddRecordDefaultsNumbersAndFolderMembership)
     EXPECT_FALSE(c->toOne(QStringLiteral("homeUrlItems"))->valueForKey(QStringLiteral("urlType1")).isValid());
     EXPECT_TRUE(KTCMGroupListUtil::contactBelongsToGroup(c, folder));
     EXPECT_TRUE(book->arrangedContacts().contains(c));
-    EXPECT_TRUE(book->isDocumentEdited());
+    EXPECT_TRUE(book->file().isEdited());
 
     book->undoManager()->undo();
     EXPECT_FALSE(book->contacts().contains(c));
-    EXPECT_EQ(book->isDocumentEdited(), editedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
     book->undoManager()->redo();
     EXPECT_EQ(book->contacts().size(), 13);
 
     // A smart group takes no members.
     GroupInfItem *smart = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).value(0);
     ASSERT_TRUE(smart);
-    book->selectGroup(smart);
+    book->viewState().selectGroup(smart);
     ContactXMLItem *d = book->addRecord();
     EXPECT_TRUE(d->groupAndListItems().isEmpty());
 }
@@ -290,8 +292,8 @@ TEST(AddressBook, BackupsByNameAndContent)
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
     // The book's copies are filed under its identifier.
-    ASSERT_FALSE(book->backupIdentifier().isEmpty());
-    const QString folder = env.backupFolder() + book->backupIdentifier() + QLatin1Char('/');
+    ASSERT_FALSE(book->backups().backupIdentifier().isEmpty());
+    const QString folder = env.backupFolder() + book->backups().backupIdentifier() + QLatin1Char('/');
     const QString before = folder + QStringLiteral("_$Book.vrb29");
     const QString after = folder + QStringLiteral("_$lastSavedBook.vrb29");
     EXPECT_EQ(contents(before), first);
@@ -303,7 +305,7 @@ TEST(AddressBook, BackupsByNameAndContent)
     book->contacts().first()->setValueForKey(QStringLiteral("B"), QStringLiteral("memoLine1"));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Autosave, {}, &e));
     EXPECT_EQ(contents(before), first);
-    EXPECT_TRUE(book->hasAutosavedChanges());
+    EXPECT_TRUE(book->file().holdsAutosave());
     book->contacts().first()->setValueForKey(QStringLiteral("C"), QStringLiteral("memoLine1"));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
     EXPECT_EQ(contents(before), deliberate);
@@ -334,7 +336,7 @@ TEST(AddressBook, BooksAndBackupsArePrivate)
     book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    const QString folder = env.backupFolder() + book->backupIdentifier();
+    const QString folder = env.backupFolder() + book->backups().backupIdentifier();
     auto mode = [](const QString &p) {
         struct stat st {};
         return ::lstat(QFile::encodeName(p).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
@@ -360,14 +362,14 @@ TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
     auto a = openBook(pathA);
     auto b = openBook(pathB);
     ASSERT_TRUE(a && b);
-    ASSERT_NE(a->backupIdentifier(), b->backupIdentifier());
-    a->changePassword(QStringLiteral("pw"));
+    ASSERT_NE(a->backups().backupIdentifier(), b->backups().backupIdentifier());
+    a->password().changePassword(QStringLiteral("pw"));
     vp::Error e;
     ASSERT_TRUE(a->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
     ASSERT_TRUE(b->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
     const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
-    const QStringList ofA = KTCMBackup::backupsOf(pathA, a->backupIdentifier(), settings);
-    const QStringList ofB = KTCMBackup::backupsOf(pathB, b->backupIdentifier(), settings);
+    const QStringList ofA = KTCMBackup::backupsOf(pathA, a->backups().backupIdentifier(), settings);
+    const QStringList ofB = KTCMBackup::backupsOf(pathB, b->backups().backupIdentifier(), settings);
     ASSERT_EQ(ofA.size(), 2);
     ASSERT_EQ(ofB.size(), 2);
     for (const QString &copy : ofA)
@@ -386,16 +388,16 @@ TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
         delegate.passwords = passwords;
         KTCMAddressBook reader;
         reader.setDelegate(&delegate);
-        reader.setAnsweredPassword(answered);
+        reader.password().setAnsweredPassword(answered);
         vp::Error error;
         const bool opened = reader.readFromFile(lastSavedA, QString(), &error);
         return std::make_pair(opened, delegate.asked);
     };
     // Read by an unprotected book: the protected copy asks for its own password.
-    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("wrong")}), std::make_pair(false, 1));
-    EXPECT_EQ(readCopy(b->storedPassword(), {QStringLiteral("pw")}), std::make_pair(true, 1));
+    EXPECT_EQ(readCopy(b->password().storedPassword(), {QStringLiteral("wrong")}), std::make_pair(false, 1));
+    EXPECT_EQ(readCopy(b->password().storedPassword(), {QStringLiteral("pw")}), std::make_pair(true, 1));
     // Read by its own book, which answered for the same password: nothing asked.
-    EXPECT_EQ(readCopy(a->storedPassword(), {}), std::make_pair(true, 0));
+    EXPECT_EQ(readCopy(a->password().storedPassword(), {}), std::make_pair(true, 0));
 }
 
 TEST(AddressBook, BackupNames)
@@ -415,12 +417,12 @@ TEST(AddressBook, PasswordSetCheckedChangedAndKeptOverSaveAs)
     BookEnvironment env;
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 2);
     auto book = openBook(path);
-    book->changePassword(QStringLiteral("secret"));
-    EXPECT_TRUE(KTCMPasswordHash::isHashed(book->storedPassword()));
-    EXPECT_FALSE(book->storedPassword().contains(QStringLiteral("secret")));
+    book->password().changePassword(QStringLiteral("secret"));
+    EXPECT_TRUE(KTCMPasswordHash::isHashed(book->password().storedPassword()));
+    EXPECT_FALSE(book->password().storedPassword().contains(QStringLiteral("secret")));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    EXPECT_TRUE(book->hasPassword());
+    EXPECT_TRUE(book->password().hasPassword());
 
     // Wrong twice, then right.
     ScriptedDelegate delegate;
@@ -444,9 +446,9 @@ TEST(AddressBook, PasswordSetCheckedChangedAndKeptOverSaveAs)
     EXPECT_TRUE(KTCMPasswordHash::verify(QStringLiteral("neu"), KTCMBookPassword::passwordStringOfFile(other)));
 
     // An empty password removes the protection after the next save.
-    again->changePassword(QString());
+    again->password().changePassword(QString());
     ASSERT_TRUE(again->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
-    EXPECT_FALSE(again->hasPassword());
+    EXPECT_FALSE(again->password().hasPassword());
 }
 
 TEST(AddressBook, LegacyPlainPasswordOpensAndIsHashedOnSave)
@@ -538,7 +540,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
         for (vp::ManagedObject *r : book->managedObjectContext()->fetch(QStringLiteral("ContactXML")))
             r->setValueForKey(2025, QStringLiteral("nowYear"));
         ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
-        backups = env.backupFolder() + book->backupIdentifier() + QLatin1Char('/');
+        backups = env.backupFolder() + book->backups().backupIdentifier() + QLatin1Char('/');
     }
     const QByteArray saved = contents(path);
     const QString before = backups + QStringLiteral("_$Book.vrb29");
@@ -546,7 +548,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 1), QTime(0, 5), QTimeZone("Asia/Tokyo")));
     auto book = openBook(path);
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     // The save before the move made the backup of the book as it was.
     EXPECT_EQ(contents(before), saved);
@@ -555,7 +557,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
     QFile::remove(before);
     auto same = openBook(path);
-    EXPECT_FALSE(same->isDocumentEdited());
+    EXPECT_FALSE(same->file().isEdited());
     EXPECT_FALSE(QFileInfo::exists(before));
 }
 

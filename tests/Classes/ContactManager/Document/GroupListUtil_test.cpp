@@ -14,6 +14,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "KTCMBookSearchGroup.h"
+#include "KTCMBookViewState.h"
 
 #include <algorithm>
 #include <random>
@@ -165,18 +167,18 @@ TEST(GroupListUtil, GroupsFilterTheShownContacts)
     int starts = 0;
     auto token = vp::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(KTCMStartSearchNotification), nullptr, [&](const vp::Notification &) { ++starts; });
-    book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(0, moc));
+    book->viewState().selectGroup(KTCMGroupListUtil::systemGroupForDivision(0, moc));
     EXPECT_EQ(book->arrangedContacts().size(), 4);
     EXPECT_EQ(starts, 0);
-    book->selectGroup(folder);
+    book->viewState().selectGroup(folder);
     EXPECT_EQ(book->arrangedContacts(), QList<ContactXMLItem *>{cs[0]});
-    book->selectGroup(tag);
+    book->viewState().selectGroup(tag);
     EXPECT_EQ(book->arrangedContacts(), QList<ContactXMLItem *>{cs[1]});
-    book->selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, moc));
+    book->viewState().selectGroup(KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::Unclassified, moc));
     EXPECT_EQ(book->arrangedContacts(), (QList<ContactXMLItem *>{cs[1], cs[2], cs[3]}));
     EXPECT_EQ(starts, 1);
     // Default smart group 7: print status 1 (to print).
-    book->selectGroup(KTCMGroupListUtil::groupsOfTypeID(20, moc).at(7));
+    book->viewState().selectGroup(KTCMGroupListUtil::groupsOfTypeID(20, moc).at(7));
     EXPECT_EQ(book->arrangedContacts(), (QList<ContactXMLItem *>{cs[0], cs[1], cs[3]}));
     vp::NotificationCenter::defaultCenter().removeObserver(token);
 }
@@ -256,12 +258,12 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
                                  contacts[rng() % contacts.size()]->valueForKey(QStringLiteral("lastName")), {}, false,
                                  false, 1, {});
             parser.endEditing();
-            book->addSearchGroup(rules);
+            book->searchGroups().addSearchGroup(rules);
             break;
         }
         case 7:
-            if (book->searchGroup())
-                book->saveSearchGroupAsSmartGroup();
+            if (book->searchGroups().searchGroup())
+                book->searchGroups().saveSearchGroupAsSmartGroup();
             break;
         }
         moc->processPendingChanges();
@@ -276,7 +278,7 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
     }
     EXPECT_EQ(undone, steps);
     EXPECT_EQ(AddressBookFixture::describe(*moc), start);
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     while (undo->canRedo())
         undo->redo();
     EXPECT_EQ(AddressBookFixture::describe(*moc), end);

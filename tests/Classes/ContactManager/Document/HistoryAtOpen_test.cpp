@@ -7,6 +7,7 @@
 #include "ContactXMLItem.h"
 #include "HistoryItem.h"
 #include "Platform/Foundation/Clock.h"
+#include "KTCMBookFile.h"
 
 #include <QTimeZone>
 
@@ -50,7 +51,7 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntries)
     vp::Clock::Override clock(newYearsDay(2026));
     auto book = openBook(path);
     EXPECT_EQ(book->root()->valueForKey(QStringLiteral("nowYear")).toInt(), 2026);
-    EXPECT_FALSE(book->isDocumentEdited());
+    EXPECT_FALSE(book->file().isEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     for (ContactXMLItem *c : book->contacts()) {
         auto *h = dynamic_cast<HistoryItem *>(c->toOne(QStringLiteral("historyItem")));
@@ -73,7 +74,7 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntries)
     const qsizetype entries = greetingEntries(*book);
     auto again = openBook(path);
     EXPECT_EQ(greetingEntries(*again), entries);
-    EXPECT_FALSE(again->isDocumentEdited());
+    EXPECT_FALSE(again->file().isEdited());
 }
 
 TEST(HistoryAtOpen, AClockSetBackKeepsTheYearAndTheMarks)

@@ -10,6 +10,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMPasswordHash.h"
 #include "TestSupport/KillTrials.h"
+#include "KTCMBookFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -237,7 +238,7 @@ TEST(KilledSave, SavingARestoredVersionLeavesTheOldOrTheRestoredBook)
                 if (!book->readFromFile(version(folder, i), QString(), nullptr))
                     _exit(2);
                 book->setupAfterLoad();
-                book->adoptFileAfterRestore(target(folder), false);
+                book->file().adoptFileAfterRestore(target(folder), false);
                 if (!book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr))
                     _exit(5);
                 written();

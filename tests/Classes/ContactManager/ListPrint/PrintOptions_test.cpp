@@ -40,7 +40,7 @@ TEST(ListPrintOptions, DefaultsAsTheyPrint)
     EXPECT_EQ(o.columnHeaderRuledLineOption.lineType(), 2);
     EXPECT_TRUE(o.isPrintColumnHeaderFirstLine());
     EXPECT_EQ(o.fontSize(), 10.0);
-    EXPECT_EQ(o.rowBackgroundType(), 0);
+    EXPECT_EQ(o.listLayout().rowBackgroundType, 0);
     KTCMPrintOption big;
     big.setFontSize(40);
     EXPECT_EQ(big.textStyle().sectionFontSize(), 72.0);
@@ -82,10 +82,10 @@ TEST(ListPrintOptions, RoundTripThroughTheUserDefaults)
     EXPECT_EQ(loaded.numOfPrintLines(), 2u);
     EXPECT_EQ(loaded.fontSize(), 12.0);
     EXPECT_EQ(loaded.fontColor(), vp::Color::fromRGB(1, 0, 0));
-    EXPECT_EQ(loaded.rowBackgroundColor(), vp::Color::fromRGB(0, 0, 1));
-    EXPECT_EQ(loaded.printColumnType(), 1);
-    EXPECT_EQ(loaded.printStyleType(), 3);
-    EXPECT_EQ(loaded.printColumnHeaderType(), 1);
+    EXPECT_EQ(loaded.listLayout().rowBackgroundColor, vp::Color::fromRGB(0, 0, 1));
+    EXPECT_EQ(loaded.listLayout().printColumnType, 1);
+    EXPECT_EQ(loaded.listLayout().printStyleType, 3);
+    EXPECT_EQ(loaded.listLayout().columnHeaderType, 1);
     EXPECT_EQ(loaded.verticalRuledLineOption.lineType(), 1);
     EXPECT_EQ(loaded.verticalRuledLineOption.lineColor(), vp::Color::fromRGB(0, 1, 0));
     EXPECT_EQ(loaded.topMargin(), 20.0);
@@ -143,8 +143,8 @@ TEST(ListPrintOptions, MarginsInMillimetresAndTurnedWithThePaper)
     listPrintApp();
     KTCMPrintOption o;
     o.setTopMargin(10);
-    EXPECT_DOUBLE_EQ(o.topMarginInMM(), 3.53);
-    o.setLeftMarginInMM(10);
+    EXPECT_DOUBLE_EQ(KTCMPrintPageMargins::inMM(o.topMargin()), 3.53);
+    o.setLeftMargin(KTCMPrintPageMargins::pointsFromMM(10));
     EXPECT_NEAR(o.leftMargin(), 28.35, 0.01);
 
     o.setTopMargin(20);
@@ -157,7 +157,7 @@ TEST(ListPrintOptions, MarginsInMillimetresAndTurnedWithThePaper)
     EXPECT_EQ(o.leftMargin(), 20.0);
     EXPECT_EQ(o.bottomMargin(), 30.0);
     EXPECT_EQ(o.rightMargin(), 40.0);
-    EXPECT_EQ(o.paperOrientation(), 1);
+    EXPECT_EQ(o.pageMargins().paperOrientation(), 1);
     // A top margin beyond the paper less the bottom margin is lowered.
     o.setTopMargin(10000);
     o.updatePaperInfo(landscape);
@@ -174,7 +174,7 @@ TEST(ListPrintOptions, StoredColoursDecodeOnlyAsColours)
     o.loadFromDictionary({{u"Font"_qs, QVariantMap{{u"FontColor"_qs, notAColour}}},
                           {u"Background"_qs, QVariantMap{{u"Color"_qs, QByteArray("garbage")}}}});
     EXPECT_EQ(o.fontColor(), vp::Color::black());
-    EXPECT_EQ(o.rowBackgroundColor(), vp::Color::fromRGB(230.0 / 255, 230.0 / 255, 230.0 / 255));
+    EXPECT_EQ(o.listLayout().rowBackgroundColor, vp::Color::fromRGB(230.0 / 255, 230.0 / 255, 230.0 / 255));
     EXPECT_FALSE(unarchivedColor(notAColour));
     EXPECT_EQ(unarchivedColor(archivedColor(vp::Color::fromRGB(0.5, 0.25, 1))), vp::Color::fromRGB(0.5, 0.25, 1));
 }

@@ -12,6 +12,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Platform/UI/ArrayController.h"
 #include "Platform/UI/ArrayTableModel.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -62,9 +63,9 @@ TEST(ContactNameTable, KeepsSelectionAndScrollWhileTheBookChanges)
         {"a contact below deleted", [&] { book->deleteContacts({shown.at(100)}); }},
         {"the chosen contact edited", [&] {
              chosen->setValueForKey(QStringLiteral("編集済み"), QStringLiteral("lastName"));
-             book->resortContacts();
+             book->viewState().resort();
          }},
-        {"the book sorted again", [&] { book->resortContacts(); }},
+        {"the book sorted again", [&] { book->viewState().resort(); }},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);

@@ -107,7 +107,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     vp::Error e;
     KTCMMainWindow *copy = doc->duplicateDocument(&e);
     ASSERT_TRUE(copy) << e.localizedDescription().toStdString();
-    EXPECT_TRUE(copy->addressBook()->filePath().isEmpty());
+    EXPECT_TRUE(copy->addressBook()->file().path().isEmpty());
     EXPECT_EQ(copy->displayName(), KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")),
                                                               QStringLiteral("Book")));
     EXPECT_TRUE(copy->isDocumentEdited());
@@ -120,7 +120,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     copy->close();
 
     // A protected book asks for its password again; cancelling is no error to show.
-    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    doc->addressBook()->password().changePassword(QStringLiteral("pw"));
     ASSERT_TRUE(doc->save(&e));
     KTCMMainWindow::setPasswordPrompt([](const QString &) { return std::nullopt; });
     const int documents = int(vp::DocumentController::shared().documents().size());
@@ -140,7 +140,7 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
     EXPECT_TRUE(doc->documentVersions().isEmpty());
     vp::Error e;
     auto memo = [&] { return doc->addressBook()->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(); };
-    doc->addressBook()->changePassword(QStringLiteral("pw"));
+    doc->addressBook()->password().changePassword(QStringLiteral("pw"));
     doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("first"), QStringLiteral("memoLine2"));
     ASSERT_TRUE(doc->save(&e));
     doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("second"), QStringLiteral("memoLine2"));
@@ -170,7 +170,7 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(memo(), QStringLiteral("first"));
     EXPECT_TRUE(doc->isDocumentEdited());
-    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(doc->addressBook()->file().path(), QFileInfo(path).absoluteFilePath());
     ASSERT_TRUE(doc->mainWindowController());
     EXPECT_EQ(doc->mainWindowController()->addressBook(), doc->addressBook());
     // The file changes only with the next save.

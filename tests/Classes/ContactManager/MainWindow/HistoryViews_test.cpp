@@ -189,8 +189,8 @@ TEST(HistoryViews, AClickOnAGreetingMarkStepsToTheNextMark)
     KTCMAbstractHistoryDataSource *ds = greetings->dataSource();
     ASSERT_TRUE(firstEntry(ds).isValid());
     // The first category of the book is a New Year one: three marks.
-    ASSERT_EQ(KTCMAbstractHistoryDataSource::choicesForColumn(QStringLiteral("sent"),
-                                                              ds->proxyAt(firstEntry(ds))->lastTarget()).size(), 3);
+    ASSERT_EQ(KTCMHistoryColumns::choicesForColumn(QStringLiteral("sent"),
+                                                   ds->proxyAt(firstEntry(ds))->lastTarget()).size(), 3);
     const QModelIndex sent = firstEntry(ds).siblingAtColumn(int(ds->columnIdentifiers().indexOf(QStringLiteral("sent"))));
     ASSERT_TRUE(sent.isValid());
     QTreeView *outline = greetings->outlineView();

@@ -19,6 +19,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/Pasteboard.h"
+#include "KTCMBookFile.h"
+#include "KTCMBookPassword.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -175,12 +177,12 @@ TEST(MainWindow, OlderBookOpensUntitledAndAsksForAPlace)
     vp::Error e;
     ASSERT_TRUE(doc->readFromFile(old, {}, &e));
     doc->setFilePath(old); // the controller's step; an untitled book keeps no file
-    EXPECT_TRUE(doc->filePath().isEmpty() || doc->addressBook()->filePath().isEmpty());
+    EXPECT_TRUE(doc->filePath().isEmpty() || doc->addressBook()->file().path().isEmpty());
     EXPECT_EQ(doc->displayName(), QStringLiteral("Contacts"));
     EXPECT_TRUE(doc->isDocumentEdited());
     const QString target = env.path(QStringLiteral("Contacts.vrb29"));
     ASSERT_TRUE(doc->saveAs(target, {}, &e)) << e.localizedDescription().toStdString();
-    EXPECT_EQ(doc->addressBook()->filePath(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(doc->addressBook()->file().path(), QFileInfo(target).absoluteFilePath());
     EXPECT_FALSE(doc->isDocumentEdited());
     delete doc;
 }
@@ -247,7 +249,7 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     doc->makeWindowControllers();
     KTCMAddressBook *book = doc->addressBook();
     book->addRecord();
-    book->changePassword(QStringLiteral("pw"));
+    book->password().changePassword(QStringLiteral("pw"));
     int asked = 0;
     const QString target = env.path(QStringLiteral("New"));
     KTCMMainWindow::setSavePathPrompt([&](const QString &) {
@@ -257,15 +259,15 @@ TEST(MainWindow, SaveFromTheMenuAsksForAPlaceOnceAndKeepsThePassword)
     ASSERT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("saveDocument:")) ||
                 doc->saveDocumentFromMenu(false));
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(book->filePath(), QFileInfo(target + QStringLiteral(".vrb29")).absoluteFilePath());
+    EXPECT_EQ(book->file().path(), QFileInfo(target + QStringLiteral(".vrb29")).absoluteFilePath());
     EXPECT_FALSE(doc->isDocumentEdited());
     book->addRecord();
     ASSERT_TRUE(doc->saveDocumentFromMenu(false));
     EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(book->hasPassword());
+    EXPECT_TRUE(book->password().hasPassword());
     ASSERT_TRUE(doc->saveDocumentFromMenu(true));
     EXPECT_EQ(asked, 2);
-    EXPECT_TRUE(book->hasPassword());
+    EXPECT_TRUE(book->password().hasPassword());
     KTCMMainWindow::setSavePathPrompt({});
     doc->close();
 }
@@ -304,7 +306,7 @@ TEST(MainWindow, ChangesAreAutosavedInPlaceAfterTheDelay)
     doc->addressBook()->undoManager()->processEndOfEvent();
     EXPECT_TRUE(doc->isDocumentEdited());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !doc->isDocumentEdited(); }, 5000));
-    EXPECT_TRUE(doc->addressBook()->hasAutosavedChanges());
+    EXPECT_TRUE(doc->addressBook()->file().holdsAutosave());
     auto reread = openBook(path);
     EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine4")).toString(), QStringLiteral("autosaved"));
     doc->close();
@@ -368,7 +370,7 @@ TEST(MainWindow, PasswordEntriesAreCheckedByTheirDialog)
     EXPECT_EQ(doc->validateCommand(QStringLiteral("changePassword:"), nullptr), vp::CommandResponse::Enabled);
     vp::Error e;
     ASSERT_TRUE(doc->save(&e));
-    EXPECT_TRUE(doc->addressBook()->hasPassword());
+    EXPECT_TRUE(doc->addressBook()->password().hasPassword());
     KTCMMainWindow::setPasswordPrompt({});
     doc->close();
 }

@@ -8,6 +8,7 @@
 #include "KTCMMainWindowController.h"
 
 #include "Classes/SettingWindow/KTCMPasswordWindowController.h"
+#include "Classes/ContactManager/Document/KTCMBookPassword.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,19 +187,19 @@ TEST(PasswordDialogs, TheAddressBookMenuSetsAndChangesThePassword)
     };
     answerDialog("KTCMSetPasswordWindow", QStringLiteral("secret"));
     set->trigger();
-    EXPECT_FALSE(doc->addressBook()->storedPassword().isEmpty()); // kept hashed
+    EXPECT_FALSE(doc->addressBook()->password().storedPassword().isEmpty()); // kept hashed
     EXPECT_TRUE(doc->isDocumentEdited());
 
     // The change dialog checks the length only: an accented letter passes.
-    const QString first = doc->addressBook()->storedPassword();
+    const QString first = doc->addressBook()->password().storedPassword();
     QApplication::setActiveWindow(c->window());
     QAction *change = menuItem(c, "changePassword:");
     ASSERT_TRUE(change);
     ASSERT_TRUE(change->isEnabled());
     answerDialog("KTCMChangePasswordWindow", QStringLiteral("caf\u00e9"));
     change->trigger();
-    EXPECT_FALSE(doc->addressBook()->storedPassword().isEmpty());
-    EXPECT_NE(doc->addressBook()->storedPassword(), first);
+    EXPECT_FALSE(doc->addressBook()->password().storedPassword().isEmpty());
+    EXPECT_NE(doc->addressBook()->password().storedPassword(), first);
 
     // Left empty, it removes the password.
     QApplication::setActiveWindow(c->window());
@@ -206,7 +207,7 @@ TEST(PasswordDialogs, TheAddressBookMenuSetsAndChangesThePassword)
     ASSERT_TRUE(change);
     answerDialog("KTCMChangePasswordWindow", QString());
     change->trigger();
-    EXPECT_TRUE(doc->addressBook()->storedPassword().isEmpty());
+    EXPECT_TRUE(doc->addressBook()->password().storedPassword().isEmpty());
 
     // The set dialog takes an empty password too: the book stays open to all.
     QApplication::setActiveWindow(c->window());
@@ -215,6 +216,6 @@ TEST(PasswordDialogs, TheAddressBookMenuSetsAndChangesThePassword)
     answerDialog("KTCMSetPasswordWindow", QString());
     set->trigger();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the empty entry was taken";
-    EXPECT_TRUE(doc->addressBook()->storedPassword().isEmpty());
+    EXPECT_TRUE(doc->addressBook()->password().storedPassword().isEmpty());
     doc->close();
 }

@@ -9,6 +9,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMReplaceWindowController.h"
+#include "KTCMReplaceOptionsMenu.h"
 
 #include "Classes/Util/KTCMUserDefaultsUtil.h"
 
@@ -283,7 +284,7 @@ TEST(WindowReplace, TheConditionsKeepTheirFieldEntriesAndComeBackOnReopening)
     EXPECT_EQ(before->beforeReplaceSearchField()->maxLength(), 120);
     EXPECT_EQ(before->afterReplaceSearchField()->maxLength(), 120);
     ReplaceWindow::typeConditions(sheet, QStringLiteral("見つからない"), QStringLiteral("置換後"));
-    for (QAction *a : before->optionsMenu()->actions())
+    for (QAction *a : before->options().menu()->actions())
         if (a->data().toInt() == 100)
             a->trigger();
     QTest::mouseClick(before->preConfirmCheckButton(), Qt::LeftButton, {}, QPoint(4, 4));
@@ -298,14 +299,14 @@ TEST(WindowReplace, TheConditionsKeepTheirFieldEntriesAndComeBackOnReopening)
     EXPECT_EQ(restored->beforeReplaceSearchField()->text(), QStringLiteral("見つからない"));
     EXPECT_EQ(restored->afterReplaceSearchField()->text(), QStringLiteral("置換後"));
     EXPECT_EQ(restored->replaceItemPopUpButton()->currentText(), QStringLiteral("住所"));
-    EXPECT_TRUE(restored->isDistinguishedCharType());
-    EXPECT_FALSE(restored->isDistinguishedFirmName());
+    EXPECT_TRUE(restored->options().isDistinguishedCharType());
+    EXPECT_FALSE(restored->options().isDistinguishedFirmName());
     EXPECT_FALSE(restored->preConfirmCheckButton()->isChecked());
     // The reset brings every condition back to its start.
     restored->selectedResetConditionButton();
     EXPECT_TRUE(restored->beforeReplaceSearchField()->text().isEmpty());
     EXPECT_FALSE(restored->replaceButton()->isEnabled());
     EXPECT_TRUE(restored->preConfirmCheckButton()->isChecked());
-    EXPECT_FALSE(restored->isDistinguishedCharType());
+    EXPECT_FALSE(restored->options().isDistinguishedCharType());
     again->doCancel();
 }

@@ -23,6 +23,7 @@
 #include "Classes/SearchDlg/KTCMStringRuleView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Commands.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,7 +156,7 @@ protected:
     QList<ContactXMLItem *> matches(const KTCMPredicate &rules) const
     {
         KTCMPredicate copy = rules;
-        const vp::Predicate p = copy.makePredicate(book->predicateContext());
+        const vp::Predicate p = copy.makePredicate(book->searchGroups().predicateContext());
         QList<ContactXMLItem *> out;
         for (ContactXMLItem *contact : book->contacts())
             if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(contact))))
@@ -197,8 +198,8 @@ TEST_F(WindowSearchRules, ThreeRowsRunAsASearchThatTheListShows)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(managerSearches, 1);
     EXPECT_FALSE(c->search().searchRuleDialog());
-    ASSERT_TRUE(book->isSearchGroupSelected());
-    EXPECT_TRUE(sameRules(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate()), expectedRules(texts)));
+    ASSERT_TRUE(book->searchGroups().isSelected());
+    EXPECT_TRUE(sameRules(*KTCMPredicate::fromVariant(book->searchGroups().searchGroup()->groupPredicate()), expectedRules(texts)));
     EXPECT_EQ(book->arrangedContacts(), expected);
     EXPECT_EQ(shownContactCount(c), expected.size());
 
@@ -314,7 +315,7 @@ TEST_F(WindowSearchRules, RowsStayBetweenOneAndTen)
     QTest::keyClick(dialog, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(c->search().searchRuleDialog());
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
 }
 
 TEST_F(WindowSearchRules, EditorsWriteAndRestoreTheirUnits)
@@ -387,7 +388,7 @@ TEST_F(WindowSearchRules, TheSidebarOpensTheRulesOfAStoredSmartGroup)
     // A smart group as a new book gets them: greeting rules of two years.
     const auto made = KTCMPredicUtil::defaultSmartGroupPredicate(3);
     ASSERT_TRUE(made);
-    GroupInfItem *group = book->addSmartGroup(*made);
+    GroupInfItem *group = book->searchGroups().addSmartGroup(*made);
     ASSERT_TRUE(group);
     book->selectGroupID(0);
     const auto rules = KTCMPredicate::fromVariant(group->groupPredicate());

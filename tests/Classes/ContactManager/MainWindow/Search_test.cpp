@@ -19,6 +19,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -53,7 +54,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     book->undoManager()->processEndOfEvent();
     c->search().searchField()->setText(name);
     book->undoManager()->processEndOfEvent();
-    ASSERT_TRUE(book->isSearchGroupSelected());
+    ASSERT_TRUE(book->searchGroups().isSelected());
     EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
     EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
     EXPECT_EQ(c->groupList()->selectedGroupID(), stored);
@@ -69,13 +70,13 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     // Clearing the field ends the search: one undo step, the book not edited.
     c->search().searchField()->clear();
     book->undoManager()->processEndOfEvent();
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
     book->undoManager()->undo();
-    ASSERT_TRUE(book->isSearchGroupSelected());
+    ASSERT_TRUE(book->searchGroups().isSelected());
     EXPECT_EQ(c->search().searchField()->text(), name);
     EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
 
@@ -83,7 +84,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     c->groupList()->selectGroupID(0);
     book->undoManager()->processEndOfEvent();
     QCoreApplication::processEvents(); // the sidebar drops the row after the choice
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_TRUE(c->search().searchField()->text().isEmpty());
     EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
     doc->close();
@@ -102,7 +103,7 @@ struct SearchLog {
           end(vp::NotificationCenter::defaultCenter().observe(
               QStringLiteral("KTCMEndSearchContactXMLItemNotification"), &KTCMSearchMgr::sharedKTCMSearchMgr(),
               [this, book](const vp::Notification &) {
-                  events << QStringLiteral("end %1").arg(book->isSearchGroupSelected());
+                  events << QStringLiteral("end %1").arg(book->searchGroups().isSelected());
               }))
     {
     }
@@ -125,7 +126,7 @@ TEST(WindowSearch, TheFieldSearchesThroughTheSearchManager)
     // The field's rule set is the last one of the field.
     const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField);
     ASSERT_TRUE(last);
-    EXPECT_TRUE(last->isEqual(*KTCMPredicate::fromVariant(book->searchGroup()->groupPredicate())));
+    EXPECT_TRUE(last->isEqual(*KTCMPredicate::fromVariant(book->searchGroups().searchGroup()->groupPredicate())));
     c->search().searchField()->clear();
     doc->close();
 }
@@ -145,7 +146,7 @@ TEST(WindowSearch, ASearchIsSavedAsASmartGroup)
     book->undoManager()->processEndOfEvent();
     EXPECT_EQ(c->validateCommand(QStringLiteral("saveAsSmartGroup:"), nullptr), vp::CommandResponse::Enabled);
     ASSERT_TRUE(c->performCommand(QStringLiteral("saveAsSmartGroup:"), nullptr));
-    EXPECT_FALSE(book->searchGroup());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_TRUE(c->search().searchField()->text().isEmpty());
     ASSERT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smart + 1);
     GroupInfItem *made = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).last();

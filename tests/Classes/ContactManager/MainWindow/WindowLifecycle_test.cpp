@@ -17,6 +17,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,7 @@ TEST(WindowLifecycle, AClosedWindowLeavesNoObserversBehind)
     const QString name =
         second->addressBook()->contacts().first()->valueForKey(QStringLiteral("lastName")).toString();
     c->search().searchField()->setText(name);
-    EXPECT_TRUE(second->addressBook()->isSearchGroupSelected());
+    EXPECT_TRUE(second->addressBook()->searchGroups().isSelected());
     c->search().searchField()->clear();
     second->close();
     flushDeferredDeletes();

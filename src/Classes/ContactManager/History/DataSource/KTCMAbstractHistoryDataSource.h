@@ -48,15 +48,8 @@ public:
     QString settingEntity() const; // "HistoryGift", ...
     QString pasteBoardIdentifier() const;
     bool isDraggable() const { return !pasteBoardIdentifier().isEmpty(); }
+    // The column vocabulary (titles of coded columns, ...) is KTCMHistoryColumns.
     const QStringList &columnIdentifiers() const { return m_columns; }
-    // The column vocabulary is KTCMHistoryColumns.
-    static QStringList choicesForColumn(const QString &identifier, const vp::ManagedObject *entry = nullptr)
-    {
-        return KTCMHistoryColumns::choicesForColumn(identifier, entry);
-    }
-    // The entry attribute a column shows.
-    // Titles of a coded column (gift category, appointment marks, greeting
-    // states); empty for free columns.
 
     void setContactXMLItemController(vp::ManagedObjectContext *context, ContactsProvider selected);
     vp::ManagedObjectContext *context() const { return m_context; }

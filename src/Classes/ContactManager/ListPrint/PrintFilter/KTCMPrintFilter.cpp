@@ -2,7 +2,6 @@
 #include "KTCMPrintFilter.h"
 
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
-#include "Classes/Util/KTDateUtil.h"
 #include "Platform/Foundation/KeyedArchiver.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/ManagedObject.h"
@@ -10,17 +9,6 @@
 namespace {
 
 const QString kClassName = QStringLiteral("KTCMPrintFilter");
-
-qint64 daysOfUnit(qint64 unit)
-{
-    switch (unit) {
-    case 1: return 1;
-    case 2: return 7;
-    case 3: return 30;
-    case 4: return 365;
-    default: return 0;
-    }
-}
 
 void registerCoder()
 {
@@ -101,12 +89,6 @@ void registerCoder()
 
 } // namespace
 
-KTCMPrintFilter::KTCMPrintFilter()
-{
-    const QDateTime today = KTDateUtil::todayWithoutTime();
-    m_date = m_dateBegin = m_dateEnd = today;
-}
-
 void KTCMPrintFilter::post() const
 {
     vp::NotificationCenter::defaultCenter().postNotification(QStringLiteral("KTCMPrintFilterDidUpdate"), this);
@@ -121,14 +103,14 @@ void KTCMPrintFilter::post() const
         post();                                                                                                        \
     }
 VP_FILTER_SETTER(setIsFilterDate, m_isFilterDate, bool)
-VP_FILTER_SETTER(setDateText, m_dateText, qint64)
-VP_FILTER_SETTER(setDateBeginText, m_dateBeginText, qint64)
-VP_FILTER_SETTER(setDateEndText, m_dateEndText, qint64)
-VP_FILTER_SETTER(setInterval, m_interval, qint64)
-VP_FILTER_SETTER(setDuration, m_duration, qint64)
-VP_FILTER_SETTER(setDate, m_date, const QDateTime &)
-VP_FILTER_SETTER(setDateBegin, m_dateBegin, const QDateTime &)
-VP_FILTER_SETTER(setDateEnd, m_dateEnd, const QDateTime &)
+VP_FILTER_SETTER(setDateText, m_dateCondition.dateText, qint64)
+VP_FILTER_SETTER(setDateBeginText, m_dateCondition.dateBeginText, qint64)
+VP_FILTER_SETTER(setDateEndText, m_dateCondition.dateEndText, qint64)
+VP_FILTER_SETTER(setInterval, m_dateCondition.interval, qint64)
+VP_FILTER_SETTER(setDuration, m_dateCondition.duration, qint64)
+VP_FILTER_SETTER(setDate, m_dateCondition.date, const QDateTime &)
+VP_FILTER_SETTER(setDateBegin, m_dateCondition.dateBegin, const QDateTime &)
+VP_FILTER_SETTER(setDateEnd, m_dateCondition.dateEnd, const QDateTime &)
 VP_FILTER_SETTER(setIsFilterEventName, m_isFilterEventName, bool)
 VP_FILTER_SETTER(setGiftEventName, m_giftEventName, const QString &)
 VP_FILTER_SETTER(setEventName, m_eventName, const QString &)
@@ -160,46 +142,9 @@ QString KTCMPrintFilter::historyRelationship() const
     }
 }
 
-bool KTCMPrintFilter::dateMatches(const QDateTime &d) const
-{
-    // Days are the address book's days, as in the search rules, whatever the
-    // zone of the machine.
-    const vp::TimeZone zone = vp::TimeZone::japan();
-    const auto past = [&](qint64 n) { return KTDateUtil::pastDateFromToday(n * daysOfUnit(m_interval), zone); };
-    const auto begin = [&](const QDateTime &x) { return KTDateUtil::beginningOfDay(x, zone); };
-    const auto end = [&](const QDateTime &x) { return KTDateUtil::endOfDay(x, zone); };
-    const QDateTime today = KTDateUtil::todayWithoutTime(zone);
-    if (!d.isValid())
-        return false;
-    switch (m_duration) {
-    case 1: return d >= begin(past(m_dateText)) && d <= end(past(m_dateText));
-    case 2: return d >= begin(past(m_dateText)) && d <= end(today);
-    case 3: return d < begin(past(m_dateText)) || d > end(today);
-    case 4: {
-        // Both end days belong to the range, whichever count is the larger.
-        const QDateTime a = past(m_dateBeginText), b = past(m_dateEndText);
-        return d >= begin(std::min(a, b)) && d <= end(std::max(a, b));
-    }
-    case 101: return m_date.isValid() && d >= begin(m_date) && d <= end(m_date);
-    case 102: return m_date.isValid() && d > end(m_date);
-    case 103: return m_date.isValid() && d < begin(m_date);
-    case 104: return m_dateBegin.isValid() && m_dateEnd.isValid() && d >= begin(m_dateBegin) && d <= end(m_dateEnd);
-    default: return true;
-    }
-}
-
-namespace {
-
-bool hasDateCondition(qint64 duration)
-{
-    return (duration >= 1 && duration <= 4) || (duration >= 101 && duration <= 104);
-}
-
-} // namespace
-
 bool KTCMPrintFilter::isSetPredicate() const
 {
-    return (m_isFilterDate && hasDateCondition(m_duration)) ||
+    return (m_isFilterDate && m_dateCondition.hasCondition()) ||
            (m_isFilterEventName && (m_method == 1 || m_method == 2)) || m_isFilterCategory;
 }
 
@@ -207,8 +152,8 @@ bool KTCMPrintFilter::entryMatches(const vp::ManagedObject *entry) const
 {
     if (!entry)
         return false;
-    if (m_isFilterDate && hasDateCondition(m_duration) &&
-        !dateMatches(KTCMHistoryItemUtil::value(entry, QStringLiteral("date")).toDateTime()))
+    if (m_isFilterDate && m_dateCondition.hasCondition() &&
+        !m_dateCondition.matches(KTCMHistoryItemUtil::value(entry, QStringLiteral("date")).toDateTime()))
         return false;
     if (m_isFilterEventName && (m_method == 1 || m_method == 2)) {
         const QString wanted = m_presetType == 6 || m_presetType == 11 ? m_giftEventName : m_eventName;

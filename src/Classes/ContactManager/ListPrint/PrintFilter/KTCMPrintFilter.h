@@ -1,6 +1,7 @@
 // The history filter of a history view or a print preset: gift,
 // appointment, invitation and communication-log entries narrowed by date
-// (relative or absolute), by event name and, for gifts, by category. It
+// (relative or absolute: its part KTCMPrintFilterDate), by event name and,
+// for gifts, by category. It
 // gives two queries: the contacts with at least one matching entry, and the
 // matching entries themselves. Its stored form is a keyed archive of the
 // class "KTCMPrintFilter", read back only from such an archive.
@@ -8,6 +9,8 @@
 // Changes of the conditions post "KTCMPrintFilterDidUpdate" (object: the
 // filter). Dates count from the injectable clock's today.
 #pragma once
+
+#include "KTCMPrintFilterDate.h"
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/Predicate.h"
@@ -24,7 +27,6 @@ class ManagedObject;
 
 class KTCMPrintFilter {
 public:
-    KTCMPrintFilter();
 
     qint32 presetType() const { return m_presetType; }
     void setPresetType(qint32 type) { m_presetType = type; }
@@ -35,24 +37,22 @@ public:
 
     bool isFilterDate() const { return m_isFilterDate; }
     void setIsFilterDate(bool on);
-    qint64 dateText() const { return m_dateText; }
+    // The date condition's values (KTCMPrintFilterDate tells what they mean).
+    qint64 dateText() const { return m_dateCondition.dateText; }
     void setDateText(qint64 n);
-    qint64 dateBeginText() const { return m_dateBeginText; }
+    qint64 dateBeginText() const { return m_dateCondition.dateBeginText; }
     void setDateBeginText(qint64 n);
-    qint64 dateEndText() const { return m_dateEndText; }
+    qint64 dateEndText() const { return m_dateCondition.dateEndText; }
     void setDateEndText(qint64 n);
-    // 1 day, 2 week, 3 month (30 days), 4 year (365 days).
-    qint64 interval() const { return m_interval; }
+    qint64 interval() const { return m_dateCondition.interval; }
     void setInterval(qint64 unit);
-    // 1 on the day N ago, 2 since then, 3 outside that span, 4 between two
-    // relative days; 101 on, 102 after, 103 before the date, 104 between two dates.
-    qint64 duration() const { return m_duration; }
+    qint64 duration() const { return m_dateCondition.duration; }
     void setDuration(qint64 kind);
-    QDateTime date() const { return m_date; }
+    QDateTime date() const { return m_dateCondition.date; }
     void setDate(const QDateTime &date);
-    QDateTime dateBegin() const { return m_dateBegin; }
+    QDateTime dateBegin() const { return m_dateCondition.dateBegin; }
     void setDateBegin(const QDateTime &date);
-    QDateTime dateEnd() const { return m_dateEnd; }
+    QDateTime dateEnd() const { return m_dateCondition.dateEnd; }
     void setDateEnd(const QDateTime &date);
     bool isFilterEventName() const { return m_isFilterEventName; }
     void setIsFilterEventName(bool on);
@@ -91,14 +91,11 @@ public:
 private:
     void post() const;
     bool isEventKind() const;
-    bool dateMatches(const QDateTime &date) const;
 
     qint32 m_presetType = 1;
     qint32 m_eventFilterType = 0;
     bool m_isFilterDate = false;
-    qint64 m_dateText = 1, m_dateBeginText = 1, m_dateEndText = 1;
-    qint64 m_interval = 1, m_duration = 1;
-    QDateTime m_date, m_dateBegin, m_dateEnd;
+    KTCMPrintFilterDate m_dateCondition;
     bool m_isFilterEventName = false;
     QString m_giftEventName, m_eventName;
     qint64 m_method = 1;

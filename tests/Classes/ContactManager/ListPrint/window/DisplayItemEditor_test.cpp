@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/ListPrint/KTCMContactListPrintSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemCellDelegate.h"
+#include "Classes/ContactManager/ListPrint/KTCMDispItemPresetBar.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemSettingPanelController.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableModels.h"
 #include "Classes/ContactManager/ListPrint/KTCMDispItemTableView.h"
@@ -371,7 +372,7 @@ class PrintSettingPanelTest : public DisplayItemEditorTest {
 protected:
     void TearDown() override
     {
-        KTCMDispItemSettingViewController::setPresetNameRunner({});
+        KTCMDispItemPresetBar::setNameRunner({});
         DisplayItemEditorTest::TearDown();
     }
     // Chooses "プリセットをカスタマイズ…" in the preview's preset pop-up.
@@ -404,21 +405,21 @@ TEST_F(PrintSettingPanelTest, UserPresetsAreSavedNamedAndRemoved)
     ASSERT_TRUE(waitForRenders());
     KTCMContactListPrintSettingPanelController *panel = customize();
     KTCMDispItemSettingViewController *editor = panel->dispItemSettingViewController();
-    QComboBox *presets = editor->presetPopUpButton();
+    QComboBox *presets = editor->presetBar().popUp();
     EXPECT_EQ(presets->currentText(), QStringLiteral("氏名と電話番号"));
-    EXPECT_FALSE(editor->removePresetButton()->isEnabled()) << "a factory preset stays";
+    EXPECT_FALSE(editor->presetBar().removeButton()->isEnabled()) << "a factory preset stays";
     const qsizetype factory = preview->printSetting().presets().size();
     for (const QString &refused : {QString(), QStringLiteral("氏名と電話番号")}) {
-        KTCMDispItemSettingViewController::setPresetNameRunner([refused](const QStringList &) { return refused; });
+        KTCMDispItemPresetBar::setNameRunner([refused](const QStringList &) { return refused; });
         chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
         EXPECT_EQ(preview->printSetting().presets().size(), factory) << refused.toStdString();
         EXPECT_EQ(presets->currentText(), QStringLiteral("氏名と電話番号"));
     }
     // Cancelling the name sheet changes nothing either.
-    KTCMDispItemSettingViewController::setPresetNameRunner([](const QStringList &) { return std::nullopt; });
+    KTCMDispItemPresetBar::setNameRunner([](const QStringList &) { return std::nullopt; });
     chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
     EXPECT_EQ(preview->printSetting().presets().size(), factory);
-    KTCMDispItemSettingViewController::setPresetNameRunner(
+    KTCMDispItemPresetBar::setNameRunner(
         [](const QStringList &) { return QStringLiteral("年末の連絡先リストです"); });
     chooseTitle(presets, QStringLiteral("プリセットとして保存…"));
     ASSERT_EQ(preview->printSetting().presets().size(), factory + 2) << "a separator and the preset";
@@ -426,7 +427,7 @@ TEST_F(PrintSettingPanelTest, UserPresetsAreSavedNamedAndRemoved)
     EXPECT_TRUE(preview->printSetting().selectedPreset()->isUserPresetType());
     EXPECT_EQ(presets->currentText(), QStringLiteral("年末の連絡先リストで"));
     EXPECT_EQ(previewPresets()->currentText(), QStringLiteral("年末の連絡先リストで"));
-    EXPECT_TRUE(editor->removePresetButton()->isEnabled());
+    EXPECT_TRUE(editor->presetBar().removeButton()->isEnabled());
 
     // Kept with the book once the panel is closed: the next preview offers it.
     panel->close();
@@ -437,11 +438,11 @@ TEST_F(PrintSettingPanelTest, UserPresetsAreSavedNamedAndRemoved)
     EXPECT_EQ(preview->printSetting().selectedPreset()->settingName(), QStringLiteral("年末の連絡先リストで"));
     panel = customize();
     editor = panel->dispItemSettingViewController();
-    QTest::mouseClick(editor->removePresetButton(), Qt::LeftButton);
+    QTest::mouseClick(editor->presetBar().removeButton(), Qt::LeftButton);
     EXPECT_EQ(preview->printSetting().presets().size(), factory);
     EXPECT_EQ(previewPresets()->findText(QStringLiteral("年末の連絡先リストで")), -1);
-    EXPECT_EQ(editor->presetPopUpButton()->findText(QStringLiteral("年末の連絡先リストで")), -1);
-    EXPECT_FALSE(editor->removePresetButton()->isEnabled());
+    EXPECT_EQ(editor->presetBar().popUp()->findText(QStringLiteral("年末の連絡先リストで")), -1);
+    EXPECT_FALSE(editor->presetBar().removeButton()->isEnabled());
 }
 
 // A preset saved from the gift preset prints the gifts: it gets a new
@@ -469,8 +470,8 @@ TEST_F(PrintSettingPanelTest, APresetSavedFromAHistoryPresetPrintsItsEntries)
 
     KTCMContactListPrintSettingPanelController *panel = customize();
     KTCMDispItemSettingViewController *editor = panel->dispItemSettingViewController();
-    KTCMDispItemSettingViewController::setPresetNameRunner([](const QStringList &) { return QStringLiteral("マイ贈答"); });
-    chooseTitle(editor->presetPopUpButton(), QStringLiteral("プリセットとして保存…"));
+    KTCMDispItemPresetBar::setNameRunner([](const QStringList &) { return QStringLiteral("マイ贈答"); });
+    chooseTitle(editor->presetBar().popUp(), QStringLiteral("プリセットとして保存…"));
     const KTCMContactListPrintSettingPreset *mine = preview->printSetting().selectedPreset();
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->settingName(), QStringLiteral("マイ贈答"));
@@ -508,7 +509,7 @@ TEST_F(PrintSettingPanelTest, EditsInThePanelReachThePreview)
                       QPoint(8, panel->contactCategoryCheckBox()->height() / 2));
     EXPECT_FALSE(preview->printSetting().isPrintContactCategory());
 
-    chooseTitle(editor->presetPopUpButton(), QStringLiteral("贈答の履歴"));
+    chooseTitle(editor->presetBar().popUp(), QStringLiteral("贈答の履歴"));
     EXPECT_EQ(previewPresets()->currentText(), QStringLiteral("贈答の履歴"));
     EXPECT_FALSE(editor->categorySegmentedControl()->isEnabled());
     EXPECT_EQ(editor->currentCategoryTableView(), editor->availableTableView(5));
@@ -516,7 +517,7 @@ TEST_F(PrintSettingPanelTest, EditsInThePanelReachThePreview)
     EXPECT_FALSE(preview->findChild<QComboBox *>(QStringLiteral("printLinesPopup"))->isEnabled());
     chooseTitle(previewPresets(), QStringLiteral("住所録"));
     EXPECT_TRUE(editor->categorySegmentedControl()->isEnabled());
-    EXPECT_EQ(editor->presetPopUpButton()->currentText(), QStringLiteral("住所録"));
+    EXPECT_EQ(editor->presetBar().popUp()->currentText(), QStringLiteral("住所録"));
 
     // Printing closes the panel.
     KTCMPrintPreviewViewController::setPrintDialogRunner([](QPrinter &) { return false; });
