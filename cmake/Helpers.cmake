@@ -1,6 +1,49 @@
+# vp_export_headers(TARGET header ...)
+# Gives TARGET a public include folder of its own that holds only the listed
+# headers, at their paths under src/ (as symbolic links made at configure
+# time), so that "Platform/Foundation/FileIO.h" is found by the library's own
+# sources and by those that link it, and by no one else. Headers outside src/
+# and those of a Private/ folder are left out. Links of headers that left the
+# library are removed, so a moved header is no longer found in its old place.
+# A header-only interface library (add_library(name INTERFACE)) works too.
+function(vp_export_headers target)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  set(src ${CMAKE_SOURCE_DIR}/src)
+  set(wanted)
+  foreach(header IN LISTS ARGN)
+    get_filename_component(header ${header} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT header MATCHES "\\.(h|hpp)$")
+      continue()
+    endif()
+    file(RELATIVE_PATH rel ${src} ${header})
+    if(rel MATCHES "^\\.\\./" OR rel MATCHES "(^|/)Private/")
+      continue()
+    endif()
+    list(APPEND wanted ${rel})
+    if(NOT IS_SYMLINK ${root}/${rel})
+      get_filename_component(dir ${root}/${rel} DIRECTORY)
+      file(MAKE_DIRECTORY ${dir})
+      file(CREATE_LINK ${header} ${root}/${rel} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB_RECURSE present LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+  foreach(rel IN LISTS present)
+    if(NOT rel IN_LIST wanted)
+      file(REMOVE ${root}/${rel})
+    endif()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # vp_add_library(NAME [STATIC] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ... LIBS ...)
 # A library built from the listed sources (or, without SOURCES, every .cpp/.c
-# in the calling folder), with the folder's parent src/ on the include path.
+# and .h in the calling folder). Its headers are found by their paths under
+# src/ (vp_export_headers): by its own sources and by those that link it.
 # PUBLIC_LIBS are what the library's public headers need (its users link them
 # too); PRIVATE_LIBS (or LIBS, the same) only its sources.
 # Headers in the folder's Private/ subfolder are the library's own: only its
@@ -16,7 +59,10 @@ function(vp_add_library name)
   else()
     add_library(${name} SHARED ${ARG_SOURCES})
   endif()
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${ARG_PUBLIC_INCLUDE})
+  vp_export_headers(${name} ${ARG_SOURCES})
+  if(ARG_PUBLIC_INCLUDE)
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+  endif()
   if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/Private)
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/Private)
   endif()

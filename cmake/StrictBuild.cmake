@@ -9,9 +9,11 @@ if(VP_WERROR)
   add_compile_options(-Werror)
 endif()
 
-# Every shared library links what it uses itself, instead of leaning on what
-# another library happens to bring along. The sanitizer builds leave their
-# run-time symbols to the program, so they cannot check this.
+# Every shared library and plugin links what it uses itself, instead of
+# leaning on what another library or the program happens to bring along. The
+# sanitizer builds leave their run-time symbols to the program, so they
+# cannot check this.
 if(NOT VP_SANITIZE)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,--no-undefined")
 endif()

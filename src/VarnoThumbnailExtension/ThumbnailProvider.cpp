@@ -4,7 +4,7 @@
 // file manager starts for each file loads none of the design libraries.
 #include "ThumbnailProvider.h"
 
-#include "Classes/DesignEditor/Document/KTDEDesignModel.h"
+#include "Classes/DesignEditor/Document/KTDEDesignMetadataKeys.h"
 #include "Platform/Foundation/LegacyUnarchiver.h"
 #include "Platform/Graphics/Image.h"
 #include "Platform/Store/Store.h"

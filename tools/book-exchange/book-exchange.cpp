@@ -9,10 +9,9 @@
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
-#include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTVCardImport.h"
-#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/KTFileConverter.h"
@@ -23,7 +22,7 @@
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Platform/Foundation/Error.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +44,7 @@ enum class Format { CSV, TabText, VCard, VCard21, VCard30, XML, Old };
 // text; .vcf: vCard, written as 3.0).
 Format formatOf(const QString &format, const QString &file)
 {
-    if (format.isEmpty() && KTCMVarnoOldDocumentReader::isOldBinaryFile(file))
+    if (format.isEmpty() && KTFileConverter::isOldBinaryFile(file))
         return Format::Old;
     const QString f = !format.isEmpty() ? format : QFileInfo(file).suffix().toLower();
     if (f == QLatin1String("txt") || f == QLatin1String("tsv"))
@@ -267,7 +266,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Adds the contacts of a CSV, tab-text, vCard or XML address file to an address book, or writes an address book as one.\n"

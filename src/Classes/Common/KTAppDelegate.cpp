@@ -2,6 +2,7 @@
 
 #include "Classes/Common/KTAppCommands.h"
 #include "Classes/Common/KTAppImagePanels.h"
+#include "Classes/Common/KTAppLauncher.h"
 #include "Classes/Common/KTAppPanelChecks.h"
 #include "Classes/Common/KTAppSettingWindows.h"
 #include "Classes/Common/KTAppWebPages.h"
@@ -532,5 +533,7 @@ bool KTAppDelegate::openInfoURL(const QString &infoKey)
     const QUrl url = KTAppWebPages::infoURL(infoKey);
     return !url.isEmpty() && openURL(url);
 }
+
+void KTAppDelegate::relaunch() { KTAppLauncher::relaunch(); }
 
 vp::CommandTarget &KTAppDelegate::commandTarget() { return *m_commands; }

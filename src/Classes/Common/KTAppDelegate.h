@@ -92,6 +92,9 @@ public:
     KTAppSettingWindows &settingWindows() { return *m_settingWindows; }
     // Opens an http or https URL of an Info.plist key (KTAppWebPages) with the desktop's handler.
     bool openInfoURL(const QString &infoKey);
+    // Starts the "launcher" helper, which starts the program again once this
+    // process has ended (KTAppLauncher); this process does not quit by itself.
+    void relaunch();
 
     // The application's commands (KTAppCommands), the target the responder chain ends at.
     vp::CommandTarget &commandTarget();

@@ -623,3 +623,12 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
     }
     return true;
 }
+
+bool KTFileConverter::isOldBinaryFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(8);
+    return head.size() == 8 && head.startsWith(Signature);
+}

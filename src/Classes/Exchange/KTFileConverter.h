@@ -39,6 +39,8 @@ public:
     // The version of a signature's last character, or null.
     static const Version *versionForCharacter(char character);
     static constexpr const char Signature[] = "vArnoTD";
+    // True when the file starts with the signature of such a book.
+    static bool isOldBinaryFile(const QString &path);
     // The classic type code of such a book that the first bytes of a file
     // show ("'vRDA'" for version A, "'vRD6'" for version 6), or empty: the
     // books had no file extension and are known by their signature.

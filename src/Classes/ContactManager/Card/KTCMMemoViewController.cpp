@@ -7,8 +7,10 @@
 #include "Classes/Util/KTCMDateFormater.h"
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "Classes/Util/KTDateUtil.h"
+#include "Classes/Util/KTDateUtilAlert.h"
 #include "Classes/Util/KTTextView.h"
 #include "ContactXMLItem.h"
+#include "KTCommon/KTAlert.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QComboBox>
@@ -16,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -206,7 +209,7 @@ void KTCMPersonalInfoViewController::updateDateOfBirth()
         QString error;
         if (!birthDateFormatter().getObjectValue(&value, text, &error) || !value.toDateTime().isValid()) {
             // An unreadable date is refused: the stored one stays.
-            synchronizeDateOfBirth();
+            refuseDateOfBirth(error);
             return;
         }
         date = value.toDateTime();
@@ -215,6 +218,25 @@ void KTCMPersonalInfoViewController::updateDateOfBirth()
         if (contact->dateOfBirth() != date)
             contact->setDateOfBirth(date);
     synchronizeDateOfBirth();
+}
+
+void KTCMPersonalInfoViewController::refuseDateOfBirth(const QString &error)
+{
+    // The formatting alert as a sheet of the window, without an event loop of
+    // its own: "OK" leaves the typed text to correct, "delete Set Value" (1001)
+    // puts the stored date back into the field.
+    QMessageBox *box = KTDateUtilAlert::alertWithFormattingErrorDescription(error).release();
+    box->setParent(window(), box->windowFlags());
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("KTCMDateFormattingAlert"));
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (KTAlert::returnCode(*box) == 1001)
+            synchronizeDateOfBirth();
+        else
+            m_dateOfBirth->setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
 }
 
 void KTCMPersonalInfoViewController::updateBloodType()

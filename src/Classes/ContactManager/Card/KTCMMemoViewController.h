@@ -40,6 +40,8 @@ public:
 
 private:
     void synchronizeDateOfBirth();
+    // Shows the formatting alert for a birth date the field could not read.
+    void refuseDateOfBirth(const QString &error);
     void synchronizePopUp(QComboBox *box, const QString &key, bool sexValues);
 
     QList<QComboBox *> m_boxes;   // memo lines 1-5, hobby, personality

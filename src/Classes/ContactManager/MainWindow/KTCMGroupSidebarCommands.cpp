@@ -9,6 +9,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Util/KTFontUtilControls.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTOperation/KTOperationAPICaller.h"
@@ -426,6 +427,8 @@ void KTCMGroupSidebar::fillMenu(QMenu *menu, const QList<const char *> &commands
         connect(a, &QAction::triggered, this, [this, command, row] { performCommandForRow(command, row); });
     }
     menu->setToolTipsVisible(true);
+    // The context and option menus take the font size of regular controls.
+    KTFontUtilControls::changeMenuItemFontSize(menu, QApplication::font().pointSizeF());
 }
 
 QMenu *KTCMGroupSidebar::contextMenuForRow(int row)

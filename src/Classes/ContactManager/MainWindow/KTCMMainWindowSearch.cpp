@@ -17,11 +17,13 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Classes/SearchDlg/KTCMSearchRuleDlgController.h"
+#include "Classes/Util/KTFontUtilControls.h"
 #include "ContactXML.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QToolBar>
@@ -35,6 +37,8 @@ void KTCMMainWindowSearch::setSearchField(QLineEdit *field)
     m_search = field;
     m_options = new KTCMSearchOptionMenuController(&m_window);
     m_options->setSearchField(field);
+    // The option menu takes the font size of regular controls.
+    KTFontUtilControls::changeMenuItemFontSize(m_options->menuTemplate(), QApplication::font().pointSizeF());
     if (const auto last = KTCMSearchMgr::sharedKTCMSearchMgr().getUserDefault(KTCMSearchMgr::Sender::SearchField))
         if (const KTCMPredicateUnit *first = last->getPredicateUnitAtIndex(0)) {
             m_options->setIsCaseSensitive(first->getCaseSensitive());

@@ -4,6 +4,7 @@
 // the rows (the design entities have no generated classes; rows are read
 // and written by key).
 #pragma once
+#include "Classes/DesignEditor/Document/KTDEDesignMetadataKeys.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ObjectModel.h"
@@ -17,12 +18,6 @@ namespace KTDEDesignModel {
 inline constexpr int kCurrentSchemaVersion = 17;
 inline constexpr const char *kModelName = "KTDEDesign";
 inline constexpr const char *kMigrationConfigName = "KTDEDesignMigration";
-
-// Store metadata keys.
-inline constexpr const char *kVersionKey = "Version";
-inline constexpr const char *kSavedVersionKey = "SavedVarnoVersion";
-inline constexpr const char *kThumbnailKey = "QuickLookThumbnail";
-inline constexpr const char *kPreviewKey = "QuickLookPreview";
 
 // One stored kind: its entity and the names of its set in DesignObjectItem
 // and in GroupItem, in the order the open walk visits the sets.

@@ -3,7 +3,7 @@
 // shared font panel of the canvas, and the character palette, whose choice
 // goes to the caret of the text being edited in the window.
 #pragma once
-#include "Classes/DesignEditor/Window/KTDEBoilerPlateViewController.h"
+#include "Classes/DesignEditor/Inspector/KTDEBoilerPlateDelegate.h"
 
 #include <QPointer>
 

@@ -9,6 +9,8 @@
 // text's shown name is its file name's value without the extension.
 #pragma once
 
+#include "Classes/DesignEditor/Inspector/KTDEBoilerPlateDelegate.h"
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,13 +20,6 @@ class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-
-class KTDEBoilerPlateDelegate {
-public:
-    virtual ~KTDEBoilerPlateDelegate() = default;
-    virtual void didSubmitString(const QString &text) = 0;
-    virtual void didCancel() = 0;
-};
 
 class KTDEBoilerPlateViewController : public QWidget {
     Q_OBJECT

@@ -5,6 +5,7 @@
 // import into one undo step.
 #pragma once
 
+#include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTVCardParser.h"
 
@@ -27,16 +28,6 @@ namespace KTCMCSVCommands {
 // (a failure has been shown to the user).
 bool runExport(QWidget *parent, vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> &shown,
                const QHash<QString, QString> &customNames, const QString &documentName);
-
-// The vCard text of the book's contacts (or only those given), in the
-// book's record order.
-QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
-                  KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding);
-
-// The XML address format document of the book's contacts (or only those
-// given), lines ended by "\n", declaring the encoding.
-QString contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
-                       vp::Encoding encoding);
 
 // What the import panel settled: the file's encoding and how to read it;
 // for an old binary book only its path.

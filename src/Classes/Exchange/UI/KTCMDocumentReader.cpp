@@ -232,11 +232,7 @@ bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString
 
 bool KTCMVarnoOldDocumentReader::isOldBinaryFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(8);
-    return head.size() == 8 && head.startsWith(KTFileConverter::Signature);
+    return KTFileConverter::isOldBinaryFile(path);
 }
 
 bool KTCMVarnoOldDocumentReader::preRead(KTCMAddressBook &book, const QString &path, vp::Error *error)

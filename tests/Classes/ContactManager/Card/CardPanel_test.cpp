@@ -45,6 +45,7 @@
 #include <QPointer>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QGuiApplication>
@@ -927,10 +928,44 @@ TEST_F(CardPanel, PersonalInformationBirthDateAndAppendix)
     EXPECT_FALSE(info->ageField()->text().isEmpty());
     EXPECT_EQ(info->constellationField()->text(), contacts[0]->birthReadings().constellation());
     EXPECT_EQ(info->etoField()->text(), contacts[0]->birthReadings().eto());
-    // An unreadable date is refused and the stored one kept.
-    type(info->dateOfBirthField(), QStringLiteral("1990/13/45"));
-    EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15));
-    EXPECT_EQ(info->dateOfBirthField()->text(), QStringLiteral("1990/04/15"));
+    // A date the field cannot read is refused with the formatting alert, the
+    // stored one kept: "OK" leaves the typed text to correct, "入力を取り消す"
+    // puts the stored date back. A date after 9999/01/01 says why.
+    struct Refusal {
+        QString typed, information, button, shownAfter;
+    } refusals[] = {
+        {QStringLiteral("1990/13/45"), QString(), QStringLiteral("OK"), QStringLiteral("1990/13/45")},
+        {QStringLiteral("1990/14/45"), QString(), QStringLiteral("入力を取り消す"), QStringLiteral("1990/04/15")},
+        {QStringLiteral("9999/06/01"),
+         QStringLiteral("日付が正しくありません。0001年1月1日から9999年1月1日までの日付を入力してください。"),
+         QStringLiteral("入力を取り消す"), QStringLiteral("1990/04/15")},
+    };
+    for (const Refusal &r : refusals) {
+        type(info->dateOfBirthField(), r.typed);
+        auto *alert = info->window()->findChild<QMessageBox *>(QStringLiteral("KTCMDateFormattingAlert"));
+        ASSERT_NE(alert, nullptr) << qPrintable(r.typed);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_EQ(alert->informativeText(), r.information) << qPrintable(r.typed);
+        QStringList titles;
+        QAbstractButton *answer = nullptr;
+        for (QAbstractButton *b : alert->buttons()) {
+            titles << b->text();
+            if (b->text() == r.button)
+                answer = b;
+        }
+        EXPECT_TRUE(titles.contains(QStringLiteral("OK")) && titles.contains(QStringLiteral("入力を取り消す")))
+            << qPrintable(titles.join(u','));
+        ASSERT_NE(answer, nullptr) << qPrintable(r.button);
+        QPointer<QMessageBox> closing(alert);
+        answer->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        EXPECT_TRUE(closing.isNull()) << "the answered alert is gone";
+        // The window the alert blocked is the active one again, as the desktop makes it.
+        QApplication::setActiveWindow(&card);
+        EXPECT_EQ(contacts[0]->dateOfBirth().toLocalTime().date(), QDate(1990, 4, 15)) << qPrintable(r.typed);
+        EXPECT_EQ(info->dateOfBirthField()->text(), r.shownAfter) << qPrintable(r.typed);
+    }
     // Sex is shown as 男性/女性 and stored as 男/女.
     info->sex()->setCurrentIndex(info->sex()->findText(QStringLiteral("女性")));
     info->updateSex();

@@ -1,0 +1,30 @@
+// The texts the address-book export writes, without its panels: the vCard
+// and the XML address format documents of a book's contacts. The window's
+// export commands and the command-line book exchange both write these.
+#pragma once
+
+#include "Classes/Exchange/KTVCardParser.h"
+#include "Platform/Foundation/TextEncoding.h"
+
+#include <QList>
+#include <QString>
+
+class ContactXMLItem;
+
+namespace vp {
+class ManagedObjectContext;
+}
+
+namespace KTCMCSVCommands {
+
+// The vCard text of the book's contacts (or only those given), in the
+// book's record order.
+QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                  KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding);
+
+// The XML address format document of the book's contacts (or only those
+// given), lines ended by "\n", declaring the encoding.
+QString contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                       vp::Encoding encoding);
+
+} // namespace KTCMCSVCommands
