@@ -110,12 +110,13 @@ protected:
         return out;
     }
     // Sets a New Year card mark of a contact in the list's greeting column
-    // of this year ("+00") or another.
-    void markInList(ContactXMLItem *contact, int mark, const QString &year = QStringLiteral("+00"))
+    // of what was sent or received ("Received"), this year ("+00") or another.
+    void markInList(ContactXMLItem *contact, int mark, const QString &year = QStringLiteral("+00"),
+                    const QString &side = QStringLiteral("Sent"))
     {
         KTCMListTableView *list = listPaneOf(c)->listController();
         ASSERT_TRUE(list);
-        const QString column = QStringLiteral("greetingSentCardNY") + year;
+        const QString column = QStringLiteral("greeting") + side + QStringLiteral("CardNY") + year;
         QStringList columns = list->model()->columns();
         if (!columns.contains(column)) {
             columns << column;
@@ -124,8 +125,9 @@ protected:
         list->reload();
         const QModelIndex cell = list->model()->indexForContact(contact, int(columns.indexOf(column)));
         ASSERT_TRUE(cell.isValid());
-        if (cell.data(Qt::EditRole).toInt() != mark)
+        if (cell.data(Qt::EditRole).toInt() != mark) {
             ASSERT_TRUE(list->model()->setData(cell, mark, Qt::EditRole));
+        }
         EXPECT_EQ(cell.data(Qt::EditRole).toInt(), mark);
     }
     void choose(const QString &title)
@@ -191,15 +193,19 @@ TEST_F(WindowGreetingSearch, AMarkSetBeforeAnySearchIsFound)
 TEST_F(WindowGreetingSearch, AMarkSetInTheListMovesItsContactBetweenSentAndNotSent)
 {
     // This year's entries are all made in the session; one of last year's
-    // is stored, and it is the one marked.
+    // is stored, and it is the one marked. The received marks' operators
+    // follow the sent ones' by 6.
     struct Case {
         qint64 item;
         const char *column;
         int year;
+        const char *side;
     };
-    for (const Case &k : {Case{50, "+00", Year}, Case{51, "-01", Year - 1}}) {
-        const QString year = QString::fromLatin1(k.column);
-        SCOPED_TRACE(k.column);
+    for (const Case &k : {Case{50, "+00", Year, "Sent"}, Case{51, "-01", Year - 1, "Sent"},
+                          Case{50, "+00", Year, "Received"}, Case{51, "-01", Year - 1, "Received"}}) {
+        const QString year = QString::fromLatin1(k.column), side = QString::fromLatin1(k.side);
+        const qint64 markedOp = side == QLatin1String("Sent") ? Sent : Sent + 6, nothingOp = markedOp + 4;
+        SCOPED_TRACE(std::string(k.side) + k.column);
         ContactXMLItem *marked = contacts[3];
         for (ContactXMLItem *contact : contacts)
             if (storedEntry(contact, k.year))
@@ -207,27 +213,27 @@ TEST_F(WindowGreetingSearch, AMarkSetInTheListMovesItsContactBetweenSentAndNotSe
         ASSERT_EQ(storedEntry(marked, k.year), k.year != Year);
         for (ContactXMLItem *contact : contacts) {
             c->groupList()->selectGroupID(0);
-            markInList(contact, 0, year);
+            markInList(contact, 0, year, side);
         }
-        EXPECT_EQ(search(NothingSent, k.item), contacts) << "no contact has sent the card";
-        EXPECT_TRUE(search(Sent, k.item).isEmpty());
+        EXPECT_EQ(search(nothingOp, k.item), contacts) << "no contact has a mark";
+        EXPECT_TRUE(search(markedOp, k.item).isEmpty());
 
         c->groupList()->selectGroupID(0);
-        markInList(marked, 1, year);
-        EXPECT_EQ(search(NothingSent, k.item), allBut(marked));
-        EXPECT_EQ(search(Sent, k.item), QList<ContactXMLItem *>{marked});
+        markInList(marked, 1, year, side);
+        EXPECT_EQ(search(nothingOp, k.item), allBut(marked));
+        EXPECT_EQ(search(markedOp, k.item), QList<ContactXMLItem *>{marked});
 
         // Mourning is neither sent nor nothing.
         c->groupList()->selectGroupID(0);
-        markInList(marked, 2, year);
-        EXPECT_EQ(search(NothingSent, k.item), allBut(marked));
-        EXPECT_TRUE(search(Sent, k.item).isEmpty());
+        markInList(marked, 2, year, side);
+        EXPECT_EQ(search(nothingOp, k.item), allBut(marked));
+        EXPECT_TRUE(search(markedOp, k.item).isEmpty());
 
-        // Cleared again: back among those who sent nothing.
+        // Cleared again: back among those with nothing.
         c->groupList()->selectGroupID(0);
-        markInList(marked, 0, year);
-        EXPECT_EQ(search(NothingSent, k.item), contacts);
-        EXPECT_TRUE(search(Sent, k.item).isEmpty());
+        markInList(marked, 0, year, side);
+        EXPECT_EQ(search(nothingOp, k.item), contacts);
+        EXPECT_TRUE(search(markedOp, k.item).isEmpty());
     }
 }
 
