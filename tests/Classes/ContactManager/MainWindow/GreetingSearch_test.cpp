@@ -4,10 +4,10 @@
 // and "not sent" at once, with no save and reopen in between.
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
+#include "ViewTypeSupport.h"
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
-#include "KTCMMainWindowViewTypes.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
@@ -26,7 +26,6 @@
 #include <QMainWindow>
 #include <QStackedWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QTimeZone>
 #include <QTreeView>
 
@@ -130,21 +129,12 @@ protected:
         }
         EXPECT_EQ(cell.data(Qt::EditRole).toInt(), mark);
     }
-    void choose(const QString &title)
-    {
-        for (QToolButton *b : c->viewTypes().viewSelector()->findChildren<QToolButton *>())
-            if (b->text() == title) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no view button " << title.toStdString();
-    }
     // Clicks this year's New Year card mark of the selected contact in the
     // greeting view: each click steps to the next mark.
     void clickInGreetingView(ContactXMLItem *contact)
     {
         book->setSelectedContacts({contact});
-        choose(QStringLiteral("挨拶状"));
+        chooseViewType(c, QStringLiteral("挨拶状"));
         auto *tabs = c->window()->findChild<QStackedWidget *>(QStringLiteral("cardTabView"));
         auto *view = tabs ? qobject_cast<KTCMAbstractHistoryViewController *>(tabs->currentWidget()) : nullptr;
         ASSERT_TRUE(view);
