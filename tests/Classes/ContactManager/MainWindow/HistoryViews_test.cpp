@@ -6,6 +6,7 @@
 // editor adds a category that the view then shows.
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
+#include "ViewTypeSupport.h"
 
 #include "ContactXMLItem.h"
 #include "KTCMMainWindow.h"
@@ -62,15 +63,7 @@ struct HistoryWindow {
         if (doc)
             doc->close();
     }
-    void choose(const QString &title)
-    {
-        for (QToolButton *b : c->viewTypes().viewSelector()->findChildren<QToolButton *>())
-            if (b->text() == title) {
-                b->click();
-                return;
-            }
-        ADD_FAILURE() << "no view button " << title.toStdString();
-    }
+    void choose(const QString &title) { chooseViewType(c, title); }
     // The gift view of the first contact alone.
     KTCMAbstractHistoryViewController *giftsOfFirstContact()
     {
