@@ -129,9 +129,10 @@ TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenC
         checked = true;
         c->sendButton()->click();
     });
+    // The form is window-modal: the command returns at once and the rest
+    // runs while the form is up.
     item->trigger();
-    ASSERT_TRUE(checked);
-    EXPECT_FALSE(delegate.state().isShowVoxulonWindow);
+    ASSERT_TRUE(waitUntil([&] { return checked && !delegate.state().isShowVoxulonWindow; }));
     QList<Part> list = receivedParts();
     EXPECT_EQ(names(list), (QList<QByteArray>{"productid", "feedback", "serialnumber", "senddate", "uid"}));
     EXPECT_EQ(find(list, "productid")->value, "VARNO29");
@@ -148,6 +149,7 @@ TEST_F(FeedbackWindow, TheHelpMenuItemOpensTheFormAndSendsTheScreenshotOnlyWhenC
     });
     item->trigger();
     list = receivedParts();
+    EXPECT_TRUE(waitUntil([&] { return !delegate.state().isShowVoxulonWindow; }));
     const Part *shot = find(list, "screenshot");
     ASSERT_NE(shot, nullptr);
     QByteArray png = shot->value;

@@ -172,7 +172,9 @@ TEST_F(PrintOperationTest, ACancelledJobStopsBeforeItsNextPage)
 TEST_F(PrintOperationTest, ACancelBetweenStepsEndsTheJobAtOnce)
 {
     TextPages pages;
-    pages.count = 50;
+    // Far more pages than a few milliseconds of events can draw, so the wait
+    // below always stops while the job is still running.
+    pages.count = 5000;
     QPdfWriter writer(dir.filePath(QStringLiteral("cancelled-between.pdf")));
     vp::PrintJob job(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Save);
     int finishedCount = 0;
@@ -184,7 +186,7 @@ TEST_F(PrintOperationTest, ACancelBetweenStepsEndsTheJobAtOnce)
     EXPECT_EQ(finishedCount, 1);
     EXPECT_TRUE(job.wasCancelled());
     EXPECT_EQ(job.error().code(), 3072);
-    EXPECT_LT(job.pagesDrawn(), 50);
+    EXPECT_LT(job.pagesDrawn(), 5000);
 
     vp::PrintJob unstarted(pages, vp::PrintInfo(), writer, nullptr, vp::JobDisposition::Save);
     unstarted.cancel();
