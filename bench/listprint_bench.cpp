@@ -46,7 +46,10 @@ void app()
 // A generated book of n contacts, each with 5 gifts, opened as the window opens it.
 KTCMAddressBook &book(int n)
 {
-    static std::map<int, std::unique_ptr<KTCMAddressBook>> books;
+    // Kept to the end of the process and never destroyed: the books would
+    // otherwise be destroyed at exit after the notification centre they
+    // unregister from.
+    static auto &books = *new std::map<int, std::unique_ptr<KTCMAddressBook>>;
     auto it = books.find(n);
     if (it != books.end())
         return *it->second;
