@@ -6,6 +6,8 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Util/KTDETextUtil.h"
 #include "ContactXMLItem.h"
+#include "HistoryGreetingCategoryBase.h"
+#include "HistoryGreetingItemBase.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -14,6 +16,13 @@
 #include <algorithm>
 
 namespace {
+
+// The year of a contact's greeting entry.
+int yearOf(const vp::ManagedObject *entry)
+{
+    const auto *greeting = dynamic_cast<const HistoryGreetingItemBase *>(entry);
+    return greeting ? greeting->year().toInt() : 0;
+}
 
 // The six categories and the names of their items, in writing order.
 struct CategoryItems {
@@ -115,7 +124,7 @@ QString KTContactXMLHistory::greetingHistoryStr(const QList<const vp::ManagedObj
     QList<int> digits(kWindowYears, 0);
     QList<bool> seen(kWindowYears, false);
     for (const vp::ManagedObject *g : greetings) {
-        const int i = g->valueForKey(QStringLiteral("year")).toInt() - first;
+        const int i = yearOf(g) - first;
         if (i < 0 || i >= kWindowYears || seen[i])
             continue;
         seen[i] = true;
@@ -137,10 +146,11 @@ KTContactXMLHistory::Categories KTContactXMLHistory::bookCategories(vp::ManagedO
     // number), as the user may have renamed it; else the one of the usual name.
     std::array<qint64, 6> order{};
     for (vp::ManagedObject *cat : KTCMHistoryDataManager::greetingCategories(context)) {
-        if (!cat || cat->isDeleted() || cat->valueForKey(QStringLiteral("isUserDefined")).toBool())
+        const auto *category = dynamic_cast<const HistoryGreetingCategoryBase *>(cat);
+        if (!category || category->isDeleted() || category->isUserDefined().toBool())
             continue;
-        const int p = cat->valueForKey(QStringLiteral("priorityForEditing")).toInt();
-        const qint64 o = cat->valueForKey(QStringLiteral("orderNumber")).toLongLong();
+        const int p = category->priorityForEditing().toInt();
+        const qint64 o = category->orderNumber().toLongLong();
         if (p >= 0 && p < 6 && (!out[p] || o < order[p])) {
             out[p] = cat;
             order[p] = o;
@@ -172,7 +182,7 @@ QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *cont
         const vp::ManagedObject *cat = g->toOne(QStringLiteral("historyGreetingCategory"));
         if (!cat || cat->isDeleted())
             continue;
-        const int y = g->valueForKey(QStringLiteral("year")).toInt();
+        const int y = yearOf(g);
         if (y < baseYear - 14 || y > baseYear + 1)
             continue;
         for (int i = 0; i < 6; ++i)
@@ -181,7 +191,7 @@ QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *cont
     }
     for (auto &list : byCategory)
         std::stable_sort(list.begin(), list.end(), [](const vp::ManagedObject *a, const vp::ManagedObject *b) {
-            return a->valueForKey(QStringLiteral("year")).toInt() < b->valueForKey(QStringLiteral("year")).toInt();
+            return yearOf(a) < yearOf(b);
         });
     for (int i = 0; i < 6; ++i)
         out += historyLine(QLatin1String(kCategories[i].status), greetingHistoryStr(byCategory[i], baseYear));
@@ -192,7 +202,7 @@ QString KTContactXMLHistory::makeHistoryXMLForContact(const ContactXMLItem *cont
         bool anyMemo = false;
         for (int y = baseYear - 14; y <= baseYear + 1; ++y) {
             const auto it = std::find_if(byCategory[i].cbegin(), byCategory[i].cend(), [y](const vp::ManagedObject *g) {
-                return g->valueForKey(QStringLiteral("year")).toInt() == y;
+                return yearOf(g) == y;
             });
             const QString sent = it != byCategory[i].cend() ? textOf(*it, QStringLiteral("memo")) : QString();
             const QString received = it != byCategory[i].cend() ? textOf(*it, QStringLiteral("memoRecieved")) : QString();
@@ -274,7 +284,7 @@ vp::ManagedObject *KTContactXMLHistory::Reader::greeting(ContactXMLItem *c, vp::
         for (vp::ManagedObject *g : c->toMany(QStringLiteral("historyGreetingItems")))
             if (!g->isDeleted())
                 m_index.insert({g->toOne(QStringLiteral("historyGreetingCategory")),
-                                g->valueForKey(QStringLiteral("year")).toInt()},
+                                yearOf(g)},
                                g);
         m_indexed = c;
     }
@@ -285,8 +295,8 @@ int KTContactXMLHistory::Reader::numYearsToRead() const
 {
     if (m_base < kFirstYear - 1)
         return 0;
-    const vp::ManagedObject *root = KTCMHistoryDataManager::greetingRoot(m_context);
-    const int shown = root ? root->valueForKey(QStringLiteral("numberOfYearsToShow")).toInt() : 0;
+    const HistoryGreetingBase *root = KTCMHistoryDataManager::greetingRoot(m_context);
+    const int shown = root ? root->numberOfYearsToShow().toInt() : 0;
     return std::max(0, std::min(shown, m_base - (kFirstYear - 2)));
 }
 

@@ -4,6 +4,8 @@
 #include "KTCMReplaceUtil.h"
 
 #include "ContactXMLItem.h"
+#include "HistoryGreetingCategoryBase.h"
+#include "HistoryGreetingItemBase.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "KTCMModelSupport.h"
 
@@ -20,13 +22,19 @@ bool isHistoryRelationship(const QString &name)
     return name.startsWith(QLatin1String("history")) && name.endsWith(QLatin1String("Items"));
 }
 
-QString contactName(const vp::ManagedObject *contact)
+QString contactName(const ContactXMLItem *contact)
 {
-    const QString last = contact->valueForKey(QStringLiteral("lastName")).toString();
-    const QString first = contact->valueForKey(QStringLiteral("firstName")).toString();
+    const QString last = contact->lastName();
+    const QString first = contact->firstName();
     if (!last.isEmpty() && !first.isEmpty())
         return last + QStringLiteral("　") + first;
     return last.isEmpty() ? first : last;
+}
+
+// An entry of a contact's greeting history (null for any other entry).
+const HistoryGreetingItemBase *greetingEntry(const vp::ManagedObject *entry)
+{
+    return dynamic_cast<const HistoryGreetingItemBase *>(entry);
 }
 
 // Greeting entries by category order then newest year; other entries newest first.
@@ -34,15 +42,19 @@ QList<vp::ManagedObject *> sortedHistoryEntries(QList<vp::ManagedObject *> entri
 {
     if (greeting) {
         auto order = [](const vp::ManagedObject *e) {
-            const vp::ManagedObject *category = e->toOne(QStringLiteral("historyGreetingCategory"));
-            return category ? category->valueForKey(QStringLiteral("orderNumber")).toLongLong()
-                            : std::numeric_limits<qint64>::max();
+            const HistoryGreetingItemBase *item = greetingEntry(e);
+            const HistoryGreetingCategoryBase *category = item ? item->historyGreetingCategory() : nullptr;
+            return category ? category->orderNumber().toLongLong() : std::numeric_limits<qint64>::max();
+        };
+        auto year = [](const vp::ManagedObject *e) {
+            const HistoryGreetingItemBase *item = greetingEntry(e);
+            return item ? item->year().toInt() : 0;
         };
         std::stable_sort(entries.begin(), entries.end(), [&](const vp::ManagedObject *a, const vp::ManagedObject *b) {
             const qint64 oa = order(a), ob = order(b);
             if (oa != ob)
                 return oa < ob;
-            return a->valueForKey(QStringLiteral("year")).toInt() > b->valueForKey(QStringLiteral("year")).toInt();
+            return year(a) > year(b);
         });
     } else {
         auto when = [](const vp::ManagedObject *e) {
@@ -68,11 +80,11 @@ QString itemName(const vp::ManagedObject *entity, const QString &property, const
 {
     if (history) {
         QString format = vp::localizedString(QStringLiteral("%1_%2").arg(inContact, property));
-        if (inContact == QLatin1String("historyGreetingItems")) {
-            const vp::ManagedObject *category = entity->toOne(QStringLiteral("historyGreetingCategory"));
-            return format.replace(QStringLiteral("%1$d"), entity->valueForKey(QStringLiteral("year")).toString())
-                .replace(QStringLiteral("%2$@"),
-                         category ? category->valueForKey(QStringLiteral("name")).toString() : QString());
+        if (const HistoryGreetingItemBase *item = greetingEntry(entity);
+            item && inContact == QLatin1String("historyGreetingItems")) {
+            const HistoryGreetingCategoryBase *category = item->historyGreetingCategory();
+            return format.replace(QStringLiteral("%1$d"), item->year().toString())
+                .replace(QStringLiteral("%2$@"), category ? category->name() : QString());
         }
         const QDateTime d = KTCMModel::int64Date(entity, QStringLiteral("dateData"), QStringLiteral("date"));
         return format.replace(QStringLiteral("%@"), d.isValid() ? d.toLocalTime().toString(QStringLiteral("yyyy/MM/dd"))
@@ -91,7 +103,7 @@ bool isReplaceable(const QString &inContact, const QString &property)
     return KTCMReplaceUtil::replaceTargetMaxLength(KTCMReplaceUtil::maxLengthKey(inContact, property)) >= 0;
 }
 
-void addField(QList<KTCMSerachResultForReplace> &out, const vp::ManagedObject *contact,
+void addField(QList<KTCMSerachResultForReplace> &out, const ContactXMLItem *contact,
               const vp::ManagedObject *entity, const QString &property, const QString &inContact, bool history)
 {
     if (!isReplaceable(inContact, property))

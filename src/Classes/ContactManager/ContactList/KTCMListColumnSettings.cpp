@@ -4,6 +4,7 @@
 #include "KTCMWithoutUndo.h"
 
 #include "KTCMFetch.h"
+#include "ListWindowStatusBase.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ArchivedValues.h"
@@ -43,8 +44,8 @@ QMap<QString, int> load(vp::ManagedObjectContext *context, bool searchGroup)
 {
     if (searchGroup)
         return widthsOf(vp::UserDefaults::standard().dictionaryForKey(kDefaultsKey));
-    vp::ManagedObject *status = context ? KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ListWindowStatus")) : nullptr;
-    if (!status || status->valueForKey(QStringLiteral("groupListColumnSetting")).toByteArray().isEmpty())
+    ListWindowStatusBase *status = context ? KTCMFetch::fetchFirst<ListWindowStatusBase>(context) : nullptr;
+    if (!status || status->groupListColumnSetting().isEmpty())
         return {};
     const auto decoded = vp::ArchivedValues::valueForKey(*status, QStringLiteral("groupListColumnSetting"));
     if (!decoded.ok()) {

@@ -12,6 +12,7 @@
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
+#include "CustomItemNameBase.h"
 #include "GroupInfItem.h"
 #include "SyncMultiValueIds.h"
 #include "KTCMContactDefaults.h"
@@ -377,10 +378,9 @@ QMap<QString, QString> KTCMAddressBook::customItemNames() const
     QMap<QString, QString> names;
     if (!m_context)
         return names;
-    const auto records = KTCMFetch::fetchAllWithMoc(m_context.get(), QStringLiteral("CustomItemName"));
-    for (const vp::ManagedObject *r : records.value_or(QList<vp::ManagedObject *>()))
-        names.insert(r->valueForKey(QStringLiteral("identifier")).toString(),
-                     r->valueForKey(QStringLiteral("name")).toString());
+    const auto records = KTCMFetch::fetchAll<CustomItemNameBase>(m_context.get());
+    for (const CustomItemNameBase *r : records.value_or(QList<CustomItemNameBase *>()))
+        names.insert(r->identifier(), r->name());
     return names;
 }
 

@@ -44,8 +44,9 @@ QString KTCMBookPassword::passwordStringOfFile(const QString &path)
 
 QString KTCMBookPassword::passwordStringOfContext(vp::ManagedObjectContext &context)
 {
-    for (vp::ManagedObject *o : context.fetch(QStringLiteral("ContactXML"))) {
-        const QString p = o->valueForKey(QStringLiteral("password")).toString();
+    for (vp::ManagedObject *o : context.fetch(ContactXML::entityName())) {
+        const auto *root = dynamic_cast<const ContactXML *>(o);
+        const QString p = root ? root->password() : QString();
         if (!p.isEmpty())
             return p;
     }

@@ -6,6 +6,8 @@
 #include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
 
 #include "ContactXMLItem.h"
+#include "HistoryGreetingCategoryBase.h"
+#include "HistoryGreetingItemBase.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include "Platform/Foundation/Clock.h"
@@ -241,7 +243,8 @@ bool KTCMContactListHistoryDataSource::hasGreetingColumn(const ContactXMLItem *c
     if (greetingItem(contact, column))
         return true;
     for (const vp::ManagedObject *cat : KTCMHistoryDataManager::greetingCategories(contact->managedObjectContext()))
-        if (cat->valueForKey(QStringLiteral("priorityForEditing")).toInt() == *parsed->categoryNumber)
+        if (const auto *category = dynamic_cast<const HistoryGreetingCategoryBase *>(cat);
+            category && category->priorityForEditing().toInt() == *parsed->categoryNumber)
             return true;
     return false;
 }
@@ -252,11 +255,11 @@ vp::ManagedObject *KTCMContactListHistoryDataSource::greetingItem(const ContactX
     const auto parsed = parsedGreetingColumn(contact, column);
     if (!parsed)
         return nullptr;
-    for (vp::ManagedObject *item : contact->toMany(QStringLiteral("historyGreetingItems"))) {
-        if (item->isDeleted() || item->valueForKey(QStringLiteral("year")).toInt() != parsed->year)
+    for (HistoryGreetingItemBase *item : contact->historyGreetingItems()) {
+        if (item->isDeleted() || item->year().toInt() != parsed->year)
             continue;
-        const vp::ManagedObject *cat = item->toOne(QStringLiteral("historyGreetingCategory"));
-        if (cat && cat->valueForKey(QStringLiteral("priorityForEditing")).toInt() == *parsed->categoryNumber)
+        const HistoryGreetingCategoryBase *cat = item->historyGreetingCategory();
+        if (cat && cat->priorityForEditing().toInt() == *parsed->categoryNumber)
             return item;
     }
     return nullptr;

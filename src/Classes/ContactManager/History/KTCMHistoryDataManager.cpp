@@ -90,15 +90,15 @@ ContactXML *KTCMHistoryDataManager::rootOf(vp::ManagedObjectContext *context)
     return nullptr;
 }
 
-vp::ManagedObject *KTCMHistoryDataManager::greetingRoot(vp::ManagedObjectContext *context)
+HistoryGreetingBase *KTCMHistoryDataManager::greetingRoot(vp::ManagedObjectContext *context)
 {
     if (!context)
         return nullptr;
     if (ContactXML *root = rootOf(context))
-        if (vp::ManagedObject *g = root->toOne(u"historyGreeting"_qs); live(g))
+        if (auto *g = dynamic_cast<HistoryGreetingBase *>(root->toOne(u"historyGreeting"_qs)); live(g))
             return g;
-    for (vp::ManagedObject *g : context->fetch(u"HistoryGreeting"_qs))
-        if (live(g))
+    for (vp::ManagedObject *o : context->fetch(HistoryGreetingBase::entityName()))
+        if (auto *g = dynamic_cast<HistoryGreetingBase *>(o); live(g))
             return g;
     return nullptr;
 }

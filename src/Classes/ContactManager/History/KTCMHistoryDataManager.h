@@ -4,6 +4,8 @@
 // contact) and back.
 #pragma once
 
+#include "HistoryGreetingBase.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     // The book's root record (the first ContactXML), or null.
     static ContactXML *rootOf(vp::ManagedObjectContext *context);
     // The book's greeting root, or null.
-    static vp::ManagedObject *greetingRoot(vp::ManagedObjectContext *context);
+    static HistoryGreetingBase *greetingRoot(vp::ManagedObjectContext *context);
     // The year greeting column identifiers of the book are built against: the
     // root's reference year, else the calendar year.
     static int identifierBaseYear(vp::ManagedObjectContext *context);

@@ -4,6 +4,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "ContactXML.h"
+#include "HistoryGreetingCategoryBase.h"
 #include "KTCMGreetingColumnTemplates.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -17,9 +18,16 @@ namespace {
 
 const QStringList kBuiltInKeys = {u"CardNY"_qs, u"MailNY"_qs, u"CardHS"_qs, u"MailHS"_qs, u"CardETC"_qs, u"MailETC"_qs};
 
+// The editing priority of a greeting category (0 for any other object).
+qint64 editingPriority(const vp::ManagedObject *category)
+{
+    const auto *c = dynamic_cast<const HistoryGreetingCategoryBase *>(category);
+    return c ? c->priorityForEditing().toLongLong() : 0;
+}
+
 bool isUserCategory(const vp::ManagedObject *category)
 {
-    return category->valueForKey(QStringLiteral("priorityForEditing")).toLongLong() > 999;
+    return editingPriority(category) > 999;
 }
 
 // The user-defined categories of a store in ascending editing priority.
@@ -30,7 +38,7 @@ QList<qint64> userCategoryNumbers(vp::ManagedObjectContext *context)
         return numbers;
     for (const vp::ManagedObject *c : KTCMHistoryDataManager::greetingCategories(context))
         if (isUserCategory(c))
-            numbers << c->valueForKey(QStringLiteral("priorityForEditing")).toLongLong() - 999;
+            numbers << editingPriority(c) - 999;
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
@@ -137,8 +145,7 @@ QStringList KTCMBaseDispItemSetting::historyGreetingCategoryIdentifiers(const vp
 {
     if (!category)
         return {};
-    return KTCMGreetingColumnTemplates::categoryTemplates(
-        category->valueForKey(QStringLiteral("priorityForEditing")).toLongLong());
+    return KTCMGreetingColumnTemplates::categoryTemplates(editingPriority(category));
 }
 
 QStringList KTCMBaseDispItemSetting::greetingItemIdentifiersWithMoc(vp::ManagedObjectContext *context,
@@ -148,7 +155,8 @@ QStringList KTCMBaseDispItemSetting::greetingItemIdentifiersWithMoc(vp::ManagedO
     if (!context)
         return out;
     for (const vp::ManagedObject *c : KTCMHistoryDataManager::greetingCategories(context)) {
-        if (visibleOnly && !c->valueForKey(QStringLiteral("display")).toBool())
+        const auto *category = dynamic_cast<const HistoryGreetingCategoryBase *>(c);
+        if (visibleOnly && !(category && category->display().toBool()))
             continue;
         for (const QString &t : historyGreetingCategoryIdentifiers(c))
             if (!out.contains(t))
@@ -194,8 +202,8 @@ int KTCMBaseDispItemSetting::historyGreetingNumberOfYearsToShow() const
 {
     if (!m_book || !m_book->managedObjectContext())
         return 0;
-    const vp::ManagedObject *greeting = KTCMHistoryDataManager::greetingRoot(m_book->managedObjectContext());
-    return greeting ? greeting->valueForKey(QStringLiteral("numberOfYearsToShow")).toInt() : 0;
+    const HistoryGreetingBase *greeting = KTCMHistoryDataManager::greetingRoot(m_book->managedObjectContext());
+    return greeting ? greeting->numberOfYearsToShow().toInt() : 0;
 }
 
 QList<KTCMDispItem> KTCMBaseDispItemSetting::historyGreetingItems(int option, int count) const

@@ -2,6 +2,7 @@
 #include "KTCMContactListPrintSetting.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "ContactListPrintSettingBase.h"
 #include "KTCMFetch.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -15,14 +16,14 @@ namespace {
 
 const QString kDefaultsKey = QStringLiteral("ContactListPrintSetting");
 
-vp::ManagedObject *storedRecord(KTCMAddressBook *book, bool create)
+ContactListPrintSettingBase *storedRecord(KTCMAddressBook *book, bool create)
 {
     vp::ManagedObjectContext *context = book ? book->managedObjectContext() : nullptr;
     if (!context)
         return nullptr;
-    vp::ManagedObject *record = KTCMFetch::fetchFirstWithMoc(context, QStringLiteral("ContactListPrintSetting"));
+    ContactListPrintSettingBase *record = KTCMFetch::fetchFirst<ContactListPrintSettingBase>(context);
     if (!record && create)
-        record = KTCMFetch::objectWithManagedObjectContext(context, QStringLiteral("ContactListPrintSetting"));
+        record = KTCMFetch::objectWithManagedObjectContext<ContactListPrintSettingBase>(context);
     return record;
 }
 
@@ -264,8 +265,8 @@ void KTCMContactListPrintSetting::load(vp::UserDefaults &defaults)
     m_displayItems.clear();
     QVariantMap work = defaults.dictionaryForKey(kDefaultsKey);
     work.remove(QStringLiteral("DisplayItems"));
-    if (vp::ManagedObject *record = storedRecord(m_book, true)) {
-        QVariantList stored = record->valueForKey(QStringLiteral("presets")).toList();
+    if (ContactListPrintSettingBase *record = storedRecord(m_book, true)) {
+        QVariantList stored = record->presets().toList();
         if (!stored.isEmpty()) {
             const QVariantMap last = stored.last().toMap();
             if (last.value(QStringLiteral("PresetType")).toInt() == -1)
@@ -273,10 +274,10 @@ void KTCMContactListPrintSetting::load(vp::UserDefaults &defaults)
             stored.removeAll(stored.last());
         }
         work.insert(QStringLiteral("Presets"), stored);
-        const QVariant names = record->valueForKey(QStringLiteral("customNameDict"));
+        const QVariant names = record->customNameDict();
         if (names.isValid())
             work.insert(QStringLiteral("CustomName"), names);
-        const QVariant index = record->valueForKey(QStringLiteral("selectedPresetIndex"));
+        const QVariant index = record->selectedPresetIndex();
         if (index.isValid())
             work.insert(QStringLiteral("SelectedPresetIndex"), index);
         else
@@ -345,10 +346,10 @@ QVariantMap KTCMContactListPrintSetting::writeToDictionary() const
 void KTCMContactListPrintSetting::save(vp::UserDefaults &defaults)
 {
     QVariantMap d = writeToDictionary();
-    if (vp::ManagedObject *record = storedRecord(m_book, true)) {
-        record->setValueForKey(d.value(QStringLiteral("Presets")), QStringLiteral("presets"));
-        record->setValueForKey(d.value(QStringLiteral("CustomName")), QStringLiteral("customNameDict"));
-        record->setValueForKey(d.value(QStringLiteral("SelectedPresetIndex")), QStringLiteral("selectedPresetIndex"));
+    if (ContactListPrintSettingBase *record = storedRecord(m_book, true)) {
+        record->setPresets(d.value(QStringLiteral("Presets")));
+        record->setCustomNameDict(d.value(QStringLiteral("CustomName")));
+        record->setSelectedPresetIndex(d.value(QStringLiteral("SelectedPresetIndex")));
     }
     d.remove(QStringLiteral("Presets"));
     d.remove(QStringLiteral("CustomName"));

@@ -12,6 +12,8 @@
 #include "ContactPrintLocation.h"
 #include "GroupAndListItem.h"
 #include "GroupInfItem.h"
+#include "HistoryGreetingCategoryBase.h"
+#include "HistoryGreetingItemBase.h"
 #include "HistoryItem.h"
 #include "ItemObject.h"
 #include "JointNameItem.h"
@@ -310,26 +312,26 @@ KTCMPrintCell KTCMPrintValueFetcher::greetingCell(const QString &id, ContactXMLI
             return cell;
         customPriority = number + 999;
     }
-    QList<vp::ManagedObject *> entries = contact->toMany(QStringLiteral("historyGreetingItems"));
-    std::stable_sort(entries.begin(), entries.end(), [](const vp::ManagedObject *a, const vp::ManagedObject *b) {
-        return a->valueForKey(QStringLiteral("year")).toInt() < b->valueForKey(QStringLiteral("year")).toInt();
-    });
-    for (const vp::ManagedObject *e : entries) {
-        if (e->valueForKey(QStringLiteral("year")).toInt() != target)
+    QList<HistoryGreetingItemBase *> entries = contact->historyGreetingItems();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const HistoryGreetingItemBase *a, const HistoryGreetingItemBase *b) {
+                         return a->year().toInt() < b->year().toInt();
+                     });
+    for (const HistoryGreetingItemBase *e : entries) {
+        if (e->year().toInt() != target)
             continue;
-        const vp::ManagedObject *category = e->toOne(QStringLiteral("historyGreetingCategory"));
+        const HistoryGreetingCategoryBase *category = e->historyGreetingCategory();
         if (!category)
             continue;
-        const bool matches = builtIn.isEmpty()
-                                 ? category->valueForKey(QStringLiteral("priorityForEditing")).toLongLong() == customPriority
-                                 : category->valueForKey(QStringLiteral("name")).toString() == builtIn;
+        const bool matches = builtIn.isEmpty() ? category->priorityForEditing().toLongLong() == customPriority
+                                               : category->name() == builtIn;
         if (!matches)
             continue;
         if (memo) {
-            cell.lines << e->valueForKey(sent ? QStringLiteral("memo") : QStringLiteral("memoRecieved")).toString();
+            cell.lines << (sent ? e->memo() : e->memoRecieved());
         } else {
             cell.alignment = Qt::AlignHCenter;
-            const int state = e->valueForKey(sent ? QStringLiteral("sent") : QStringLiteral("recieved")).toInt();
+            const int state = (sent ? e->sent() : e->recieved()).toInt();
             cell.lines << (state == 1 ? (sent ? u"送"_qs : u"受"_qs) : state == 2 ? u"喪"_qs : QString(u""_qs));
         }
         return cell;

@@ -1,6 +1,9 @@
 // The print-status and greeting-history dialog.
 #include "Classes/DesignEditor/Window/KTDEPrintStatusAndHistoryPanelController.h"
 
+#include "ContactXML.h"
+#include "HistoryGreetingBase.h"
+#include "HistoryGreetingCategoryBase.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -103,19 +106,20 @@ void KTDEPrintStatusAndHistoryPanelController::setupControls(vp::ManagedObjectCo
     int yearsShown = 0;
     QStringList categories;
     if (book) {
-        const auto roots = book->fetch(QStringLiteral("ContactXML"));
-        if (!roots.isEmpty()) {
-            const QVariant now = roots.first()->valueForKey(QStringLiteral("nowYear"));
+        const auto roots = book->fetch(ContactXML::entityName());
+        if (const auto *root = roots.isEmpty() ? nullptr : dynamic_cast<const ContactXML *>(roots.first())) {
+            const QVariant now = root->nowYear();
             if (now.isValid() && !now.isNull())
                 top = now.toInt() + 1;
         }
-        const auto greeting = book->fetch(QStringLiteral("HistoryGreeting"));
-        if (!greeting.isEmpty())
-            yearsShown = greeting.first()->valueForKey(QStringLiteral("numberOfYearsToShow")).toInt();
-        auto cats = book->fetch(QStringLiteral("HistoryGreetingCategory"), {},
+        const auto greeting = book->fetch(HistoryGreetingBase::entityName());
+        if (const auto *g = greeting.isEmpty() ? nullptr : dynamic_cast<const HistoryGreetingBase *>(greeting.first()))
+            yearsShown = g->numberOfYearsToShow().toInt();
+        auto cats = book->fetch(HistoryGreetingCategoryBase::entityName(), {},
                                 {vp::SortDescriptor(QStringLiteral("orderNumber"), true)});
         for (vp::ManagedObject *c : cats)
-            categories.append(c->valueForKey(QStringLiteral("name")).toString());
+            if (const auto *category = dynamic_cast<const HistoryGreetingCategoryBase *>(c))
+                categories.append(category->name());
     }
     m_years->clear();
     for (int y : yearsToShow(top, yearsShown))

@@ -3,6 +3,8 @@
 
 #include "Classes/DesignEditor/Window/KTDEProgressPanel.h"
 #include "ContactXMLItem.h"
+#include "HistoryGreetingCategoryBase.h"
+#include "HistoryGreetingItemBase.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -40,13 +42,13 @@ void KTDEPrintStatusAndHistorySetter::markContact(ContactXMLItem &contact, const
     if (!choice.isSetHistory)
         return;
     KTCMHistoryDataManager::makeGreetingItemsOn({&contact}, KTCMHistoryDataManager::MadeEntries::UndoneWithTheEdit);
-    for (vp::ManagedObject *item : contact.toMany(QStringLiteral("historyGreetingItems"))) {
-        if (item->isDeleted() || item->valueForKey(QStringLiteral("year")).toInt() != choice.selectedYear)
+    for (HistoryGreetingItemBase *item : contact.historyGreetingItems()) {
+        if (item->isDeleted() || item->year().toInt() != choice.selectedYear)
             continue;
-        vp::ManagedObject *category = item->toOne(QStringLiteral("historyGreetingCategory"));
-        if (!category || category->valueForKey(QStringLiteral("name")).toString() != choice.selectedCategoryName)
+        const HistoryGreetingCategoryBase *category = item->historyGreetingCategory();
+        if (!category || category->name() != choice.selectedCategoryName)
             continue;
-        item->setValueForKey(choice.selectedHistoryValue - 1, QStringLiteral("sent"));
+        item->setSent(choice.selectedHistoryValue - 1);
         return;
     }
 }
