@@ -8,14 +8,13 @@
 // --preset takes the 0-based index of a print preset, --group a group's name
 // in the sidebar (all contacts by default). Exit status 0 on success, 1 for a file that cannot be read
 // or written or a layout that fails, 2 for wrong arguments.
-#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListSections.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "RenderTool.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -23,11 +22,9 @@ int main(int argc, char **argv)
 {
     RenderTool tool(
         argc, argv, "list-render",
-        QStringLiteral("list-render BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]"),
-        // The list's pages are drawn by the list printing's views.
-        [](int &c, char **v) -> std::unique_ptr<QGuiApplication> { return std::make_unique<QApplication>(c, v); });
-    // Greeting columns read the greeting history as the window's list does.
-    registerContactListPane();
+        QStringLiteral("list-render BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]"));
+    // Greeting columns and sections read what the window's list reads.
+    registerContactListSections();
 
     QString group, orientation = QStringLiteral("portrait");
     qint64 preset = -1;

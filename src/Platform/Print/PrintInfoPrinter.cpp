@@ -1,5 +1,6 @@
 // Print info to and from QPrinter; printer margins from the queue's driver.
 #include "Platform/Print/PrintInfo.h"
+#include "Platform/Print/PrinterMarginsLookup.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -35,7 +36,9 @@ void PrintInfo::applyTo(QPrinter &printer) const
     printer.setDuplex(duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
 }
 
-QMarginsF PrintInfo::printerMargins(const QString &printerName)
+namespace {
+
+QMarginsF queueMargins(const QString &printerName)
 {
     // No printer chosen yet: the job goes to the default queue, so its
     // margins are the ones that hold.
@@ -49,5 +52,10 @@ QMarginsF PrintInfo::printerMargins(const QString &printerName)
     layout.setUnits(QPageLayout::Point);
     return layout.minimumMargins();
 }
+
+// Every program that loads this library reads its queues' margins.
+[[maybe_unused]] const bool marginsLookupSet = (setPrinterMarginsLookup(&queueMargins), true);
+
+} // namespace
 
 } // namespace vp

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KTCMContactListCellValues.h"
-#include "KTCMListNode.h"
+#include "Classes/ContactManager/ContactList/KTCMListNode.h"
 
 #include <QAbstractItemModel>
 #include <QStringList>

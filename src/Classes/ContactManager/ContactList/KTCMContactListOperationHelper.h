@@ -5,7 +5,7 @@
 #pragma once
 
 #include "KTCMContactPayload.h"
-#include "KTCMListNode.h"
+#include "Classes/ContactManager/ContactList/KTCMListNode.h"
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Store/SortDescriptor.h"

@@ -2,17 +2,15 @@
 #include "KTCMContactListPaneRegistration.h"
 
 #include "KTCMContactListPane.h"
+#include "KTCMContactListSections.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMDetailCompanyViewController.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMListTableView.h"
-#include "KTCMSectioningUtil.h"
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
-#include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMPaneFactory.h"
-#include "Classes/SearchCore/KTCMFilter.h"
 #include "ContactXMLItem.h"
 
 #include <QItemSelectionModel>
@@ -194,8 +192,5 @@ void registerContactListPane()
 {
     static ContactListPaneFactory factory;
     KTCMPaneFactory::setShared(&factory);
-    // Greeting columns of the list and of list printing read the greeting history.
-    KTCMContactListHistoryDataSource::installGreetingColumnResolver();
-    // Organization sections are ordered as the index strip lists its characters.
-    KTCMFilterUniqueOrganizationNameSection::setIndexBarItemChars(KTCMSectioningUtil::indexBarItemCharsArray());
+    registerContactListSections();
 }

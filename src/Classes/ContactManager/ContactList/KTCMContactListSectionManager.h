@@ -6,7 +6,7 @@
 // invitations and communication log (view types 0..5 map to 0, 1, 2, 3, 3, 3).
 #pragma once
 
-#include "KTCMListNode.h"
+#include "Classes/ContactManager/ContactList/KTCMListNode.h"
 
 #include "Platform/Store/SortDescriptor.h"
 

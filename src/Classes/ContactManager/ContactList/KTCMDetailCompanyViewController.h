@@ -4,7 +4,7 @@
 // organization's row.
 #pragma once
 
-#include "KTCMListNode.h"
+#include "Classes/ContactManager/ContactList/KTCMListNode.h"
 
 #include "Classes/Util/KTNibLoadedViewController.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "KTCMBaseDispItemSettingPanelController.h"
-#include "KTCMContactListPrintSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMContactListPrintSetting.h"
 
 #include <functional>
 

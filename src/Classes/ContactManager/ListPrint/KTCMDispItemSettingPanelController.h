@@ -6,7 +6,7 @@
 #pragma once
 
 #include "KTCMBaseDispItemSettingPanelController.h"
-#include "KTCMDispItemSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMDispItemSetting.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 

@@ -13,7 +13,7 @@
 // "KTCMDispItemSettingViewDidRemovePreset".
 #pragma once
 
-#include "KTCMBaseDispItemSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMBaseDispItemSetting.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 

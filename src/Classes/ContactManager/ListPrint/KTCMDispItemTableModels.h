@@ -5,7 +5,7 @@
 // "KTCMDispItemPboardType", with the list they left from.
 #pragma once
 
-#include "KTCMBaseDispItemSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMBaseDispItemSetting.h"
 
 #include "Platform/UI/ArrayTableModel.h"
 

@@ -1,8 +1,9 @@
 // The one print path of contact lists, shared by the preview, the print
 // command and the command-line renderer: the paper of an orientation, the
 // print setting of a book with its list preset filled from the book's
-// list columns, a prepared print document, and its run to a PDF file or a
-// printer.
+// list columns, a prepared print document, and its run to a PDF file. No
+// widgets: the page-setup dialog and the run on a printer are in
+// KTCMListPrintPrinter.h.
 #pragma once
 
 #include "KTCMPrintDocument.h"
@@ -16,9 +17,6 @@
 
 class GroupInfItem;
 class KTCMAddressBook;
-class QObject;
-class QPrinter;
-class QWidget;
 
 namespace KTCMListPrintSetup {
 
@@ -30,12 +28,6 @@ vp::PrintInfo printInfoForOrientation(const vp::PrintInfo &paper, QPageLayout::O
 // book's page setup (paper, orientation, printer).
 vp::PrintInfo printInfoOfBook(const KTCMAddressBook *book);
 void setPrintInfoOfBook(KTCMAddressBook *book, const vp::PrintInfo &info);
-// The page setup of a book's printing: the platform's page-setup dialog on
-// a copy of its print info; the new print info on OK, none on Cancel.
-// Tests put a panel of their own in its place.
-using PageLayoutPanel = std::function<std::optional<vp::PrintInfo>(QWidget *window, const vp::PrintInfo &info)>;
-void setPageLayoutPanel(PageLayoutPanel panel);
-std::optional<vp::PrintInfo> runPageLayout(QWidget *window, const vp::PrintInfo &info);
 // The book's stored print setting; its list preset shows "index" and the
 // book's address-list columns.
 KTCMContactListPrintSetting printSettingForBook(KTCMAddressBook *book);
@@ -59,12 +51,8 @@ std::shared_ptr<KTCMPrintDocument> prepareDocument(KTCMAddressBook *book, const 
                                                    const vp::PrintInfo &info, vp::Error *error);
 bool printToPdf(std::shared_ptr<const KTCMPrintDocument> document, const QString &path, vp::Error *error,
                 int *pagesWritten = nullptr);
-// Starts the print on the printer, a page per turn of the event loop, and
-// returns; `done` hears whether it printed (with the error when not) once
-// the job has ended, unless `context` has gone by then. The printer is kept
-// until the job ends.
-using PrintDone = std::function<void(bool printed, const vp::Error &error)>;
-void printOnPrinter(std::shared_ptr<const KTCMPrintDocument> document, std::shared_ptr<QPrinter> printer,
-                    const QObject *context, PrintDone done);
+// The print info a print job of the document runs with: the paper at its
+// corner, as the pages carry their own margins.
+vp::PrintInfo jobInfo(const KTCMPrintDocument &document);
 
 } // namespace KTCMListPrintSetup

@@ -4,7 +4,7 @@
 // "印刷しない" (-1) and "カスタム..." (3), which opens the dialog.
 #pragma once
 
-#include "KTCMPrintOption.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintOption.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 // The preview's option rows: built into the detail form, bound to the options.
 #include "KTCMPrintPreviewOptionControls.h"
 
-#include "KTCMListPrintSetup.h"
+#include "KTCMListPrintPrinter.h"
 #include "KTCMPrintControls.h"
 #include "KTCMPrintHeaderFooterMenus.h"
 #include "KTCMPrintOption.h"

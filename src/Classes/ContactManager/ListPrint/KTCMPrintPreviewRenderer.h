@@ -8,9 +8,9 @@
 // redraw; moving to a cached page shows it without rendering.
 #pragma once
 
-#include "KTCMContactListPrintSetting.h"
-#include "KTCMPrintDocument.h"
-#include "KTCMPrintOption.h"
+#include "Classes/ContactManager/ListPrint/KTCMContactListPrintSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintDocument.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintOption.h"
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PrintInfo.h"

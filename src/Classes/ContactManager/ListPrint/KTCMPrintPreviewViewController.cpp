@@ -3,7 +3,7 @@
 #include "KTCMPrintPreviewViewController.h"
 
 #include "KTCMDispItemPresetBar.h"
-#include "KTCMListPrintSetup.h"
+#include "KTCMListPrintPrinter.h"
 #include "KTCMContactListPrintSettingPanelController.h"
 #include "KTCMPrintFilterViewController.h"
 #include "Classes/ContactManager/MainWindow/KTCMViewSelectorBarController.h"

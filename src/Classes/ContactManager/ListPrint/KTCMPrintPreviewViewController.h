@@ -15,8 +15,8 @@
 // (KTCMPrintPreviewOptionControls).
 #pragma once
 
-#include "KTCMContactListPrintSetting.h"
-#include "KTCMPrintOption.h"
+#include "Classes/ContactManager/ListPrint/KTCMContactListPrintSetting.h"
+#include "Classes/ContactManager/ListPrint/KTCMPrintOption.h"
 #include "KTCMPrintPreviewRenderer.h"
 
 #include "Platform/Foundation/NotificationCenter.h"

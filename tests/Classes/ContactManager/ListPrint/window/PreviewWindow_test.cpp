@@ -5,7 +5,7 @@
 #include "PreviewTestSupport.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
-#include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
+#include "Classes/ContactManager/ListPrint/KTCMListPrintPrinter.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Classes/Extensions/FontPopupButton/FontStylePopUpButton.h"
 #include "Classes/Util/KTFontUtil.h"
