@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <fontconfig/fontconfig.h>
@@ -331,6 +332,43 @@ void attachRawFonts(ShapingFace *sf, const FontFace &face)
     // holds the whole file in memory (megabytes for a Japanese face).
     if (!sf->rawMatches)
         sf->fileRawFont = QRawFont(face.filePath, 12);
+}
+
+QRawFont ShapingFace::rawFontAt(double pixelSize) const
+{
+    const QRawFont &raw = rawMatches ? qtRawFont : fileRawFont;
+    if (!raw.isValid())
+        return {};
+    QRawFont sized = raw;
+    // Qt's font engines belong to the thread that made them: only the GUI
+    // thread, which prints, keeps sized copies; others make their own.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        sized.setPixelSize(pixelSize);
+        return sized;
+    }
+    // A card asks for a handful of faces and sizes (each item's, fitted
+    // names); a few more than that keep a run of cards from cloning again.
+    // Faces, like this list, live as long as the program.
+    struct Sized {
+        const ShapingFace *face;
+        double pixelSize;
+        QRawFont font;
+    };
+    constexpr qsizetype kept = 16;
+    static auto *recent = new QList<Sized>; // most recent first
+    for (qsizetype i = 0; i < recent->size(); ++i) {
+        if ((*recent)[i].face == this && (*recent)[i].pixelSize == pixelSize) {
+            if (i > 0)
+                recent->move(i, 0);
+            return recent->first().font;
+        }
+    }
+    sized.setPixelSize(pixelSize);
+    if (recent->size() >= kept)
+        recent->removeLast();
+    recent->prepend({this, pixelSize, sized});
+    return sized;
 }
 
 const ShapingFace *shapingFace(const FontFace &face)

@@ -93,10 +93,9 @@ void GlyphBatch::drawOutlines(QPainter &painter)
         const detail::ShapingFace *sf = detail::shapingFace(o.glyph.font.face());
         if (!sf)
             continue;
-        QRawFont raw = sf->rawMatches ? sf->qtRawFont : sf->fileRawFont;
+        const QRawFont raw = sf->rawFontAt(o.glyph.font.pointSize());
         if (!raw.isValid())
             continue;
-        raw.setPixelSize(o.glyph.font.pointSize());
         QTransform t = base;
         t.translate(o.position.x(), o.position.y());
         if (o.glyph.rotated)
@@ -152,10 +151,9 @@ void GlyphBatch::draw(QPainter &painter)
         const detail::ShapingFace *sf = detail::shapingFace(r.font.face());
         if (!sf)
             continue;
-        QRawFont raw = sf->rawMatches ? sf->qtRawFont : sf->fileRawFont;
+        const QRawFont raw = sf->rawFontAt(r.font.pointSize());
         if (!raw.isValid())
             continue;
-        raw.setPixelSize(r.font.pointSize());
         // A turned run is drawn in its own frame from its first glyph: x down
         // the page, y to the left; the others where they stand.
         QList<QPointF> positions;

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -149,4 +150,53 @@ TEST(GlyphBatch, HollowOutlinedCharactersStayInThePdfTextLayer)
     layout->setAttributedString(AttributedString(QStringLiteral("年賀"), hollow));
     const QString text = pdfText([&](QPainter &p) { layout->draw(p, QPointF(20, 20)); });
     EXPECT_TRUE(text.contains(QStringLiteral("年賀"))) << text.toStdString();
+}
+
+// The GUI thread keeps the sized fonts it drew with for the next drawing;
+// other threads size them afresh. Drawn either way, at sizes asked for
+// again, after others pushed them out, fitted sizes and whole ones, in both
+// directions, the pictures are the same.
+TEST(GlyphBatch, KeptSizedFontsDrawAsFreshlySizedOnes)
+{
+    struct Case {
+        double size;
+        TextOrientation orientation;
+    };
+    std::vector<Case> cases;
+    for (double size : {10.829, 12.0, 16.149, 7.5, 30.0, 12.0, 10.829})
+        for (TextOrientation o : {TextOrientation::Vertical, TextOrientation::Horizontal})
+            cases.push_back({size, o});
+    // More sizes than are kept, then the first ones again.
+    for (int i = 0; i < 20; ++i)
+        cases.push_back({8.0 + i * 0.75, i % 2 ? TextOrientation::Vertical : TextOrientation::Horizontal});
+    cases.push_back({10.829, TextOrientation::Vertical});
+    cases.push_back({12.0, TextOrientation::Horizontal});
+    auto picture = [](const Case &c) {
+        TextAttributes a;
+        a.font = Font::withName(QStringLiteral("IPAMincho"), c.size).value_or(Font());
+        a.foregroundColor = Color::black();
+        TextLayout layout;
+        layout.setOrientation(c.orientation);
+        layout.setLineFragmentPadding(0);
+        layout.setContainerSize(QSizeF(300, 300));
+        layout.setAttributedString(AttributedString(QStringLiteral("東京都千代田区ー１－２"), a));
+        return render([&](QPainter &p) {
+            GlyphBatch batch;
+            batch.add(layout, QPointF(10, 10));
+            batch.draw(p);
+        });
+    };
+    for (const Case &c : cases) {
+        const QImage kept = picture(c);
+        QImage fresh;
+        std::unique_ptr<QThread> other(QThread::create([&] { fresh = picture(c); }));
+        other->start();
+        other->wait();
+        EXPECT_EQ(kept, fresh) << c.size << (c.orientation == TextOrientation::Vertical ? " vertical" : " horizontal");
+        int inked = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                inked += qGray(kept.pixel(x, y)) < 128;
+        EXPECT_GT(inked, 20) << c.size;
+    }
 }

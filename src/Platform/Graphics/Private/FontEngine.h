@@ -27,6 +27,12 @@ struct ShapingFace {
     QRawFont fileRawFont;
     bool rawMatches = false;
     bool rawChecked = false;
+
+    // The raw font drawing uses (qtRawFont when it matches, else
+    // fileRawFont) at pixelSize; invalid when there is none. A sized copy
+    // clones Qt's font engine, so each thread keeps the last few it made
+    // (a font engine is not shared between threads).
+    QRawFont rawFontAt(double pixelSize) const;
 };
 
 // The shaping face of an installed face, or null when the file cannot be read.
