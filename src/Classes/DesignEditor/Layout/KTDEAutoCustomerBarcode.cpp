@@ -166,6 +166,7 @@ void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF 
     // All bars in one filled drawing: one graphics state instead of one per bar.
     QList<QRectF> out;
     out.reserve(bars.size());
+    QRectF drawn;
     for (const QRectF &r : bars) {
         if (!vertical)
             out.append(QRectF(r.x() + b.x() + offset, r.y() + b.y() + (b.height() - bars.first().height()) / 2,
@@ -173,9 +174,13 @@ void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF 
         else
             out.append(QRectF(b.x() + (b.width() - bars.first().height()) / 2 + r.y(),
                               b.y() + b.height() - r.x() - r.width() - offset, r.height(), r.width()));
+        drawn |= out.last();
     }
     painter.save();
-    painter.setClipRect(b, Qt::IntersectClip);
+    // Clipped to the item only where a bar would leave it: a clip costs a
+    // PDF page a new graphics state and the state set again after it.
+    if (!b.contains(drawn))
+        painter.setClipRect(b, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);

@@ -143,6 +143,43 @@ TEST(CustomerBarcode, ExamplesReadBackFromARaster)
         }
 }
 
+// Bars never leave the item: a box shorter or thinner than the barcode cuts
+// them at its edges, one that holds them draws them whole.
+TEST(CustomerBarcode, BarsStayInsideTheItem)
+{
+    layoutitems::application();
+    const QString s = QStringLiteral("<12345671-2-3$$$$$$$$5>");
+    struct Case {
+        QRectF box; // horizontal; turned for the vertical drawing
+        bool holdsTheBarcode;
+    };
+    const Case cases[] = {
+        {QRectF(20, 40, 250, 20), true},
+        {QRectF(20, 40, 120, 20), false}, // shorter than the bars' run
+        {QRectF(20, 40, 250, 5), false},  // thinner than a long bar
+        {QRectF(20, 40, 60, 4), false},
+    };
+    for (const Case &c : cases)
+        for (bool vertical : {false, true}) {
+            const QRectF b = vertical ? QRectF(c.box.y(), c.box.x(), c.box.height(), c.box.width()) : c.box;
+            const QImage img = render([&](QPainter &p) {
+                KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, 0.6);
+            });
+            const QRect inside = QRectF(b.topLeft() * kScale, b.bottomRight() * kScale).toAlignedRect();
+            int outside = 0, inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128) {
+                        ++inked;
+                        outside += !inside.contains(x, y);
+                    }
+            EXPECT_GT(inked, 0) << qPrintable(s) << (vertical ? " vertical " : " ") << c.box.width();
+            EXPECT_EQ(outside, 0) << (vertical ? "vertical " : "") << c.box.width() << "x" << c.box.height();
+            if (c.holdsTheBarcode)
+                EXPECT_EQ(decode(img, b, vertical), s) << (vertical ? "vertical" : "horizontal");
+        }
+}
+
 class GeneratedBarcodes : public layoutitems::Fixture {};
 
 TEST_F(GeneratedBarcodes, ItemDrawsWhatItsStringSays)
