@@ -2,8 +2,10 @@
 // directions (read back from PDF), numerals and format switching with undo,
 // font, colour, alignment and kerning, and the property-list form.
 #include "Classes/DesignEditor/Items/KTDEDate.h"
+#include "Classes/Util/KTDateFormatter.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/TimeZone.h"
 #include "Platform/Foundation/UndoManager.h"
 
 #include "TextItemsTestSupport.h"
@@ -72,6 +74,69 @@ TEST_F(DateFixture, TextOfEachFormatForTheClocksDay)
             date->setIsKanji(c.kanji);
         EXPECT_EQ(date->createDateString(), c.expected) << c.type;
     }
+}
+
+// The item keeps the text it made while the day, the zone, the format and
+// the numerals stay: asked again and again through a run of clock times, it
+// answers what a formatter made afresh for each time answers.
+TEST_F(DateFixture, KeptTextIsTheTextOfEachMoment)
+{
+    auto at = [](int y, int m, int d, int h, int min, int sec, const char *zone) {
+        return QDateTime(QDate(y, m, d), QTime(h, min, sec), QTimeZone(zone));
+    };
+    struct Moment {
+        QDateTime time;
+        const char *zone; // the program's zone
+    };
+    const Moment moments[] = {
+        {at(2024, 12, 31, 9, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},
+        {at(2024, 12, 31, 23, 59, 59, "Asia/Tokyo"), "Asia/Tokyo"}, // the same day
+        {at(2025, 1, 1, 0, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},     // year end
+        {at(2025, 1, 1, 0, 0, 0, "Asia/Tokyo"), "UTC"},            // still the old year there
+        {at(2025, 1, 1, 9, 0, 0, "Asia/Tokyo"), "UTC"},
+        {at(2019, 4, 29, 12, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},
+        {at(2019, 4, 30, 23, 59, 59, "Asia/Tokyo"), "Asia/Tokyo"}, // the last day of an era
+        {at(2019, 5, 1, 0, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},     // the first of the next
+        {at(2019, 5, 1, 0, 0, 0, "Asia/Tokyo"), "UTC"},
+        {at(2019, 5, 1, 8, 59, 59, "UTC"), "UTC"},
+        // One day of the zone on both sides of the era's first instant,
+        // whether that instant is midnight in Tokyo or in London.
+        {at(2019, 4, 30, 14, 0, 0, "UTC"), "UTC"},
+        {at(2019, 4, 30, 16, 0, 0, "UTC"), "UTC"},
+        {at(2019, 4, 30, 23, 0, 0, "UTC"), "Asia/Tokyo"},
+        {at(2019, 5, 1, 1, 0, 0, "UTC"), "Asia/Tokyo"},
+        {at(2019, 5, 2, 12, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},
+        {at(2019, 5, 3, 12, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},
+        {at(1989, 1, 7, 23, 59, 59, "Asia/Tokyo"), "Asia/Tokyo"},  // Showa's last day
+        {at(1989, 1, 8, 0, 0, 1, "Asia/Tokyo"), "Asia/Tokyo"},     // Heisei's first
+        {at(2019, 1, 1, 0, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},     // a first year written 元
+        {at(2020, 2, 29, 12, 0, 0, "Asia/Tokyo"), "Asia/Tokyo"},
+    };
+    const qint64 types[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 100, 101, 102, 999};
+    // The moments follow one another for each format, so that the text kept
+    // from one moment meets the next.
+    for (bool vertical : {false, true}) {
+        date->setVertical(vertical);
+        for (bool kanji : {false, true}) {
+            if (date->isKanji() != kanji)
+                date->setIsKanji(kanji);
+            for (qint64 type : types) {
+                date->setDateFormatType(type);
+                for (const Moment &m : moments) {
+                    vp::TimeZone::setDefault(vp::TimeZone::named(QString::fromLatin1(m.zone)));
+                    vp::Clock::Override clock(m.time);
+                    const QString fresh = KTDateFormatter(vp::Clock::now().toLocalTime(), date->dateFormatType())
+                                              .formattedDateWithIsKanji(kanji);
+                    // Twice: made, then kept.
+                    for (int ask = 0; ask < 2; ++ask)
+                        EXPECT_EQ(date->createDateString(), fresh)
+                            << m.time.toString(Qt::ISODate).toStdString() << " in " << m.zone << " type " << type
+                            << (kanji ? " kanji" : "");
+                }
+            }
+        }
+    }
+    vp::TimeZone::resetDefault();
 }
 
 TEST_F(DateFixture, DrawsTheDayInBothDirections)

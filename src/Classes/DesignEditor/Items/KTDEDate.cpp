@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/Util/KTDateFormatter.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/TimeZone.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Graphics/TextLayout.h"
 
@@ -107,8 +108,24 @@ void KTDEDate::setContents(const QString &plainText)
 
 QString KTDEDate::createDateString() const
 {
-    const KTDateFormatter f(vp::Clock::now().toLocalTime(), m_dateFormatType);
-    return f.formattedDateWithIsKanji(m_isKanji);
+    const QDateTime now = vp::Clock::now();
+    // The text names the day in the program's zone, so it changes only with
+    // the day, the zone, the format and the numerals: a print run makes it
+    // once, not once a card. Around the first day of the present era the
+    // era is decided by the instant, so those days are made each time.
+    const vp::TimeZone zone = vp::TimeZone::local();
+    const QDate day = zone.isValid() ? zone.toZone(now).date() : QDate();
+    const bool byDay = day.isValid() && std::abs(day.daysTo(QDate(2019, 5, 1))) > 1;
+    if (byDay && m_lastDateText && m_lastDateText->day == day && m_lastDateText->zone == zone.identifier() &&
+        m_lastDateText->formatType == m_dateFormatType && m_lastDateText->kanji == m_isKanji)
+        return m_lastDateText->text;
+    const KTDateFormatter f(now.toLocalTime(), m_dateFormatType);
+    QString text = f.formattedDateWithIsKanji(m_isKanji);
+    if (byDay)
+        m_lastDateText = DateText{zone.identifier(), day, m_dateFormatType, m_isKanji, text};
+    else
+        m_lastDateText.reset();
+    return text;
 }
 
 void KTDEDate::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)

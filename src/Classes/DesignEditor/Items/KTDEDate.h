@@ -1,12 +1,17 @@
 // The date item: one line (or column) showing the current date in one of the
 // display formats (Japanese era or Western year, Arabic digits or kanji
 // numerals), horizontal or vertical, in one font, size, colour, alignment and
-// kerning for the whole text. The date is taken each time the item is drawn.
+// kerning for the whole text. The date is taken each time the item is drawn;
+// its text is made again when the day, zone, format or numerals change.
 #pragma once
 
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Items/KTDEObjectFontSettings.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+
+#include <QDate>
+
+#include <optional>
 
 class KTDEDate : public KTDEObject, public KTDEFontSettingsItem {
 public:
@@ -81,6 +86,16 @@ public:
 
 private:
     void writeParagraphAlignment(vp::TextAlignment alignment);
+
+    // The last date text made and what it was made from.
+    struct DateText {
+        QString zone;
+        QDate day;
+        qint64 formatType = 0;
+        bool kanji = false;
+        QString text;
+    };
+    mutable std::optional<DateText> m_lastDateText;
 
     KTDETextStorageRef m_contents;
     bool m_isVertical = false;
