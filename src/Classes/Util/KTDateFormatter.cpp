@@ -59,6 +59,34 @@ QString kanjiCounting(qint64 v)
     return KTKanjiUtil::CJKNumberStringWithIntOption(v, 2);
 }
 
+// The era and era year of a Gregorian day (year 0 is 1 BC).
+KTJapaneseEraNameAndYear eraOfDay(int year, int month, int day)
+{
+    // The era follows the day the text shows, not the instant: the first
+    // moment of an era differs from zone to zone, and a text made in one zone
+    // must not take its era from another zone's midnight.
+    KTJapaneseEraNameAndYear answer = KTDateManager::japanseEraWithYearMonthDay(year, month, day);
+    if (!answer.name.isNull())
+        return answer;
+    // Earlier days: the platform's Japanese calendar, asked at noon of that
+    // day in UTC so that the day stays the same day. Years of the common era
+    // count 0 for 1 BC.
+    const vp::TimeZone utc = vp::TimeZone::utc();
+    vp::DateComponents gregorian;
+    gregorian.era = year > 0 ? 1 : 0;
+    gregorian.year = year > 0 ? year : 1 - year;
+    gregorian.month = month;
+    gregorian.day = day;
+    gregorian.hour = 12;
+    const std::optional<QDateTime> noon = vp::Calendar::gregorian(utc).dateFromComponents(gregorian);
+    if (!noon)
+        return answer;
+    const vp::DateComponents j = vp::Calendar::japanese(utc).components(*noon);
+    answer.name = KTDateFormatter::gengo(j.era.value_or(0));
+    answer.year = j.year.value_or(0);
+    return answer;
+}
+
 } // namespace
 
 KTDateFormatter::KTDateFormatter() : KTDateFormatter(vp::Clock::now(), 4) {}
@@ -107,17 +135,9 @@ QString KTDateFormatter::formattedDateWithDate(const QDateTime &date, bool kanji
     const qint64 day = c.day.value_or(0);
     const int weekday = c.weekday.value_or(1) - 1;
 
-    QString eraName;
-    qint64 eraYear = 0;
-    if (KTDateManager::isAfter20190501(date)) {
-        const KTJapaneseEraNameAndYear e = KTDateManager::japanseEraWithYearMonthDay(int(year), int(month), int(day));
-        eraName = e.name;
-        eraYear = e.year;
-    } else {
-        const vp::DateComponents j = vp::Calendar::japanese(vp::TimeZone::local()).components(date);
-        eraName = gengo(j.era.value_or(0));
-        eraYear = j.year.value_or(0);
-    }
+    const KTJapaneseEraNameAndYear era = eraOfDay(int(year), int(month), int(day));
+    const QString eraName = era.name;
+    const qint64 eraYear = era.year;
 
     const bool twoDigits = m_formatType == 5 || m_formatType == 7 || m_formatType == 9;
     QString y, ey, m, d;

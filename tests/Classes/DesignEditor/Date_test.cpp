@@ -285,4 +285,41 @@ TEST_F(DateFixture, CreationPicksTheDirectionFromTheBox)
     EXPECT_FALSE(undo().canUndo());
 }
 
+// Through the hours of the last era change, the item names the era of the day
+// it shows in the program's zone, not the era of Tokyo's day.
+TEST_F(DateFixture, EraOfTheShownDayAroundTheEraChange)
+{
+    auto utc = [](int d, int h, int mi = 0) {
+        return QDateTime(QDate(2019, d < 10 ? 5 : 4, d), QTime(h, mi), QTimeZone::utc());
+    };
+    struct Case {
+        const char *zone;
+        QDateTime moment;
+        qint64 type;
+        bool kanji;
+        const char *expected;
+    } cases[] = {
+        {"UTC", utc(29, 15), 1, false, "平成31年4月29日"},
+        {"UTC", utc(30, 14, 59), 1, false, "平成31年4月30日"},
+        {"UTC", utc(30, 15), 1, false, "平成31年4月30日"},
+        {"UTC", utc(30, 23, 59), 0, false, "平成31年4月30日 火曜日"},
+        {"UTC", utc(1, 0), 0, true, "令和元年五月一日 水曜日"},
+        {"Asia/Tokyo", utc(30, 14, 59), 1, false, "平成31年4月30日"},
+        {"Asia/Tokyo", utc(30, 15), 1, true, "令和元年五月一日"},
+        {"America/Los_Angeles", utc(1, 6, 59), 1, false, "平成31年4月30日"},
+        {"America/Los_Angeles", utc(1, 7), 1, false, "令和元年5月1日"},
+        {"UTC", utc(30, 15), 3, false, "2019年4月30日"},
+    };
+    for (const Case &c : cases) {
+        vp::TimeZone::setDefault(vp::TimeZone::named(QString::fromLatin1(c.zone)));
+        vp::Clock::Override clock(c.moment);
+        date->setDateFormatType(c.type);
+        if (date->isKanji() != c.kanji)
+            date->setIsKanji(c.kanji);
+        EXPECT_EQ(date->createDateString().toStdString(), c.expected)
+            << c.zone << " " << c.moment.toString(Qt::ISODate).toStdString();
+    }
+    vp::TimeZone::resetDefault();
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,52 @@ TEST(KTDateFormatter, EraBoundaries)
                     << zone << " " << c.y << "-" << c.m << "-" << c.d << " " << hour;
         }
     }
+}
+
+// The era is the era of the day the text shows in the program's zone, which
+// may change while the program runs: around each era change the same instant
+// is the old era's last day in one zone and the new era's first in another.
+TEST(KTDateFormatter, EraOfTheDayShownInEachZone)
+{
+    auto utc = [](int y, int mo, int d, int h, int mi = 0, int s = 0) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
+    };
+    const char *const zones[] = {"Asia/Tokyo", "UTC", "America/Los_Angeles"};
+    struct Case {
+        QDateTime moment;
+        const char *expected[3]; // in the order of the zones
+    } cases[] = {
+        {utc(2019, 4, 29, 15), {"平成31年4月30日", "平成31年4月29日", "平成31年4月29日"}},
+        {utc(2019, 4, 30, 14, 59, 59), {"平成31年4月30日", "平成31年4月30日", "平成31年4月30日"}},
+        {utc(2019, 4, 30, 15), {"令和元年5月1日", "平成31年4月30日", "平成31年4月30日"}},
+        {utc(2019, 4, 30, 23, 59, 59), {"令和元年5月1日", "平成31年4月30日", "平成31年4月30日"}},
+        {utc(2019, 5, 1, 0), {"令和元年5月1日", "令和元年5月1日", "平成31年4月30日"}},
+        {utc(2019, 5, 1, 6, 59, 59), {"令和元年5月1日", "令和元年5月1日", "平成31年4月30日"}},
+        {utc(2019, 5, 1, 7), {"令和元年5月1日", "令和元年5月1日", "令和元年5月1日"}},
+        {utc(1989, 1, 7, 14, 59, 59), {"昭和64年1月7日", "昭和64年1月7日", "昭和64年1月7日"}},
+        {utc(1989, 1, 7, 15), {"平成元年1月8日", "昭和64年1月7日", "昭和64年1月7日"}},
+        {utc(1989, 1, 8, 0), {"平成元年1月8日", "平成元年1月8日", "昭和64年1月7日"}},
+        {utc(1989, 1, 8, 8), {"平成元年1月8日", "平成元年1月8日", "平成元年1月8日"}},
+        {utc(1926, 12, 24, 15), {"昭和元年12月25日", "大正15年12月24日", "大正15年12月24日"}},
+        {utc(1926, 12, 25, 8), {"昭和元年12月25日", "昭和元年12月25日", "昭和元年12月25日"}},
+    };
+    // Each zone in turn, then each again in another order, so that whatever
+    // one zone worked out first never decides another zone's era.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            const int z = round == 0 ? i : 2 - i;
+            vp::TimeZone::setDefault(vp::TimeZone::named(QString::fromLatin1(zones[z])));
+            for (const Case &c : cases)
+                EXPECT_EQ(format(c.moment, 1).toStdString(), c.expected[z])
+                    << zones[z] << " " << c.moment.toString(Qt::ISODate).toStdString();
+        }
+    }
+    vp::TimeZone::resetDefault();
+    // The weekday and the kanji numerals of the first day read the same day.
+    vp::TimeZone::setDefault(vp::TimeZone::named(QStringLiteral("America/Los_Angeles")));
+    EXPECT_EQ(format(utc(2019, 5, 1, 6), 0, true).toStdString(), "平成三十一年四月三十日 火曜日");
+    EXPECT_EQ(format(utc(2019, 5, 1, 7), 0, true).toStdString(), "令和元年五月一日 水曜日");
+    vp::TimeZone::resetDefault();
 }
 
 TEST(KTDateFormatter, EveryTypeOfATuesday)
