@@ -108,15 +108,24 @@ std::unique_ptr<KTDEDocument> postcard(DesignFixtures::Kind kind = DesignFixture
     return d;
 }
 
-void BM_Postcards1000ThroughThePrintPath(benchmark::State &state)
+// The card with every item kind (make_design --layout every-item).
+std::unique_ptr<KTDEDocument> everyItemCard()
+{
+    app();
+    auto d = std::make_unique<KTDEDocument>();
+    DesignFixtures::fill(*d, DesignFixtures::Options{});
+    return d;
+}
+
+// Prints the design once for each of 1,000 addressees into a PDF.
+void print1000(benchmark::State &state, KTDEDocument &design)
 {
     Book &b = book(1000);
-    auto design = postcard();
     QTemporaryDir dir;
     for (auto _ : state) {
         int pages = 0;
         vp::Error error;
-        if (!KTDEPrintSetup::printToPdf(*design, b.contacts, dir.filePath(QStringLiteral("cards.pdf")), &error, &pages))
+        if (!KTDEPrintSetup::printToPdf(design, b.contacts, dir.filePath(QStringLiteral("cards.pdf")), &error, &pages))
             state.SkipWithError(error.localizedDescription().toUtf8().constData());
         benchmark::DoNotOptimize(pages);
     }
@@ -124,7 +133,14 @@ void BM_Postcards1000ThroughThePrintPath(benchmark::State &state)
     state.counters["pdf_MB"] = QFileInfo(dir.filePath(QStringLiteral("cards.pdf"))).size() / 1048576.0;
     state.counters["maxrss_MB"] = maxRssMB();
 }
+
+void BM_Postcards1000ThroughThePrintPath(benchmark::State &state) { print1000(state, *postcard()); }
 BENCHMARK(BM_Postcards1000ThroughThePrintPath)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Against the one above: the items the same on every card (pictures, shapes,
+// fixed text) should cost the run little beside the addressee's items.
+void BM_EveryItemCard1000ThroughThePrintPath(benchmark::State &state) { print1000(state, *everyItemCard()); }
+BENCHMARK(BM_EveryItemCard1000ThroughThePrintPath)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- Baseline: the same texts, shaped and drawn by hand.
 

@@ -1,6 +1,7 @@
 // The comment placeholder item.
 #include "Classes/DesignEditor/Items/KTDEComment.h"
 
+#include "Classes/DesignEditor/Items/KTDEDrawnTextLayouts.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -108,12 +109,11 @@ void KTDEComment::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool se
         m_contents->setAttributedString(plain);
         observeContents();
     }
-    vp::TextLayout &L = layout();
-    L.setContainerSize(QSizeF(b.width(), b.height()));
-    L.setAttributedString(m_contents->attributedString());
+    // Laid out once for as long as the comment keeps its size.
+    vp::TextLayout &L =
+        KTDEDrawnTextLayouts::layoutFor(this, m_contents->attributedString(), QSizeF(b.width(), b.height()), false);
     if (L.characterRangeThatFits().length > 0)
-        L.draw(p, b.topLeft());
-    L.setAttributedString(vp::AttributedString());
+        KTDEDrawnTextLayouts::draw(this, L, p, b.topLeft());
     KTDEObject::drawInView(p, view, selected);
 }
 

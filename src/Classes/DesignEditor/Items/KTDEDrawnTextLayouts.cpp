@@ -3,9 +3,12 @@
 
 #include "Classes/DesignEditor/Items/KTDEVerticalLayoutManager.h"
 #include "Platform/Graphics/AttributedString.h"
+#include "Platform/Graphics/GlyphBatch.h"
 #include "Platform/Graphics/TextLayout.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace KTDEDrawnTextLayouts {
@@ -17,18 +20,35 @@ struct DrawnLayout {
     bool vertical = false;
     bool allCharHalfWidth = false;
     std::unique_ptr<vp::TextLayout> layout;
+    // The layout's glyphs placed at glyphsOrigin, once drawn.
+    std::optional<vp::GlyphBatch> glyphs;
+    QPointF glyphsOrigin;
 };
 
 constexpr size_t kKept = 256;
+
+std::unordered_map<const KTDEObject *, DrawnLayout> &drawnLayouts()
+{
+    // Never destroyed, as the items' class layouts: its glyphs must not
+    // outlive Qt's font engines at exit.
+    static auto *drawn = new std::unordered_map<const KTDEObject *, DrawnLayout>;
+    return *drawn;
+}
+
+bool hasUnderlines(const vp::AttributedString &text)
+{
+    const QList<vp::AttributedString::Run> runs = text.runs();
+    return std::any_of(runs.begin(), runs.end(), [](const vp::AttributedString::Run &r) {
+        return r.attributes.underlineStyle.value_or(0) != 0;
+    });
+}
 
 } // namespace
 
 vp::TextLayout &layoutFor(const KTDEObject *item, const vp::AttributedString &text, const QSizeF &container,
                           bool vertical, bool allCharHalfWidth)
 {
-    // Never destroyed, as the items' class layouts: its glyphs must not
-    // outlive Qt's font engines at exit.
-    static auto *drawn = new std::unordered_map<const KTDEObject *, DrawnLayout>;
+    auto *drawn = &drawnLayouts();
     auto it = drawn->find(item);
     if (it != drawn->end() && it->second.vertical == vertical && it->second.allCharHalfWidth == allCharHalfWidth &&
         it->second.container == container && it->second.text == text)
@@ -52,9 +72,28 @@ vp::TextLayout &layoutFor(const KTDEObject *item, const vp::AttributedString &te
     d.allCharHalfWidth = allCharHalfWidth;
     d.container = container;
     d.text = text;
+    d.glyphs.reset();
     d.layout->setContainerSize(container);
     d.layout->setAttributedString(text);
     return *d.layout;
+}
+
+void draw(const KTDEObject *item, const vp::TextLayout &layout, QPainter &painter, const QPointF &origin)
+{
+    auto it = drawnLayouts().find(item);
+    if (it == drawnLayouts().end() || it->second.layout.get() != &layout || hasUnderlines(it->second.text)) {
+        layout.draw(painter, origin);
+        return;
+    }
+    DrawnLayout &d = it->second;
+    if (!d.glyphs || d.glyphsOrigin != origin) {
+        d.glyphs.emplace();
+        d.glyphs->add(layout, origin);
+        d.glyphsOrigin = origin;
+    }
+    // Drawing empties a batch: a copy is drawn.
+    vp::GlyphBatch glyphs = *d.glyphs;
+    glyphs.draw(painter);
 }
 
 } // namespace KTDEDrawnTextLayouts

@@ -8,9 +8,11 @@
 // never draws the other's text.
 #pragma once
 
+#include <QPointF>
 #include <QSizeF>
 
 class KTDEObject;
+class QPainter;
 
 namespace vp {
 class AttributedString;
@@ -23,5 +25,11 @@ namespace KTDEDrawnTextLayouts {
 // vertical one with every character half width when asked), for the item.
 vp::TextLayout &layoutFor(const KTDEObject *item, const vp::AttributedString &text, const QSizeF &container,
                           bool vertical, bool allCharHalfWidth = false);
+
+// Draws the item's layout (as layoutFor last gave it) at origin, as
+// TextLayout::draw does. The glyphs are gathered once and kept with the
+// layout: the next card draws the same glyphs at the same place without
+// placing them again. Another layout, or underlined text, is drawn plainly.
+void draw(const KTDEObject *item, const vp::TextLayout &layout, QPainter &painter, const QPointF &origin);
 
 } // namespace KTDEDrawnTextLayouts

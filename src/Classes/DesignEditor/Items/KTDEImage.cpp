@@ -1,6 +1,8 @@
 // The picture item.
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
+#include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -198,13 +200,12 @@ void KTDEImage::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool)
         return;
     const QImage &shown = m_settings.rendered(m_image);
     const double w = m_backupBounds.width(), h = m_backupBounds.height();
-    p.save();
+    KTDEPainterStateKeeper keep(p);
     p.setTransform(prv_imageTransform(), true);
     p.setOpacity(p.opacity() * (m_alpha * m_settings.drawnOpacity()));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(QRectF(-w / 2, -h / 2, w, h), shown, QRectF(QPointF(0, 0), QSizeF(shown.size())));
-    p.restore();
 }
 
 void KTDEImage::makeNaturalSize()

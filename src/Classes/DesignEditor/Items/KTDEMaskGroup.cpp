@@ -5,6 +5,7 @@
 
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
+#include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -156,7 +157,7 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
     // turns itself (its angle is its members'), so undo it for the members.
     // An identity is not set: each transform set costs a printed page a
     // graphics state of its own.
-    p.save();
+    KTDEPainterStateKeeper keep(p);
     if (!geometry().affine().isIdentity())
         p.setTransform(geometry().affine().inverted(), true);
     if (state().isEditing() && m_image) {
@@ -172,14 +173,12 @@ void KTDEMaskGroup::drawItem(QPainter &p, KTDEDesignViewInterface *view, bool se
         p.restore();
     }
     if (m_mask) {
-        p.save();
+        KTDEPainterStateKeeper keepForMask(p);
         if (!isBezier(m_mask.get()) && !m_mask->geometry().affine().isIdentity())
             p.setTransform(m_mask->geometry().affine(), true);
         if (!(m_mode == ModeGroup && m_mask->lineType() == KTDEPathObject::LineTypeNone))
             m_mask->drawItem(p, view, selected);
-        p.restore();
     }
-    p.restore();
 }
 
 QRectF KTDEMaskGroup::drawingBounds() const

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Items/KTDEItemDrawing.h"
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 #include "Classes/DesignEditor/Items/KTDEObjectResizing.h"
+#include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/Bundle.h"
@@ -308,13 +309,14 @@ void KTDEObject::drawItem(QPainter &p, KTDEDesignViewInterface *, bool)
 
 void KTDEObject::drawInView(QPainter &p, KTDEDesignViewInterface *view, bool selected)
 {
-    p.save();
-    // An unturned item needs no transform: a set one costs a printed page a
-    // graphics state of its own.
-    if (!m_geometry.affine().isIdentity())
-        p.setTransform(m_geometry.affine(), true);
-    drawItem(p, view, selected);
-    p.restore();
+    {
+        KTDEPainterStateKeeper keep(p);
+        // An unturned item needs no transform: a set one costs a printed page
+        // a graphics state of its own.
+        if (!m_geometry.affine().isIdentity())
+            p.setTransform(m_geometry.affine(), true);
+        drawItem(p, view, selected);
+    }
     if (selected)
         m_handles->drawHandlesInView(p, view);
     if (view)

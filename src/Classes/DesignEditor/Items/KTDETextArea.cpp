@@ -240,7 +240,7 @@ void KTDETextArea::prv_drawString(QPainter &p, const vp::AttributedString &text,
     vp::TextLayout &L = KTDEDrawnTextLayouts::layoutFor(this, text, m_isVertical ? QSizeF(H, W) : QSizeF(W, H), m_isVertical);
     bool hidden = true;
     if (L.characterRangeThatFits().length > 0 && L.firstLineFits()) {
-        L.draw(p, r.topLeft());
+        KTDEDrawnTextLayouts::draw(this, L, p, r.topLeft());
         hidden = L.firstUnlaidCharacterIndex() < text.length();
     }
     m_crossHandle.setHasHiddenChars(hidden);

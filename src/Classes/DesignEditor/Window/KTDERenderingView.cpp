@@ -1,6 +1,7 @@
 // Card pages: one design per addressee, drawn from print copies.
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
 
+#include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -126,13 +127,20 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
         }
         const QRectF drawn = item.drawingBounds().translated(offset);
         if (drawn.intersects(clip)) {
-            painter.save();
-            if (!clipsNothing && !clip.contains(drawn))
+            // Only a clip needs a saved painter; the rest is put back by value.
+            const bool clips = !clipsNothing && !clip.contains(drawn);
+            if (clips) {
+                painter.save();
                 painter.setClipRect(drawn & clip, Qt::IntersectClip);
-            if (!offset.isNull())
-                painter.translate(offset);
-            drawProcess(painter, item);
-            painter.restore();
+            }
+            {
+                KTDEPainterStateKeeper keep(painter);
+                if (!offset.isNull())
+                    painter.translate(offset);
+                drawProcess(painter, item);
+            }
+            if (clips)
+                painter.restore();
         }
         // The next page starts from the design's own geometry again.
         if (item.bounds() != before)
