@@ -279,8 +279,9 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
     EXPECT_EQ(undone, steps);
     EXPECT_EQ(AddressBookFixture::describe(*moc), start);
     // A search shown is no step of its own: it stays, numbered after the stored groups.
-    if (GroupInfItem *search = book->searchGroups().searchGroup())
+    if (GroupInfItem *search = book->searchGroups().searchGroup()) {
         EXPECT_EQ(search->groupIDValue(), KTCMGroupListUtil::groups(moc).size());
+    }
     while (undo->canRedo())
         undo->redo();
     EXPECT_EQ(AddressBookFixture::describe(*moc), end);
