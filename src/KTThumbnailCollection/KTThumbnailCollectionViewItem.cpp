@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 KTThumbnailCollectionViewItem::KTThumbnailCollectionViewItem(QListView *view)
     : QStyledItemDelegate(view)
@@ -17,9 +20,43 @@ KTThumbnailCollectionViewItem::KTThumbnailCollectionViewItem(QListView *view)
 {
 }
 
+int KTThumbnailCollectionViewItem::titleHeight()
+{
+    return kTitleLines * QFontMetrics(QApplication::font()).lineSpacing() + 4;
+}
+
 QRect KTThumbnailCollectionViewItem::imageRect(const QRect &cell)
 {
-    return cell.adjusted(6, 6, -6, -kTitleHeight - 4);
+    return cell.adjusted(6, 6, -6, -titleHeight() - 4);
+}
+
+QRect KTThumbnailCollectionViewItem::titleRect(const QRect &cell)
+{
+    return QRect(cell.left() + 4, cell.bottom() - titleHeight() - 2, cell.width() - 8, titleHeight());
+}
+
+QStringList KTThumbnailCollectionViewItem::titleLines(const QString &title, const QFont &font, int width, int maxLines)
+{
+    QStringList lines;
+    if (title.isEmpty() || width <= 0 || maxLines <= 0)
+        return lines;
+    QTextLayout layout(title, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last line takes the rest, cut only when it does not fit.
+            const QString rest = title.mid(line.textStart());
+            lines << QFontMetrics(font).elidedText(rest.trimmed(), Qt::ElideRight, width);
+            break;
+        }
+        lines << title.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
 }
 
 QRect KTThumbnailCollectionViewItem::favoriteButtonRect(const QRect &cell)
@@ -32,7 +69,7 @@ QSize KTThumbnailCollectionViewItem::sizeHint(const QStyleOptionViewItem &, cons
 {
     if (index.data(KTThumbnailIsHeaderRole).toBool())
         return QSize(std::max(1, m_view->viewport()->width() - 2 * m_view->spacing() - 2), kHeaderHeight);
-    return QSize(m_side, m_side + kTitleHeight);
+    return QSize(m_side, m_side + titleHeight());
 }
 
 void KTThumbnailCollectionViewItem::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -76,9 +113,15 @@ void KTThumbnailCollectionViewItem::paint(QPainter *painter, const QStyleOptionV
     if (index.data(KTThumbnailShowsFavoriteButtonRole).toBool() && (favorite || hovered || fading))
         m_favoriteButton->draw(*painter, favoriteButtonRect(r), index, favorite, selected, m_images);
     painter->setPen(selected ? QColor(Qt::white) : option.palette.color(QPalette::Text));
-    const QRect title(r.left() + 4, r.bottom() - kTitleHeight - 2, r.width() - 8, kTitleHeight);
-    painter->drawText(title, Qt::AlignCenter,
-                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, title.width()));
+    const QRect title = titleRect(r);
+    const int lineHeight = option.fontMetrics.lineSpacing();
+    const int fitting = std::clamp(title.height() / std::max(1, lineHeight), 1, int(kTitleLines));
+    const QStringList lines = titleLines(index.data().toString(), option.font, title.width(), fitting);
+    QRect line(title.left(), title.top() + (title.height() - int(lines.size()) * lineHeight) / 2, title.width(), lineHeight);
+    for (const QString &text : lines) {
+        painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, text);
+        line.translate(0, lineHeight);
+    }
     painter->restore();
 }
 
@@ -109,8 +152,9 @@ void KTThumbnailCollectionViewItem::setModelData(QWidget *editor, QAbstractItemM
 void KTThumbnailCollectionViewItem::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                                                          const QModelIndex &) const
 {
-    const QRect r = option.rect;
-    editor->setGeometry(r.left() + 2, r.bottom() - kTitleHeight - 2, r.width() - 4, kTitleHeight);
+    const QRect title = titleRect(option.rect);
+    const int height = std::min(title.height(), editor->sizeHint().height());
+    editor->setGeometry(title.left() - 2, title.top() + (title.height() - height) / 2, title.width() + 4, height);
 }
 
 KTCollectionView::KTCollectionView(QWidget *parent)

@@ -1,6 +1,7 @@
 // The thumbnail cell of the catalogue browsers, drawn by a delegate over a
-// list model: the picture (decoded off the main thread), the title (editable
-// in place with F2; the end of an edit is posted), and the favourite star,
+// list model: the picture (decoded off the main thread), the title (on up to
+// two lines under the picture, cut with an ellipsis only when it needs more;
+// editable in place with F2; the end of an edit is posted), and the favourite star,
 // shown on a favourite always and on any other cell while the pointer is
 // over it (its highlighted variant on a selected cell); a click on the star
 // toggles the item's mark, the star fading over to its new picture. Header rows (a
@@ -49,10 +50,18 @@ public:
     void setItemSide(int side) { m_side = side; }
     int itemSide() const { return m_side; }
     static constexpr int kHeaderHeight = 40;
-    static constexpr int kTitleHeight = 22;
-    // Where the star sits in a cell.
+    static constexpr int kTitleLines = 2;
+    // The height under the picture that takes two lines of the title in the
+    // application's font.
+    static int titleHeight();
+    // Where the star, the picture and the title sit in a cell.
     static QRect favoriteButtonRect(const QRect &cell);
     static QRect imageRect(const QRect &cell);
+    static QRect titleRect(const QRect &cell);
+    // The lines a title is drawn in at that width and font: broken where the
+    // text allows (between any two Japanese characters), at most maxLines,
+    // the last one ending in an ellipsis only when the rest does not fit.
+    static QStringList titleLines(const QString &title, const QFont &font, int width, int maxLines = kTitleLines);
     LayerImageView &images() { return m_images; }
     KTThumbnailCollectionFavoriteButton *favoriteButton() const { return m_favoriteButton; }
 

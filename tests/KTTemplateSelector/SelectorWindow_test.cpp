@@ -548,6 +548,55 @@ TEST_F(Selector, APinchOnTheListZoomsItAsTheSizeSliderDoes)
     EXPECT_EQ(slider->value(), 185);
 }
 
+// The names of the shipped templates show whole in their cells, at the
+// smallest size of the slider too: on up to two lines inside the cell.
+TEST_F(Selector, TemplateNamesShowWholeInTheirCellsAtEverySize)
+{
+    vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    selector->setCategoryType(QStringLiteral("白紙デザイン"));
+    QStringList failures;
+    int checked = 0, wrapped = 0;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *slider = selector->findChild<QSlider *>(QStringLiteral("sizeSlider"));
+        auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+        if (!slider || !view) {
+            failures << QStringLiteral("no slider or list");
+        } else {
+            for (const int size : {slider->minimum(), (slider->minimum() + slider->maximum()) / 2}) {
+                slider->setValue(size);
+                QCoreApplication::processEvents();
+                const QFontMetrics metrics(view->font());
+                QAbstractItemModel *model = view->model();
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QModelIndex index = model->index(r, 0);
+                    if (index.data(KTThumbnailIsHeaderRole).toBool())
+                        continue;
+                    const QString name = index.data().toString();
+                    const QRect cell = view->visualRect(index);
+                    const QRect title = KTThumbnailCollectionViewItem::titleRect(cell);
+                    const QStringList lines = KTThumbnailCollectionViewItem::titleLines(name, view->font(), title.width());
+                    ++checked;
+                    if (KTThumbnailCollectionViewItem::titleLines(name, view->font(), title.width(), 1).value(0) != name)
+                        ++wrapped;
+                    if (QString(lines.join(QString())).remove(QLatin1Char(' ')) != QString(name).remove(QLatin1Char(' ')))
+                        failures << QStringLiteral("%1 at %2: %3").arg(name).arg(size).arg(lines.join(QLatin1Char('|')));
+                    if (!cell.contains(title) || lines.size() * metrics.lineSpacing() > title.height())
+                        failures << QStringLiteral("%1 at %2: the title leaves its cell").arg(name).arg(size);
+                }
+            }
+        }
+        selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+        return true;
+    });
+    EXPECT_EQ(selector->runModal(), KTTemplateSelectorWindowController::ResultClosed);
+    EXPECT_GT(checked, 0);
+    EXPECT_GT(wrapped, 0); // names one line does not hold, shown whole on two
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
 // A catalogue of 450,000 rows (47 MB) from the server is refused whole by
 // the row limit: the copy fetched before stays on disk and is shown, and the
 // window says why the new one was not taken.

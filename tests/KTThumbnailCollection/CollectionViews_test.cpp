@@ -154,3 +154,40 @@ TEST_F(Grid, ReloadsKeepTheSelection)
     Base::retentionSelectionAndReloadItem(view, other.index(0, 0));
     EXPECT_TRUE(redrawn.isEmpty());
 }
+
+// A cell's title is broken over two lines where it needs them, between any
+// two Japanese characters or at a space, and cut with an ellipsis only when
+// two lines do not hold it; no line is wider than the cell.
+TEST(CellTitle, BreaksOverTwoLinesAndCutsOnlyWhatDoesNotFit)
+{
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const int em = metrics.horizontalAdvance(QStringLiteral("あ"));
+    const struct {
+        QString title;
+        int widthInEm; // the cell's title width, in full-width characters
+        int lines;
+        bool whole;
+    } cases[] = {
+        {QString(), 6, 0, true},
+        {QStringLiteral("宛名面（縦）"), 7, 1, true},
+        {QStringLiteral("白紙はがき（縦）"), 6, 2, true},
+        {QStringLiteral("年賀状 2027 干支 うさぎ"), 8, 2, true},
+        {QStringLiteral("お中元・お歳暮のご挨拶はがき（縦書き）"), 6, 2, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const int width = c.widthInEm * em + em / 2;
+        const QStringList lines = KTThumbnailCollectionViewItem::titleLines(c.title, font, width);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        QString joined = lines.join(QString());
+        if (c.whole) {
+            EXPECT_EQ(joined.remove(QLatin1Char(' ')), QString(c.title).remove(QLatin1Char(' ')));
+        } else {
+            EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.title.startsWith(joined.chopped(1)));
+        }
+    }
+}

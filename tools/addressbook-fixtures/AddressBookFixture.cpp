@@ -278,17 +278,20 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
     group(QStringLiteral("すべての連絡先"), 0, "sys", 0);
     group(QStringLiteral("未分類"), 0, "sys", 0);
     group(QStringLiteral("重複している連絡先"), 0, "sys", 0);
-    const char *tagNames[] = {"家族", "友人", "仕事", "家族", "趣味", "学校"};
+    // Names of one kind are distinct, as the program keeps them; more groups
+    // than names repeat the names with a number.
+    const auto nth = [](const char *const(&names)[6], int i) {
+        const QString name = QString::fromUtf8(names[i % 6]);
+        return i < 6 ? name : QStringLiteral("%1 %2").arg(name).arg(i / 6 + 1);
+    };
+    const char *const tagNames[6] = {"家族", "友人", "仕事", "親戚", "趣味", "学校"};
     for (int i = 0; i < opt.tags; ++i)
-        memberGroups << group(QString::fromUtf8(tagNames[i % 6]), 10, "user", 10);
-    const char *folderNames[] = {"年賀状", "取引先", "町内会", "同窓会", "サークル", "お中元・お歳暮"};
-    for (int i = 0; i < opt.folders; ++i) {
-        const QString name = QString::fromUtf8(folderNames[i % 6]);
-        memberGroups << group(i < 6 ? name : QStringLiteral("%1 %2").arg(name).arg(i / 6 + 1), 40, "folder", 10);
-    }
-    // Two smart groups of one name, as older versions made them.
+        memberGroups << group(nth(tagNames, i), 10, "user", 10);
+    const char *const folderNames[6] = {"年賀状", "取引先", "町内会", "同窓会", "サークル", "お中元・お歳暮"};
+    for (int i = 0; i < opt.folders; ++i)
+        memberGroups << group(nth(folderNames, i), 40, "folder", 10);
     group(QStringLiteral("未印刷"), 20, "smart", 0);
-    group(QStringLiteral("未印刷"), 20, "smart", 0);
+    group(QStringLiteral("印刷済み"), 20, "smart", 0);
 
     const auto &people = persons();
     const auto &orgs = organizations();

@@ -76,6 +76,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -308,6 +309,9 @@ void KTAppDelegate::openFiles(const QStringList &paths)
         vp::Application *app = vp::Application::instance();
         if (!m_state.lockOpenDoc && !m_state.inQuickStart && !(app && app->modalWindow()))
             m_state.stopShowStartPanel = true;
+        // The wizard holds the open; the file is not forgotten but opens after it.
+        if ((m_state.lockOpenDoc || m_state.inQuickStart) && !m_state.filesHeldByQuickStart.contains(path))
+            m_state.filesHeldByQuickStart.append(path);
         if (!dc)
             continue;
         dc->openDocument(path, true, [path](vp::Document *, bool, const vp::Error &error) {
@@ -316,6 +320,13 @@ void KTAppDelegate::openFiles(const QStringList &paths)
         });
     }
     step("openFiles");
+}
+
+void KTAppDelegate::openFilesHeldByQuickStart()
+{
+    const QStringList held = std::exchange(m_state.filesHeldByQuickStart, {});
+    if (!held.isEmpty())
+        openFiles(held);
 }
 
 void KTAppDelegate::applicationDidFinishLaunching()

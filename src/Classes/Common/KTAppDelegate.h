@@ -70,6 +70,9 @@ public:
     bool isStopShowOpenPanel() const { return m_state.stopShowOpenPanel; }
     bool isTabbarNewDocment() const { return m_state.tabbarNewDocument; }
     void setIsTabbarNewDocument(bool on) { m_state.tabbarNewDocument = on; }
+    // Opens the files that arrived while the wizard held the opens (at launch
+    // on a first run, or while it ran), as openFiles would have; once.
+    void openFilesHeldByQuickStart();
     // The postal look-up services: "m_ZipDic" for interactive input,
     // "m_ZipDicBackground" for the silent look-ups of the design side.
     LUDic *zipDic() const { return m_zipDic.get(); }

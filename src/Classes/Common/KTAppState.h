@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 struct KTAppState {
     QDateTime startUpTime;
@@ -19,6 +20,9 @@ struct KTAppState {
     bool stopShowOpenPanel = false;
     bool stopShowStartPanel = false;
     bool tabbarNewDocument = false;
+    // Files asked to open while the first-run wizard held every open; they
+    // open when the wizard closes.
+    QStringList filesHeldByQuickStart;
     // applicationDidFinishLaunching has run.
     bool launched = false;
 };

@@ -451,10 +451,16 @@ void KTQuickStartWindowController::windowWillClose()
         delegate->setIsInQuickStart(false);
     if (vp::Application *app = vp::Application::instance())
         app->abortModal();
-    // Without an open address book the start panel comes next.
-    KTDocumentController *dc = KTDocumentController::sharedController();
-    if (delegate && !(dc && dc->hasDocumentsOfClass(QStringLiteral("KTCMMainWindow"))))
-        QTimer::singleShot(0, delegate, [delegate] { delegate->showStartPanelProc(0); });
+    // Once the wizard is gone (its modal session too), the files asked for
+    // while it held the opens open; without an open address book after that
+    // the start panel comes next.
+    if (delegate)
+        QTimer::singleShot(0, delegate, [delegate] {
+            delegate->openFilesHeldByQuickStart();
+            KTDocumentController *dc = KTDocumentController::sharedController();
+            if (!(dc && dc->hasDocumentsOfClass(QStringLiteral("KTCMMainWindow"))))
+                delegate->showStartPanelProc(0);
+        });
     emit finished();
 }
 vp::Document *KTQuickStartWindowController::lastDocument() const { return m_lastDocument; }

@@ -1,5 +1,6 @@
 // The first-run wizard: the address page's controls, the backup settings it
-// writes, the new address book saved at once, completing and closing.
+// writes, the new address book saved at once, completing and closing, and
+// the files asked for while it runs, which open when it ends.
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/Common/KTQuickStartUtil.h"
@@ -28,12 +29,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
 
 class FakeBook : public vp::Document {
 public:
+    bool readFromFile(const QString &path, const QString &, vp::Error *) override { return QFile::exists(path); }
     bool writeToFile(const QString &path, const QString &, SaveOperation, vp::Error *) override
     {
         QFile f(path);
@@ -168,6 +172,54 @@ TEST_F(Wizard, CompletingMarksItAndClosingWithoutABookShowsTheStartPanel)
     app->beginModalForWindow(wizard->window(), [&ended](int) { ended = true; });
     QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
     EXPECT_TRUE(vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTQuickStartSettings")).value(QStringLiteral("IsCompleted")).toBool());
+}
+
+// A file asked for while the wizard runs (a book named on the command line
+// of a first run, or handed over by a second start) is held, and opens in
+// place of the start panel once the wizard has ended, completed or closed.
+TEST_F(Wizard, AFileAskedForWhileItRunsOpensWhenItEnds)
+{
+    vp::Application *app = vp::Application::instance();
+    auto click = [this](const char *name) {
+        auto *button = wizard->window()->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_TRUE(button) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const struct {
+        const char *ending;
+        std::function<void()> end;
+    } endings[] = {
+        {"設定をとばす, 完了", [&] { click("startSkip"); click("completeButton"); }},
+        {"close button", [this] { wizard->window()->close(); }},
+    };
+    int n = 0;
+    for (const auto &e : endings) {
+        SCOPED_TRACE(e.ending);
+        const QString path = dir.filePath(QStringLiteral("住所録%1.vrb29").arg(++n));
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+        delegate.setIsInQuickStart(true);
+        bool ended = false;
+        app->beginModalForWindow(wizard->window(), [&ended](int) { ended = true; });
+        wizard->showStartView();
+        delegate.openFiles({path});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controller->documentForPath(path), nullptr);
+        e.end();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->documentForPath(path), 5000);
+        EXPECT_FALSE(delegate.isInQuickStart());
+        EXPECT_EQ(delegate.startPanels, 0);
+        controller->documentForPath(path)->close();
+    }
+    // Held once: a later end of the wizard opens nothing again and shows the start panel.
+    delegate.setIsInQuickStart(true);
+    bool ended = false;
+    app->beginModalForWindow(wizard->window(), [&ended](int) { ended = true; });
+    QTimer::singleShot(0, [this] { wizard->window()->close(); });
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.startPanels, 1, 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(controller->documents().isEmpty());
 }
 
 TEST_F(Wizard, TheSenderStepRecordsTheSenderInASheetWithItsGuide)

@@ -126,10 +126,16 @@ TEST(StoreMigration, Vrb18BookReachesTheCurrentModel)
 {
     QTemporaryDir dir;
     const QString path = writeBook(dir.path(), 7, 60, [](vp::ManagedObjectContext &ctx) {
-        // Two tags named 家族 and one 友人; a root without sort key.
-        for (auto *g : KTCMFetch::fetchAll<GroupInfItem>(&ctx).value_or(QList<GroupInfItem *>()))
+        // Names older versions let a user repeat: two tags named 家族 (and one
+        // 友人) and two smart groups named 未印刷; a root without sort key.
+        for (auto *g : KTCMFetch::fetchAll<GroupInfItem>(&ctx).value_or(QList<GroupInfItem *>())) {
+            if (g->groupName() == QStringLiteral("親戚"))
+                g->setGroupName(QStringLiteral("家族"));
+            if (g->groupName() == QStringLiteral("印刷済み"))
+                g->setGroupName(QStringLiteral("未印刷"));
             if (g->groupName() == QStringLiteral("家族"))
                 g->setGroupComment(QStringLiteral("dup"));
+        }
     });
     const QByteArray sum = digest(path);
     KTCMContactListMigrationManager manager(path);

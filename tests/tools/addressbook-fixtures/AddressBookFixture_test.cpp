@@ -8,6 +8,8 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QDir>
+#include <QMap>
+#include <QSet>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -66,6 +68,35 @@ TEST(AddressBookFixture, PhoneLabelsAndGroupNamesAreJapanese)
     EXPECT_TRUE(groups.contains(QStringLiteral("すべての連絡先")));
     // More folders than names: the names repeat with a number, never a placeholder.
     EXPECT_TRUE(groups.contains(QStringLiteral("年賀状 2")));
+}
+
+// The groups of one kind have distinct names, as the program keeps them,
+// however many tags and folders are asked for.
+TEST(AddressBookFixture, GroupsOfOneKindHaveDistinctNames)
+{
+    auto model = KTCMContactListMigrationManager::latestManagedObjectModel();
+    ASSERT_TRUE(model);
+    for (const int groups : {4, 6, 13}) {
+        SCOPED_TRACE(groups);
+        vp::ManagedObjectContext ctx(model);
+        AddressBookFixture::Options options;
+        options.contacts = 3;
+        options.tags = groups;
+        options.folders = groups;
+        AddressBookFixture::fill(ctx, options);
+        QMap<int, QStringList> names;
+        for (vp::ManagedObject *g : ctx.fetch(QStringLiteral("GroupInfItem")))
+            names[g->valueForKey(QStringLiteral("groupTypeID")).toInt()]
+                << g->valueForKey(QStringLiteral("groupName")).toString();
+        EXPECT_EQ(names.value(10).size(), groups);
+        EXPECT_EQ(names.value(40).size(), groups);
+        for (auto kind = names.cbegin(); kind != names.cend(); ++kind) {
+            QStringList sorted = kind.value();
+            sorted.sort();
+            EXPECT_EQ(sorted.count(), QSet<QString>(sorted.cbegin(), sorted.cend()).size())
+                << "kind " << kind.key() << ": " << sorted.join(QLatin1Char(',')).toStdString();
+        }
+    }
 }
 
 // Sex and blood type are stored as the card and the exchange formats store

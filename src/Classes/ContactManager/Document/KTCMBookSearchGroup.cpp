@@ -1,7 +1,8 @@
 // The search group of an address book: a group record in a private context
 // of its own (so it is never saved with the book), numbered after the last
-// stored group, whose creation and removal are undo steps that leave the
-// book's edited state alone.
+// stored group. Showing and ending a search filter the list and change
+// nothing of the book, so they are no undo steps and leave the redo steps
+// the user has.
 #include "KTCMBookSearchGroup.h"
 
 #include "KTCMAddressBook.h"
@@ -43,7 +44,6 @@ void KTCMBookSearchGroup::makeSearchGroup(const QVariant &ruleSet)
     g->setValueForKey(10, QStringLiteral("groupSubTypeID"));
     g->setGroupPredicate(ruleSet);
     m_searchGroup = g;
-    m_book.undoManager()->registerUndo(this, [this] { removeSearchGroup(); });
     m_book.groupsDidChange();
 }
 
@@ -51,18 +51,30 @@ void KTCMBookSearchGroup::removeSearchGroup()
 {
     if (!m_searchGroup)
         return;
-    const QVariant ruleSet = m_searchGroup->groupPredicate();
-    const bool wasSelected = m_selected;
     m_searchContext->deleteObject(m_searchGroup);
     m_searchContext->processPendingChanges();
     m_searchGroup = nullptr;
     m_selected = false;
+    m_book.groupsDidChange();
+}
+
+void KTCMBookSearchGroup::removeSearchGroupWithinStep()
+{
+    if (!m_searchGroup)
+        return;
+    const QVariant ruleSet = m_searchGroup->groupPredicate();
+    const bool wasSelected = m_selected;
+    removeSearchGroup();
     m_book.undoManager()->registerUndo(this, [this, ruleSet, wasSelected] {
-        makeSearchGroup(ruleSet);
+        // A search shown since then takes the rules back instead of a second group.
+        if (m_searchGroup)
+            m_searchGroup->setGroupPredicate(ruleSet);
+        else
+            makeSearchGroup(ruleSet);
         m_selected = wasSelected;
+        m_book.undoManager()->registerUndo(this, [this] { removeSearchGroupWithinStep(); });
         m_book.viewState().postArrangedChanged();
     });
-    m_book.groupsDidChange();
 }
 
 KTCMPredicateContext KTCMBookSearchGroup::predicateContext() const
@@ -77,15 +89,11 @@ void KTCMBookSearchGroup::addSearchGroup(const KTCMPredicate &ruleSet)
 {
     if (!m_book.managedObjectContext())
         return;
-    if (m_searchGroup) {
-        // A new search replaces the rules of the shown one; no undo step of its own.
+    // A new search replaces the rules of the shown one.
+    if (m_searchGroup)
         m_searchGroup->setGroupPredicate(ruleSet.toVariant());
-    } else {
-        m_book.undoManager()->setDoUpdateChangeCount(false);
-        m_book.undoManager()->beginUndoGrouping();
+    else
         makeSearchGroup(ruleSet.toVariant());
-        m_book.undoManager()->endUndoGrouping();
-    }
     // The search manager runs the search between its two notifications: the
     // list's query becomes the search group's (the rule set's), and the list
     // is arranged anew. The window stores the last rule set itself.
@@ -100,10 +108,7 @@ void KTCMBookSearchGroup::deleteSearchGroup(qint64 selectGroupID)
 {
     if (!m_searchGroup)
         return;
-    m_book.undoManager()->setDoUpdateChangeCount(false);
-    m_book.undoManager()->beginUndoGrouping();
     removeSearchGroup();
-    m_book.undoManager()->endUndoGrouping();
     GroupInfItem *next = KTCMGroupListUtil::findGroupInfItemByID(selectGroupID, m_book.managedObjectContext());
     m_book.viewState().selectGroup(next ? next
                            : KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
@@ -117,9 +122,10 @@ GroupInfItem *KTCMBookSearchGroup::saveSearchGroupAsSmartGroup()
     const auto ruleSet = KTCMPredicate::fromVariant(m_searchGroup->groupPredicate());
     if (!ruleSet)
         return nullptr;
-    // One step: the search group goes and the smart group comes.
+    // One step: the search group goes and the smart group comes; undoing it
+    // shows the search again.
     m_book.undoManager()->beginUndoGrouping();
-    removeSearchGroup();
+    removeSearchGroupWithinStep();
     GroupInfItem *smart = addSmartGroup(*ruleSet);
     m_book.undoManager()->endUndoGrouping();
     return smart;

@@ -1,7 +1,8 @@
 // The search group of an address book and the smart groups made from rules:
 // the search group is a group record in a private context of its own (so it
-// is never saved with the book), numbered after the last stored group, whose
-// creation and removal are undo steps that leave the book's edited state alone.
+// is never saved with the book), numbered after the last stored group. A
+// search only filters the list: showing and ending it are no undo steps and
+// keep the redo steps.
 #pragma once
 
 #include "Classes/SearchCore/KTCMPredicCond.h"
@@ -31,16 +32,17 @@ public:
     bool isSelected() const { return m_searchGroup && m_selected; }
     void setSelected(bool on) { m_selected = on; }
 
-    // Shows a search: a new search group (one undo step that does not mark
-    // the book edited), or the present one with the new rules; it is selected.
+    // Shows a search: a new search group, or the present one with the new
+    // rules; it is selected. No undo step; the book is not edited.
     void addSearchGroup(const KTCMPredicate &ruleSet);
     // What this book's rule queries count from: its current greeting year.
     KTCMPredicateContext predicateContext() const;
-    // Removes the search group (undo brings it back) and selects the group
-    // numbered selectGroupID, or all contacts when there is none.
+    // Removes the search group (no undo step) and selects the group numbered
+    // selectGroupID, or all contacts when there is none.
     void deleteSearchGroup(qint64 selectGroupID = 0);
     // The search group's rules become a new smart group at the end of the
-    // smart groups, selected; the search group goes. One undo step.
+    // smart groups, selected; the search group goes. One undo step, which
+    // shows the search again.
     GroupInfItem *saveSearchGroupAsSmartGroup();
     // A new smart group with these rules at the end of the smart groups,
     // selected; one undo step.
@@ -51,6 +53,9 @@ public:
 private:
     void makeSearchGroup(const QVariant &ruleSet);
     void removeSearchGroup();
+    // Removes it inside the undo step of a change of the book, whose undo
+    // shows the search again.
+    void removeSearchGroupWithinStep();
 
     KTCMAddressBook &m_book;
     std::unique_ptr<vp::ManagedObjectContext> m_searchContext;

@@ -75,7 +75,7 @@ void KTCMMainWindowSearch::selectSeek()
         return;
     const QString text = m_search->text();
     if (text.isEmpty()) {
-        // Ending the search is one undo step that leaves the book unedited.
+        // Ending the search is no undo step and leaves the book unedited.
         if (book->searchGroups().isSelected())
             book->searchGroups().deleteSearchGroup(0);
         return;

@@ -1,6 +1,7 @@
 // The real program on a real X display (run under xvfb-run): it starts,
 // shows the first-run wizard on the first run and the start panel after it,
-// routes a file given on its command line, and a second start hands its file
+// routes a file given on its command line (on a first run once the wizard
+// is closed), and a second start hands its file
 // to the first over a private session bus. Each case starts the program with
 // private folders and ends it.
 #include "Platform/Foundation/PropertyList.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 QStringList windowNames();
+bool closeWindowNamed(const QString &name);
 bool displayAnswers();
 
 namespace {
@@ -159,6 +161,25 @@ TEST_F(Desktop, FirstRunShowsTheWizardAndLaterRunsTheStartPanel)
     EXPECT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("VarnoPellik")); }))
         << windowNames().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(windowNames().contains(QStringLiteral("クイックスタート")));
+}
+
+TEST_F(Desktop, ABookNamedOnTheFirstRunOpensWhenTheWizardIsClosed)
+{
+    const QString book = makeBook(QStringLiteral("最初の住所録.vrb29"));
+    QProcess *first = start({book});
+    ASSERT_TRUE(first->waitForStarted(10000));
+    ASSERT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("クイックスタート")); }))
+        << windowNames().join(QLatin1Char(',')).toStdString();
+    // The wizard holds the open while it runs.
+    EXPECT_FALSE(routed(QStringLiteral("最初の住所録")));
+    // Its close button: not completed, and the book opens instead of the start panel.
+    ASSERT_TRUE(closeWindowNamed(QStringLiteral("クイックスタート")));
+    EXPECT_TRUE(eventually([&] { return routed(QStringLiteral("最初の住所録")); }))
+        << windowNames().join(QLatin1Char(',')).toStdString() << log().toStdString();
+    EXPECT_EQ(first->state(), QProcess::Running);
+#if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
+    EXPECT_FALSE(windowNames().contains(QStringLiteral("VarnoPellik")));
+#endif
 }
 
 TEST_F(Desktop, FilesFromTheCommandLineAndFromASecondStartReachTheFirst)

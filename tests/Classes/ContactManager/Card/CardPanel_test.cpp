@@ -15,6 +15,7 @@
 #include "KTCMMemoViewController.h"
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
+#include "KTCMPickListComboBox.h"
 #include "KTCMTextField.h"
 #include "TypeText.h"
 
@@ -1048,6 +1049,77 @@ TEST_F(CardPanel, JointNamesMoveWithAllTheirValues)
     settle();
     EXPECT_FALSE(book.undoManager()->canUndo());
     EXPECT_EQ(editor->visibleRows(), 2);
+}
+
+// Every joint name has an honorific of its own: each row shows its slot's,
+// and an edit typed, picked from the list or made in the detail popover
+// reaches that slot alone.
+TEST_F(CardPanel, EachJointNameKeepsItsOwnHonorific)
+{
+    ContactXMLItem *c = contacts[0];
+    auto *joint = dynamic_cast<JointNameItem *>(vp::keyValueObject(c->valueForKey(QStringLiteral("jointNameItems"))));
+    ASSERT_TRUE(joint);
+    const char *names[] = {"花子", "一郎", "次郎"};
+    const char *honorifics[] = {"様", "君", ""};
+    for (int i = 0; i < 3; ++i) {
+        joint->setValueForKey(QString::fromUtf8(names[i]), QStringLiteral("name%1").arg(i + 1));
+        joint->setValueForKey(QString::fromUtf8(honorifics[i]), QStringLiteral("honorificName%1").arg(i + 1));
+    }
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    KTCMJointNameInfoController *editor = card.jointNameInfoViewController();
+    ASSERT_EQ(editor->visibleRows(), 3);
+    QApplication::setActiveWindow(&card);
+    const auto stored = [joint] {
+        QStringList out;
+        for (int slot = 1; slot <= 3; ++slot)
+            out << joint->valueForKey(QStringLiteral("honorificName%1").arg(slot)).toString();
+        return out;
+    };
+    const auto shown = [editor] {
+        QStringList out;
+        for (int row = 0; row < 3; ++row)
+            out << KTCMPickListComboBox::field(editor->honorificBox(row))->text();
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{u"様"_qs, u"君"_qs, QString()}));
+
+    type(KTCMPickListComboBox::field(editor->honorificBox(1)), u"殿"_qs);
+    EXPECT_EQ(stored(), (QStringList{u"様"_qs, u"殿"_qs, QString()}));
+
+    // A pick from the third row's list of the user's honorifics.
+    vp::UserDefaults::standard().setObject(
+        QVariantMap{{u"honorificNameList"_qs, QVariantList{u"様"_qs, u"ちゃん"_qs, u"くん"_qs}}}, u"KTInputLists"_qs);
+    QComboBox *third = editor->honorificBox(2);
+    KTCMPickListComboBox::fill(third, u"honorificNameList"_qs);
+    const int pick = third->findText(u"ちゃん"_qs);
+    ASSERT_GE(pick, 0);
+    const QString picked = third->itemText(pick);
+    third->setFocus();
+    third->setCurrentIndex(pick);
+    emit third->activated(pick);
+    QTest::keyClick(KTCMPickListComboBox::field(third), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(stored(), (QStringList{u"様"_qs, u"殿"_qs, picked}));
+
+    // The first row's popover shows and writes the first slot's.
+    editor->showDetailPopOver(0);
+    KTCMJointNameDetailPopOverViewController *popover = editor->detailPopOverViewController();
+    ASSERT_TRUE(popover);
+    KTCMTextField *inPopover = KTCMPickListComboBox::field(popover->honorificComboBox());
+    EXPECT_EQ(inPopover->text(), u"様"_qs);
+    type(inPopover, u"さん"_qs);
+    EXPECT_EQ(stored(), (QStringList{u"さん"_qs, u"殿"_qs, picked}));
+    EXPECT_EQ(shown(), stored());
+    editor->closeDetailPopover();
+
+    // Another contact and back: each row again shows its own.
+    book.setSelectedContacts({contacts[1]});
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    EXPECT_EQ(shown(), stored());
 }
 
 TEST_F(CardPanel, JointNamesRowsAndTheFivePrintFlags)

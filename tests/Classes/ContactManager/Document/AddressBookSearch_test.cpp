@@ -1,6 +1,7 @@
 // The search group: shown after the stored groups, never saved, its making
-// and removal undoable without marking the book edited, left by choosing
-// another group, and turned into a smart group.
+// and removal no undo steps and the book not marked edited, left by choosing
+// another group, and turned into a smart group (one step whose undo shows the
+// search again).
 #include "BookTestSupport.h"
 
 #include "ContactXMLItem.h"
@@ -36,7 +37,7 @@ QStringList lastNames(const QList<ContactXMLItem *> &contacts)
 
 } // namespace
 
-TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
+TEST(AddressBookSearch, TheSearchGroupFiltersWithoutAnUndoStepOrMarkingTheBook)
 {
     BookEnvironment env;
     const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 30);
@@ -49,6 +50,14 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
     const qint64 before = book->selectedGroup()->groupIDValue();
     book->undoManager()->processEndOfEvent();
     const bool edited = book->file().isEdited();
+    const bool couldUndo = book->undoManager()->canUndo();
+    const QString undoName = book->undoManager()->undoActionName();
+    const auto undoStepsAsBefore = [&] {
+        book->undoManager()->processEndOfEvent();
+        EXPECT_EQ(book->undoManager()->canUndo(), couldUndo);
+        EXPECT_EQ(book->undoManager()->undoActionName(), undoName);
+        EXPECT_FALSE(book->undoManager()->canRedo());
+    };
 
     book->searchGroups().addSearchGroup(lastNameContains(name));
     ASSERT_TRUE(book->searchGroups().searchGroup());
@@ -62,27 +71,23 @@ TEST(AddressBookSearch, TheSearchGroupFiltersAndIsUndoneWithoutMarkingTheBook)
         EXPECT_TRUE(n.contains(name)) << n.toStdString();
     EXPECT_EQ(book->file().isEdited(), edited);
 
-    // A second search replaces the rules; one undo still removes the group.
-    book->undoManager()->processEndOfEvent();
+    undoStepsAsBefore();
+
+    // A second search replaces the rules of the one group.
     book->searchGroups().addSearchGroup(lastNameContains(QStringLiteral("存在しない名前")));
     EXPECT_TRUE(book->arrangedContacts().isEmpty());
-    book->undoManager()->processEndOfEvent();
-    book->undoManager()->undo();
-    EXPECT_FALSE(book->searchGroups().searchGroup());
-    EXPECT_FALSE(book->searchGroups().isSelected());
-    EXPECT_EQ(book->file().isEdited(), edited);
-    book->undoManager()->redo();
-    ASSERT_TRUE(book->searchGroups().searchGroup());
+    EXPECT_EQ(book->searchGroups().searchGroup()->groupIDValue(), stored);
+    undoStepsAsBefore();
 
-    // Choosing another group ends the search in one step; undo brings it back at the end.
+    // Choosing another group ends the search, no step either.
     book->selectGroupID(before);
     book->undoManager()->processEndOfEvent();
     book->selectGroupID(0);
     EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(book->file().isEdited(), edited);
-    book->undoManager()->processEndOfEvent();
-    book->undoManager()->undo();
+    undoStepsAsBefore();
+    book->searchGroups().addSearchGroup(lastNameContains(name));
     ASSERT_TRUE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->searchGroups().searchGroup()->groupIDValue(), stored);
 
@@ -129,6 +134,13 @@ TEST(AddressBookSearch, ASearchBecomesASmartGroup)
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smartBefore);
     ASSERT_TRUE(book->searchGroups().searchGroup());
     EXPECT_EQ(book->arrangedContacts(), found);
+    // Redo makes the smart group again out of the search, and undo again shows it.
+    book->undoManager()->redo();
+    EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smartBefore + 1);
+    EXPECT_FALSE(book->searchGroups().searchGroup());
+    book->undoManager()->undo();
+    ASSERT_TRUE(book->searchGroups().searchGroup());
+    EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Smart, moc).size(), smartBefore);
     // Without a search there is nothing to save.
     book->searchGroups().deleteSearchGroup();
     EXPECT_FALSE(book->searchGroups().saveSearchGroupAsSmartGroup());

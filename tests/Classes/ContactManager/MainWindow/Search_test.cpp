@@ -2,6 +2,7 @@
 // search as a smart group, and the quick-help mode.
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
+#include "../Card/TypeText.h"
 
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -20,11 +21,16 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QToolBar>
+
+#include <functional>
 
 namespace {
 
@@ -67,7 +73,7 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     book->setSelectedContacts({book->arrangedContacts().first()});
     EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(book->arrangedContacts().size()));
 
-    // Clearing the field ends the search: one undo step, the book not edited.
+    // Clearing the field ends the search, the book not edited.
     c->search().searchField()->clear();
     book->undoManager()->processEndOfEvent();
     EXPECT_FALSE(book->searchGroups().searchGroup());
@@ -75,10 +81,9 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_EQ(book->selectedGroup()->groupIDValue(), 0);
     EXPECT_EQ(shownContactCount(c), 25);
     EXPECT_EQ(doc->isDocumentEdited(), edited);
-    book->undoManager()->undo();
+    c->search().searchField()->setText(name);
+    book->undoManager()->processEndOfEvent();
     ASSERT_TRUE(book->searchGroups().isSelected());
-    EXPECT_EQ(c->search().searchField()->text(), name);
-    EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 1 + 3);   // and the three header rows
 
     // Choosing another group ends the search too and empties the field.
     c->groupList()->selectGroupID(0);
@@ -87,6 +92,68 @@ TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
     EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_TRUE(c->search().searchField()->text().isEmpty());
     EXPECT_EQ(c->groupList()->model()->rowCount(), stored + 3);
+    doc->close();
+}
+
+// A search only filters the list: after an undo, searching, ending the
+// search and choosing another group leave the redo step, and none of them is
+// a step of its own.
+TEST(WindowSearch, SearchingIsNoUndoStepAndKeepsTheRedo)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    KTCMUndoManager *undo = book->undoManager();
+    QApplication::setActiveWindow(c->window());
+    // The Edit menu's shared items, validated along the window's responder
+    // chain as before the menu shows, and chosen from the list.
+    vp::CommandRouter &router = vp::CommandRouter::shared();
+    const auto item = [&router](const QString &command) {
+        QAction *a = router.action(command);
+        a->setEnabled(router.validate(command, a) == vp::CommandResponse::Enabled);
+        return a;
+    };
+    const auto choose = [&](const QString &command) {
+        c->groupList()->setFocus();
+        return router.perform(command, item(command));
+    };
+    ContactXMLItem *edited = book->arrangedContacts().first();
+    const QString memo = edited->valueForKey(QStringLiteral("memoLine1")).toString();
+    book->setValueOnContacts({edited}, QStringLiteral("memoLine1"), QStringLiteral("書き換え"));
+    undo->processEndOfEvent();
+    ASSERT_TRUE(choose(QStringLiteral("undo:")));
+    ASSERT_EQ(edited->valueForKey(QStringLiteral("memoLine1")).toString(), memo);
+    ASSERT_TRUE(undo->canRedo());
+    const bool canUndo = undo->canUndo();
+    const QString redoTitle = item(QStringLiteral("redo:"))->text();
+
+    QLineEdit *field = c->search().searchField();
+    const QString name = book->contacts().at(2)->valueForKey(QStringLiteral("lastName")).toString();
+    const struct {
+        const char *step;
+        std::function<void()> run;
+    } steps[] = {
+        {"typing a search", [&] { field->setFocus(); typeText(field, name); }},
+        {"changing it", [&] { field->setText(name.left(1)); }},
+        {"clearing the field", [&] { field->clear(); }},
+        {"searching again", [&] { field->setText(name); }},
+        {"choosing another group", [&] { c->groupList()->selectGroupID(0); }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.run();
+        undo->processEndOfEvent();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(undo->canRedo());
+        EXPECT_EQ(undo->canUndo(), canUndo);
+        EXPECT_EQ(item(QStringLiteral("redo:"))->text(), redoTitle);
+        EXPECT_TRUE(item(QStringLiteral("redo:"))->isEnabled());
+    }
+    EXPECT_FALSE(book->searchGroups().searchGroup());
+    ASSERT_TRUE(choose(QStringLiteral("redo:")));
+    EXPECT_EQ(edited->valueForKey(QStringLiteral("memoLine1")).toString(), QStringLiteral("書き換え"));
     doc->close();
 }
 

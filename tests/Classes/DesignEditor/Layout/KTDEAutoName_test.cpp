@@ -165,6 +165,56 @@ TEST_F(AutoName, HonorificsAndJointNames)
     EXPECT_EQ(draw(item), QStringLiteral("山田太郎様花子・一郎"));
 }
 
+// Printed down the card, each joint name stands in a column of its own with
+// its own honorific under it: the one it holds, the default one when it holds
+// none, none for "無".
+TEST_F(AutoName, EachJointNamePrintsItsOwnHonorificVertically)
+{
+    const struct {
+        QString name, honorific, printed;
+    } joints[] = {{u"花子"_qs, u"殿"_qs, u"殿"_qs}, {u"健二"_qs, u"君"_qs, u"君"_qs}, {u"勇気"_qs, u"無"_qs, QString()}};
+    ContactXMLItem *c = person(u"山田"_qs, u"太郎"_qs, u"先生"_qs);
+    for (int i = 0; i < 3; ++i)
+        addJoint(c, i + 1, joints[i].name, true, joints[i].honorific);
+    KTDEAutoName item;
+    item.setBounds(QRectF(40, 40, 200, 320));
+    item.setVertical(true);
+    item.setSetting(KTDEAutoName::NameArangement, 0); // up to three joint names on lines of their own
+    item.state().setContactXMLItem(c);
+    const auto pages = layoutitems::drawPagesAndRead(QSizeF(283.46, 419.53), 1,
+                                                     [&](QPainter &p, int) { item.drawItem(p, nullptr, false); });
+    EXPECT_EQ(placed(item), u"山田太郎先生花子殿健二君勇気"_qs);
+    if (pages.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QMultiMap<QString, QRectF> at;
+    for (const auto &w : pages.first())
+        at.insert(w.text, w.box);
+    const auto column = [&](const QString &text) {
+        QList<QRectF> boxes;
+        for (const QChar ch : text) {
+            EXPECT_EQ(at.count(QString(ch)), 1) << qPrintable(QString(ch));
+            boxes << at.value(QString(ch));
+        }
+        return boxes;
+    };
+    const QRectF primaryHonorific = column(u"先生"_qs).first();
+    double lastX = column(u"太郎"_qs).first().center().x();
+    for (const auto &j : joints) {
+        const QList<QRectF> name = column(j.name);
+        ASSERT_EQ(name.size(), 2);
+        // A column of its own, to the left of the one before.
+        EXPECT_LT(name.first().center().x(), lastX - 4) << qPrintable(j.name);
+        lastX = name.first().center().x();
+        if (j.printed.isEmpty())
+            continue;
+        const QList<QRectF> honorific = column(j.printed);
+        ASSERT_EQ(honorific.size(), 1);
+        EXPECT_NEAR(honorific.first().center().x(), lastX, 6) << qPrintable(j.name);
+        EXPECT_GT(honorific.first().top(), name.last().bottom() - 0.5) << qPrintable(j.name);
+        EXPECT_NEAR(honorific.first().top(), primaryHonorific.top(), 40) << qPrintable(j.name);
+    }
+}
+
 TEST_F(AutoName, OrganizationAndTitle)
 {
     ContactXMLItem *c = person(QStringLiteral("山田"), QStringLiteral("太郎"));
