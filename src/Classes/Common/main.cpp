@@ -9,13 +9,14 @@
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/FontStartup.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/ImageReaderWarmUp.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -52,12 +53,16 @@
 
 int main(int argc, char *argv[])
 {
-    // The font-name mapping must be in place before Qt builds its font database.
-    vp::initializeFonts();
+    // The font-name mapping must be in place before Qt builds its font
+    // database: it loads while the application connects to the display.
+    vp::FontInitialization fonts;
     // The print-order window's web engine shares its GL contexts: they are
     // made when its plugin first loads (vp::prepareSharedOpenGLContexts),
     // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
+    fonts.wait();
+    // Qt's font database fills beside the start of the first window.
+    vp::warmUpFontDatabase(QApplication::font());
     vp::FirstExposeMarker::installIfAsked();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
