@@ -4,6 +4,7 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppImagePanels.h"
 #include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/SettingWindow/KTCMSettingEtcTab.h"
 #include "KTLog/KTLogger.h"
@@ -73,6 +74,10 @@ int main(int argc, char *argv[])
     vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
     if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
         return 0;
+    // The crash handler's first backtrace loads a library: done before the
+    // image-format plugins start loading beside, as the loader runs one load
+    // at a time and it would wait for them.
+    KTCrashReporter::install();
     // The image-format plugins load beside the building of the first window.
     vp::warmUpImageReaders();
     // Scripts reach the open documents' items over the session bus.
