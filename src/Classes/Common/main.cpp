@@ -21,6 +21,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <thread>
+
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
@@ -57,11 +59,15 @@ int main(int argc, char *argv[])
     // The font-name mapping must be in place before Qt builds its font
     // database: it loads while the application connects to the display.
     vp::FontInitialization fonts;
+    // Info.plist and the string tables are read beside it as well.
+    const vp::Bundle &bundle = vp::Bundle::mainBundle();
+    std::thread bundleTables([&bundle] { bundle.preload(); });
     // The print-order window's web engine shares its GL contexts: they are
     // made when its plugin first loads (vp::prepareSharedOpenGLContexts),
     // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
     fonts.wait();
+    bundleTables.join();
     // Qt's font database fills beside the start of the first window.
     vp::warmUpFontDatabase(QApplication::font());
     vp::FirstExposeMarker::installIfAsked();
