@@ -4,20 +4,24 @@
 #include "Classes/Common/KTAppDelegate.h"
 #include "Classes/Common/KTAppImagePanels.h"
 #include "Classes/Common/KTAppMenu.h"
+#include "Classes/Common/KTCrashReporter.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/SettingWindow/KTCMSettingEtcTab.h"
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Graphics/Font.h"
+#include "Platform/Graphics/FontStartup.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/ImageReaderWarmUp.h"
 #include "Platform/UI/ScriptingService.h"
 #include "Platform/UI/SingleInstance.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <thread>
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
@@ -52,12 +56,20 @@
 
 int main(int argc, char *argv[])
 {
-    // The font-name mapping must be in place before Qt builds its font database.
-    vp::initializeFonts();
+    // The font-name mapping must be in place before Qt builds its font
+    // database: it loads while the application connects to the display.
+    vp::FontInitialization fonts;
+    // Info.plist and the string tables are read beside it as well.
+    const vp::Bundle &bundle = vp::Bundle::mainBundle();
+    std::thread bundleTables([&bundle] { bundle.preload(); });
     // The print-order window's web engine shares its GL contexts: they are
     // made when its plugin first loads (vp::prepareSharedOpenGLContexts),
     // not here, as making them loads the GL driver at every start.
     vp::Application app(argc, argv);
+    fonts.wait();
+    bundleTables.join();
+    // Qt's font database fills beside the start of the first window.
+    vp::warmUpFontDatabase(QApplication::font());
     vp::FirstExposeMarker::installIfAsked();
     vp::Application::setApplicationName(QStringLiteral("VarnoPellik"));
     vp::Application::setApplicationVersion(
@@ -68,6 +80,10 @@ int main(int argc, char *argv[])
     vp::SingleInstance instance(vp::Bundle::mainBundle().bundleIdentifier());
     if (!instance.registerPrimary(&app) && instance.handOff(app.launchFiles()))
         return 0;
+    // The crash handler's first backtrace loads a library: done before the
+    // image-format plugins start loading beside, as the loader runs one load
+    // at a time and it would wait for them.
+    KTCrashReporter::install();
     // The image-format plugins load beside the building of the first window.
     vp::warmUpImageReaders();
     // Scripts reach the open documents' items over the session bus.

@@ -113,6 +113,15 @@ struct Bundle::Impl {
         return merged;
     }
 
+    // The named table, read on first use; the caller holds the mutex.
+    const StringTableEntries &table(const QString &name) const
+    {
+        auto it = tables.find(name);
+        if (it == tables.end())
+            it = tables.insert(name, loadTable(name));
+        return *it;
+    }
+
     StringTableEntries loadTable(const QString &table) const
     {
         StringTableEntries merged;
@@ -299,14 +308,23 @@ QString Bundle::localizedString(const QString &key, const QString &value, const 
     const QString tableName = table.isEmpty() ? QStringLiteral("Localizable") : table;
     if (!key.isEmpty() && isSafeRelative(tableName)) {
         std::lock_guard lock(d->mutex);
-        auto it = d->tables.find(tableName);
-        if (it == d->tables.end())
-            it = d->tables.insert(tableName, d->loadTable(tableName));
-        const auto found = it->constFind(key);
-        if (found != it->cend())
+        const StringTableEntries &entries = d->table(tableName);
+        const auto found = entries.constFind(key);
+        if (found != entries.cend())
             return found.value();
     }
     return value.isEmpty() ? key : value;
+}
+
+void Bundle::preload(const QStringList &tables) const
+{
+    (void)infoDictionary();
+    for (const QString &name : tables) {
+        if (!isSafeRelative(name))
+            continue;
+        std::lock_guard lock(d->mutex);
+        (void)d->table(name);
+    }
 }
 
 QStringList Bundle::localizations() const

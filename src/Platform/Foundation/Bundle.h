@@ -63,6 +63,10 @@ public:
     // The localised text of key in table (empty: "Localizable"). A missing key
     // gives value when it is not empty, else the key itself.
     QString localizedString(const QString &key, const QString &value = {}, const QString &table = {}) const;
+    // Reads Info.plist and the named string tables now, so that the first
+    // look-ups find them read; safe on any thread (the program does it on a
+    // thread of its own while it connects to the display).
+    void preload(const QStringList &tables = {QStringLiteral("Localizable")}) const;
 
     // The localisation folders searched, most preferred first ("ja", "Base").
     QStringList localizations() const;

@@ -10,6 +10,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <thread>
+
 using vp::Bundle;
 using vp::StringTable;
 
@@ -208,6 +210,24 @@ TEST_F(BundleTest, LocalizedStrings)
     EXPECT_EQ(bundle.localizedString("Hello"), QString::fromUtf8("こんにちは"));
     bundle.invalidateCaches();
     EXPECT_EQ(bundle.localizedString("Hello"), "changed");
+}
+
+TEST_F(BundleTest, PreloadOnAnotherThreadReadsWhatTheLookUpsThenAnswer)
+{
+    Bundle bundle({a, b});
+    std::thread preload([&bundle] { bundle.preload({"Localizable", "UndoStrings", "../A/ja.lproj/Localizable"}); });
+    preload.join();
+    // The files change after the preload: the answers are the ones read then.
+    writeFile(a + "/Info.plist", plist(QVariantMap{{"CFBundleIdentifier", "jp.example.changed"}}));
+    writeFile(a + "/ja.lproj/Localizable.strings", "\"Hello\" = \"changed\";");
+    writeFile(a + "/UndoStrings.plist", plist(QVariantMap{{"KTCM Add Item", "changed"}}));
+    EXPECT_EQ(bundle.bundleIdentifier(), "jp.example.first");
+    EXPECT_EQ(bundle.localizedString("Hello"), QString::fromUtf8("こんにちは"));
+    EXPECT_EQ(bundle.localizedString("OnlyB"), "b");
+    EXPECT_EQ(bundle.localizedString("KTCM Add Item", {}, "UndoStrings"), QString::fromUtf8("連絡先の追加"));
+    // A table left out of the preload is read on its first use, as before.
+    writeFile(b + "/Other.strings", "\"k\" = \"v\";");
+    EXPECT_EQ(bundle.localizedString("k", {}, "Other"), "v");
 }
 
 TEST_F(BundleTest, BundleWithPathUsesThePlatformLayout)
