@@ -109,13 +109,12 @@ void KTDEDate::setContents(const QString &plainText)
 QString KTDEDate::createDateString() const
 {
     const QDateTime now = vp::Clock::now();
-    // The text names the day in the program's zone, so it changes only with
-    // the day, the zone, the format and the numerals: a print run makes it
-    // once, not once a card. Around the first day of the present era the
-    // era is decided by the instant, so those days are made each time.
+    // The text names the day in the program's zone (its era included), so it
+    // changes only with the day, the zone, the format and the numerals: a
+    // print run makes it once, not once a card.
     const vp::TimeZone zone = vp::TimeZone::local();
     const QDate day = zone.isValid() ? zone.toZone(now).date() : QDate();
-    const bool byDay = day.isValid() && std::abs(day.daysTo(QDate(2019, 5, 1))) > 1;
+    const bool byDay = day.isValid();
     if (byDay && m_lastDateText && m_lastDateText->day == day && m_lastDateText->zone == zone.identifier() &&
         m_lastDateText->formatType == m_dateFormatType && m_lastDateText->kanji == m_isKanji)
         return m_lastDateText->text;
