@@ -116,6 +116,8 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
 std::vector<std::unique_ptr<ManagedObject>> ContextAccess::takeObjects(ManagedObjectContext &context,
                                                                        std::shared_ptr<const ObjectModel> model)
 {
+    // The objects handed over are the whole graph.
+    context.loadDeferredObjects();
     auto *d = context.d.get();
     std::vector<std::unique_ptr<ManagedObject>> objects = std::move(d->owned);
     d->owned.clear();
@@ -161,6 +163,9 @@ void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr
 bool ContextAccess::retypeInOrder(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
                                   const std::function<void(ManagedObject *)> &each)
 {
+    // A graph with rows still in the file is not retyped in place.
+    if (context.hasDeferredObjects() && !context.loadDeferredObjects())
+        return false;
     auto *d = context.d.get();
     if (d->needsCompact || model->entities().size() != d->byEntity.size())
         return false;
