@@ -6,39 +6,19 @@
 
 #include "GraphSnapshot.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "StoreFiles.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
 
-#include <sqlite3.h>
-
 using namespace vp;
 
 namespace {
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-void rawSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char *msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
-}
 
 ManagedObject *insert(ManagedObjectContext &c, const char *entity, const char *key, const QString &value)
 {
