@@ -89,7 +89,8 @@ public:
     QVariantMap metadata() const;
     void setMetadata(const QVariantMap &metadata);
     void setMetadataValue(const QString &key, const QVariant &value);
-    // Whether rows of deferred entities are still in the file only.
+    // Whether rows of deferred entities are still to be read (false once
+    // read, and once a read of them failed: see loadDeferredObjects).
     bool hasDeferredObjects() const { return m_deferredPending; }
     // Reads them now (saves, exports and migrations do so first). Fails with
     // the store's error when a row is damaged; the objects already read stay
