@@ -41,10 +41,16 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     for (ManagedObject *o : loaded)
         o->m_id = ObjectID(o->entity(), o->m_id.key(), false, store);
     // The tables grew by doubling while the store was read; a book's objects
-    // stay for as long as it is open.
+    // stay for as long as it is open. Only the lists of the entities read
+    // change: a read of deferred rows may run inside a scan of another list.
     d->owned.shrink_to_fit();
-    for (auto &list : d->byEntity)
-        list.shrink_to_fit();
+    std::vector<char> grown(d->byEntity.size(), 0);
+    for (ManagedObject *o : loaded)
+        if (const int e = o->entity()->index(); e >= 0 && size_t(e) < grown.size())
+            grown[size_t(e)] = 1;
+    for (size_t e = 0; e < grown.size(); ++e)
+        if (grown[e])
+            d->byEntity[e].shrink_to_fit();
     ++d->undoSuppressed;
     for (ManagedObject *o : loaded)
         o->awakeFromFetch();
@@ -57,6 +63,31 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     if (loaded.size() >= TrimAfterLoading)
         malloc_trim(0);
 #endif
+}
+
+void ContextAccess::deferEntities(ManagedObjectContext &context, const QStringList &entityNames)
+{
+    auto *d = context.d.get();
+    const ObjectModel &model = context.model();
+    d->deferredEntity.assign(model.entities().size(), 0);
+    d->relationLeadsToDeferred.assign(model.entities().size(), {});
+    d->deferredError.reset();
+    bool any = false;
+    for (const QString &name : entityNames)
+        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0)
+            any = d->deferredEntity[size_t(e->index())] = 1;
+    for (const auto &e : model.entities()) {
+        if (e->index() < 0)
+            continue;
+        std::vector<char> &leads = d->relationLeadsToDeferred[size_t(e->index())];
+        leads.assign(e->relationships().size(), 0);
+        for (size_t i = 0; i < leads.size(); ++i)
+            if (const EntityDescription *dest = e->relationships()[i].destination)
+                for (const EntityDescription *kind : dest->selfAndDescendants())
+                    if (kind->index() >= 0 && d->deferredEntity[size_t(kind->index())])
+                        leads[i] = 1;
+    }
+    context.m_deferredPending = any;
 }
 
 ManagedObject *ContextAccess::storedObject(const ManagedObjectContext &context, qint64 key)
@@ -85,6 +116,8 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
 std::vector<std::unique_ptr<ManagedObject>> ContextAccess::takeObjects(ManagedObjectContext &context,
                                                                        std::shared_ptr<const ObjectModel> model)
 {
+    // The objects handed over are the whole graph.
+    context.loadDeferredObjects();
     auto *d = context.d.get();
     std::vector<std::unique_ptr<ManagedObject>> objects = std::move(d->owned);
     d->owned.clear();
@@ -130,6 +163,9 @@ void ContextAccess::adoptInserted(ManagedObjectContext &context, std::unique_ptr
 bool ContextAccess::retypeInOrder(ManagedObjectContext &context, std::shared_ptr<const ObjectModel> model,
                                   const std::function<void(ManagedObject *)> &each)
 {
+    // A graph with rows still in the file is not retyped in place.
+    if (context.hasDeferredObjects() && !context.loadDeferredObjects())
+        return false;
     auto *d = context.d.get();
     if (d->needsCompact || model->entities().size() != d->byEntity.size())
         return false;

@@ -27,6 +27,8 @@ Result<QList<ManagedObject *>> ManagedObjectContext::executeFetchRequest(const F
     std::vector<const EntityDescription *> entities = request.includesSubentities
         ? entity->selfAndDescendants()
         : std::vector<const EntityDescription *>{entity};
+    for (const EntityDescription *e : entities)
+        loadDeferredOf(e);
     QList<ManagedObject *> out;
     const bool sorted = !request.sortDescriptors.isEmpty();
     const qsizetype wanted = request.fetchLimit > 0 && !sorted
@@ -114,6 +116,7 @@ Result<int> ManagedObjectContext::countForFetchRequest(const FetchRequest &reque
 
 QList<ManagedObject *> ManagedObjectContext::registeredObjects() const
 {
+    loadDeferredObjects();
     QList<ManagedObject *> out;
     for (const auto &list : d->byEntity)
         for (ManagedObject *o : list)

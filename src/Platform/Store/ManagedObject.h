@@ -411,6 +411,10 @@ private:
             return nullptr;
         }
     };
+    // Reads the rows its context left in the file that this object's
+    // relationships may lead to, before they are followed or changed.
+    void needRelations(int index) const;
+    void needRelations(const QString &key) const;
     // The entity is the identifier's: an object keeps it once.
     void setEntity(const EntityDescription *entity)
     {

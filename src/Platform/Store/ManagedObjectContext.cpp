@@ -75,6 +75,9 @@ bool ManagedObjectContext::addStore(StoreType type, const QString &path, const S
         // The store is the context's before the objects awake, so that
         // their IDs carry its identifier.
         m_store = std::move(store);
+        // Known before the objects awake, so that what they follow is read.
+        if (type == StoreType::SQLite && !options.deferredEntities.isEmpty())
+            ContextAccess::deferEntities(*this, options.deferredEntities);
         ContextAccess::finishLoading(*this);
         d->metadataChanged = false;
         return true;
@@ -91,8 +94,54 @@ bool ManagedObjectContext::addStore(StoreType type, const QString &path, const S
     return true;
 }
 
+bool ManagedObjectContext::needsDeferredFor(const EntityDescription *entity, int relationship) const
+{
+    if (!entity || entity->model() != m_model.get() || entity->index() < 0)
+        return false;
+    const size_t e = size_t(entity->index());
+    if (e >= d->deferredEntity.size())
+        return false;
+    if (relationship == OwnObjects)
+        return d->deferredEntity[e];
+    const std::vector<char> &leads = d->relationLeadsToDeferred[e];
+    if (relationship == AnyRelationship)
+        return std::find(leads.begin(), leads.end(), 1) != leads.end();
+    return size_t(relationship) < leads.size() && leads[size_t(relationship)];
+}
+
+bool ManagedObjectContext::loadDeferredObjects(Error *error) const
+{
+    if (d->deferredError)
+        return setError(error, *d->deferredError);
+    if (!m_deferredPending)
+        return true;
+    // Cleared first: the read itself follows relationships through ContextAccess.
+    m_deferredPending = false;
+    Error failed;
+    if (!m_store || !m_store->loadDeferred(*d->q, &failed)) {
+        ContextAccess::abortLoading(*d->q);
+        qWarning("%s", qPrintable(failed.localizedDescription()));
+        d->deferredError = failed;
+        return setError(error, failed);
+    }
+    ContextAccess::finishLoading(*d->q);
+    if (d->afterDeferredLoad) {
+        const std::function<void()> then = std::move(d->afterDeferredLoad);
+        d->afterDeferredLoad = nullptr;
+        then();
+    }
+    return true;
+}
+
+void ManagedObjectContext::setDeferredLoadHandler(std::function<void()> then)
+{
+    d->afterDeferredLoad = std::move(then);
+}
+
 bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, const StoreOptions &options, Error *error)
 {
+    if (!loadDeferredObjects(error))
+        return false;
     if (QFileInfo::exists(path))
         return setError(error, storeFileError(FileWriteUnknownError,
                                               QStringLiteral("A file already exists at “%1”.").arg(path), path));
@@ -198,6 +247,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
+    loadDeferredOf(entity);
     const AttributeValues *defaults = d->defaultBlock(entity);
     ManagedObject *o = d->make(entity, nullptr, defaults);
     const qint64 key = d->nextTemporary++;
@@ -227,6 +277,8 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
 
 void ManagedObjectContext::deleteObject(ManagedObject *object)
 {
+    if (object)
+        loadDeferredFor(object->entity());
     d->deleteObject(object);
 }
 
@@ -234,6 +286,7 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
 {
     if (!o || !o->m_deleted || o->m_context != this)
         return;
+    loadDeferredFor(o->entity());
     o->m_deleted = false;
     if (!o->m_registered) {
         // Its deletion was saved: the store no longer holds it, so it is
@@ -266,6 +319,7 @@ ManagedObject *ManagedObjectContext::objectWithID(const ObjectID &id) const
 {
     if (id.isNull())
         return nullptr;
+    loadDeferredOf(id.entity());
     ManagedObject *o = id.isTemporaryID() ? d->temporary.value(id.key()) : d->permanent.value(id.key());
     return o && o->entity() == id.entity() ? o : nullptr;
 }
@@ -281,6 +335,7 @@ ManagedObject *ManagedObjectContext::objectWithURI(const QString &uri) const
     const qint64 key = parts[4].mid(1).toLongLong(&ok);
     if (!e || !ok)
         return nullptr;
+    loadDeferredOf(e);
     const bool temp = parts[4].startsWith(QLatin1Char('t'));
     ManagedObject *o = temp ? d->temporary.value(key) : d->permanent.value(key);
     if (!o || o->entity() != e)
@@ -373,6 +428,8 @@ void ManagedObjectContext::processPendingChanges()
 
 bool ManagedObjectContext::save(Error *error)
 {
+    if (!loadDeferredObjects(error))
+        return false;
     processPendingChanges();
     if (!m_store)
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), StoreError::PersistentStoreSave,

@@ -3,7 +3,9 @@
 // from its store, records undo and posts change notifications.
 //
 // A context has at most one store. The whole graph of a store is read when
-// the store is added; a save writes only the changes. A context without a
+// the store is added, but for the entities the store's options defer: those
+// are read the first time anything may see them (see
+// StoreOptions::deferredEntities); a save writes only the changes. A context without a
 // store keeps its objects in memory; it is given a store with addStore (a
 // path without a file: the file is created by the first save) or migrateStore.
 //
@@ -87,6 +89,16 @@ public:
     QVariantMap metadata() const;
     void setMetadata(const QVariantMap &metadata);
     void setMetadataValue(const QString &key, const QVariant &value);
+    // Whether rows of deferred entities are still to be read (false once
+    // read, and once a read of them failed: see loadDeferredObjects).
+    bool hasDeferredObjects() const { return m_deferredPending; }
+    // Reads them now (saves, exports and migrations do so first). Fails with
+    // the store's error when a row is damaged; the objects already read stay
+    // as they were, and every later save fails with the same error, so that
+    // nothing of the file is lost. Called for you by whatever needs them;
+    // `then` of setDeferredLoadHandler runs after a successful read.
+    bool loadDeferredObjects(Error *error = nullptr) const;
+    void setDeferredLoadHandler(std::function<void()> then);
 
     // Objects.
     // A new object of the entity (of the class registered for it), or null
@@ -146,6 +158,26 @@ private:
     friend class ManagedObject;
     friend struct ContextAccess;
     struct Impl;
+    // What of an entity may lie among the rows not read yet: its objects
+    // (relationship OwnObjects), the objects one of its relationships leads
+    // to (its index), or those any of them leads to (AnyRelationship).
+    static constexpr int OwnObjects = -2;
+    static constexpr int AnyRelationship = -1;
+    bool needsDeferredFor(const EntityDescription *entity, int relationship) const;
+    // Reads the deferred rows before the entity's objects are looked at.
+    void loadDeferredOf(const EntityDescription *entity) const
+    {
+        if (m_deferredPending && needsDeferredFor(entity, OwnObjects))
+            loadDeferredObjects();
+    }
+    // Reads the deferred rows before a relationship of an object of the
+    // entity is followed or changed.
+    void loadDeferredFor(const EntityDescription *entity, int relationship = AnyRelationship) const
+    {
+        if (m_deferredPending && needsDeferredFor(entity, relationship))
+            loadDeferredObjects();
+    }
+    mutable bool m_deferredPending = false;
     std::shared_ptr<const ObjectModel> m_model;
     std::unique_ptr<PersistentStore> m_store;
     UndoManager *m_undoManager = nullptr;

@@ -34,8 +34,22 @@ QVariant ManagedObject::valueForKey(const QString &key) const
     return QVariant();
 }
 
+void ManagedObject::needRelations(int index) const
+{
+    if (m_context)
+        m_context->loadDeferredFor(entity(), index);
+}
+
+void ManagedObject::needRelations(const QString &key) const
+{
+    if (m_context && m_context->m_deferredPending && entity())
+        if (const int index = entity()->relationshipIndex(key); index >= 0)
+            m_context->loadDeferredFor(entity(), index);
+}
+
 QVariant ManagedObject::relationshipValueAt(int index) const
 {
+    needRelations(index);
     const RelationSlot &slot = m_relations[size_t(index)];
     if (entity()->relationships()[size_t(index)].toMany)
         return objectValues(slot.many);
@@ -80,6 +94,7 @@ QVariant ManagedObject::primitiveValueForKey(const QString &key) const
 
 void ManagedObject::setPrimitiveValueForKey(const QVariant &value, const QString &key)
 {
+    needRelations(key);
     if (!entity() || !m_context)
         return;
     const int a = entity()->attributeIndex(key);
@@ -118,6 +133,7 @@ bool checkMember(const ManagedObject *self, const RelationshipDescription *r, co
 
 ManagedObject *ManagedObject::toOne(const QString &key) const
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || entity()->relationships()[size_t(r)].toMany)
         return nullptr;
@@ -126,6 +142,7 @@ ManagedObject *ManagedObject::toOne(const QString &key) const
 
 bool ManagedObject::setToOne(const QString &key, ManagedObject *object)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context)
         return false;
@@ -138,6 +155,7 @@ bool ManagedObject::setToOne(const QString &key, ManagedObject *object)
 
 QList<ManagedObject *> ManagedObject::toMany(const QString &key) const
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !entity()->relationships()[size_t(r)].toMany)
         return {};
@@ -146,6 +164,7 @@ QList<ManagedObject *> ManagedObject::toMany(const QString &key) const
 
 bool ManagedObject::setToMany(const QString &key, const QList<ManagedObject *> &objects)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context)
         return false;
@@ -161,16 +180,19 @@ bool ManagedObject::setToMany(const QString &key, const QList<ManagedObject *> &
 
 bool ManagedObject::addToMany(const QString &key, ManagedObject *object)
 {
+    needRelations(key);
     return addToMany(key, QList<ManagedObject *>{object});
 }
 
 bool ManagedObject::removeFromMany(const QString &key, ManagedObject *object)
 {
+    needRelations(key);
     return removeFromMany(key, QList<ManagedObject *>{object});
 }
 
 bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &objects)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
@@ -196,6 +218,7 @@ bool ManagedObject::addToMany(const QString &key, const QList<ManagedObject *> &
 
 bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject *> &objects)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
@@ -216,6 +239,7 @@ bool ManagedObject::removeFromMany(const QString &key, const QList<ManagedObject
 
 bool ManagedObject::insertInMany(const QString &key, ManagedObject *object, int index)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany || !object)
         return false;
@@ -241,6 +265,7 @@ bool ManagedObject::insertInMany(const QString &key, ManagedObject *object, int 
 
 bool ManagedObject::removeFromManyAtIndex(const QString &key, int index)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany)
         return false;
@@ -253,6 +278,7 @@ bool ManagedObject::removeFromManyAtIndex(const QString &key, int index)
 
 bool ManagedObject::replaceInManyAtIndex(const QString &key, int index, ManagedObject *object)
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !m_context || !entity()->relationships()[size_t(r)].toMany || !object)
         return false;
@@ -268,6 +294,7 @@ bool ManagedObject::replaceInManyAtIndex(const QString &key, int index, ManagedO
 
 int ManagedObject::countOfMany(const QString &key) const
 {
+    needRelations(key);
     const int r = entity() ? entity()->relationshipIndex(key) : -1;
     if (r < 0 || !entity()->relationships()[size_t(r)].toMany)
         return 0;

@@ -835,13 +835,15 @@ bool anyTextTerm(const TextTerms &t, const QVariant &object, Memo &memo)
         const MemberList *many = nullptr;  // a to-many relationship's members
         bool other = false;                // a relationship read some other way
     };
-    const auto &relations = ContextAccess::relations(self);
+    const auto &relations = ContextAccess::slotsAsRead(self);
     const qsizetype holderCount = qsizetype(t.holders.size());
     QVarLengthArray<Held, 32> held(holderCount);
     for (qsizetype h = 0; h < holderCount; ++h) {
         const int r = storedRelationshipAt(*t.holders[size_t(h)].path, 0, t.learntRelationships[h], *self);
         Held &to = held[h];
         to = Held();
+        if (r >= 0)
+            ContextAccess::needRelation(self, r / 2);
         if (r < 0 || size_t(r / 2) >= relations.size()) {
             to.other = true;
         } else if (r % 2) {

@@ -651,9 +651,54 @@ private:
 
 } // namespace
 
+namespace {
+
+// Which entities' rows wait in the file until first needed, by entity index.
+std::vector<char> deferredEntities(const ObjectModel &model, const QStringList &names)
+{
+    std::vector<char> out(model.entities().size(), 0);
+    for (const QString &name : names)
+        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0)
+            out[size_t(e->index())] = 1;
+    return out;
+}
+
+// Whether an object of the relationship's destination may lie in a deferred entity.
+bool reachesDeferred(const RelationshipDescription &r, const std::vector<char> &deferred)
+{
+    if (!r.destination)
+        return false;
+    for (const EntityDescription *d : r.destination->selfAndDescendants())
+        if (d->index() >= 0 && deferred[size_t(d->index())])
+            return true;
+    return false;
+}
+
+bool isDeferred(const EntityDescription *e, const std::vector<char> &deferred)
+{
+    return e->index() >= 0 && deferred[size_t(e->index())];
+}
+
+} // namespace
+
 bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
 {
+    return read(context, false, error);
+}
+
+bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
+{
+    return read(context, true, error);
+}
+
+// The open reads every entity but the deferred ones (deferredPass false);
+// the later pass reads those, and for the entities read at open the to-one
+// columns that lead into them, so that every link is made once and in the
+// order a whole read makes it.
+bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
+{
     const ObjectModel &model = context.model();
+    const std::vector<char> deferred = deferredEntities(model, m_options.deferredEntities);
     Db db;
     int rc = db.openForReading(m_path, m_options.sqliteVfs);
     if (rc != SQLITE_OK)
@@ -667,8 +712,10 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
         return setError(error, wrongModelError(m_path, info.model, model.name()));
     if (info.modelVersion > model.version() && !m_options.ignoreModelVersion)
         return setError(error, newerModelError(m_path, info.modelVersion, model.version()));
+    if (deferredPass && !info.uuid.isEmpty() && info.uuid != m_identifier)
+        return setError(error, notAStoreError(m_path, QStringLiteral("the file was replaced since it was opened")));
     QVariantMap user;
-    if (!readUserMetadata(h, m_path, &user, error))
+    if (!deferredPass && !readUserMetadata(h, m_path, &user, error))
         return false;
     if (!exec(h, QStringLiteral("BEGIN"), m_path, error, false))
         return false;
@@ -681,7 +728,8 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
     std::vector<PendingLink> links;
     // Objects by key: the context's own table of stored objects, sized for
     // the store's keys up front.
-    ContextAccess::expectKeysBelow(context, info.nextKey);
+    if (!deferredPass)
+        ContextAccess::expectKeysBelow(context, info.nextKey);
     auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
     qint64 maxKey = 0;
     std::vector<QVariant> row;
@@ -690,6 +738,17 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
         const EntityDescription *e = entityPtr.get();
         if (e->isAbstract())
             continue;
+        // In the later pass, an entity read at open gives only the to-one
+        // links into deferred entities, for objects it already has.
+        const bool linksOnly = deferredPass && !isDeferred(e, deferred);
+        if (!deferredPass && isDeferred(e, deferred))
+            continue;
+        std::vector<int> ones;
+        for (int i : toOneRelationships(e))
+            if (!linksOnly || reachesDeferred(e->relationships()[size_t(i)], deferred))
+                ones.push_back(i);
+        if (linksOnly && ones.empty())
+            continue;
         if (!tableExists(h, e->name(), &rc)) {
             if (rc != SQLITE_OK)
                 return setError(error, sqliteError(m_path, rc, db.message(), false));
@@ -697,13 +756,15 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
         }
         const QSet<QString> present = tableColumns(h, e->name());
         std::vector<int> attrs;
-        for (int i : storedAttributes(e))
-            if (present.contains(e->attributes()[size_t(i)].name))
-                attrs.push_back(i);
-        std::vector<int> ones;
-        for (int i : toOneRelationships(e))
-            if (present.contains(e->relationships()[size_t(i)].name))
-                ones.push_back(i);
+        if (!linksOnly)
+            for (int i : storedAttributes(e))
+                if (present.contains(e->attributes()[size_t(i)].name))
+                    attrs.push_back(i);
+        ones.erase(std::remove_if(ones.begin(), ones.end(),
+                                  [&](int i) { return !present.contains(e->relationships()[size_t(i)].name); }),
+                   ones.end());
+        if (linksOnly && ones.empty())
+            continue;
         QStringList cols{QStringLiteral("_pk")};
         for (int i : attrs)
             cols << quoted(e->attributes()[size_t(i)].name);
@@ -718,19 +779,26 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             return setError(error, sqliteError(m_path, rc, db.message(), false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 key = sqlite3_column_int64(s.get(), 0);
-            if (key <= 0 || key > kMaxObjectKey || byKey(key))
-                return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
-            maxKey = std::max(maxKey, key);
+            ManagedObject *o = nullptr;
             int col = 1;
-            bool damaged = false;
-            for (size_t k = 0; k < attrs.size(); ++k) {
-                QVariant &v = row[size_t(attrs[k])];
-                v = columnValue(s.get(), col++, e->attributes()[size_t(attrs[k])], &damaged);
-                sharing[k].share(v);
+            if (linksOnly) {
+                o = byKey(key);
+                if (!o || o->entity() != e)
+                    continue; // a row the open refused, or an object deleted and saved since
+            } else {
+                if (key <= 0 || key > kMaxObjectKey || byKey(key))
+                    return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+                maxKey = std::max(maxKey, key);
+                bool damaged = false;
+                for (size_t k = 0; k < attrs.size(); ++k) {
+                    QVariant &v = row[size_t(attrs[k])];
+                    v = columnValue(s.get(), col++, e->attributes()[size_t(attrs[k])], &damaged);
+                    sharing[k].share(v);
+                }
+                o = ContextAccess::makeLoadedObject(context, e, key, row.data());
+                if (damaged)
+                    return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
             }
-            ManagedObject *o = ContextAccess::makeLoadedObject(context, e, key, row.data());
-            if (damaged)
-                return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
             for (int i : ones) {
                 if (sqlite3_column_type(s.get(), col) != SQLITE_NULL)
                     links.push_back({o, i, sqlite3_column_int64(s.get(), col)});
@@ -741,25 +809,21 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
             return setError(error, sqliteError(m_path, rc, db.message(), false));
     }
 
-    // To-one links, and the to-many relationships that are their inverses.
-    for (const PendingLink &l : links) {
-        ManagedObject *target = byKey(l.target);
-        const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
-        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
-            continue; // a dangling key reads as no object
-        ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
-        if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
-            const int inv = target->entity()->relationshipIndex(r.inverse->name);
-            if (inv >= 0)
-                ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
-        }
-    }
-
-    // Join tables.
+    // Join tables with a deferred side are read in the later pass, whole.
+    auto joinPass = [&](const RelationshipDescription &r) {
+        const bool later = reachesDeferred(r, deferred) || (r.inverse && reachesDeferred(*r.inverse, deferred));
+        return later == deferredPass;
+    };
+    struct PendingMember {
+        ManagedObject *owner;
+        int relation;
+        ManagedObject *member;
+    };
+    std::vector<PendingMember> members;
     QSet<QString> seenTables;
     for (const auto &entityPtr : model.entities()) {
         for (const RelationshipDescription &r : entityPtr->relationships()) {
-            if (!storedInJoinTable(r) || r.entity != entityPtr.get() || seenTables.contains(joinTable(r)))
+            if (!storedInJoinTable(r) || r.entity != entityPtr.get() || seenTables.contains(joinTable(r)) || !joinPass(r))
                 continue;
             seenTables.insert(joinTable(r));
             if (!tableExists(h, joinTable(r), &rc)) {
@@ -777,10 +841,7 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
                 if (!owner || !member || !owner->entity()->isKindOfEntity(r.entity)
                     || !member->entity()->isKindOfEntity(r.destination))
                     continue;
-                const int idx = owner->entity()->relationshipIndex(r.name);
-                auto &many = ContextAccess::relations(owner)[size_t(idx)].many;
-                if (!many.contains(member))
-                    many.append(member);
+                members.push_back({owner, owner->entity()->relationshipIndex(r.name), member});
             }
             if (rc != SQLITE_DONE)
                 return setError(error, sqliteError(m_path, rc, db.message(), false));
@@ -788,6 +849,34 @@ bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
     }
     exec(h, QStringLiteral("COMMIT"), m_path, nullptr, false);
 
+    // Every row is read: only now do the objects get linked, so that a
+    // failed read leaves the objects already there as they were.
+    // To-one links, and the to-many relationships that are their inverses.
+    for (const PendingLink &l : links) {
+        ManagedObject *target = byKey(l.target);
+        const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
+        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
+            continue; // a dangling key reads as no object
+        // Links between objects read at open were made then.
+        if (deferredPass && !isDeferred(l.object->entity(), deferred) && !isDeferred(target->entity(), deferred))
+            continue;
+        ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
+        if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
+            const int inv = target->entity()->relationshipIndex(r.inverse->name);
+            if (inv >= 0)
+                ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
+        }
+    }
+    for (const PendingMember &m : members) {
+        auto &many = ContextAccess::relations(m.owner)[size_t(m.relation)].many;
+        if (!many.contains(m.member))
+            many.append(m.member);
+    }
+
+    if (deferredPass) {
+        m_nextKey = std::max(m_nextKey, maxKey + 1);
+        return true;
+    }
     m_identifier = info.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : info.uuid;
     m_metadata = user;
     m_nextKey = std::max(info.nextKey, maxKey + 1);

@@ -18,6 +18,11 @@ QString storeTypeName(StoreType type)
 
 PersistentStore::~PersistentStore() = default;
 
+bool PersistentStore::loadDeferred(ManagedObjectContext &, Error *)
+{
+    return true;
+}
+
 bool PersistentStore::fileExists() const
 {
     return QFileInfo::exists(m_path);

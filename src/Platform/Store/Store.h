@@ -12,6 +12,7 @@
 #include "Platform/Foundation/Error.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -49,6 +50,12 @@ struct StoreOptions {
     // How long a save waits for another program's lock on an SQLite file
     // before it fails.
     int sqliteBusyTimeoutMs = 1000;
+    // Entities (by name, concrete ones) whose rows an SQLite store leaves in
+    // the file at open and reads the first time anything may see them: a
+    // fetch of one, a relationship followed or changed on an object whose
+    // entity has relationships into one, an object looked up by identifier,
+    // a save. Callers see the same objects as with a whole read.
+    QStringList deferredEntities;
 };
 
 // What a save hands to a store.
@@ -99,6 +106,9 @@ protected:
     virtual bool load(ManagedObjectContext &context, Error *error) = 0;
     // Writes the changes in one transaction.
     virtual bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) = 0;
+    // Reads the rows load left for later (StoreOptions::deferredEntities)
+    // and links them with the objects already read; nothing to do by default.
+    virtual bool loadDeferred(ManagedObjectContext &context, Error *error);
 
     QString m_path;
     StoreOptions m_options;

@@ -8,6 +8,7 @@
 #include "SettingBBase.h"
 
 #include "Platform/Store/StoreErrors.h"
+#include "StoreFiles.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,30 +25,11 @@ using namespace vp;
 
 namespace {
 
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// Runs one statement on an SQLite file behind the store's back.
-void rawSql(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char *msg = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
-    sqlite3_free(msg);
-    sqlite3_close(db);
 }
 
 // A new SQLite store at path holding two people, "a" and "b".

@@ -13,6 +13,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QFileInfo>
 
@@ -27,6 +28,18 @@ KTCMAddressBook::ImportReader &importReader()
 {
     static KTCMAddressBook::ImportReader reader;
     return reader;
+}
+
+// The contacts' phone, e-mail, URL, messaging and social items: most of a
+// book's rows, shown by the card and edit windows only.
+QStringList deferredEntities()
+{
+    return {QStringLiteral("PhoneItem"), QStringLiteral("EMailItem"), QStringLiteral("URLItem"),
+            QStringLiteral("InstantMessageItem"), QStringLiteral("SocialItem"), QStringLiteral("HistoryGreetingItem"),
+            QStringLiteral("HistoryGiftItem"), QStringLiteral("HistoryAppointmentItem"),
+            QStringLiteral("HistoryInvitationItem"), QStringLiteral("HistoryCommunicationLogItem"),
+            QStringLiteral("OccupationHistory"), QStringLiteral("EventItem"), QStringLiteral("JointNameItem"),
+            QStringLiteral("SyncMultiValueIds")};
 }
 
 } // namespace
@@ -119,6 +132,8 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         vp::StoreOptions options;
         // An on-disk rollback journal: a kill during a save leaves the old book.
         options.sqliteJournalMode = QStringLiteral("DELETE");
+        // What the list window does not show is read when first needed.
+        options.deferredEntities = deferredEntities();
         if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
             context.reset();
             return false;
@@ -134,8 +149,27 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
     {
         KTCMModel::StampingSuspender stamping;
         for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
-            KTCMContactDefaults::setContactXMLItemDefaultValues(static_cast<ContactXMLItem *>(o));
+            KTCMContactDefaults::setContactOwnDefaultValues(static_cast<ContactXMLItem *>(o));
     }
+    // The defaults of the contacts' items, once those are read.
+    std::weak_ptr<vp::ManagedObjectContext> weak = context;
+    auto itemDefaults = [weak] {
+        const auto moc = weak.lock();
+        if (!moc)
+            return;
+        KTCMModel::StampingSuspender stamping;
+        vp::UndoManager *undo = moc->undoManager();
+        if (undo)
+            undo->disableUndoRegistration();
+        for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
+            KTCMContactDefaults::initOldVersionAddressType(static_cast<ContactXMLItem *>(o));
+        if (undo)
+            undo->enableUndoRegistration();
+    };
+    if (context->hasDeferredObjects())
+        context->setDeferredLoadHandler(itemDefaults);
+    else
+        itemDefaults();
     KTCMAddressBookDelegate *delegate = m_book.delegate();
     if (KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(context.get(), 3) && delegate &&
         delegate->confirmClearPrintedOnOpen())

@@ -139,6 +139,12 @@ QStringList KTCMContactDefaults::availableCustomLabels(const ContactXMLItem *con
 
 void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
 {
+    setContactOwnDefaultValues(c);
+    initOldVersionAddressType(c);
+}
+
+void KTCMContactDefaults::setContactOwnDefaultValues(ContactXMLItem *c)
+{
     if (c->uniqueID().isEmpty())
         c->setUniqueID(KTCMModel::newUUIDString());
     for (int loc = 0; loc < 3; ++loc) {
@@ -146,7 +152,6 @@ void KTCMContactDefaults::setContactXMLItemDefaultValues(ContactXMLItem *c)
             KTCMShownItemLists::currentDisplayAddressItemList(c, loc).isEmpty())
             KTCMShownItemLists::setTmpDisplayAddressItemList(c, loc, defaultDisplayAddressItemList());
     }
-    initOldVersionAddressType(c);
 }
 
 void KTCMContactDefaults::setupContactItemsOrderWithContactXMLItem(ContactXMLItem *c)

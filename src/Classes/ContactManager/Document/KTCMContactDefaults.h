@@ -27,6 +27,9 @@ public:
     static QStringList availableCustomLabels(const ContactXMLItem *contact, const QString &kind);
 
     static void setContactXMLItemDefaultValues(ContactXMLItem *contact);
+    // The defaults of the contact itself, without those of its phone, e-mail,
+    // URL, messaging and social items (initOldVersionAddressType).
+    static void setContactOwnDefaultValues(ContactXMLItem *contact);
     static void setupContactItemsOrderWithContactXMLItem(ContactXMLItem *contact);
     static void setupContactItemsOrderWithContext(vp::ManagedObjectContext *moc);
     static void initOldVersionAddressType(ContactXMLItem *contact);

@@ -25,6 +25,8 @@ struct ContextAccess {
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
     // last call.
     static void finishLoading(ManagedObjectContext &context);
+    // After the first read of a store: which entities it left for later.
+    static void deferEntities(ManagedObjectContext &context, const QStringList &entityNames);
     // Drops the objects made since loading began (a failed load).
     static void abortLoading(ManagedObjectContext &context);
     // The stored object with this key (made by makeLoadedObject or saved),
@@ -45,8 +47,22 @@ struct ContextAccess {
     // objects its to-one relationships lead to touches, in steps a few
     // objects ahead: each step reads only what the one before asked for.
     static void prefetchAhead(const QVariantList &objects, qsizetype i);
-    static Relations &relations(ManagedObject *o) { return o->m_relations; }
-    static const Relations &relations(const ManagedObject *o) { return o->m_relations; }
+    // An object's relationship slots, the deferred rows they may lead to read first.
+    static Relations &relations(ManagedObject *o)
+    {
+        if (o->m_context)
+            o->m_context->loadDeferredFor(o->entity());
+        return o->m_relations;
+    }
+    static const Relations &relations(const ManagedObject *o) { return relations(const_cast<ManagedObject *>(o)); }
+    // The slots as they are, for a caller that reads only some of them and
+    // asks for the deferred rows of each with needRelation first.
+    static const Relations &slotsAsRead(const ManagedObject *o) { return o->m_relations; }
+    static void needRelation(const ManagedObject *o, int relationship)
+    {
+        if (o->m_context)
+            o->m_context->loadDeferredFor(o->entity(), relationship);
+    }
     // A relationship change by index, as setToOne and setToMany make it
     // (inverses, change tracking, notification and undo), for callers that
     // have checked the objects against the relationship already.

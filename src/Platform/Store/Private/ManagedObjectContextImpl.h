@@ -46,6 +46,13 @@ struct ManagedObjectContext::Impl {
     QHash<int, KeyObserver> keyObservers;
     int nextObserver = 1;
     bool inRollback = false;
+    // Rows left in the file at open: the deferred entities by index, the
+    // relationships (by entity and relationship index) that may lead to
+    // them, the error of a failed read of them, and what runs after it.
+    std::vector<char> deferredEntity;
+    std::vector<std::vector<char>> relationLeadsToDeferred;
+    std::optional<Error> deferredError;
+    std::function<void()> afterDeferredLoad;
 
     // The class of each entity, looked up once per context (a store read
     // makes tens of thousands of objects of a handful of entities).

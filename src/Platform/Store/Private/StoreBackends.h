@@ -16,8 +16,13 @@ public:
 protected:
     bool load(ManagedObjectContext &context, Error *error) override;
     bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) override;
+    bool loadDeferred(ManagedObjectContext &context, Error *error) override;
 
 private:
+    // Reads the rows of the entities deferred says (true: the deferred ones,
+    // false: the others), with the to-one links that start or end in them.
+    bool read(ManagedObjectContext &context, bool deferred, Error *error);
+
     bool m_schemaChecked = false;
 };
 

@@ -18,6 +18,8 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
+#include "Classes/ContactManager/Document/KTCMContactDefaults.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +196,53 @@ TEST(WindowLifecycle, ABookSavedWithItsCardReopensWithTheDetailList)
         doc->close();
         flushDeferredDeletes();
     }
+}
+
+// The list window needs none of the contacts' phone, e-mail, URL, messaging
+// and social items: the book opens without reading them, and once a contact
+// is shown in the card they are there as a whole read gives them, with the
+// labels the open fills in.
+TEST(WindowLifecycle, ABookOpensWithoutItsItemsAndShowsThemWithTheFirstCard)
+{
+    BookEnvironment env;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 6);
+    vp::ManagedObjectContext whole(KTCMContactListMigrationManager::latestManagedObjectModel());
+    ASSERT_TRUE(whole.addStore(vp::StoreType::SQLite, path));
+    const QList<vp::ManagedObject *> wholeContacts = whole.fetch(ContactXMLItem::entityName());
+    for (vp::ManagedObject *o : wholeContacts)
+        KTCMContactDefaults::setContactXMLItemDefaultValues(static_cast<ContactXMLItem *>(o));
+    // Every value of every item a contact leads to, as text.
+    auto items = [](vp::ManagedObject *contact) {
+        QStringList out;
+        for (const vp::RelationshipDescription &r : contact->entity()->relationships()) {
+            if (r.toMany)
+                continue;
+            vp::ManagedObject *item = contact->toOne(r.name);
+            out << r.name + QLatin1Char(':') + (item ? QString() : QStringLiteral("none"));
+            if (item)
+                for (const vp::AttributeDescription &a : item->entity()->attributes())
+                    out << a.name + QLatin1Char('=') + item->valueForKey(a.name).toString();
+        }
+        return out;
+    };
+
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    vp::ManagedObjectContext *moc = doc->addressBook()->managedObjectContext();
+    c->setCardViewVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_GT(shownContactCount(c), 0);
+    EXPECT_TRUE(moc->hasDeferredObjects());
+
+    doc->addressBook()->setSelectedContacts({doc->addressBook()->contacts().first()});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(moc->hasDeferredObjects());
+    const QList<vp::ManagedObject *> contacts = moc->fetch(ContactXMLItem::entityName());
+    ASSERT_EQ(contacts.size(), wholeContacts.size());
+    for (qsizetype i = 0; i < contacts.size(); ++i)
+        EXPECT_EQ(items(contacts[i]), items(wholeContacts[i])) << "contact " << i;
+    closeAllDocumentsDiscardingChanges();
 }
 
 // The offer to clear printed marks when a long-unchanged book opens.

@@ -1,0 +1,239 @@
+// Rows an SQLite store leaves in the file at open (deferred entities): what
+// anything can see of them, first reached in every way, is what a whole read
+// shows; a save or an undo before or after their read writes the same file;
+// a damaged deferred row gives the store's error and nothing is lost.
+#include "Person.h"
+
+#include "GraphSnapshot.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "StoreFiles.h"
+#include "StoreTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace vp;
+
+namespace {
+
+ManagedObject *insert(ManagedObjectContext &c, const char *entity, const char *key, const QString &value)
+{
+    ManagedObject *o = c.insertNewObject(QString::fromLatin1(entity));
+    o->setValueForKey(value, QString::fromLatin1(key));
+    return o;
+}
+
+// People with phones (a to-many by their to-one), jobs (ordered), a card
+// (one to one) and groups (many to many); phones, jobs and cards are the
+// deferred ones.
+void writeBook(const QString &path)
+{
+    auto c = newContext();
+    ASSERT_TRUE(c->addStore(StoreType::SQLite, path));
+    ManagedObject *group = insert(*c, "Group", "title", QStringLiteral("友人"));
+    for (int p = 0; p < 4; ++p) {
+        ManagedObject *person = insert(*c, "Person", "name", QStringLiteral("person %1").arg(p));
+        for (int n = 0; n < p; ++n)
+            insert(*c, "Phone", "number", QStringLiteral("03-%1-%2").arg(p).arg(n))->setToOne(QStringLiteral("owner"), person);
+        for (int j = 0; j < 3; ++j)
+            person->insertInMany(QStringLiteral("jobs"), insert(*c, "Job", "title", QStringLiteral("job %1.%2").arg(p).arg(j)), 0);
+        if (p % 2)
+            person->setToOne(QStringLiteral("card"), insert(*c, "Card", "note", QStringLiteral("card %1").arg(p)));
+        if (p != 2)
+            group->addToMany(QStringLiteral("members"), person);
+    }
+    ASSERT_TRUE(c->save());
+}
+
+StoreOptions deferring()
+{
+    StoreOptions options;
+    options.deferredEntities = {QStringLiteral("Phone"), QStringLiteral("Job"), QStringLiteral("Card")};
+    return options;
+}
+
+class DeferredRows : public ::testing::Test {
+public:
+    void SetUp() override { writeBook(path()); }
+    QString path() const { return dir.filePath("book.sqlite"); }
+
+    std::unique_ptr<ManagedObjectContext> open(const StoreOptions &options, const QString &at = {})
+    {
+        auto c = newContext();
+        Error error;
+        EXPECT_TRUE(c->addStore(StoreType::SQLite, at.isEmpty() ? path() : at, options, &error))
+            << error.localizedDescription().toStdString();
+        return c;
+    }
+
+    ManagedObject *person(ManagedObjectContext &c, int p)
+    {
+        const auto found = c.fetch(QStringLiteral("Person"), *Predicate::fromFormat(QStringLiteral("name == %@"), {QStringLiteral("person %1").arg(p)}));
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+
+    QTemporaryDir dir;
+};
+
+// A value that shows what a way of looking at the graph answers, comparable
+// between two contexts.
+QString shown(const QList<ManagedObject *> &objects, const char *key)
+{
+    QStringList out;
+    for (ManagedObject *o : objects)
+        out << (o ? o->valueForKey(QString::fromLatin1(key)).toString() : QStringLiteral("-"));
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+TEST_F(DeferredRows, OpenReadsOnlyWhatIsNotDeferredAndTheRestAppearsOnFirstNeed)
+{
+    using Look = std::function<QString(DeferredRows &, ManagedObjectContext &)>;
+    const struct {
+        const char *what;
+        Look look;
+    } firstNeeds[] = {
+        {"a fetch of a deferred entity",
+         [](DeferredRows &, ManagedObjectContext &c) { return shown(c.fetch(QStringLiteral("Phone")), "number"); }},
+        {"a to-many followed",
+         [](DeferredRows &t, ManagedObjectContext &c) { return shown(t.person(c, 3)->toMany(QStringLiteral("phones")), "number"); }},
+        {"an ordered to-many followed",
+         [](DeferredRows &t, ManagedObjectContext &c) { return shown(t.person(c, 2)->toMany(QStringLiteral("jobs")), "title"); }},
+        {"a to-one followed",
+         [](DeferredRows &t, ManagedObjectContext &c) {
+             return shown({t.person(c, 1)->toOne(QStringLiteral("card")), t.person(c, 2)->toOne(QStringLiteral("card"))}, "note");
+         }},
+        {"a key path through a relationship",
+         [](DeferredRows &t, ManagedObjectContext &c) { return t.person(c, 3)->valueForKeyPath(QStringLiteral("card.note")).toString(); }},
+        {"a search through a relationship",
+         [](DeferredRows &, ManagedObjectContext &c) {
+             return shown(c.fetch(QStringLiteral("Person"), *Predicate::fromFormat(QStringLiteral("ANY phones.number CONTAINS '-1'"))), "name");
+         }},
+        {"a count of a to-many",
+         [](DeferredRows &t, ManagedObjectContext &c) { return QString::number(t.person(c, 3)->countOfMany(QStringLiteral("jobs"))); }},
+        {"every registered object",
+         [](DeferredRows &, ManagedObjectContext &c) { return QString::number(c.registeredObjects().size()); }},
+    };
+    auto whole = open({});
+    for (const auto &need : firstNeeds) {
+        SCOPED_TRACE(need.what);
+        auto c = open(deferring());
+        ASSERT_TRUE(c->hasDeferredObjects());
+        // What the open read is there without reading the rest.
+        EXPECT_EQ(shown(c->fetch(QStringLiteral("Person")), "name"), shown(whole->fetch(QStringLiteral("Person")), "name"));
+        EXPECT_EQ(shown(person(*c, 1)->toMany(QStringLiteral("groups")), "title"), QStringLiteral("友人"));
+        EXPECT_TRUE(c->hasDeferredObjects());
+        EXPECT_EQ(need.look(*this, *c), need.look(*this, *whole));
+        EXPECT_FALSE(c->hasDeferredObjects());
+        EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+    }
+    // An object looked up by its identifier.
+    auto c = open(deferring());
+    const QString uri = whole->fetch(QStringLiteral("Card")).first()->objectID().uriRepresentation();
+    ManagedObject *card = c->objectWithURI(uri);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->valueForKey(QStringLiteral("note")), whole->objectWithURI(uri)->valueForKey(QStringLiteral("note")));
+}
+
+TEST_F(DeferredRows, SavesAndUndoBeforeTheReadWriteWhatAWholeReadWrites)
+{
+    // The same edits on a whole read and on a deferring one, each on its own copy.
+    const struct {
+        const char *what;
+        std::function<void(DeferredRows &, ManagedObjectContext &, UndoManager &)> edit;
+    } edits[] = {
+        {"an attribute changed",
+         [](DeferredRows &t, ManagedObjectContext &c, UndoManager &) {
+             t.person(c, 1)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+         }},
+        {"a person deleted, with its phones and jobs cascading or nullified",
+         [](DeferredRows &t, ManagedObjectContext &c, UndoManager &) { c.deleteObject(t.person(c, 3)); }},
+        {"a deletion undone",
+         [](DeferredRows &t, ManagedObjectContext &c, UndoManager &undo) {
+             c.deleteObject(t.person(c, 3));
+             c.processPendingChanges();
+             undo.endUndoGrouping();
+             undo.undo();
+             undo.beginUndoGrouping();
+         }},
+        {"a rename undone",
+         [](DeferredRows &t, ManagedObjectContext &c, UndoManager &undo) {
+             t.person(c, 2)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+             undo.endUndoGrouping();
+             undo.undo();
+             undo.beginUndoGrouping();
+         }},
+        {"a new phone for a person",
+         [](DeferredRows &t, ManagedObjectContext &c, UndoManager &) {
+             insert(c, "Phone", "number", QStringLiteral("090"))->setToOne(QStringLiteral("owner"), t.person(c, 0));
+         }},
+    };
+    int n = 0;
+    for (const auto &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        QString snapshots[2];
+        for (int deferred = 0; deferred < 2; ++deferred) {
+            const QString copy = dir.filePath(QStringLiteral("copy%1.sqlite").arg(n++));
+            ASSERT_TRUE(QFile::copy(path(), copy));
+            {
+                auto c = open(deferred ? deferring() : StoreOptions{}, copy);
+                UndoManager undo;
+                undo.setGroupsByEvent(false);
+                c->setUndoManager(&undo);
+                undo.beginUndoGrouping();
+                edit.edit(*this, *c, undo);
+                undo.endUndoGrouping();
+                Error error;
+                EXPECT_TRUE(c->save(&error)) << error.localizedDescription().toStdString();
+                EXPECT_FALSE(c->hasDeferredObjects());
+                c->setUndoManager(nullptr);
+            }
+            auto reopened = open({}, copy);
+            snapshots[deferred] = graphSnapshot(*reopened).remove(copy);
+        }
+        EXPECT_EQ(snapshots[1], snapshots[0]);
+    }
+}
+
+TEST_F(DeferredRows, ADamagedDeferredRowGivesTheStoresErrorAndLosesNothing)
+{
+    // A phone under the key of a person: a whole read refuses the file.
+    rawSql(path(), "UPDATE Phone SET _pk = (SELECT MIN(_pk) FROM Person) WHERE _pk = (SELECT MIN(_pk) FROM Phone)");
+    Error wholeError;
+    EXPECT_FALSE(newContext()->addStore(StoreType::SQLite, path(), {}, &wholeError));
+    const QByteArray before = fileHash(path());
+
+    auto c = open(deferring());
+    ManagedObject *p = person(*c, 3);
+    ASSERT_TRUE(p);
+    // Following the relationship reads the rows, which fails: nothing of them appears.
+    EXPECT_TRUE(p->toMany(QStringLiteral("phones")).isEmpty());
+    EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+    EXPECT_EQ(p->valueForKey(QStringLiteral("name")).toString(), QStringLiteral("person 3"));
+    Error error;
+    EXPECT_FALSE(c->loadDeferredObjects(&error));
+    EXPECT_EQ(error.localizedDescription(), wholeError.localizedDescription());
+    // A save would write the people without the links it could not read.
+    p->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+    Error saveError;
+    EXPECT_FALSE(c->save(&saveError));
+    EXPECT_EQ(saveError.localizedDescription(), wholeError.localizedDescription());
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+TEST_F(DeferredRows, AFileReplacedSinceTheOpenIsNotMixedIn)
+{
+    auto c = open(deferring());
+    const QString other = dir.filePath("other.sqlite");
+    writeBook(other);
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(QFile::copy(other, path()));
+    EXPECT_FALSE(c->loadDeferredObjects());
+    EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+    EXPECT_TRUE(person(*c, 3)->toMany(QStringLiteral("phones")).isEmpty());
+}
