@@ -13,6 +13,8 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Store/Store.h"
 
 #include <QFileInfo>
 
@@ -77,6 +79,39 @@ bool KTCMBookReader::readFromFile(const QString &path, const QString &typeName, 
     return true;
 }
 
+bool KTCMBookReader::canOpenStoreAhead(const QString &path, const QString &typeName)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable() || info.suffix() != QLatin1String("vrb29") ||
+        typeName.contains(QLatin1String("text"), Qt::CaseInsensitive))
+        return false;
+    if (!vp::FileIO::leftoversBeside(info.absoluteFilePath()).isEmpty())
+        return false;
+    // Older books are migrated and newer ones refused: both on the reader's own path.
+    const auto metadata = vp::PersistentStore::metadataForStoreAtPath(path);
+    return metadata && metadata->value(QStringLiteral("Version")).toLongLong() == KTCMAddressBook::CurrentVersion;
+}
+
+std::shared_ptr<vp::ManagedObjectContext> KTCMBookReader::openStore(const QString &path,
+                                                                    std::shared_ptr<const vp::ObjectModel> model,
+                                                                    vp::Error *error)
+{
+    if (!model) {
+        if (error)
+            *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
+                               KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")),
+                                                          QFileInfo(path).fileName()));
+        return nullptr;
+    }
+    auto context = std::make_shared<vp::ManagedObjectContext>(std::move(model));
+    vp::StoreOptions options;
+    // An on-disk rollback journal: a kill during a save leaves the old book.
+    options.sqliteJournalMode = QStringLiteral("DELETE");
+    if (!context->addStore(vp::StoreType::SQLite, path, options, error))
+        return nullptr;
+    return context;
+}
+
 bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
 {
     constexpr int currentVersion = KTCMAddressBook::CurrentVersion;
@@ -115,14 +150,11 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         if (fileVersion <= 7)
             KTCMGroupListUtil::convertOneSystemGroupLayout(context.get());
     } else {
-        context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
-        vp::StoreOptions options;
-        // An on-disk rollback journal: a kill during a save leaves the old book.
-        options.sqliteJournalMode = QStringLiteral("DELETE");
-        if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
-            context.reset();
+        context = std::exchange(m_openedStore, nullptr);
+        if (!context)
+            context = openStore(path, KTCMContactListMigrationManager::latestManagedObjectModel(), error);
+        if (!context)
             return false;
-        }
         if (!m_book.password().checkStoredPassword(KTCMBookPassword::passwordStringOfContext(*context), path,
                                                    error)) {
             context.reset();

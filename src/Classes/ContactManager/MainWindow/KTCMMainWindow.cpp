@@ -18,10 +18,13 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/SavePanel.h"
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMBookPassword.h"
+#include "Classes/ContactManager/Document/KTCMBookReadAhead.h"
+#include "Classes/ContactManager/Document/KTCMBookReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,6 +49,7 @@ KTCMMainWindow::SavePanelPrompt g_savePanelPrompt;
 KTCMMainWindow::VersionChooser g_versionChooser;
 KTCMMainWindow::ClearPrintedQuestion g_clearPrintedQuestion;
 KTCMMainWindow::LeftoverQuestion g_leftoverQuestion;
+KTCMMainWindow::ReadFailureAlert g_readFailureAlert;
 
 QString showClearPrintedKey()
 {
@@ -207,6 +211,63 @@ bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::
     m_book = std::move(book);
     installUndoManager();
     return true;
+}
+
+bool KTCMMainWindow::beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done)
+{
+    if (!KTCMBookReader::canOpenStoreAhead(path, type))
+        return false;
+    // The window builds over an empty book meanwhile.
+    ensureBook();
+    m_reading = true;
+    KTCMBookReadAhead::start(path, this, [this, path, type, done = std::move(done)](
+                                             std::shared_ptr<vp::ManagedObjectContext> context, const vp::Error &opened) {
+        if (isClosed())
+            return; // closed while it read: the store goes with the context
+        vp::Error error = opened;
+        const bool read = context && finishReading(std::move(context), path, type, &error);
+        m_reading = false;
+        if (!read) {
+            // A refused or cancelled password is the user's own answer.
+            if (!error.is(QString::fromLatin1(vp::KTErrorDomain), 3000)) {
+                const QString message = vp::localizedString(QStringLiteral("can't read file")) + QLatin1Char('\n') +
+                                        QFileInfo(path).fileName();
+                if (g_readFailureAlert)
+                    g_readFailureAlert(message);
+                else
+                    QMessageBox::warning(QApplication::activeWindow(), QString(), message);
+            }
+        }
+        if (done)
+            done(read, error);
+    });
+    return true;
+}
+
+bool KTCMMainWindow::finishReading(std::shared_ptr<vp::ManagedObjectContext> context, const QString &path,
+                                   const QString &type, vp::Error *error)
+{
+    auto book = std::make_unique<KTCMAddressBook>();
+    book->setDelegate(this);
+    book->useOpenedStore(std::move(context));
+    m_readingPath = path;
+    const bool read = book->readFromFile(path, type, error);
+    m_readingPath.clear();
+    if (!read || isClosed())
+        return false;
+    book->setupAfterLoad();
+    // Nothing was changed in the empty book: the count starts as after a read.
+    updateChangeCount(ChangeCleared);
+    m_reading = false;
+    replaceBook(std::move(book));
+    if (KTCMMainWindowController *c = mainWindowController(); c && c->window())
+        vp::FirstExposeMarker::markBookListedWhenExposed(c->window()->windowHandle());
+    return true;
+}
+
+void KTCMMainWindow::setReadFailureAlert(ReadFailureAlert alert)
+{
+    g_readFailureAlert = std::move(alert);
 }
 
 bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOperation operation, vp::Error *error)
@@ -546,7 +607,8 @@ void KTCMMainWindow::setCloseQuestion(CloseQuestion question)
 bool KTCMMainWindow::shouldCloseWithChanges()
 {
     commitEditing();
-    if (!m_book || !isDocumentEdited() || isPlaceholder())
+    // The empty book shown while the file is read holds nothing to keep.
+    if (!m_book || !isDocumentEdited() || isPlaceholder() || m_reading)
         return true;
     if (!m_book->file().path().isEmpty()) {
         vp::Error error;
