@@ -222,7 +222,7 @@ bool KTCMMainWindow::beginReadingFromFile(const QString &path, const QString &ty
     m_reading = true;
     KTCMBookReadAhead::start(path, this, [this, path, type, done = std::move(done)](
                                              std::shared_ptr<vp::ManagedObjectContext> context, const vp::Error &opened) {
-        if (isClosed())
+        if (isClosed() || m_readAbandoned)
             return; // closed while it read: the store goes with the context
         vp::Error error = opened;
         const bool read = context && finishReading(std::move(context), path, type, &error);

@@ -33,6 +33,9 @@ public:
     // interrupted save) returns false and is read by readFromFile.
     bool beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done) override;
     bool isReading() const { return m_reading; }
+    // The window was closed while the book was read: the read that ends
+    // later is dropped (the document closes with its window).
+    void abandonReading() { m_readAbandoned = true; }
     // Tells that a book whose window was up could not be read (replaceable for tests).
     using ReadFailureAlert = std::function<void(const QString &message)>;
     static void setReadFailureAlert(ReadFailureAlert alert);
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<KTCMAddressBook> m_book;
     QString m_readingPath; // the file being read, for the questions asked meanwhile
     bool m_reading = false;
+    bool m_readAbandoned = false;
     bool m_saving = false;
     bool m_autosaving = false;
     QTimer *m_autosaveTimer = nullptr;

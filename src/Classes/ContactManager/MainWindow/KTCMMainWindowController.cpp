@@ -172,6 +172,8 @@ bool KTCMMainWindowController::windowShouldClose()
 {
     if (m_document && !m_document->shouldCloseWithChanges())
         return false;
+    if (m_document && m_document->isReading())
+        m_document->abandonReading();
     auto &center = vp::NotificationCenter::defaultCenter();
     center.postNotification(QStringLiteral("changeKTCMWindow"), this,
                             {{QStringLiteral("Type"), QStringLiteral("closeKTCMWindow")}});

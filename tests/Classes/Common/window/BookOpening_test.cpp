@@ -168,7 +168,10 @@ TEST_F(BookOpening, ABookChosenInTheFileMenusOpenPanelShowsItsContacts)
     shell.delegate->showStartPanelProc(0);
     QMainWindow *panel = shell_test::startPanelWindow();
     ASSERT_TRUE(panel);
+    // The item is titled for the kind of the window last in front.
     QAction *open = shell_test::menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("開く…"));
+    if (!open)
+        open = shell_test::menuAction(panel->menuBar(), QStringLiteral("ファイル"), QStringLiteral("住所録を開く…"));
     ASSERT_TRUE(open && open->isEnabled());
     chooseInNextOpenPanel(path);
     open->trigger();
