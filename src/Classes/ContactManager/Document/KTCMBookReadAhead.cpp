@@ -6,6 +6,7 @@
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,14 @@ struct ReadAhead {
 ReadAhead &readAhead()
 {
     static ReadAhead shared;
+    // A quit while a store opens waits for it, so that no read is still
+    // running as the application object goes.
+    static const bool waitsAtQuit = [] {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { readAhead().pool.waitForDone(); });
+        return true;
+    }();
+    (void)waitsAtQuit;
     return shared;
 }
 

@@ -333,6 +333,8 @@ void KTCMMainWindowController::showReading()
         central->setEnabled(false);
     if (m_toolbar)
         m_toolbar->setEnabled(false);
+    if (m_toolbarController && m_toolbarController->searchField())
+        m_toolbarController->searchField()->setEnabled(false);
     m_bottomBar->showReading();
 }
 

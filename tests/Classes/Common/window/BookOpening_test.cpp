@@ -125,6 +125,8 @@ protected:
         auto *busy = c->window()->findChild<QProgressBar *>(QStringLiteral("asyncIndicator"));
         EXPECT_TRUE(busy && busy->isVisibleTo(c->window()));
         EXPECT_FALSE(c->window()->centralWidget()->isEnabled());
+        EXPECT_FALSE(c->toolbar()->isEnabled());
+        EXPECT_FALSE(c->toolBarController()->searchField()->isEnabled());
         c->window()->activateWindow();
         QApplication::setActiveWindow(c->window());
         QAction *save = shell_test::menuAction(c->window()->menuBar(), QStringLiteral("ファイル"), QStringLiteral("保存"));
@@ -138,6 +140,7 @@ protected:
         ASSERT_TRUE(c && c->window());
         EXPECT_TRUE(c->window()->isVisible());
         EXPECT_TRUE(c->window()->centralWidget()->isEnabled());
+        EXPECT_TRUE(c->toolBarController()->searchField()->isEnabled());
         EXPECT_EQ(doc->addressBook()->contacts().size(), kContacts);
         // The window shows what the same book read in place shows.
         const std::unique_ptr<KTCMAddressBook> inPlace = openBook(path);
