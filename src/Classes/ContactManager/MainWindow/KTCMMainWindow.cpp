@@ -354,6 +354,7 @@ void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
         makeWindowControllers();
         showWindows();
     }
+    emit bookReplaced();
 }
 
 KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)

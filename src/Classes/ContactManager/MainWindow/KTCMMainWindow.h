@@ -142,6 +142,11 @@ public:
     // Why a dialog refuses an entry, or empty when it is accepted.
     static QString passwordEntryProblem(const QString &entry, bool setDialog);
 
+signals:
+    // Another book stands in the document now (a read that ended after the
+    // window showed, a revert, a restored version), with a window rebuilt over it.
+    void bookReplaced();
+
 private:
     void ensureBook();
     void browseDocumentVersions();

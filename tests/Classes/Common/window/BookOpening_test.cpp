@@ -7,6 +7,7 @@
 #include "BookTestSupport.h"
 #include "ShellTestSupport.h"
 
+#include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentController.h"
 #include "Classes/ContactManager/Document/KTCMBookReadAhead.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -90,6 +91,7 @@ protected:
     {
         vp::initializeFonts();
         shell = shell_test::launch(VP_RESOURCES);
+        KTCMBookDesignBridge::install(*shell.controller);
     }
     void SetUp() override
     {
@@ -148,6 +150,17 @@ protected:
         EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), inPlace->arrangedContacts().size());
         EXPECT_NE(c->bottomBar().statusText(), QStringLiteral("住所録を読み込んでいます…"));
         EXPECT_FALSE(doc->isDocumentEdited());
+        // The design windows are offered the book read, in its new window.
+        QMainWindow *listed = c->window();
+        QTRY_VERIFY_WITH_TIMEOUT(shell_test::sourceOfWindow(listed), 5000);
+        KTDEContactListSource *source = shell_test::sourceOfWindow(listed);
+        EXPECT_EQ(source->arrangedContacts(), doc->addressBook()->arrangedContacts());
+        // and follow its selection.
+        int selectionChanges = 0;
+        QObject::connect(source, &KTDEContactListSource::selectionChanged, [&] { ++selectionChanges; });
+        ASSERT_FALSE(doc->addressBook()->arrangedContacts().isEmpty());
+        doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
+        EXPECT_GT(selectionChanges, 0);
         EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
     }
 
