@@ -145,7 +145,9 @@ protected:
         EXPECT_TRUE(c->toolBarController()->searchField()->isEnabled());
         EXPECT_EQ(doc->addressBook()->contacts().size(), kContacts);
         // The window shows what the same book read in place shows.
-        const std::unique_ptr<KTCMAddressBook> inPlace = openBook(path);
+        ScriptedDelegate answers; // the protected book's password
+        answers.passwords = {QStringLiteral("pw")};
+        const std::unique_ptr<KTCMAddressBook> inPlace = openBook(path, &answers);
         ASSERT_TRUE(inPlace);
         EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), inPlace->arrangedContacts().size());
         EXPECT_NE(c->bottomBar().statusText(), QStringLiteral("住所録を読み込んでいます…"));
@@ -233,6 +235,48 @@ TEST_F(BookOpening, ABrokenBookGivesItsMessageAndLeavesNoWindow)
         EXPECT_EQ(contentsOf(path), c.contents) << "the file is left as it was";
     }
     EXPECT_TRUE(shell.controller->documents().isEmpty());
+}
+
+// A protected book asks for its password over its window once the file is
+// read: the right one lists the contacts, a cancel takes the window away
+// without an alert.
+TEST_F(BookOpening, AProtectedBookAsksOverItsWindowOnceRead)
+{
+    BookEnvironment env;
+    const QString plain = writeFixtureBook(env.path(QStringLiteral("plain.vrb29")), 18, kContacts);
+    const QString path = env.path(QStringLiteral("秘密.vrb29"));
+    {
+        const std::unique_ptr<KTCMAddressBook> book = openBook(plain);
+        ASSERT_TRUE(book);
+        vp::Error e;
+        ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::SaveAs, path, &e, QStringLiteral("pw")))
+            << e.localizedDescription().toStdString();
+    }
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "answered");
+        alerts.clear();
+        int asked = 0;
+        bool windowUp = false;
+        KTCMMainWindow::setPasswordPrompt([&](const QString &) -> std::optional<QString> {
+            ++asked;
+            KTCMMainWindow *doc = openBookOf(path);
+            windowUp = doc && doc->isReading() && doc->mainWindowController()->window()->isVisible();
+            if (cancel)
+                return std::nullopt;
+            return QStringLiteral("pw");
+        });
+        shell.delegate->openFiles({path});
+        if (cancel) {
+            QTRY_VERIFY_WITH_TIMEOUT(asked == 1, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!openBookOf(path), 5000);
+            EXPECT_TRUE(alerts.isEmpty()) << "a cancelled password is the user's own answer";
+        } else {
+            expectReadInTheBackground(path);
+            EXPECT_EQ(asked, 1);
+        }
+        EXPECT_TRUE(windowUp) << "the question comes over the book's window";
+        KTCMMainWindow::setPasswordPrompt({});
+    }
 }
 
 TEST_F(BookOpening, ClosingTheWindowWhileItsBookIsReadLosesNothing)
