@@ -96,11 +96,12 @@ std::shared_ptr<vp::ManagedObjectContext> KTCMBookReader::openStore(const QStrin
                                                                     std::shared_ptr<const vp::ObjectModel> model,
                                                                     vp::Error *error)
 {
+    // No string table here: this may run away from the main thread.
     if (!model) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
-                               KTCMAddressBook::formatted(loc(QStringLiteral("can't read file")),
-                                                          QFileInfo(path).fileName()));
+                               QStringLiteral("The address-book model is missing."),
+                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return nullptr;
     }
     auto context = std::make_shared<vp::ManagedObjectContext>(std::move(model));
