@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -478,6 +479,18 @@ bool DocumentController::openReadingLater(const QString &path, const QString &ty
     const bool started = doc->beginReadingFromFile(path, type, [self, guard, path, answer](bool read, const Error &e) {
         if (!self || !guard || guard->isClosed())
             return; // answered as it closed
+        // Its windows were closed in the same turn as the read ended: the
+        // user let it go.
+        const QList<WindowController *> controllers = guard->windowControllers();
+        const bool windowsClosed =
+            !controllers.isEmpty() && std::none_of(controllers.begin(), controllers.end(), [](WindowController *c) {
+                return c->isWindowLoaded() && c->window()->isVisible();
+            });
+        if (windowsClosed) {
+            answer(nullptr, Error(QString::fromLatin1(CocoaErrorDomain), UserCancelledError));
+            guard->close();
+            return;
+        }
         if (!read) {
             answer(nullptr, e.isNull() ? Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError) : e);
             guard->close();
