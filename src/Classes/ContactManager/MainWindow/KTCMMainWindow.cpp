@@ -39,6 +39,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 KTCMMainWindow::PasswordPrompt g_passwordPrompt;
@@ -262,6 +266,12 @@ bool KTCMMainWindow::finishReading(std::shared_ptr<vp::ManagedObjectContext> con
     replaceBook(std::move(book));
     if (KTCMMainWindowController *c = mainWindowController(); c && c->window())
         vp::FirstExposeMarker::markBookListedWhenExposed(c->window()->windowHandle());
+#ifdef __GLIBC__
+    // The store was read on another thread, and the window over the empty
+    // book goes at the next turn: what they left free between the book's
+    // texts goes back to the system after that.
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
+#endif
     return true;
 }
 
