@@ -112,7 +112,8 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
         return;
     }
     // The document opens once the program's fonts are in place; the event loop runs meanwhile.
-    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, path, display, handler] {
+    const bool readLater = opensReadingLater();
+    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, path, display, handler, readLater] {
         openDocumentUnheld(path, display, [this, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
             if (m_directLaunch) {
                 const bool addressBook = doc && doc->className() == AddressBookClass;
@@ -130,7 +131,7 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
                 constrainWindowOfDocument(doc);
             if (handler)
                 handler(doc, alreadyOpen, error);
-        });
+        }, readLater);
     });
 }
 
