@@ -74,8 +74,10 @@ void ContextAccess::deferEntities(ManagedObjectContext &context, const QStringLi
     d->deferredError.reset();
     bool any = false;
     for (const QString &name : entityNames)
-        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0)
-            any = d->deferredEntity[size_t(e->index())] = 1;
+        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0) {
+            d->deferredEntity[size_t(e->index())] = 1;
+            any = true;
+        }
     for (const auto &e : model.entities()) {
         if (e->index() < 0)
             continue;
