@@ -314,7 +314,7 @@ void KTAppDelegate::openFiles(const QStringList &paths)
             m_state.filesHeldByQuickStart.append(path);
         if (!dc)
             continue;
-        dc->openDocumentReadingLater(path, [path](vp::Document *, bool, const vp::Error &error) {
+        dc->openDocument(path, true, [path](vp::Document *, bool, const vp::Error &error) {
             if (!error.isNull())
                 KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
         });

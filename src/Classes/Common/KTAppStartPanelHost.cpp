@@ -29,7 +29,7 @@ void KTAppStartPanelHost::didSelectFileFromStartPanel(const QString &path)
     if (!dc)
         return;
     dc->setIsOpenStartPanel(true);
-    dc->openDocumentReadingLater(path, [this](vp::Document *, bool, const vp::Error &error) {
+    dc->openDocument(path, true, [this](vp::Document *, bool, const vp::Error &error) {
         if (error.isNull())
             closeStartPanel();
         else

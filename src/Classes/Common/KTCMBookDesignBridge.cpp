@@ -237,22 +237,7 @@ namespace KTCMBookDesignBridge {
 
 namespace {
 
-void makeSource(KTCMMainWindow *book);
-
 void attach(KTCMMainWindow *book)
-{
-    // The design windows follow the book that replaced the one they knew,
-    // and its new window.
-    QObject::connect(book, &KTCMMainWindow::bookReplaced, book, [book] {
-        const auto sources = book->findChildren<KTCMAddressBookContactListSource *>(Qt::FindDirectChildrenOnly);
-        for (KTCMAddressBookContactListSource *old : sources)
-            delete old;
-        makeSource(book);
-    });
-    makeSource(book);
-}
-
-void makeSource(KTCMMainWindow *book)
 {
     auto *source = new KTCMAddressBookContactListSource(book);
     // The windows exist once the document is shown.
@@ -270,12 +255,6 @@ void install(vp::DocumentController &controller)
         auto *book = qobject_cast<KTCMMainWindow *>(document);
         if (!book)
             return;
-        // A book read after its window showed is offered once it is read.
-        if (book->isReading()) {
-            QObject::connect(book, &KTCMMainWindow::bookReplaced, book, [book] { attach(book); },
-                             Qt::SingleShotConnection);
-            return;
-        }
         if (book->addressBook()) {
             attach(book);
             return;

@@ -112,8 +112,7 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
         return;
     }
     // The document opens once the program's fonts are in place; the event loop runs meanwhile.
-    const bool readLater = opensReadingLater();
-    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, path, display, handler, readLater] {
+    KTFontInstallManager::sharedInstance()->waitFontInstall(this, [this, path, display, handler] {
         openDocumentUnheld(path, display, [this, handler](vp::Document *doc, bool alreadyOpen, const vp::Error &error) {
             if (m_directLaunch) {
                 const bool addressBook = doc && doc->className() == AddressBookClass;
@@ -131,7 +130,7 @@ void KTDocumentController::openDocument(const QString &path, bool display, const
                 constrainWindowOfDocument(doc);
             if (handler)
                 handler(doc, alreadyOpen, error);
-        }, readLater);
+        });
     });
 }
 

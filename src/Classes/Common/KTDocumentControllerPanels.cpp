@@ -52,7 +52,7 @@ void KTDocumentController::openDocumentFromStartPanelExistingFile()
     // The start panel closes once its file has opened.
     setIsOpenStartPanel(true);
     QPointer<KTAppDelegate> delegate = m_delegate;
-    openDocumentReadingLater(path, [delegate](vp::Document *, bool, const vp::Error &error) {
+    openDocument(path, true, [delegate](vp::Document *, bool, const vp::Error &error) {
         if (!error.isNull())
             KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
         else if (delegate)

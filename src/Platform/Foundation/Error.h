@@ -27,7 +27,6 @@ enum CocoaErrorCode : long {
     FileWriteUnknownError = 512,
     FileWriteNoPermissionError = 513,
     FileWriteOutOfSpaceError = 640,
-    UserCancelledError = 3072,
     PropertyListReadCorruptError = 3840,
     CoderReadCorruptError = 4864,
     CoderValueNotFoundError = 4865,

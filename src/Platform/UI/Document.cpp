@@ -183,11 +183,6 @@ bool Document::readFromFile(const QString &path, const QString &, Error *error)
                                      .arg(QFileInfo(path).fileName())));
 }
 
-bool Document::beginReadingFromFile(const QString &, const QString &, ReadCompletion)
-{
-    return false;
-}
-
 bool Document::writeToFile(const QString &path, const QString &, SaveOperation, Error *error)
 {
     return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,

@@ -15,8 +15,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class QFileDialog;
 
 namespace vp {
@@ -71,12 +69,6 @@ public:
 
     // Hooks. Read fills the document from the file; write stores it.
     virtual bool readFromFile(const QString &path, const QString &type, Error *error);
-    // Reading that ends after the window shows: a kind that can read the
-    // file away from the event loop starts the read and returns true; done
-    // runs on the main thread when it has ended, never before this returns.
-    // The default starts nothing and returns false (readFromFile is used).
-    using ReadCompletion = std::function<void(bool read, const Error &error)>;
-    virtual bool beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done);
     virtual bool writeToFile(const QString &path, const QString &type, SaveOperation operation, Error *error);
     // Revert reads the file again (readFromFile), clears the undo stacks and the changes.
     virtual bool revertToSaved(Error *error);

@@ -23,10 +23,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <algorithm>
-#include <memory>
-#include <utility>
-
 #include "Platform/UI/Application.h"
 
 namespace vp {
@@ -96,7 +92,6 @@ struct DocumentController::Impl {
     int maxRecent = 10;
     int untitledCount = 0;
     QString savePanelDirectory;
-    bool readingLater = false;
 };
 
 DocumentController &DocumentController::shared()
@@ -446,70 +441,7 @@ void DocumentController::openDocument(const QString &path, bool display, const O
         answerHeldOpen(handler);
         return;
     }
-    openDocumentUnheld(path, display, handler, opensReadingLater());
-}
-
-void DocumentController::openDocumentReadingLater(const QString &path, const OpenHandler &handler)
-{
-    const bool outer = std::exchange(d->readingLater, true);
-    openDocument(path, true, handler);
-    d->readingLater = outer;
-}
-
-bool DocumentController::opensReadingLater() const
-{
-    return d->readingLater;
-}
-
-bool DocumentController::openReadingLater(const QString &path, const QString &type, const OpenHandler &handler)
-{
-    Document *doc = makeDocumentOfType(type, nullptr);
-    if (!doc)
-        return false;
-    doc->setFilePath(path);
-    // The handler runs once: at the end of the read, or when the window
-    // closes before it (a cancel).
-    auto pending = std::make_shared<OpenHandler>(handler);
-    auto answer = [pending](Document *document, const Error &error) {
-        if (OpenHandler h = std::exchange(*pending, nullptr))
-            h(document, false, error);
-    };
-    QPointer<DocumentController> self(this);
-    QPointer<Document> guard(doc);
-    const bool started = doc->beginReadingFromFile(path, type, [self, guard, path, answer](bool read, const Error &e) {
-        if (!self || !guard || guard->isClosed())
-            return; // answered as it closed
-        // Its windows were closed in the same turn as the read ended: the
-        // user let it go.
-        const QList<WindowController *> controllers = guard->windowControllers();
-        const bool windowsClosed =
-            !controllers.isEmpty() && std::none_of(controllers.begin(), controllers.end(), [](WindowController *c) {
-                return c->isWindowLoaded() && c->window()->isVisible();
-            });
-        if (windowsClosed) {
-            answer(nullptr, Error(QString::fromLatin1(CocoaErrorDomain), UserCancelledError));
-            guard->close();
-            return;
-        }
-        if (!read) {
-            answer(nullptr, e.isNull() ? Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError) : e);
-            guard->close();
-            return;
-        }
-        self->noteNewRecentDocumentPath(path);
-        answer(guard, Error());
-    });
-    if (!started) {
-        delete doc;
-        return false;
-    }
-    connect(doc, &Document::didClose, this, [answer] {
-        answer(nullptr, Error(QString::fromLatin1(CocoaErrorDomain), UserCancelledError));
-    });
-    addDocument(doc);
-    doc->makeWindowControllers();
-    doc->showWindows();
-    return true;
+    openDocumentUnheld(path, display, handler);
 }
 
 void DocumentController::answerHeldOpen(const OpenHandler &handler)
@@ -537,8 +469,7 @@ Document *DocumentController::openDocument(const QString &path, bool display, Er
     return result;
 }
 
-void DocumentController::openDocumentUnheld(const QString &path, bool display, const OpenHandler &handler,
-                                            bool readLater)
+void DocumentController::openDocumentUnheld(const QString &path, bool display, const OpenHandler &handler)
 {
     auto fail = [&](const Error &e) {
         if (handler)
@@ -575,8 +506,6 @@ void DocumentController::openDocumentUnheld(const QString &path, bool display, c
                        .arg(info.fileName())));
         return;
     }
-    if (readLater && display && openReadingLater(info.absoluteFilePath(), type, handler))
-        return;
     Error error;
     Document *doc = makeDocument(path, type, &error);
     if (!doc) {

@@ -101,13 +101,6 @@ public:
     virtual void openDocument(const QString &path, bool display, const OpenHandler &handler);
     // The same, answering directly.
     virtual Document *openDocument(const QString &path, bool display, Error *error);
-    // Opening whose handler may run after this returns: a document kind that
-    // reads in the background (Document::beginReadingFromFile) is added and
-    // shows its window at once, and the handler runs once the read has
-    // ended; a failed read closes that window and hands on its error, and a
-    // window closed while it reads answers with a cancel (3072). Other kinds
-    // open as openDocument does.
-    void openDocumentReadingLater(const QString &path, const OpenHandler &handler);
     void setHoldsOpens(bool hold);
     bool holdsOpens() const;
     // Makes the placeholder; default: a plain Document marked as placeholder.
@@ -148,19 +141,11 @@ signals:
 protected:
     // The opening itself, after the held-open rule: already open, type, make,
     // add, windows, recent list.
-    // readLater: the open came through openDocumentReadingLater.
-    virtual void openDocumentUnheld(const QString &path, bool display, const OpenHandler &handler,
-                                    bool readLater = false);
-    // True while openDocumentReadingLater runs: a subclass that defers the
-    // opening hands it on to openDocumentUnheld.
-    bool opensReadingLater() const;
+    virtual void openDocumentUnheld(const QString &path, bool display, const OpenHandler &handler);
     // The answer to a held open: a new placeholder when no document is open, else none.
     void answerHeldOpen(const OpenHandler &handler);
 
 private:
-    // The reading-later branch of the opening; false when the document kind
-    // reads only in place (the caller then reads it directly).
-    bool openReadingLater(const QString &path, const QString &type, const OpenHandler &handler);
     struct Impl;
     Impl *d;
 };

@@ -23,35 +23,20 @@ public:
             app->installEventFilter(new FirstExposeMarker(app));
     }
 
-    // The second mark, when the benchmark asks for marks: the line
-    // "VARNO_BOOK_LISTED" once the window, which lists a book read after its
-    // first window showed, is exposed.
-    static void markBookListedWhenExposed(QWindow *window)
-    {
-        if (window && qEnvironmentVariableIsSet("VARNO_FIRST_WINDOW_MARKER"))
-            window->installEventFilter(new FirstExposeMarker("VARNO_BOOK_LISTED\n", window));
-    }
-
 protected:
-    explicit FirstExposeMarker(const char *line, QObject *parent) : QObject(parent), m_line(line) {}
-
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Expose) {
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed()) {
-                std::fputs(m_line, stderr);
+                std::fputs("VARNO_FIRST_WINDOW_EXPOSED\n", stderr);
                 std::fflush(stderr);
-                watched->removeEventFilter(this);
                 QCoreApplication::instance()->removeEventFilter(this);
                 deleteLater();
             }
         }
         return false;
     }
-
-private:
-    const char *m_line = "VARNO_FIRST_WINDOW_EXPOSED\n";
 };
 
 } // namespace vp

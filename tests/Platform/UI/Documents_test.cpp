@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QMainWindow>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -395,86 +394,4 @@ TEST_F(Documents, SavePanelRefusesAFolderTheValidatorRejects)
     EXPECT_EQ(panel.exec(), QDialog::Accepted);
     EXPECT_EQ(refusals, QStringList{QStringLiteral("書き込めません")});
     vp::SavePanel::setValidator({});
-}
-
-namespace {
-
-// A text document that reads its file at the next turn of the event loop.
-class LaterTextDocument : public TextDocument {
-public:
-    bool beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done) override
-    {
-        QTimer::singleShot(0, this, [this, path, type, done] {
-            vp::Error error;
-            const bool read = readFromFile(path, type, &error);
-            done(read, error);
-        });
-        return true;
-    }
-};
-
-} // namespace
-
-// Opening with the read after the window: the window is there before the
-// handler runs; the read's failure closes it and hands on the error; a window
-// closed before the read ends answers with a cancel; a kind that reads only
-// in place answers at once.
-TEST_F(Documents, OpeningWithTheReadAfterTheWindow)
-{
-    DocumentController &dc = DocumentController::shared();
-    DocumentController::registerDocumentClass(QStringLiteral("LaterTextDocument"), [] { return new LaterTextDocument; });
-    QList<vp::DocumentType> types = dc.documentTypes();
-    types.append({QStringLiteral("Later Text"), {QStringLiteral("later")}, QStringLiteral("LaterTextDocument"),
-                  QStringLiteral("Editor"), {}});
-    dc.setDocumentTypes(types);
-    enum Then { Nothing, CloseTheWindow };
-    const struct {
-        const char *name;
-        QByteArray content;
-        Then then;
-        bool answersAtOnce;
-        long code; // 0: opened
-    } cases[] = {
-        {"in-place.txt", "hello", Nothing, true, 0},
-        {"letters.later", "hello", Nothing, false, 0},
-        {"broken.later", "BROKEN", Nothing, false, 7},
-        {"closed.later", "hello", CloseTheWindow, false, vp::UserCancelledError},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = write(QString::fromLatin1(c.name), c.content);
-        int answers = 0;
-        Document *answered = nullptr;
-        vp::Error error;
-        dc.openDocumentReadingLater(path, [&](Document *d, bool, const vp::Error &e) {
-            ++answers;
-            answered = d;
-            error = e;
-        });
-        EXPECT_EQ(answers, c.answersAtOnce ? 1 : 0);
-        Document *doc = dc.documentForPath(path);
-        ASSERT_TRUE(doc) << "the document is there with its window before its read ends";
-        ASSERT_EQ(doc->windowControllers().size(), 1);
-        QPointer<QMainWindow> window(doc->windowControllers().first()->window());
-        EXPECT_TRUE(window->isVisible());
-        if (c.then == CloseTheWindow)
-            window->close();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(answers, 1) << "the handler runs once";
-        EXPECT_EQ(error.code(), c.code);
-        if (c.code == 0) {
-            EXPECT_EQ(answered, doc);
-            EXPECT_EQ(static_cast<TextDocument *>(doc)->text, QStringLiteral("hello"));
-            EXPECT_EQ(dc.recentDocumentPaths().value(0), path);
-            doc->close();
-        } else {
-            EXPECT_EQ(answered, nullptr);
-            EXPECT_FALSE(dc.documentForPath(path));
-            EXPECT_NE(dc.recentDocumentPaths().value(0), path);
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(window.isNull() || !window->isVisible());
-    }
-    EXPECT_TRUE(dc.documents().isEmpty());
 }

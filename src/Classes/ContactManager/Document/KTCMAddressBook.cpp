@@ -77,11 +77,6 @@ bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName,
     return m_reader->readFromFile(path, typeName, error);
 }
 
-void KTCMAddressBook::useOpenedStore(std::shared_ptr<vp::ManagedObjectContext> context)
-{
-    m_reader->useOpenedStore(std::move(context));
-}
-
 bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *error,
                            const std::optional<QString> &newPassword)
 {

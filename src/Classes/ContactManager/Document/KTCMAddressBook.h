@@ -114,9 +114,6 @@ public:
     // memory; the file is never written). Errors: 257 unreadable, "KTErrorDomain"
     // 3000 password refused or cancelled, the store's and the migration's errors.
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
-    // The store of the file, opened ahead on another thread
-    // (KTCMBookReadAhead): the next read takes it instead of opening the file.
-    void useOpenedStore(std::shared_ptr<vp::ManagedObjectContext> context);
     // Reads a file of an imported format (comma or tab text, vCard) into the
     // book; nothing when the type is none it knows. Until one is set
     // (KTCMBookReader::setImportReader) such files are refused with a clear error.

@@ -13,9 +13,7 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UndoManager.h"
-#include "Platform/Store/Store.h"
 
 #include <QFileInfo>
 
@@ -92,42 +90,6 @@ bool KTCMBookReader::readFromFile(const QString &path, const QString &typeName, 
     return true;
 }
 
-bool KTCMBookReader::canOpenStoreAhead(const QString &path, const QString &typeName)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || !info.isReadable() || info.suffix() != QLatin1String("vrb29") ||
-        typeName.contains(QLatin1String("text"), Qt::CaseInsensitive))
-        return false;
-    if (!vp::FileIO::leftoversBeside(info.absoluteFilePath()).isEmpty())
-        return false;
-    // Older books are migrated and newer ones refused: both on the reader's own path.
-    const auto metadata = vp::PersistentStore::metadataForStoreAtPath(path);
-    return metadata && metadata->value(QStringLiteral("Version")).toLongLong() == KTCMAddressBook::CurrentVersion;
-}
-
-std::shared_ptr<vp::ManagedObjectContext> KTCMBookReader::openStore(const QString &path,
-                                                                    std::shared_ptr<const vp::ObjectModel> model,
-                                                                    vp::Error *error)
-{
-    // No string table here: this may run away from the main thread.
-    if (!model) {
-        if (error)
-            *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3001,
-                               QStringLiteral("The address-book model is missing."),
-                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
-        return nullptr;
-    }
-    auto context = std::make_shared<vp::ManagedObjectContext>(std::move(model));
-    vp::StoreOptions options;
-    // An on-disk rollback journal: a kill during a save leaves the old book.
-    options.sqliteJournalMode = QStringLiteral("DELETE");
-    // What the list window does not show is read when first needed.
-    options.deferredEntities = deferredEntities();
-    if (!context->addStore(vp::StoreType::SQLite, path, options, error))
-        return nullptr;
-    return context;
-}
-
 bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
 {
     constexpr int currentVersion = KTCMAddressBook::CurrentVersion;
@@ -166,11 +128,16 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         if (fileVersion <= 7)
             KTCMGroupListUtil::convertOneSystemGroupLayout(context.get());
     } else {
-        context = std::exchange(m_openedStore, nullptr);
-        if (!context)
-            context = openStore(path, KTCMContactListMigrationManager::latestManagedObjectModel(), error);
-        if (!context)
+        context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+        vp::StoreOptions options;
+        // An on-disk rollback journal: a kill during a save leaves the old book.
+        options.sqliteJournalMode = QStringLiteral("DELETE");
+        // What the list window does not show is read when first needed.
+        options.deferredEntities = deferredEntities();
+        if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
+            context.reset();
             return false;
+        }
         if (!m_book.password().checkStoredPassword(KTCMBookPassword::passwordStringOfContext(*context), path,
                                                    error)) {
             context.reset();

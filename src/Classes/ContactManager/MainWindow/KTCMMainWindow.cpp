@@ -18,13 +18,10 @@
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/DocumentController.h"
-#include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/SavePanel.h"
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMBookPassword.h"
-#include "Classes/ContactManager/Document/KTCMBookReadAhead.h"
-#include "Classes/ContactManager/Document/KTCMBookReader.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,10 +36,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 KTCMMainWindow::PasswordPrompt g_passwordPrompt;
@@ -53,7 +46,6 @@ KTCMMainWindow::SavePanelPrompt g_savePanelPrompt;
 KTCMMainWindow::VersionChooser g_versionChooser;
 KTCMMainWindow::ClearPrintedQuestion g_clearPrintedQuestion;
 KTCMMainWindow::LeftoverQuestion g_leftoverQuestion;
-KTCMMainWindow::ReadFailureAlert g_readFailureAlert;
 
 QString showClearPrintedKey()
 {
@@ -217,69 +209,6 @@ bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::
     return true;
 }
 
-bool KTCMMainWindow::beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done)
-{
-    if (!KTCMBookReader::canOpenStoreAhead(path, type))
-        return false;
-    // The window builds over an empty book meanwhile.
-    ensureBook();
-    m_reading = true;
-    KTCMBookReadAhead::start(path, this, [this, path, type, done = std::move(done)](
-                                             std::shared_ptr<vp::ManagedObjectContext> context, const vp::Error &opened) {
-        if (isClosed() || m_readAbandoned)
-            return; // closed while it read: the store goes with the context
-        vp::Error error = opened;
-        const bool read = context && finishReading(std::move(context), path, type, &error);
-        m_reading = false;
-        if (!read) {
-            // A refused or cancelled password is the user's own answer.
-            if (!error.is(QString::fromLatin1(vp::KTErrorDomain), 3000)) {
-                const QString message = vp::localizedString(QStringLiteral("can't read file")) + QLatin1Char('\n') +
-                                        QFileInfo(path).fileName();
-                if (g_readFailureAlert)
-                    g_readFailureAlert(message);
-                else
-                    QMessageBox::warning(QApplication::activeWindow(), QString(), message);
-            }
-        }
-        if (done)
-            done(read, error);
-    });
-    return true;
-}
-
-bool KTCMMainWindow::finishReading(std::shared_ptr<vp::ManagedObjectContext> context, const QString &path,
-                                   const QString &type, vp::Error *error)
-{
-    auto book = std::make_unique<KTCMAddressBook>();
-    book->setDelegate(this);
-    book->useOpenedStore(std::move(context));
-    m_readingPath = path;
-    const bool read = book->readFromFile(path, type, error);
-    m_readingPath.clear();
-    if (!read || isClosed())
-        return false;
-    book->setupAfterLoad();
-    // Nothing was changed in the empty book: the count starts as after a read.
-    updateChangeCount(ChangeCleared);
-    m_reading = false;
-    replaceBook(std::move(book));
-    if (KTCMMainWindowController *c = mainWindowController(); c && c->window())
-        vp::FirstExposeMarker::markBookListedWhenExposed(c->window()->windowHandle());
-#ifdef __GLIBC__
-    // The store was read on another thread, and the window over the empty
-    // book goes at the next turn: what they left free between the book's
-    // texts goes back to the system after that.
-    QTimer::singleShot(0, this, [] { malloc_trim(0); });
-#endif
-    return true;
-}
-
-void KTCMMainWindow::setReadFailureAlert(ReadFailureAlert alert)
-{
-    g_readFailureAlert = std::move(alert);
-}
-
 bool KTCMMainWindow::writeToFile(const QString &path, const QString &, SaveOperation operation, vp::Error *error)
 {
     ensureBook();
@@ -364,7 +293,6 @@ void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
         makeWindowControllers();
         showWindows();
     }
-    emit bookReplaced();
 }
 
 KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)
@@ -618,8 +546,7 @@ void KTCMMainWindow::setCloseQuestion(CloseQuestion question)
 bool KTCMMainWindow::shouldCloseWithChanges()
 {
     commitEditing();
-    // The empty book shown while the file is read holds nothing to keep.
-    if (!m_book || !isDocumentEdited() || isPlaceholder() || m_reading)
+    if (!m_book || !isDocumentEdited() || isPlaceholder())
         return true;
     if (!m_book->file().path().isEmpty()) {
         vp::Error error;

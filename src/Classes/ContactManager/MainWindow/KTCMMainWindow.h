@@ -26,19 +26,6 @@ public:
     KTCMMainWindowController *mainWindowController() const;
 
     bool readFromFile(const QString &path, const QString &type, vp::Error *error) override;
-    // A current book is read with its store opened on another thread; its
-    // window shows an empty book meanwhile, with every command of the window
-    // and the book off (isReading()), and is rebuilt over the book once read.
-    // A book that cannot be read so (older, imported, with leftovers of an
-    // interrupted save) returns false and is read by readFromFile.
-    bool beginReadingFromFile(const QString &path, const QString &type, ReadCompletion done) override;
-    bool isReading() const { return m_reading; }
-    // The window was closed while the book was read: the read that ends
-    // later is dropped (the document closes with its window).
-    void abandonReading() { m_readAbandoned = true; }
-    // Tells that a book whose window was up could not be read (replaceable for tests).
-    using ReadFailureAlert = std::function<void(const QString &message)>;
-    static void setReadFailureAlert(ReadFailureAlert alert);
     bool writeToFile(const QString &path, const QString &type, SaveOperation operation, vp::Error *error) override;
     bool autosave(vp::Error *error) override;
     // Seconds after a change before the book saves itself in place
@@ -142,11 +129,6 @@ public:
     // Why a dialog refuses an entry, or empty when it is accepted.
     static QString passwordEntryProblem(const QString &entry, bool setDialog);
 
-signals:
-    // Another book stands in the document now (a read that ended after the
-    // window showed, a revert, a restored version), with a window rebuilt over it.
-    void bookReplaced();
-
 private:
     void ensureBook();
     void browseDocumentVersions();
@@ -155,16 +137,10 @@ private:
     // The password the next Save As writes: none keeps the book's, "" removes it.
     std::optional<QString> m_saveAsPassword;
     void installUndoManager();
-    // The second half of a read begun in the background: the read over the
-    // opened store; the window rebuilt over the book, or the failure told.
-    bool finishReading(std::shared_ptr<vp::ManagedObjectContext> context, const QString &path, const QString &type,
-                       vp::Error *error);
     void scheduleAutosave();
     void deleteWindowControllers();
     std::unique_ptr<KTCMAddressBook> m_book;
     QString m_readingPath; // the file being read, for the questions asked meanwhile
-    bool m_reading = false;
-    bool m_readAbandoned = false;
     bool m_saving = false;
     bool m_autosaving = false;
     QTimer *m_autosaveTimer = nullptr;

@@ -62,16 +62,6 @@ void KTCMMainWindowBottomBar::build()
                                          [this](const vp::Notification &) { searchDidEnd(); }));
 }
 
-void KTCMMainWindowBottomBar::showReading()
-{
-    if (m_asyncIndicator)
-        m_asyncIndicator->show();
-    if (m_statusField)
-        m_statusField->setText(vp::localizedString(QStringLiteral("KTCMReadingAddressBook")));
-    if (m_subStatusField)
-        m_subStatusField->clear();
-}
-
 void KTCMMainWindowBottomBar::searchDidStart()
 {
     QMainWindow *w = m_window.window();
@@ -123,7 +113,7 @@ QString KTCMMainWindowBottomBar::subStatusText() const
 void KTCMMainWindowBottomBar::updateStatusFields()
 {
     KTCMAddressBook *book = m_window.addressBook();
-    if (!m_statusField || !book || m_searchShown || m_window.isReadingBook())
+    if (!m_statusField || !book || m_searchShown)
         return;
     // Of the contacts shown, those selected: a contact the group does not
     // show is not counted.

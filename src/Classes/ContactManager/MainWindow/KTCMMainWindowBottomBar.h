@@ -34,12 +34,8 @@ public:
     // The second status field: " 金額合計: <sum> 円" in the gift view,
     // " 数量合計: <sum>" in the invitation view, empty elsewhere.
     QString subStatusText() const;
-    // Both fields again from the selection (not while a search is shown
-    // or the book is read).
+    // Both fields again from the selection (not while a search is shown).
     void updateStatusFields();
-    // While the window's book is read: the status line says so beside the
-    // busy indicator, until the window is rebuilt over the book.
-    void showReading();
     // The group chooser shows while the sidebar is collapsed.
     void updateGroupPopUpButton();
     QComboBox *columnSetPopUp() const;

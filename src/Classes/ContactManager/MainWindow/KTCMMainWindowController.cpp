@@ -172,8 +172,6 @@ bool KTCMMainWindowController::windowShouldClose()
 {
     if (m_document && !m_document->shouldCloseWithChanges())
         return false;
-    if (m_document && m_document->isReading())
-        m_document->abandonReading();
     auto &center = vp::NotificationCenter::defaultCenter();
     center.postNotification(QStringLiteral("changeKTCMWindow"), this,
                             {{QStringLiteral("Type"), QStringLiteral("closeKTCMWindow")}});
@@ -295,8 +293,7 @@ void KTCMMainWindowController::windowDidLoad()
 
     registerCommands();
     book->undoManager()->setViewStateProvider(m_viewState.get());
-    const bool reading = isReadingBook();
-    if (const ContactXML *root = reading ? nullptr : book->root()) {
+    if (const ContactXML *root = book->root()) {
         const QString folder = KTCMAddressBook::commonFolderPath(
             KTCommonConfig::sharedKTCommonConfig()->varnoCommonPath(), root->uniqueID());
         // The window opens without the book's shared folder; the failure is
@@ -316,26 +313,6 @@ void KTCMMainWindowController::windowDidLoad()
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
     observeNotifications();
     updateViews();
-    if (reading)
-        showReading();
-}
-
-bool KTCMMainWindowController::isReadingBook() const
-{
-    return m_document && m_document->isReading();
-}
-
-void KTCMMainWindowController::showReading()
-{
-    // Only the window itself moves, resizes and closes until the window is
-    // rebuilt over the book read.
-    if (QWidget *central = window()->centralWidget())
-        central->setEnabled(false);
-    if (m_toolbar)
-        m_toolbar->setEnabled(false);
-    if (m_toolbarController && m_toolbarController->searchField())
-        m_toolbarController->searchField()->setEnabled(false);
-    m_bottomBar->showReading();
 }
 
 void KTCMMainWindowController::observeNotifications()

@@ -112,10 +112,6 @@ public:
     // Ends the edit in progress in the card or the list.
     void commitEditing();
 
-    // The window shows an empty book while its document reads the file:
-    // its panes and toolbar are off, the status line says the book is read.
-    bool isReadingBook() const;
-
 
 protected:
     QMainWindow *makeWindow() override;
@@ -129,7 +125,6 @@ private:
     void registerCommands();
     void observeNotifications();
     void validateToolbar();
-    void showReading();
 
     QPointer<KTCMMainWindow> m_document;
     QPointer<KTCMGroupSidebar> m_sidebar;

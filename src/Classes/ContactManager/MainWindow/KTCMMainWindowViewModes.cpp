@@ -81,17 +81,16 @@ vp::CommandResponse KTCMMainWindowViewModes::windowResponse(const QString &comma
 
 vp::CommandResponse KTCMMainWindowViewModes::validateInMode(const QString &command, QAction *action)
 {
-    if ((viewMode() == 0 && !m_window.isReadingBook()) || command == QLatin1String("hideQuickHelp:"))
+    if (viewMode() == 0 || command == QLatin1String("hideQuickHelp:"))
         return m_window.vp::WindowController::validateCommand(command, action);
-    // Outside the edit mode, and while the book is read, nothing of the
-    // window or its document runs.
+    // Outside the edit mode nothing of the window or its document runs.
     const vp::CommandResponse r = windowResponse(command, action);
     return r == vp::CommandResponse::NotHandled ? r : vp::CommandResponse::Disabled;
 }
 
 bool KTCMMainWindowViewModes::swallowsCommand(const QString &command, QAction *action)
 {
-    if ((viewMode() == 0 && !m_window.isReadingBook()) || command == QLatin1String("hideQuickHelp:"))
+    if (viewMode() == 0 || command == QLatin1String("hideQuickHelp:"))
         return false;
     return windowResponse(command, action) != vp::CommandResponse::NotHandled;
 }
