@@ -175,8 +175,9 @@ TEST(CustomerBarcode, BarsStayInsideTheItem)
                     }
             EXPECT_GT(inked, 0) << qPrintable(s) << (vertical ? " vertical " : " ") << c.box.width();
             EXPECT_EQ(outside, 0) << (vertical ? "vertical " : "") << c.box.width() << "x" << c.box.height();
-            if (c.holdsTheBarcode)
+            if (c.holdsTheBarcode) {
                 EXPECT_EQ(decode(img, b, vertical), s) << (vertical ? "vertical" : "horizontal");
+            }
         }
 }
 
