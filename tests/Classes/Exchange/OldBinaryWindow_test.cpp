@@ -222,11 +222,15 @@ TEST_F(OldBookWindow, TheOpenPanelListsOldBooksByTheirSignature)
             all = listed;
             chooseType(open, 1);
             phase = 1;
-        } else if (phase == 1 && (!listed.contains(QStringLiteral("list.csv")) || timedOut)) {
+        } else if (phase == 1 && ((listed.contains(QStringLiteral("card.vrd29")) &&
+                                    !listed.contains(QStringLiteral("list.csv"))) ||
+                                   timedOut)) {
             designs = listed;
             chooseType(open, 0);
             phase = 2;
-        } else if (phase == 2 && (!listed.contains(QStringLiteral("card.vrd29")) || timedOut)) {
+        } else if (phase == 2 && ((listed.contains(QStringLiteral("list.csv")) &&
+                                    !listed.contains(QStringLiteral("card.vrd29"))) ||
+                                   timedOut)) {
             books = listed;
             return chooseFile(path)(w);
         }
