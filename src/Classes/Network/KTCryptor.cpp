@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <openssl/evp.h>
 
@@ -61,32 +62,96 @@ QByteArray KTCryptor::keyData(const QString &password, int keyLength)
     return (digest + digest).left(keyLength);
 }
 
+namespace {
+
+// AES-256 in ECB mode with PKCS#7 padding over the key made from a password,
+// fed in pieces.
+class Cipher {
+public:
+    Cipher(bool decipher, const QString &password)
+        : m_decipher(decipher), m_ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free)
+    {
+        const QByteArray key = KTCryptor::keyData(password, 32);
+        m_ok = m_ctx
+            && EVP_CipherInit_ex(m_ctx.get(), EVP_aes_256_ecb(), nullptr,
+                                 reinterpret_cast<const unsigned char *>(key.constData()), nullptr, decipher ? 0 : 1)
+                == 1
+            && EVP_CIPHER_CTX_set_padding(m_ctx.get(), 1) == 1;
+    }
+
+    // Appends what the piece gives to out.
+    bool update(const char *data, qsizetype length, QByteArray *out)
+    {
+        const qsizetype at = out->size();
+        out->resize(at + length + blockSize);
+        int written = 0;
+        m_ok = m_ok
+            && EVP_CipherUpdate(m_ctx.get(), reinterpret_cast<unsigned char *>(out->data()) + at, &written,
+                                reinterpret_cast<const unsigned char *>(data), int(length))
+                == 1;
+        out->truncate(at + (m_ok ? written : 0));
+        return m_ok;
+    }
+
+    // Appends the last block to out; on failure error says so.
+    bool finish(QByteArray *out, vp::Error *error)
+    {
+        const qsizetype at = out->size();
+        out->resize(at + blockSize);
+        int last = 0;
+        m_ok = m_ok && EVP_CipherFinal_ex(m_ctx.get(), reinterpret_cast<unsigned char *>(out->data()) + at, &last) == 1;
+        out->truncate(at + (m_ok ? last : 0));
+        if (!m_ok)
+            fail(error, QStringLiteral("%1 was failed").arg(m_decipher ? QStringLiteral("Decryption") : QStringLiteral("Encryption")));
+        return m_ok;
+    }
+
+private:
+    bool m_decipher;
+    bool m_ok = false;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> m_ctx;
+};
+
+bool failNotWholeBlocks(vp::Error *error, qint64 size)
+{
+    return fail(error, QStringLiteral("+[KTCryptor cryptData:operation:key:error:] inputData must be multiple of %1 : %2")
+                           .arg(blockSize)
+                           .arg(size));
+}
+
+bool failMagic(vp::Error *error, const QByteArray &magic)
+{
+    return fail(error, QStringLiteral("+[KTCryptor decryptData:key:error:] magic record is not matched. expected: %1 data: %2")
+                           .arg(hex(KTCryptor::magicData()), hex(magic)));
+}
+
+// The container's digest of its enciphered part, then of its plain text.
+bool checkDigest(vp::Error *error, bool ofCipher, const QByteArray &expected, const QByteArray &found)
+{
+    if (expected == found)
+        return true;
+    return fail(error, QStringLiteral("+[KTCryptor decryptData:key:error:] md5 is not match. %1: %2 %3: %4")
+                           .arg(ofCipher ? QStringLiteral("encrypted") : QStringLiteral("original"), hex(expected),
+                                ofCipher ? QStringLiteral("data") : QStringLiteral("decoded"), hex(found)));
+}
+
+} // namespace
+
 std::optional<QByteArray> KTCryptor::cryptData(const QByteArray &data, int operation, const QString &password,
                                                vp::Error *error)
 {
     const bool decipher = operation == 1;
     if (decipher && data.size() % blockSize != 0) {
-        fail(error, QStringLiteral("+[KTCryptor cryptData:operation:key:error:] inputData must be multiple of %1 : %2")
-                        .arg(blockSize)
-                        .arg(data.size()));
+        failNotWholeBlocks(error, data.size());
         return std::nullopt;
     }
-    const QByteArray key = keyData(password, 32);
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    QByteArray out(data.size() + blockSize, Qt::Uninitialized);
-    int written = 0, last = 0;
-    const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
-    bool ok = ctx && EVP_CipherInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr, keyBytes, nullptr, decipher ? 0 : 1) == 1
-        && EVP_CIPHER_CTX_set_padding(ctx.get(), 1) == 1
-        && EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
-                            reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()))
-            == 1;
-    ok = ok && EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &last) == 1;
-    if (!ok) {
-        fail(error, QStringLiteral("%1 was failed").arg(decipher ? QStringLiteral("Decryption") : QStringLiteral("Encryption")));
+    Cipher cipher(decipher, password);
+    QByteArray out;
+    out.reserve(data.size() + blockSize);
+    // A failed update fails the finish, which says so.
+    cipher.update(data.constData(), data.size(), &out);
+    if (!cipher.finish(&out, error))
         return std::nullopt;
-    }
-    out.truncate(written + last);
     return out;
 }
 
@@ -102,26 +167,15 @@ std::optional<QByteArray> KTCryptor::decryptData(const QByteArray &container, co
 {
     const QByteArray magic = container.left(4);
     if (container.size() < HeaderLength || magic != magicData()) {
-        fail(error, QStringLiteral("+[KTCryptor decryptData:key:error:] magic record is not matched. expected: %1 data: %2")
-                        .arg(hex(magicData()), hex(magic)));
+        failMagic(error, magic);
         return std::nullopt;
     }
-    const QByteArray plainDigest = container.mid(4, 16);
-    const QByteArray cipherDigest = container.mid(20, 16);
     const QByteArray cipher = container.mid(HeaderLength);
-    if (md5digest(cipher) != cipherDigest) {
-        fail(error, QStringLiteral("+[KTCryptor decryptData:key:error:] md5 is not match. encrypted: %1 data: %2")
-                        .arg(hex(cipherDigest), hex(md5digest(cipher))));
+    if (!checkDigest(error, true, container.mid(20, 16), md5digest(cipher)))
         return std::nullopt;
-    }
     const std::optional<QByteArray> plain = cryptData(cipher, 1, password, error);
-    if (!plain)
+    if (!plain || !checkDigest(error, false, container.mid(4, 16), md5digest(*plain)))
         return std::nullopt;
-    if (md5digest(*plain) != plainDigest) {
-        fail(error, QStringLiteral("+[KTCryptor decryptData:key:error:] md5 is not match. original: %1 decoded: %2")
-                        .arg(hex(plainDigest), hex(md5digest(*plain))));
-        return std::nullopt;
-    }
     return plain;
 }
 
@@ -138,11 +192,60 @@ bool KTCryptor::encryptFilePath(const QString &source, const QString &destinatio
 bool KTCryptor::decryptFilePath(const QString &source, const QString &destination, const QString &password,
                                 vp::Error *error)
 {
-    QByteArray data;
-    if (!readWhole(source, &data, error))
+    // Read, deciphered and written a piece at a time, so that a large
+    // container (the font package) is never held in memory whole; the file
+    // appears at destination only when both digests matched.
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
+                                             in.errorString(), {{QStringLiteral("NSFilePath"), source}}));
+    const QByteArray header = in.read(HeaderLength);
+    if (header.size() < HeaderLength || header.left(4) != magicData())
+        return failMagic(error, header.left(4));
+    const qint64 cipherSize = in.size() - HeaderLength;
+    // Refused after the digest is checked, as a container in memory is.
+    const bool wholeBlocks = cipherSize % blockSize == 0;
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                             out.errorString(), {{QStringLiteral("NSFilePath"), destination}}));
+    constexpr qint64 pieceSize = 64 * 1024;
+    QCryptographicHash cipherDigest(QCryptographicHash::Md5), plainDigest(QCryptographicHash::Md5);
+    Cipher cipher(true, password);
+    QByteArray plain;
+    bool written = true;
+    const auto writePlain = [&] {
+        plainDigest.addData(plain);
+        written = written && out.write(plain) == plain.size();
+        plain.clear();
+    };
+    while (!in.atEnd()) {
+        const QByteArray piece = in.read(pieceSize);
+        if (piece.isEmpty())
+            return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadUnknownError,
+                                                 in.errorString(), {{QStringLiteral("NSFilePath"), source}}));
+        cipherDigest.addData(piece);
+        if (wholeBlocks && cipher.update(piece.constData(), piece.size(), &plain))
+            writePlain();
+    }
+    if (!checkDigest(error, true, header.mid(20, 16), cipherDigest.result()))
         return false;
-    const std::optional<QByteArray> out = decryptData(data, password, error);
-    return out && writeWhole(destination, *out, error);
+    if (!wholeBlocks)
+        return failNotWholeBlocks(error, cipherSize);
+    // A failed update fails the finish, which says so.
+    if (!cipher.finish(&plain, error))
+        return false;
+    writePlain();
+    if (!written)
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                             out.errorString(), {{QStringLiteral("NSFilePath"), destination}}));
+    if (!checkDigest(error, false, header.mid(4, 16), plainDigest.result()))
+        return false;
+    QString problem;
+    if (!vp::FileIO::commitAtomically(out, &problem))
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
+                                             problem, {{QStringLiteral("NSFilePath"), destination}}));
+    return true;
 }
 
 QString KTCryptor::errorCodeToString(long code)

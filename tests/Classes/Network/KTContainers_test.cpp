@@ -185,6 +185,56 @@ TEST(KTCryptorTest, DamagedContainersAndWrongPasswordsAreRefused)
     }
 }
 
+// A container file is deciphered a piece at a time: what it writes, and each
+// refusal with its reason, are those of the in-memory reading, and a refused
+// container leaves nothing at the destination (nor a file that was there).
+TEST(KTCryptorTest, ContainerFilesReadPieceByPieceAsInMemory)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in")), out = dir.filePath(QStringLiteral("out"));
+    for (int length : {0, 15, 16, 65536 - 20, 65536 - 36, 2 * 65536 + 5, 3 * (1 << 20) + 7}) {
+        const QByteArray plain = sample(length);
+        write(in, *KTCryptor::encryptData(plain, password, nullptr));
+        vp::Error error;
+        ASSERT_TRUE(KTCryptor::decryptFilePath(in, out, password, &error)) << length;
+        EXPECT_EQ(read(out), plain) << length;
+    }
+    const QByteArray box = *KTCryptor::encryptData(sample(3 * (1 << 20) + 100), password, nullptr);
+    auto changed = [&](qsizetype at) {
+        QByteArray b = box;
+        b[at] = char(b[at] ^ 0x01);
+        return b;
+    };
+    QByteArray misaligned = box.left(box.size() - 1);
+    misaligned.replace(20, 16, KTCryptor::md5digest(misaligned.mid(36)));
+    const struct {
+        const char *what;
+        QByteArray data;
+        QString password;
+    } cases[] = {
+        {"empty", QByteArray(), password},
+        {"short", box.left(20), password},
+        {"other kind", QByteArrayLiteral("PK\x03\x04") + box.mid(4), password},
+        {"cipher byte in the second piece", changed(65536 + 40), password},
+        {"plain digest", changed(5), password},
+        {"wrong password", box, QStringLiteral("wrong")},
+        {"not whole blocks", misaligned, password},
+    };
+    for (const auto &c : cases) {
+        write(in, c.data);
+        write(out, QByteArrayLiteral("kept"));
+        vp::Error fromFile, inMemory;
+        EXPECT_FALSE(KTCryptor::decryptFilePath(in, out, c.password, &fromFile)) << c.what;
+        EXPECT_FALSE(KTCryptor::decryptData(c.data, c.password, &inMemory)) << c.what;
+        EXPECT_EQ(fromFile.code(), inMemory.code()) << c.what;
+        EXPECT_EQ(fromFile.localizedFailureReason(), inMemory.localizedFailureReason()) << c.what;
+        EXPECT_EQ(read(out), QByteArrayLiteral("kept")) << c.what;
+    }
+    vp::Error missing;
+    EXPECT_FALSE(KTCryptor::decryptFilePath(dir.filePath(QStringLiteral("none")), out, password, &missing));
+    EXPECT_FALSE(missing.isNull());
+}
+
 TEST(KTArchiveTest, GzipRoundTripsAndIsBounded)
 {
     EXPECT_FALSE(KTArchive::isGzippedData(QByteArray("\x1f\x8b", 2)));
