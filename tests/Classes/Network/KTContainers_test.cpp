@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const QString password = QStringLiteral("封筒と葉書のpassword");
@@ -53,6 +55,36 @@ QByteArray sample(int n)
     for (int i = 0; i < n; ++i)
         out.append(char((i * 131 + i / 7) & 0xFF));
     return out;
+}
+
+struct DamagedContainer {
+    const char *what;
+    QByteArray data;
+    QString password;
+    const char *reason;
+};
+
+// Containers of plain that are refused, with the reason each gives; the one
+// with a changed cipher byte has it changed at cipherByte.
+std::vector<DamagedContainer> damagedContainers(const QByteArray &plain, qsizetype cipherByte)
+{
+    const QByteArray box = *KTCryptor::encryptData(plain, password, nullptr);
+    auto changed = [&](qsizetype at) {
+        QByteArray b = box;
+        b[at] = char(b[at] ^ 0x01);
+        return b;
+    };
+    QByteArray misaligned = box.left(box.size() - 1);
+    misaligned.replace(20, 16, KTCryptor::md5digest(misaligned.mid(36)));
+    return {
+        {"empty", QByteArray(), password, "magic record is not matched"},
+        {"short", box.left(20), password, "magic record is not matched"},
+        {"other kind", QByteArrayLiteral("PK\x03\x04") + box.mid(4), password, "magic record is not matched"},
+        {"cipher byte", changed(cipherByte), password, "md5 is not match. encrypted"},
+        {"plain digest", changed(5), password, "md5 is not match. original"},
+        {"wrong password", box, QStringLiteral("wrong"), "CCParamError"},
+        {"not whole blocks", misaligned, password, "must be multiple of 16"},
+    };
 }
 
 } // namespace
@@ -152,30 +184,7 @@ TEST(KTCryptorTest, OpensslAndPythonReadOurContainersAndWeReadTheirs)
 
 TEST(KTCryptorTest, DamagedContainersAndWrongPasswordsAreRefused)
 {
-    const QByteArray plain = sample(100);
-    const QByteArray box = *KTCryptor::encryptData(plain, password, nullptr);
-    auto changed = [&](int at) {
-        QByteArray b = box;
-        b[at] = char(b[at] ^ 0x01);
-        return b;
-    };
-    QByteArray misaligned = box.left(box.size() - 1);
-    misaligned.replace(20, 16, KTCryptor::md5digest(misaligned.mid(36)));
-    const struct {
-        const char *what;
-        QByteArray data;
-        QString password;
-        const char *reason;
-    } cases[] = {
-        {"empty", QByteArray(), password, "magic record is not matched"},
-        {"short", box.left(20), password, "magic record is not matched"},
-        {"other kind", QByteArrayLiteral("PK\x03\x04") + box.mid(4), password, "magic record is not matched"},
-        {"cipher byte", changed(40), password, "md5 is not match. encrypted"},
-        {"plain digest", changed(5), password, "md5 is not match. original"},
-        {"wrong password", box, QStringLiteral("wrong"), "CCParamError"},
-        {"not whole blocks", misaligned, password, "must be multiple of 16"},
-    };
-    for (const auto &c : cases) {
+    for (const DamagedContainer &c : damagedContainers(sample(100), 40)) {
         vp::Error error;
         EXPECT_FALSE(KTCryptor::decryptData(c.data, c.password, &error)) << c.what;
         EXPECT_EQ(error.domain(), QStringLiteral("KTCryptorErrorDomain")) << c.what;
@@ -199,28 +208,8 @@ TEST(KTCryptorTest, ContainerFilesReadPieceByPieceAsInMemory)
         ASSERT_TRUE(KTCryptor::decryptFilePath(in, out, password, &error)) << length;
         EXPECT_EQ(read(out), plain) << length;
     }
-    const QByteArray box = *KTCryptor::encryptData(sample(3 * (1 << 20) + 100), password, nullptr);
-    auto changed = [&](qsizetype at) {
-        QByteArray b = box;
-        b[at] = char(b[at] ^ 0x01);
-        return b;
-    };
-    QByteArray misaligned = box.left(box.size() - 1);
-    misaligned.replace(20, 16, KTCryptor::md5digest(misaligned.mid(36)));
-    const struct {
-        const char *what;
-        QByteArray data;
-        QString password;
-    } cases[] = {
-        {"empty", QByteArray(), password},
-        {"short", box.left(20), password},
-        {"other kind", QByteArrayLiteral("PK\x03\x04") + box.mid(4), password},
-        {"cipher byte in the second piece", changed(65536 + 40), password},
-        {"plain digest", changed(5), password},
-        {"wrong password", box, QStringLiteral("wrong")},
-        {"not whole blocks", misaligned, password},
-    };
-    for (const auto &c : cases) {
+    // The changed cipher byte lies in the second piece read.
+    for (const DamagedContainer &c : damagedContainers(sample(3 * (1 << 20) + 100), 65536 + 40)) {
         write(in, c.data);
         write(out, QByteArrayLiteral("kept"));
         vp::Error fromFile, inMemory;
@@ -228,6 +217,7 @@ TEST(KTCryptorTest, ContainerFilesReadPieceByPieceAsInMemory)
         EXPECT_FALSE(KTCryptor::decryptData(c.data, c.password, &inMemory)) << c.what;
         EXPECT_EQ(fromFile.code(), inMemory.code()) << c.what;
         EXPECT_EQ(fromFile.localizedFailureReason(), inMemory.localizedFailureReason()) << c.what;
+        EXPECT_TRUE(fromFile.localizedFailureReason().contains(QString::fromLatin1(c.reason))) << c.what;
         EXPECT_EQ(read(out), QByteArrayLiteral("kept")) << c.what;
     }
     vp::Error missing;
