@@ -1,6 +1,9 @@
 // ContextAccess: what the stores and migrations do to a context's objects
 // (making loaded objects, adopting, retyping, raw relationship writes).
+#include "DeferredEntities.h"
 #include "ManagedObjectContextImpl.h"
+
+#include <algorithm>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -69,27 +72,19 @@ void ContextAccess::deferEntities(ManagedObjectContext &context, const QStringLi
 {
     auto *d = context.d.get();
     const ObjectModel &model = context.model();
-    d->deferredEntity.assign(model.entities().size(), 0);
+    d->deferredEntity = deferredEntityFlags(model, entityNames);
     d->relationLeadsToDeferred.assign(model.entities().size(), {});
     d->deferredError.reset();
-    bool any = false;
-    for (const QString &name : entityNames)
-        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0) {
-            d->deferredEntity[size_t(e->index())] = 1;
-            any = true;
-        }
     for (const auto &e : model.entities()) {
         if (e->index() < 0)
             continue;
         std::vector<char> &leads = d->relationLeadsToDeferred[size_t(e->index())];
         leads.assign(e->relationships().size(), 0);
         for (size_t i = 0; i < leads.size(); ++i)
-            if (const EntityDescription *dest = e->relationships()[i].destination)
-                for (const EntityDescription *kind : dest->selfAndDescendants())
-                    if (kind->index() >= 0 && d->deferredEntity[size_t(kind->index())])
-                        leads[i] = 1;
+            leads[i] = reachesDeferred(e->relationships()[i], d->deferredEntity);
     }
-    context.m_deferredPending = any;
+    context.m_deferredPending =
+        std::find(d->deferredEntity.begin(), d->deferredEntity.end(), 1) != d->deferredEntity.end();
 }
 
 ManagedObject *ContextAccess::storedObject(const ManagedObjectContext &context, qint64 key)

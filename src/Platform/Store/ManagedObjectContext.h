@@ -5,9 +5,10 @@
 // A context has at most one store. The whole graph of a store is read when
 // the store is added, but for the entities the store's options defer: those
 // are read the first time anything may see them (see
-// StoreOptions::deferredEntities); a save writes only the changes. A context without a
-// store keeps its objects in memory; it is given a store with addStore (a
-// path without a file: the file is created by the first save) or migrateStore.
+// StoreOptions::deferredEntities). A save writes only the changes. A context
+// without a store keeps its objects in memory; it is given a store with
+// addStore (a path without a file: the file is created by the first save) or
+// migrateStore.
 //
 // Notifications (through the context's notification centre, object = the
 // context; user info "inserted", "updated", "deleted" = lists of objects):

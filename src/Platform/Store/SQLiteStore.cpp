@@ -40,6 +40,7 @@
 #include "Platform/Foundation/PropertyList.h"
 
 #include "ContextAccess.h"
+#include "DeferredEntities.h"
 #include "Platform/Store/StoreErrors.h"
 #include "SQLiteSchema.h"
 #include "ValueCodec.h"
@@ -649,31 +650,7 @@ private:
     bool m_off = false;
 };
 
-} // namespace
-
-namespace {
-
-// Which entities' rows wait in the file until first needed, by entity index.
-std::vector<char> deferredEntities(const ObjectModel &model, const QStringList &names)
-{
-    std::vector<char> out(model.entities().size(), 0);
-    for (const QString &name : names)
-        if (const EntityDescription *e = model.entity(name); e && !e->isAbstract() && e->index() >= 0)
-            out[size_t(e->index())] = 1;
-    return out;
-}
-
-// Whether an object of the relationship's destination may lie in a deferred entity.
-bool reachesDeferred(const RelationshipDescription &r, const std::vector<char> &deferred)
-{
-    if (!r.destination)
-        return false;
-    for (const EntityDescription *d : r.destination->selfAndDescendants())
-        if (d->index() >= 0 && deferred[size_t(d->index())])
-            return true;
-    return false;
-}
-
+// Whether the entity's rows wait in the file until first needed.
 bool isDeferred(const EntityDescription *e, const std::vector<char> &deferred)
 {
     return e->index() >= 0 && deferred[size_t(e->index())];
@@ -698,7 +675,7 @@ bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
 bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
 {
     const ObjectModel &model = context.model();
-    const std::vector<char> deferred = deferredEntities(model, m_options.deferredEntities);
+    const std::vector<char> deferred = deferredEntityFlags(model, m_options.deferredEntities);
     Db db;
     int rc = db.openForReading(m_path, m_options.sqliteVfs);
     if (rc != SQLITE_OK)

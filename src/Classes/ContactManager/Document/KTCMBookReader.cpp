@@ -30,8 +30,9 @@ KTCMAddressBook::ImportReader &importReader()
     return reader;
 }
 
-// The contacts' phone, e-mail, URL, messaging and social items: most of a
-// book's rows, shown by the card and edit windows only.
+// Most of a book's rows, which the list window does not show: the contacts'
+// phone, e-mail, URL, messaging and social items, their history entries,
+// events, joint names, occupations and sync identifiers.
 QStringList deferredEntities()
 {
     return {QStringLiteral("PhoneItem"), QStringLiteral("EMailItem"), QStringLiteral("URLItem"),
