@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -279,9 +280,9 @@ bool KTCMMainWindow::revertToSaved(vp::Error *error)
 void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
 {
     const bool hadWindow = !windowControllers().isEmpty();
-    QStringList selectedIDs;
+    QSet<QString> selectedIDs;
     for (const ContactXMLItem *c : m_book->selectedContacts())
-        selectedIDs << c->uniqueID();
+        selectedIDs.insert(c->uniqueID());
     for (vp::WindowController *c : windowControllers()) {
         removeWindowController(c);
         c->close();

@@ -201,11 +201,11 @@ TEST_F(BookRevertDesign, TheDesignFollowsTheRevertedBook)
         int refreshes = 0;
         const vp::ScopedObserver told(QString::fromLatin1(KTDEDesignWindowBinding::ContactInfDidUpdateNotification),
                                       design, [&](const vp::Notification &) { ++refreshes; });
-        vp::ManagedObjectContext *before = book->addressBook()->managedObjectContext();
+        vp::ManagedObjectContext *oldStore = book->addressBook()->managedObjectContext();
         ASSERT_TRUE(revertFromTheMenu(book));
         EXPECT_GT(refreshes, 0);
         KTCMAddressBook *reverted = book->addressBook();
-        ASSERT_NE(reverted->managedObjectContext(), before);
+        ASSERT_NE(reverted->managedObjectContext(), oldStore);
         EXPECT_FALSE(book->isDocumentEdited());
 
         // What the design shows is a contact of the new store.
@@ -219,19 +219,18 @@ TEST_F(BookRevertDesign, TheDesignFollowsTheRevertedBook)
 
         // The rebuilt list's selection reaches the design: it is told to
         // show its contact again, and its counter shows the row.
-        refreshes = 0;
         auto *counter = design->window()->findChild<QLabel *>(QStringLiteral("counter"));
         ASSERT_TRUE(counter);
         std::vector<std::string> counts;
         for (const char *name : {"山田", "伊藤"}) {
-            const int before = refreshes;
+            const int refreshesBefore = refreshes;
             ASSERT_TRUE(clickContact(book, QString::fromUtf8(name)));
             EXPECT_EQ(lastNameOf(binding.currentContact()), name);
             EXPECT_TRUE(reverted->contacts().contains(binding.currentContact()));
-            EXPECT_GT(refreshes, before) << name;
+            EXPECT_GT(refreshes, refreshesBefore) << name;
             counts.push_back(counter->text().toStdString());
         }
         EXPECT_NE(counts.front(), counts.back());
-        TearDown();
+        TearDown(); // the next case opens its own book and design
     }
 }
