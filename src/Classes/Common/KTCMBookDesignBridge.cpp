@@ -32,17 +32,7 @@ public:
         : KTDEContactListSource(document)
         , m_document(document)
     {
-        vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
-        KTCMAddressBook *book = document->addressBook();
-        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), book,
-                                             [this](const vp::Notification &) { emit selectionChanged(); }));
-        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
-                                             [this](const vp::Notification &) {
-                                                 emit groupSelectionChanged();
-                                                 emit contactsChanged();
-                                             }));
-        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentGroupsChangedNotification), book,
-                                             [this](const vp::Notification &) { emit contactsChanged(); }));
+        observeBook();
         // Saving under another name renames the book.
         connect(document, &vp::Document::filePathChanged, this, [this] { emit displayNameChanged(); });
     }
@@ -177,6 +167,26 @@ public:
         }
     }
 
+    // The book's notices reach the design windows; they come from the book
+    // the document holds now, so a replaced book is followed anew.
+    void observeBook()
+    {
+        m_observers.clear();
+        KTCMAddressBook *observed = book();
+        if (!observed)
+            return;
+        vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification),
+                                             observed, [this](const vp::Notification &) { emit selectionChanged(); }));
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification),
+                                             observed, [this](const vp::Notification &) {
+                                                 emit groupSelectionChanged();
+                                                 emit contactsChanged();
+                                             }));
+        m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentGroupsChangedNotification), observed,
+                                             [this](const vp::Notification &) { emit contactsChanged(); }));
+    }
+
 private:
     KTCMAddressBook *book() const { return m_document ? m_document->addressBook() : nullptr; }
     // The detail list while the card panel of the book's window is shown.
@@ -244,6 +254,13 @@ void attach(KTCMMainWindow *book)
     QTimer::singleShot(0, source, [book, source] {
         watchWindows(book, source);
         source->post("becomeKTCMWindow");
+    });
+    // A revert puts a new book in new windows: the source follows both, and
+    // the design windows that print from it take their contacts anew.
+    QObject::connect(book, &KTCMMainWindow::addressBookReplaced, source, [book, source] {
+        source->observeBook();
+        watchWindows(book, source);
+        emit source->bookReplaced();
     });
 }
 

@@ -22,6 +22,7 @@
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMBookPassword.h"
+#include "ContactXMLItem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -202,8 +204,11 @@ bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::
     if (!read)
         return false;
     book->setupAfterLoad();
-    if (m_book)
-        setUndoManager(nullptr);
+    // A second read replaces the book under windows that show it.
+    if (m_book) {
+        replaceBook(std::move(book));
+        return true;
+    }
     m_book = std::move(book);
     installUndoManager();
     return true;
@@ -275,12 +280,18 @@ bool KTCMMainWindow::revertToSaved(vp::Error *error)
 void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
 {
     const bool hadWindow = !windowControllers().isEmpty();
+    QSet<QString> selectedIDs;
+    for (const ContactXMLItem *c : m_book->selectedContacts())
+        selectedIDs.insert(c->uniqueID());
     for (vp::WindowController *c : windowControllers()) {
         removeWindowController(c);
         c->close();
         c->deleteLater();
     }
     setUndoManager(nullptr);
+    // The old views may still end an edit of the old book as they close:
+    // that change is not the new book's, so the document no longer counts it.
+    m_book->undoManager()->setChangeCountHandler({});
     // The old views go at the next turn of the event loop; the old book
     // stays until after them, so none of them sees it freed.
     auto *holder = new QObject;
@@ -293,6 +304,15 @@ void KTCMMainWindow::replaceBook(std::unique_ptr<KTCMAddressBook> book)
         makeWindowControllers();
         showWindows();
     }
+    // The same contacts stay selected where the new book still shows them;
+    // when none is left, the new book's own selection stands.
+    QList<ContactXMLItem *> kept;
+    for (ContactXMLItem *c : m_book->arrangedContacts())
+        if (selectedIDs.contains(c->uniqueID()))
+            kept << c;
+    if (!kept.isEmpty())
+        m_book->setSelectedContacts(kept);
+    emit addressBookReplaced();
 }
 
 KTCMMainWindow *KTCMMainWindow::duplicateDocument(vp::Error *error)

@@ -33,7 +33,8 @@ public:
     // next turn of the event loop).
     static double autosaveDelay();
     // Reads the file again into a new book (the password is asked again);
-    // the window is rebuilt over it, so no view keeps the old book.
+    // the window is rebuilt over it, so no view keeps the old book. The
+    // selected contacts that the saved file still has stay selected.
     bool revertToSaved(vp::Error *error) override;
     void makeWindowControllers() override;
     QString displayName() const override;
@@ -129,10 +130,18 @@ public:
     // Why a dialog refuses an entry, or empty when it is accepted.
     static QString passwordEntryProblem(const QString &entry, bool setDialog);
 
+signals:
+    // Another book took the place of the one addressBook() gave (a revert, a
+    // restored version, a second read): its contacts and store are new, and
+    // the windows are rebuilt over it. Holders of the old book's objects
+    // let go of them here.
+    void addressBookReplaced();
+
 private:
     void ensureBook();
     void browseDocumentVersions();
-    // Puts a new book in place of the current one and rebuilds the window over it.
+    // Puts a new book in place of the current one and rebuilds the window
+    // over it; the selection carries over by the contacts' unique ids.
     void replaceBook(std::unique_ptr<KTCMAddressBook> book);
     // The password the next Save As writes: none keeps the book's, "" removes it.
     std::optional<QString> m_saveAsPassword;

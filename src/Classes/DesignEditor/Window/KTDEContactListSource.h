@@ -72,4 +72,7 @@ signals:
     void groupSelectionChanged();
     // The book was renamed (saved under another name).
     void displayNameChanged();
+    // Another store took the book's place (a revert): its contacts and groups
+    // are new objects, and none of the old ones may be used after this.
+    void bookReplaced();
 };

@@ -106,6 +106,8 @@ void KTDEDesignWindowBinding::bindToContactListSource(KTDEContactListSource *sou
         m_sourceConnections[0] = connect(source, &KTDEContactListSource::contactsChanged, this, changed);
         m_sourceConnections[1] = connect(source, &KTDEContactListSource::selectionChanged, this, changed);
         m_sourceConnections[2] = connect(source, &KTDEContactListSource::groupSelectionChanged, this, changed);
+        // A reverted book: the shown contact is taken from its new store.
+        m_sourceConnections[5] = connect(source, &KTDEContactListSource::bookReplaced, this, changed);
         // A rename shows in the bottom bar only.
         m_sourceConnections[3] = connect(source, &KTDEContactListSource::displayNameChanged, this,
                                          [this] { updateBottomBar(); });

@@ -90,7 +90,7 @@ private:
     KTDEDesignWindowController &m_window;
     KTDEBottomBar *m_bottomBar = nullptr;
     KTDEContactListAccessor m_accessor;
-    QMetaObject::Connection m_sourceConnections[5];
+    QMetaObject::Connection m_sourceConnections[6];
     vp::ScopedObserver m_windowObserver;
     vp::ScopedObserver m_recentObserver;
     vp::ScopedObserver m_insertRemoveObserver;

@@ -1,6 +1,7 @@
 // An address-book document opened through the document controller becomes a
 // book design windows print from: its shown contacts and selection both ways,
-// its groups, and the notice when its window comes to the front or goes.
+// its groups, the notice when its window comes to the front or goes, and a
+// book read again in its place.
 #include "Classes/Common/KTCMBookDesignBridge.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -66,6 +67,25 @@ TEST(BookDesignBridge, AnOpenAddressBookIsASourceOfTheDesignWindows)
     EXPECT_GT(changes, 0);
     book->setSelectedContacts({shown.at(1)});
     EXPECT_EQ(source->selectionIndexes(), QList<int>{1});
+
+    // Reading the file again puts another book in place: the source answers
+    // from it and passes on its selection changes; the selected contact
+    // stays selected.
+    const QString selectedID = shown.at(1)->uniqueID();
+    int replaced = 0;
+    QObject::connect(source, &KTDEContactListSource::bookReplaced, [&] { ++replaced; });
+    ASSERT_TRUE(doc->readFromFile(path, QStringLiteral("VarnoPellik Address Book"), &error))
+        << error.localizedDescription().toStdString();
+    EXPECT_EQ(replaced, 1);
+    KTCMAddressBook *again = doc->addressBook();
+    EXPECT_EQ(source->managedObjectContext(), again->managedObjectContext());
+    ASSERT_EQ(source->arrangedContacts(), again->arrangedContacts());
+    ASSERT_EQ(source->selectionIndexes(), QList<int>{1});
+    EXPECT_EQ(again->selectedContacts().first()->uniqueID(), selectedID);
+    changes = 0;
+    again->setSelectedContacts({again->arrangedContacts().at(2)});
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(source->selectionIndexes(), QList<int>{2});
 
     // The book going away takes its source with it, with a closing notice.
     QPointer<KTDEContactListSource> guard(source);
