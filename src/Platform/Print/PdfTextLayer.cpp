@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -421,17 +422,24 @@ public:
             m_pdf += '\n';
     }
     int reserve() { return m_next++; }
+    // Each piece is appended to the PDF in place: a page's objects are
+    // written a thousand times a run, and a joined copy of each is not needed.
     void write(int number, const QByteArray &body)
     {
-        m_offsets.insert(number, m_pdf.size());
-        m_pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+        begin(number);
+        m_pdf += body;
+        end();
     }
     // A stream of data, which is a zlib stream when compressed.
     void writeStream(int number, const QByteArray &data, bool compressed = false)
     {
-        write(number, "<< /Length " + QByteArray::number(data.size()) +
-                          (compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n") + data +
-                          "\nendstream");
+        begin(number);
+        m_pdf += "<< /Length ";
+        m_pdf += QByteArray::number(data.size());
+        m_pdf += compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
+        m_pdf += data;
+        m_pdf += "\nendstream";
+        end();
     }
     void writeCompressedStream(int number, const QByteArray &data)
     {
@@ -449,7 +457,7 @@ public:
                 ++j;
             m_pdf += QByteArray::number(numbers[i]) + " " + QByteArray::number(j - i + 1) + "\n";
             for (qsizetype k = i; k <= j; ++k)
-                m_pdf += QByteArray::number(m_offsets.value(numbers[k])).rightJustified(10, '0') + " 00000 n \n";
+                appendXrefEntry(m_offsets.value(numbers[k]));
             i = j + 1;
         }
         m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
@@ -459,6 +467,27 @@ public:
     }
 
 private:
+    void begin(int number)
+    {
+        m_offsets.insert(number, m_pdf.size());
+        m_pdf += QByteArray::number(number);
+        m_pdf += " 0 obj\n";
+    }
+    void end() { m_pdf += "\nendobj\n"; }
+    // An in-use entry: the offset in ten digits, generation 0.
+    void appendXrefEntry(qint64 offset)
+    {
+        if (offset < 0 || offset > 9999999999LL) {
+            m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+            return;
+        }
+        char line[20];
+        for (int i = 9; i >= 0; --i, offset /= 10)
+            line[i] = char('0' + offset % 10);
+        std::memcpy(line + 10, " 00000 n \n", 10);
+        m_pdf.append(line, sizeof line);
+    }
+
     QByteArray &m_pdf;
     int m_next;
     QMap<int, qint64> m_offsets;
