@@ -20,7 +20,10 @@ bool PageRenderer::drawPageContents(PageSource &source, QPainter &painter, int p
     const QRectF pageRect(QPointF(0, 0), info.paperSize);
     painter.save();
     const double f = info.effectiveScalingFactor();
-    painter.scale(f, f);
+    // Even a scale by 1 marks the transform changed, which gives a PDF page
+    // a graphics state that draws nothing.
+    if (f != 1)
+        painter.scale(f, f);
     PageContext context{page, pageRect, &info, disposition};
     const bool ok = source.drawPage(painter, context, error);
     painter.restore();

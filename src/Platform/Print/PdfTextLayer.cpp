@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -264,45 +265,69 @@ bool addFonts(QByteArray &resources, const QByteArray &entries)
     return true;
 }
 
-// A number with at most three decimals, appended without the cost of a
-// general formatter (thousands of them a page).
-void appendNumber(QByteArray &out, double v)
-{
-    if (!std::isfinite(v) || std::abs(v) > 1e9)
-        v = 0;
-    qint64 milli = qint64(std::llround(v * 1000));
-    // Written into a small buffer and appended once.
-    char text[32];
-    int n = 0;
-    if (milli < 0) {
-        text[n++] = '-';
-        milli = -milli;
-    }
-    char digits[24];
-    int d = 0;
-    qint64 whole = milli / 1000;
-    do {
-        digits[d++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    while (d)
-        text[n++] = digits[--d];
-    int fraction = int(milli % 1000);
-    if (fraction) {
-        text[n++] = '.';
-        for (int unit = 100; fraction && unit; unit /= 10) {
-            text[n++] = char('0' + fraction / unit);
-            fraction %= unit;
+// A glyph's line of the text stream, put together in place and appended
+// to the stream once (thousands of them a page).
+class StreamLine {
+public:
+    // A number with at most three decimals, without the cost of a general
+    // formatter.
+    StreamLine &number(double v)
+    {
+        if (!std::isfinite(v) || std::abs(v) > 1e9)
+            v = 0;
+        qint64 milli = qint64(std::llround(v * 1000));
+        if (milli < 0) {
+            m_text[m_size++] = '-';
+            milli = -milli;
         }
+        char digits[24];
+        int d = 0;
+        qint64 whole = milli / 1000;
+        do {
+            digits[d++] = char('0' + whole % 10);
+            whole /= 10;
+        } while (whole);
+        while (d)
+            m_text[m_size++] = digits[--d];
+        int fraction = int(milli % 1000);
+        if (fraction) {
+            m_text[m_size++] = '.';
+            for (int unit = 100; fraction && unit; unit /= 10) {
+                m_text[m_size++] = char('0' + fraction / unit);
+                fraction %= unit;
+            }
+        }
+        return *this;
     }
-    out.append(text, n);
-}
+    // Four hexadecimal digits.
+    StreamLine &hex16(quint32 v)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            m_text[m_size++] = digits[(v >> shift) & 0xF];
+        return *this;
+    }
+    template <size_t N>
+    StreamLine &text(const char (&literal)[N])
+    {
+        std::memcpy(m_text + m_size, literal, N - 1);
+        m_size += int(N - 1);
+        return *this;
+    }
+    void appendTo(QByteArray &out) const { out.append(m_text, m_size); }
+
+private:
+    // The longest line: six numbers of at most 15 characters (sign, ten
+    // digits, point, three decimals) with their spaces, "Tm <", a code and
+    // "> Tj": 109 characters.
+    char m_text[160];
+    int m_size = 0;
+};
 
 void appendHex16(QByteArray &out, quint32 v)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const char text[4] = {digits[(v >> 12) & 0xF], digits[(v >> 8) & 0xF], digits[(v >> 4) & 0xF], digits[v & 0xF]};
-    out.append(text, 4);
+    StreamLine line;
+    line.hex16(v).appendTo(out);
 }
 
 QByteArray hex16(quint32 v)
@@ -421,17 +446,24 @@ public:
             m_pdf += '\n';
     }
     int reserve() { return m_next++; }
+    // Each piece is appended to the PDF in place: a page's objects are
+    // written a thousand times a run, and a joined copy of each is not needed.
     void write(int number, const QByteArray &body)
     {
-        m_offsets.insert(number, m_pdf.size());
-        m_pdf += QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n";
+        begin(number);
+        m_pdf += body;
+        end();
     }
     // A stream of data, which is a zlib stream when compressed.
     void writeStream(int number, const QByteArray &data, bool compressed = false)
     {
-        write(number, "<< /Length " + QByteArray::number(data.size()) +
-                          (compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n") + data +
-                          "\nendstream");
+        begin(number);
+        m_pdf += "<< /Length ";
+        m_pdf += QByteArray::number(data.size());
+        m_pdf += compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
+        m_pdf += data;
+        m_pdf += "\nendstream";
+        end();
     }
     void writeCompressedStream(int number, const QByteArray &data)
     {
@@ -449,7 +481,7 @@ public:
                 ++j;
             m_pdf += QByteArray::number(numbers[i]) + " " + QByteArray::number(j - i + 1) + "\n";
             for (qsizetype k = i; k <= j; ++k)
-                m_pdf += QByteArray::number(m_offsets.value(numbers[k])).rightJustified(10, '0') + " 00000 n \n";
+                appendXrefEntry(m_offsets.value(numbers[k]));
             i = j + 1;
         }
         m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
@@ -459,6 +491,27 @@ public:
     }
 
 private:
+    void begin(int number)
+    {
+        m_offsets.insert(number, m_pdf.size());
+        m_pdf += QByteArray::number(number);
+        m_pdf += " 0 obj\n";
+    }
+    void end() { m_pdf += "\nendobj\n"; }
+    // An in-use entry: the offset in ten digits, generation 0.
+    void appendXrefEntry(qint64 offset)
+    {
+        if (offset < 0 || offset > 9999999999LL) {
+            m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+            return;
+        }
+        char line[20];
+        for (int i = 9; i >= 0; --i, offset /= 10)
+            line[i] = char('0' + offset % 10);
+        std::memcpy(line + 10, " 00000 n \n", 10);
+        m_pdf.append(line, sizeof line);
+    }
+
     QByteArray &m_pdf;
     int m_next;
     QMap<int, qint64> m_offsets;
@@ -516,6 +569,7 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
             text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
         }
         const QTransform t = g.placement * deviceToPage;
+        StreamLine line;
         const auto written = [](double v) { return std::round(v * 1000) / 1000; };
         const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
         const double det = ga * gd - gb * gc;
@@ -524,24 +578,18 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
             const double dx = t.dx() - x, dy = t.dy() - y;
             const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
             const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
-            appendNumber(text, tx);
-            text += ' ';
-            appendNumber(text, ty);
-            text += " Td <";
+            line.number(tx).text(" ").number(ty).text(" Td <");
             x += tx * a + ty * c;
             y += tx * b + ty * d;
         } else {
             a = ga, b = gb, c = gc, d = gd;
             x = written(t.dx()), y = written(t.dy());
-            for (double v : {a, b, c, d, x, y}) {
-                appendNumber(text, v);
-                text += ' ';
-            }
-            text += "Tm <";
+            for (double v : {a, b, c, d, x, y})
+                line.number(v).text(" ");
+            line.text("Tm <");
             haveLast = true;
         }
-        appendHex16(text, code);
-        text += "> Tj\n";
+        line.hex16(code).text("> Tj\n").appendTo(text);
     }
     if (openGroup >= 0)
         text += "EMC\n";

@@ -5,13 +5,36 @@
 #include "Platform/Print/PdfTextLayer.h"
 #include "PrintErrors.h"
 
-#include <QBuffer>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 namespace vp {
+namespace {
+
+// The PDF as Qt's engine writes it, appended to a byte array. The engine
+// writes a page as hundreds of small pieces and counts the offsets itself;
+// a QBuffer would resize its array and look up its position for each one.
+class AppendingDevice : public QIODevice {
+public:
+    explicit AppendingDevice(QByteArray &data) : m_data(data) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        m_data.append(data, length);
+        return length;
+    }
+
+private:
+    QByteArray &m_data;
+};
+
+} // namespace
 
 PrintOperation::PrintOperation(PageSource &source, PrintInfo info) : m_source(source), m_info(std::move(info)) {}
 
@@ -37,8 +60,8 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
         // Written to memory first: the text layer is added to the finished PDF.
         QByteArray pdf;
         pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
+        AppendingDevice buffer(pdf);
+        buffer.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("VarnoPellik"));
         writer.setTitle(QFileInfo(path).completeBaseName());

@@ -89,6 +89,33 @@ TEST_F(PrintOperationTest, PdfHasOnePageEachWithItsTextInPoints)
     EXPECT_EQ(pages.rects.first(), QRectF(0, 0, 595.28, 841.89));
 }
 
+// The print panel's scale moves and sizes what a page draws from the
+// paper's corner; 100 % (and a scale too small to use) leaves it as drawn.
+TEST_F(PrintOperationTest, TheScaleMovesAndSizesThePageFromItsCorner)
+{
+    const struct {
+        double scale, drawnAs;
+    } cases[] = {{1.0, 1.0}, {0.5, 0.5}, {2.0, 2.0}, {0.05, 1.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scale);
+        TextPages pages;
+        pages.count = 1;
+        vp::PrintInfo info;
+        info.scalingFactor = c.scale;
+        vp::PrintOperation op(pages, info);
+        const QString pdf = dir.filePath(QStringLiteral("scaled.pdf"));
+        vp::Error error;
+        ASSERT_TRUE(op.runToPdf(pdf, &error)) << error.localizedDescription().toStdString();
+        const auto read = pdfreadback::readPages(pdf);
+        ASSERT_EQ(read.size(), 1);
+        ASSERT_EQ(read[0].size(), 1);
+        EXPECT_EQ(read[0][0].text, QStringLiteral("PAGE1"));
+        EXPECT_NEAR(read[0][0].box.left(), 72 * c.drawnAs, 2);
+        EXPECT_NEAR(read[0][0].box.bottom(), 144 * c.drawnAs, 6 * c.drawnAs);
+        EXPECT_NEAR(read[0][0].box.height(), 20 * c.drawnAs, 6 * c.drawnAs);
+    }
+}
+
 TEST_F(PrintOperationTest, AFailedPageLeavesNoFileAndKeepsTheOldOne)
 {
     TextPages pages;
