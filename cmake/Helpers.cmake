@@ -54,8 +54,14 @@ function(vp_add_library name)
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
+  # A library of the program goes into one of the two merged libraries
+  # (MergedLibraries.cmake) as a static archive.
+  vp_is_merged_part(${name} merged)
   if(ARG_STATIC)
     add_library(${name} STATIC ${ARG_SOURCES})
+  elseif(merged)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    vp_add_merged_part(${name})
   else()
     add_library(${name} SHARED ${ARG_SOURCES})
   endif()

@@ -1,7 +1,6 @@
 # How the project's own libraries and programs are linked, for a quick start.
-# The program maps some sixty of our shared libraries; before main() runs, the
-# dynamic loader resolves every symbol they import, searching each loaded
-# library in turn. These options cut how many symbols there are to resolve
+# Before main() runs, the dynamic loader resolves every symbol the program's
+# libraries import, searching each loaded library in turn. These options cut how many symbols there are to resolve
 # and how many libraries are loaded. gcc and clang, with or without the
 # sanitizers, accept them all.
 #   -DVP_FAST_LOADING=OFF  links with the compilers' defaults.
@@ -26,8 +25,7 @@ endif()
 # For each symbol a library imports, the loader searches every loaded library
 # in load order, and a program's own needed libraries come first in it. The
 # program needs our libraries directly and the outside ones only through
-# them, so every lookup of a Qt, C library or SQLite symbol passed our sixty
-# libraries first. Naming the outside libraries that most lookups end in at
+# them, so every lookup of a Qt, C library or SQLite symbol passed ours first. Naming the outside libraries that most lookups end in at
 # the front of the program's needed list makes those lookups stop early. Not
 # under the sanitizers, whose run-time library must come first.
 function(vp_load_system_libraries_first target)

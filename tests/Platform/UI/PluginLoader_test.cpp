@@ -73,7 +73,7 @@ TEST(PluginLoader, AMissingBrokenOrForeignFileAnswersNullWithAReason)
              return from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly) && to.write(from.read(4096)) == 4096;
          }},
         {"a library that is no plugin",
-         [](const QString &target) { return copyAs(QStringLiteral(VP_BINARY_DIR "/lib/libKTLog.so"), target); }},
+         [](const QString &target) { return copyAs(QStringLiteral(VP_BINARY_DIR "/lib/libVarnoPellikCore.so"), target); }},
         {"a plugin of another interface",
          [](const QString &target) {
              return copyAs(kBuiltPlugins + QStringLiteral("/libVarnoContactsSyncPlugin.so"), target);
