@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -426,7 +427,7 @@ TEST_F(DesignRenderTest, ACurrentBookPrintsWhatAWholeReadPrints)
         // The waiting items are on the pages, each on its addressee's.
         KTDEDocument d;
         ASSERT_TRUE(d.store().readFromURL(design, QStringLiteral("KTDEDocument"), &error));
-        int shown = 0;
+        QHash<qint64, int> shown;
         for (const KTDEObjectRef &g : d.graphics()) {
             const auto *field = dynamic_cast<const KTDESubitem *>(g.get());
             ASSERT_TRUE(field);
@@ -434,12 +435,14 @@ TEST_F(DesignRenderTest, ACurrentBookPrintsWhatAWholeReadPrints)
                 const QString text = field->textForContact(whole.contacts[i]).remove(QLatin1Char(' '));
                 if (text.isEmpty())
                     continue;
-                ++shown;
+                ++shown[field->subitemType()];
                 EXPECT_TRUE(printed[i].contains(text))
                     << "field " << field->subitemType() << " of contact " << i + 1 << ": " << text.toStdString();
             }
         }
-        EXPECT_GT(shown, 7) << "the book's contacts have phones, e-mail and URLs to print";
+        // Else the fixture's book gave the card nothing of that kind to print.
+        for (const qint64 field : contactItemFields())
+            EXPECT_GT(shown.value(field), 0) << "field " << field;
     }
 }
 
