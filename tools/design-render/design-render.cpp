@@ -7,7 +7,8 @@
 // The addressees are the contacts of the group (all contacts by default) in
 // the group's list order, at most N of them; a smart or search group is
 // refused. Exit status 0 on success, 1 for a file that cannot be read or
-// written or a group that cannot be listed, 2 for wrong arguments.
+// written or a group that cannot be listed, 2 for wrong arguments. The output
+// is replaced only by a whole PDF.
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
@@ -15,8 +16,31 @@
 #include "GroupInfItem.h"
 #include "RenderTool.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+namespace {
+
+// Copies the file at path into output a block at a time and commits it; the
+// reason when it cannot (output is then left as it was).
+QString copyInto(const QString &path, QSaveFile &output)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QByteArray block;
+    while (!(block = in.read(1 << 20)).isEmpty())
+        if (output.write(block) != block.size())
+            return output.errorString();
+    if (in.error() != QFileDevice::NoError)
+        return in.errorString();
+    return output.commit() ? QString() : output.errorString();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -72,9 +96,24 @@ int main(int argc, char **argv)
     if (limit >= 0 && addressees.size() > limit)
         addressees = addressees.mid(0, limit);
 
+    // The PDF is drawn into a private folder and replaces the output only
+    // once it is whole: rows of the book that a card reads for the first time
+    // and finds damaged fail the run, and the output stays as it was.
+    QSaveFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly))
+        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.errorString()));
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return tool.failure(QStringLiteral("cannot make a private folder to print in: %1").arg(scratch.errorString()));
+    // Named as the output, whose name the PDF keeps as its title.
+    const QString drawn = scratch.filePath(QFileInfo(outputPath).fileName());
     int pages = 0;
-    if (!KTDEPrintSetup::printToPdf(design, addressees, outputPath, &error, &pages))
+    if (!KTDEPrintSetup::printToPdf(design, addressees, drawn, &error, &pages))
         return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, error.localizedDescription()));
+    if (!book->deferredRowsAreWhole(&error))
+        return tool.failure(QStringLiteral("cannot read the address book %1: %2").arg(bookPath, error.localizedDescription()));
+    if (const QString problem = copyInto(drawn, output); !problem.isEmpty())
+        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, problem));
     QTextStream(stdout) << pages << " pages for " << addressees.size() << " addressees written to " << outputPath
                         << "\n";
     return 0;

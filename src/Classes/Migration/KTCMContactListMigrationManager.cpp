@@ -129,6 +129,16 @@ std::shared_ptr<const vp::ObjectModel> KTCMContactListMigrationManager::latestMa
     return cfg ? createManagedObjectModelFromName(cfg->currentModelName()) : nullptr;
 }
 
+QStringList KTCMContactListMigrationManager::deferredEntities()
+{
+    return {QStringLiteral("PhoneItem"), QStringLiteral("EMailItem"), QStringLiteral("URLItem"),
+            QStringLiteral("InstantMessageItem"), QStringLiteral("SocialItem"), QStringLiteral("HistoryGreetingItem"),
+            QStringLiteral("HistoryGiftItem"), QStringLiteral("HistoryAppointmentItem"),
+            QStringLiteral("HistoryInvitationItem"), QStringLiteral("HistoryCommunicationLogItem"),
+            QStringLiteral("OccupationHistory"), QStringLiteral("EventItem"), QStringLiteral("JointNameItem"),
+            QStringLiteral("SyncMultiValueIds")};
+}
+
 std::shared_ptr<const vp::ObjectModel> KTCMContactListMigrationManager::managedObjectModelForVersion(int version)
 {
     auto cfg = sharedConfig();

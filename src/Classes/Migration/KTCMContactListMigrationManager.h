@@ -27,6 +27,11 @@ public:
     bool migratesInPlace() const override { return true; }
 
     static std::shared_ptr<const vp::ObjectModel> latestManagedObjectModel();
+    // Most of a book's rows, which the list window does not show, so that a
+    // book opened for it reads them when first needed: the contacts' phone,
+    // e-mail, URL, messaging and social items, their history entries,
+    // events, joint names, occupations and sync identifiers.
+    static QStringList deferredEntities();
     static std::shared_ptr<const vp::ObjectModel> managedObjectModelForVersion(int version);
 
     // The conversion commands (each works on the destination only).

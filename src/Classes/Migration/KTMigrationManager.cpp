@@ -116,7 +116,8 @@ std::shared_ptr<const vp::ObjectModel> KTMigrationManager::modelForVersion(const
 }
 
 std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::createManagedObjectContextFromModel(
-    std::shared_ptr<const vp::ObjectModel> model, const QString &path, vp::StoreType type, vp::Error *error)
+    std::shared_ptr<const vp::ObjectModel> model, const QString &path, vp::StoreType type, vp::Error *error,
+    const QStringList &deferredEntities)
 {
     if (!model)
         return nullptr;
@@ -131,7 +132,9 @@ std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::createManagedObjec
         return nullptr;
     }
     vp::Error e;
-    if (ctx->addStore(type, path, KTMigrationStoreOptions(path, type), &e)) {
+    vp::StoreOptions options = KTMigrationStoreOptions(path, type);
+    options.deferredEntities = deferredEntities;
+    if (ctx->addStore(type, path, options, &e)) {
         ctx->store()->setReadOnly(false);
         return ctx;
     }
@@ -155,7 +158,7 @@ std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::managedObjectConte
     if (!cfg)
         return nullptr;
     return createManagedObjectContextFromModel(modelForVersion(cfg->currentVersionKey()), path,
-                                               migrationManagerStoreType(), &m_lastError);
+                                               migrationManagerStoreType(), &m_lastError, m_deferredEntities);
 }
 
 std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrate(int *status)

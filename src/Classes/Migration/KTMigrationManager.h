@@ -46,6 +46,10 @@ public:
     void setBackupDirectory(const QString &dir) { m_backupDirectory = dir; }
     QString srcVersion() const { return m_srcVersion; }
     QString destVersion() const { return m_destVersion; }
+    // Entities (by name) whose rows a store of the current version leaves in
+    // its file until first needed (StoreOptions::deferredEntities); a store
+    // that migrates is read whole. None by default.
+    void setDeferredEntities(const QStringList &entities) { m_deferredEntities = entities; }
 
     // The "Version" metadata of a store file, as text; empty when missing.
     virtual QString getSchemaVersionFromFilePath(const QString &path) const;
@@ -93,10 +97,11 @@ public:
     static std::shared_ptr<const vp::ObjectModel> createManagedObjectModelFromName(const QString &name);
     std::shared_ptr<const vp::ObjectModel> modelForVersion(const QString &version) const;
     // A context with the file at path added (fallback to the binary store), or
-    // with no store when path is empty.
+    // with no store when path is empty; an SQLite store leaves the rows of
+    // deferredEntities in the file until first needed.
     static std::shared_ptr<vp::ManagedObjectContext> createManagedObjectContextFromModel(
         std::shared_ptr<const vp::ObjectModel> model, const QString &path, vp::StoreType type,
-        vp::Error *error = nullptr);
+        vp::Error *error = nullptr, const QStringList &deferredEntities = {});
     std::shared_ptr<vp::ManagedObjectContext> managedObjectContextWithLatestModelAtPath(const QString &path);
     // The last error of an open, for callers that report it.
     const vp::Error &lastError() const { return m_lastError; }
@@ -106,6 +111,7 @@ protected:
     std::shared_ptr<KTMigrationConfig> m_config;
     QString m_backupDirectory;
     QString m_srcVersion, m_destVersion;
+    QStringList m_deferredEntities;
     vp::Error m_lastError;
 };
 

@@ -578,3 +578,30 @@ TEST(StoreMigration, DamagedBookIsReportedDamagedAndNeverMigrated)
     EXPECT_FALSE(e.localizedDescription().contains("older"));
     EXPECT_EQ(digest(path), sum);
 }
+
+// Rows of the entities a caller defers wait in the file only when the book is
+// of the current version; an older one is read whole to be migrated. Either
+// way the graph, once read, is the whole read's.
+TEST(StoreMigration, DeferredEntitiesWaitOnlyInACurrentBook)
+{
+    QTemporaryDir dir;
+    const struct {
+        int version;
+        bool waits;
+    } cases[] = {{18, true}, {17, false}};
+    for (const auto &c : cases) {
+        const QString path = writeBook(dir.path(), c.version, 6);
+        KTCMContactListMigrationManager whole(path), deferring(path);
+        deferring.setDeferredEntities(KTCMContactListMigrationManager::deferredEntities());
+        int status = 0, deferringStatus = 0;
+        auto expected = whole.migrate(&status);
+        auto ctx = deferring.migrate(&deferringStatus);
+        ASSERT_TRUE(expected && ctx) << c.version;
+        EXPECT_EQ(deferringStatus, status) << c.version;
+        EXPECT_FALSE(expected->hasDeferredObjects()) << c.version;
+        EXPECT_EQ(ctx->hasDeferredObjects(), c.waits) << c.version;
+        const QString wholeGraph = graphSnapshot(*expected), graph = graphSnapshot(*ctx);
+        EXPECT_TRUE(graph == wholeGraph) << "version " << c.version << ", " << firstDifference(wholeGraph, graph);
+        EXPECT_FALSE(ctx->hasDeferredObjects()) << c.version;
+    }
+}

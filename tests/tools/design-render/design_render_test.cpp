@@ -6,7 +6,12 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
+#include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/DesignEditor/Window/KTDEBookContactListSource.h"
+#include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "ContactXMLItem.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "GroupInfItem.h"
@@ -14,14 +19,18 @@
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/Store/Store.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/Print/PrintPauses.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -284,5 +293,207 @@ TEST_F(DesignRenderTest, AnSvgPictureNamingALocalFilePrintsWithoutIt)
         ASSERT_FALSE(page.isNull()) << href.toStdString();
         EXPECT_EQ(test_support::redPixels(page), 0) << href.toStdString();
         EXPECT_GT(test_support::greenPixels(page), 1000) << "the drawing's own rectangle, " << href.toStdString();
+    }
+}
+
+namespace {
+
+// Cards whose items read different rows of a book: the addressee's postal
+// code, address and name with its joint names (read with the contacts), or
+// single fields of the items a book keeps in its file until a card first
+// needs them (phones, messaging, e-mail, URLs of the print location and of
+// home) beside a joint name.
+enum class Card { NamesAndAddresses, ContactItems };
+
+// The single-field identifiers of the contact-items card.
+const QList<qint64> &contactItemFields()
+{
+    static const QList<qint64> fields{6000, 6001, 6010, 6020, 6025, 6030, 2001};
+    return fields;
+}
+
+bool writeCard(const QString &path, Card card)
+{
+    KTDEDocument d;
+    d.setLayoutSize(QSizeF(100, 148));
+    QList<KTDEObjectRef> items;
+    if (card == Card::NamesAndAddresses) {
+        auto postal = std::make_shared<KTDEAutoPostalCode>();
+        postal->setBounds(QRectF(120, 20, 140, 24));
+        items << postal;
+        auto address = std::make_shared<KTDEAutoAddress>();
+        address->setVertical(false);
+        address->setBounds(QRectF(20, 70, 240, 70));
+        items << address;
+        auto name = std::make_shared<KTDEAutoName>();
+        name->setVertical(false);
+        name->setBounds(QRectF(20, 160, 240, 100));
+        name->setValueForKey(true, QStringLiteral("isNameHonorific"));
+        items << name;
+    } else {
+        for (qsizetype i = 0; i < contactItemFields().size(); ++i) {
+            auto field = std::make_shared<KTDESubitem>();
+            field->setItemType(contactItemFields()[i]);
+            field->setBounds(QRectF(20, 20 + 50 * double(i), 240, 24));
+            items << field;
+        }
+    }
+    for (qsizetype i = 0; i < items.size(); ++i)
+        d.insertGraphicAtIndex(items[i], i);
+    vp::Error error;
+    return d.store().writeSafelyToURL(path, QStringLiteral("KTDEDocument"), KTDESaveOperation::SaveAs, &error);
+}
+
+QStringList pageTexts(const QString &pdf)
+{
+    QStringList texts;
+    for (const pdfreadback::Page &page : pdfreadback::readPages(pdf))
+        texts << pdfreadback::pageText(page);
+    return texts;
+}
+
+// The book read whole, every row at once, as the reference a run that
+// reads rows when first needed must print alike.
+struct WholeBook {
+    std::shared_ptr<vp::ManagedObjectContext> context;
+    std::unique_ptr<KTDEBookContactListSource> source;
+    QList<ContactXMLItem *> contacts;
+};
+
+WholeBook readWhole(const QString &path, vp::Error *error)
+{
+    WholeBook b;
+    b.context = std::make_shared<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+    if (!b.context->addStore(vp::StoreType::SQLite, path, {}, error))
+        return {};
+    b.source = std::make_unique<KTDEBookContactListSource>(b.context, QStringLiteral("whole"));
+    b.contacts = b.source->arrangedContacts();
+    return b;
+}
+
+// The page texts of the card printed in this process from the book read whole.
+QStringList printedFromWholeRead(const QString &card, const WholeBook &book, const QString &pdf)
+{
+    KTDEDocument d;
+    vp::Error error;
+    if (!d.store().readFromURL(card, QStringLiteral("KTDEDocument"), &error))
+        return {};
+    vp::PrintPauses::Override noPauses(vp::PrintPauses::none());
+    if (!KTDEPrintSetup::printToPdf(d, book.contacts, pdf, &error))
+        return {};
+    return pageTexts(pdf);
+}
+
+bool rawSql(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open(path.toUtf8().constData(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) > 0;
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A book of the current version keeps most of its items in the file until a
+// card first reads them; what the tool prints is what the same card prints
+// from the book read whole, the items that wait included.
+TEST_F(DesignRenderTest, ACurrentBookPrintsWhatAWholeReadPrints)
+{
+    vp::Error error;
+    const WholeBook whole = readWhole(book, &error);
+    ASSERT_TRUE(whole.context) << error.localizedDescription().toStdString();
+    ASSERT_EQ(whole.contacts.size(), 7);
+    for (const Card card : {Card::NamesAndAddresses, Card::ContactItems}) {
+        SCOPED_TRACE(card == Card::NamesAndAddresses ? "names and addresses" : "contact items");
+        const QString design = dir.filePath(QStringLiteral("card.vrd29"));
+        QFile::remove(design);
+        ASSERT_TRUE(writeCard(design, card));
+        const QString pdf = dir.filePath(QStringLiteral("tool.pdf"));
+        const ToolRun r = render({design, book, pdf});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList printed = pageTexts(pdf);
+        const QStringList expected = printedFromWholeRead(design, whole, dir.filePath(QStringLiteral("whole.pdf")));
+        ASSERT_EQ(expected.size(), 7);
+        EXPECT_EQ(printed, expected);
+        if (card != Card::ContactItems)
+            continue;
+        // The waiting items are on the pages, each on its addressee's.
+        KTDEDocument d;
+        ASSERT_TRUE(d.store().readFromURL(design, QStringLiteral("KTDEDocument"), &error));
+        QHash<qint64, int> shown;
+        for (const KTDEObjectRef &g : d.graphics()) {
+            const auto *field = dynamic_cast<const KTDESubitem *>(g.get());
+            ASSERT_TRUE(field);
+            for (qsizetype i = 0; i < whole.contacts.size() && i < printed.size(); ++i) {
+                const QString text = field->textForContact(whole.contacts[i]).remove(QLatin1Char(' '));
+                if (text.isEmpty())
+                    continue;
+                ++shown[field->subitemType()];
+                EXPECT_TRUE(printed[i].contains(text))
+                    << "field " << field->subitemType() << " of contact " << i + 1 << ": " << text.toStdString();
+            }
+        }
+        // Else the fixture's book gave the card nothing of that kind to print.
+        for (const qint64 field : contactItemFields())
+            EXPECT_GT(shown.value(field), 0) << "field " << field;
+    }
+}
+
+// A damaged row fails the run that reads it, at the open for the rows read
+// with the contacts or when a card first reads one of those that wait in the
+// file, with the store's error and the output left as it was; a card that
+// never reads the damaged row prints as from the whole book.
+TEST_F(DesignRenderTest, ADamagedRowFailsTheRunThatReadsIt)
+{
+    const QString names = dir.filePath(QStringLiteral("names.vrd29"));
+    const QString items = dir.filePath(QStringLiteral("items.vrd29"));
+    ASSERT_TRUE(writeCard(names, Card::NamesAndAddresses));
+    ASSERT_TRUE(writeCard(items, Card::ContactItems));
+    const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+    ASSERT_EQ(render({names, book, reference}).exitCode, 0);
+
+    // A row under the key of a contact: a whole read refuses the file.
+    const char *const damagedPhone = "UPDATE PhoneItem SET _pk = (SELECT MIN(_pk) FROM ContactXMLItem) "
+                                     "WHERE _pk = (SELECT MIN(_pk) FROM PhoneItem)";
+    const char *const damagedJointName = "UPDATE JointNameItem SET _pk = (SELECT MIN(_pk) FROM ContactXMLItem) "
+                                         "WHERE _pk = (SELECT MIN(_pk) FROM JointNameItem)";
+    const struct {
+        const char *damage;
+        QString design;
+        int exitCode;
+    } cases[] = {{damagedPhone, items, 1}, {damagedPhone, names, 0}, {damagedJointName, names, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.damage) + " / " + c.design.toStdString());
+        const QString damaged = dir.filePath(QStringLiteral("damaged.vpab"));
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(book, damaged));
+        ASSERT_TRUE(rawSql(damaged, c.damage));
+        vp::Error wholeError;
+        ASSERT_FALSE(readWhole(damaged, &wholeError).context);
+
+        const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier run's output");
+        earlier.close();
+        const ToolRun r = render({c.design, damaged, pdf});
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.out.toStdString() << r.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(pageTexts(pdf), pageTexts(reference));
+            continue;
+        }
+        EXPECT_TRUE(r.err.contains(damaged)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(wholeError.localizedDescription())) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("written"))) << r.out.toStdString();
+        EXPECT_EQ(contents(pdf), QByteArray("an earlier run's output"));
+        const QStringList beside = QDir(dir.path()).entryList({QStringLiteral("out.pdf*")}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(beside, QStringList{QStringLiteral("out.pdf")});
     }
 }

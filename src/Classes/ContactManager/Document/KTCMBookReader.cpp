@@ -30,19 +30,6 @@ KTCMAddressBook::ImportReader &importReader()
     return reader;
 }
 
-// Most of a book's rows, which the list window does not show: the contacts'
-// phone, e-mail, URL, messaging and social items, their history entries,
-// events, joint names, occupations and sync identifiers.
-QStringList deferredEntities()
-{
-    return {QStringLiteral("PhoneItem"), QStringLiteral("EMailItem"), QStringLiteral("URLItem"),
-            QStringLiteral("InstantMessageItem"), QStringLiteral("SocialItem"), QStringLiteral("HistoryGreetingItem"),
-            QStringLiteral("HistoryGiftItem"), QStringLiteral("HistoryAppointmentItem"),
-            QStringLiteral("HistoryInvitationItem"), QStringLiteral("HistoryCommunicationLogItem"),
-            QStringLiteral("OccupationHistory"), QStringLiteral("EventItem"), QStringLiteral("JointNameItem"),
-            QStringLiteral("SyncMultiValueIds")};
-}
-
 } // namespace
 
 void KTCMBookReader::setImportReader(KTCMAddressBook::ImportReader reader)
@@ -134,7 +121,7 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         // An on-disk rollback journal: a kill during a save leaves the old book.
         options.sqliteJournalMode = QStringLiteral("DELETE");
         // What the list window does not show is read when first needed.
-        options.deferredEntities = deferredEntities();
+        options.deferredEntities = KTCMContactListMigrationManager::deferredEntities();
         if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
             context.reset();
             return false;

@@ -40,17 +40,33 @@ std::unique_ptr<KTDEBookContactListSource> KTDEBookContactListSource::open(const
         return nullptr;
     }
     KTCMContactListMigrationManager manager(path);
+    // Every card that names its addressee prints the joint names beside the
+    // name: they are read with the contacts, the rest of the deferred rows
+    // only by a card that prints them.
+    QStringList deferred = KTCMContactListMigrationManager::deferredEntities();
+    deferred.removeAll(QStringLiteral("JointNameItem"));
+    manager.setDeferredEntities(deferred);
     int status = 0;
     std::shared_ptr<vp::ManagedObjectContext> context = manager.migrate(&status);
     if (!context) {
+        // With the store's own reason where it gave one (a damaged row).
+        QString reason = KTMigrationManager::messageForStatus(status);
+        if (!manager.lastError().isNull())
+            reason += QLatin1Char(' ') + manager.lastError().localizedDescription();
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
-                               QStringLiteral("The address book %1 cannot be opened: %2")
-                                   .arg(path, KTMigrationManager::messageForStatus(status)),
+                               QStringLiteral("The address book %1 cannot be opened: %2").arg(path, reason),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return nullptr;
     }
     return std::make_unique<KTDEBookContactListSource>(std::move(context), info.completeBaseName());
+}
+
+bool KTDEBookContactListSource::deferredRowsAreWhole(vp::Error *error) const
+{
+    // Rows still pending were never needed; once read, or tried, the context
+    // answers with the outcome of that one read without reading again.
+    return !m_context || m_context->hasDeferredObjects() || m_context->loadDeferredObjects(error);
 }
 
 vp::UndoManager *KTDEBookContactListSource::undoManager() const

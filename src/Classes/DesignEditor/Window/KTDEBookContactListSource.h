@@ -21,7 +21,14 @@ public:
     ~KTDEBookContactListSource() override;
     // Opens an address-book file (any model version; migrated in memory, the
     // file is not changed). None, with *error, for a missing or unreadable file.
+    // A book of the current version is read as the address-book window reads
+    // it: the contacts' items that a card rarely prints (phones, e-mail,
+    // history, ...) stay in the file until something first reads them.
     static std::unique_ptr<KTDEBookContactListSource> open(const QString &path, vp::Error *error = nullptr);
+    // False, with the store's error, once rows left in the file turned out
+    // damaged when first read: whatever read them found none, so a run that
+    // printed from the book printed them empty. True while they are unread.
+    bool deferredRowsAreWhole(vp::Error *error = nullptr) const;
 
     QString displayName() const override { return m_displayName; }
     vp::ManagedObjectContext *managedObjectContext() const override { return m_context.get(); }
