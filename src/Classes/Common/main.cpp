@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <thread>
@@ -56,6 +57,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Qt takes the first thread that asks for its thread data as the main
+    // one: asked here, before the workers below start, it is this thread.
+    (void)QThread::currentThread();
     // The font-name mapping must be in place before Qt builds its font
     // database: it loads while the application connects to the display.
     vp::FontInitialization fonts;

@@ -41,6 +41,10 @@ struct Domain {
     // What the file looked like when we last read or wrote it.
     QDateTime fileTime;
     qint64 fileSize = -1;
+    // The values the file holds (known when it was read whole or written):
+    // a flush of the same values has nothing to write.
+    QVariantMap fileValues;
+    bool fileValuesKnown = false;
 };
 
 bool flushPending(Error *error);
@@ -113,9 +117,13 @@ QString moveAside(const QString &path)
 void readFile(const QString &name, Domain &d)
 {
     d.values.clear();
+    d.fileValues.clear();
+    d.fileValuesKnown = false;
     recordFile(d);
-    if (!QFileInfo::exists(d.path))
+    if (!QFileInfo::exists(d.path)) {
+        d.fileValuesKnown = true;
         return;
+    }
     Result<QVariant> r = PropertyList::readFile(d.path);
     QString problem;
     if (!r.ok())
@@ -125,6 +133,8 @@ void readFile(const QString &name, Domain &d)
         problem = QStringLiteral("it does not hold a dictionary");
     if (problem.isEmpty()) {
         d.values = r->toMap();
+        d.fileValues = d.values;
+        d.fileValuesKnown = true;
         return;
     }
     // Kept for the user under a name of its own and never written over; the
@@ -170,6 +180,42 @@ bool writeDomainFile(const QString &name, const QString &path, const QVariantMap
     return true;
 }
 
+// The same value of the same kind, in depth; an integer read back from a
+// file may come as unsigned where it was set as signed.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    using Kind = PropertyList::IntegerKind;
+    const Kind ka = PropertyList::integerKind(a), kb = PropertyList::integerKind(b);
+    if (ka != Kind::None || kb != Kind::None) {
+        if (ka == Kind::None || kb == Kind::None)
+            return false;
+        const bool negativeA = ka == Kind::Signed && a.toLongLong() < 0;
+        const bool negativeB = kb == Kind::Signed && b.toLongLong() < 0;
+        return negativeA == negativeB && a.toULongLong() == b.toULongLong();
+    }
+    if (a.metaType() != b.metaType())
+        return false;
+    if (a.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap ma = a.toMap(), mb = b.toMap();
+        if (ma.size() != mb.size())
+            return false;
+        for (auto i = ma.cbegin(), j = mb.cbegin(); i != ma.cend(); ++i, ++j)
+            if (i.key() != j.key() || !sameValue(i.value(), j.value()))
+                return false;
+        return true;
+    }
+    if (a.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList la = a.toList(), lb = b.toList();
+        if (la.size() != lb.size())
+            return false;
+        for (qsizetype i = 0; i < la.size(); ++i)
+            if (!sameValue(la.at(i), lb.at(i)))
+                return false;
+        return true;
+    }
+    return a == b;
+}
+
 // Writes every dirty domain. The values are copied under the lock and
 // written outside it, so readers and setters never wait for the disk.
 bool flushPending(Error *error)
@@ -185,9 +231,17 @@ bool flushPending(Error *error)
     {
         QMutexLocker locker(&s.mutex);
         s.flushQueuedOn = nullptr;
-        for (auto it = s.domains.begin(); it != s.domains.end(); ++it)
-            if (it->dirty)
-                jobs.push_back({it.key(), it->path, it->values, it->generation});
+        for (auto it = s.domains.begin(); it != s.domains.end(); ++it) {
+            if (!it->dirty)
+                continue;
+            // Changes that came back to what the file holds (a launch sets a
+            // value and then sets it back) leave the file as it is.
+            if (it->fileValuesKnown && !fileChanged(it.value()) && sameValue(it->values, it->fileValues)) {
+                it->dirty = false;
+                continue;
+            }
+            jobs.push_back({it.key(), it->path, it->values, it->generation});
+        }
     }
     bool ok = true;
     for (const Job &job : jobs) {
@@ -203,6 +257,8 @@ bool flushPending(Error *error)
             continue;
         if (wrote && it->generation == job.generation)
             it->dirty = false;
+        it->fileValues = job.values;
+        it->fileValuesKnown = wrote;
         recordFile(it.value());
     }
     return ok;
@@ -652,6 +708,8 @@ void UserDefaults::removePersistentDomainForName(const QString &domainName)
         ++dom.generation;
         if (QFileInfo::exists(dom.path) && !QFile::remove(dom.path))
             qWarning("user defaults: cannot remove %s", qPrintable(dom.path));
+        dom.fileValues.clear();
+        dom.fileValuesKnown = !QFileInfo::exists(dom.path);
         recordFile(dom);
     }
     NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(DidChangeNotification), this);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <limits>
 #include <thread>
@@ -416,4 +418,66 @@ TEST_F(UserDefaultsTest, ABurstOfChangesIsOneWriteOnTheEventLoop)
     d.setInteger(7, "late");
     QCoreApplication::processEvents();
     EXPECT_EQ(PropertyList::readFile(file("VarnoPellik"))->toMap().value("late"), QVariant(qint64(7)));
+}
+
+namespace {
+
+// The file's identity: a write replaces the file, so it changes.
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+TEST_F(UserDefaultsTest, ChangesThatEndWhereTheFileIsWriteNothing)
+{
+    struct Case {
+        const char *name;
+        QVariant first;
+        QVariantList then; // set one after the other before the next write
+        bool written;
+        QMetaType readBack; // the type the file holds afterwards
+    };
+    const QVariantMap map{{QStringLiteral("a"), qint64(1)}, {QStringLiteral("b"), QVariantList{true, QStringLiteral("x")}}};
+    QVariantMap otherMap = map;
+    otherMap[QStringLiteral("b")] = QVariantList{1, QStringLiteral("x")};
+    const std::vector<Case> cases{
+        {"same string", QStringLiteral("/home/u/書類"), {QStringLiteral("/home/u/書類")}, false, QMetaType::fromType<QString>()},
+        {"same bool", true, {true}, false, QMetaType::fromType<bool>()},
+        {"same integer", qint64(42), {42}, false, QMetaType::fromType<qint64>()},
+        {"same integer past 32 bits", qint64(4294967295), {qint64(4294967295)}, false, QMetaType::fromType<qint64>()},
+        {"same dictionary", map, {map}, false, QMetaType::fromType<QVariantMap>()},
+        {"another value and back", qint64(2147486209), {qint64(4294967295), qint64(2147486209)}, false,
+         QMetaType::fromType<qint64>()},
+        {"other string", QStringLiteral("a"), {QStringLiteral("b")}, true, QMetaType::fromType<QString>()},
+        {"other integer of the same bits", qint64(-1), {quint64(std::numeric_limits<quint64>::max())}, true,
+         QMetaType::fromType<quint64>()},
+        {"integer where a bool was", true, {1}, true, QMetaType::fromType<qint64>()},
+        {"string where a number was", qint64(5), {QStringLiteral("5")}, true, QMetaType::fromType<QString>()},
+        {"a dictionary with an integer deep inside where a bool was", map, {otherMap}, true, QMetaType::fromType<QVariantMap>()},
+    };
+    UserDefaults &d = UserDefaults::standard();
+    for (const Case &c : cases) {
+        d.setObject(c.first, QStringLiteral("key"));
+        ASSERT_TRUE(d.synchronize()) << c.name;
+        const ino_t before = inodeOf(file("VarnoPellik"));
+        ASSERT_NE(before, ino_t(0)) << c.name;
+        for (const QVariant &v : c.then)
+            d.setObject(v, QStringLiteral("key"));
+        ASSERT_TRUE(d.synchronize()) << c.name;
+        EXPECT_EQ(inodeOf(file("VarnoPellik")) != before, c.written) << c.name;
+        const QVariant read = fileContents("VarnoPellik").value(QStringLiteral("key"));
+        EXPECT_EQ(read.metaType(), c.readBack) << c.name;
+        EXPECT_EQ(read, c.then.last()) << c.name;
+    }
+
+    // A file another program changed meanwhile gets the values set here.
+    d.setString(QStringLiteral("mine"), QStringLiteral("key"));
+    ASSERT_TRUE(d.synchronize());
+    ASSERT_TRUE(PropertyList::writeFile(file("VarnoPellik"), QVariantMap{{QStringLiteral("key"), QStringLiteral("theirs!")}}));
+    d.setString(QStringLiteral("other"), QStringLiteral("key"));
+    d.setString(QStringLiteral("mine"), QStringLiteral("key"));
+    EXPECT_EQ(fileContents("VarnoPellik").value(QStringLiteral("key")).toString(), QStringLiteral("mine"));
 }
