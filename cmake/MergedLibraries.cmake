@@ -5,7 +5,8 @@
 # into libVarnoPellikUI.so. The program then maps two libraries of its own
 # instead of some sixty, and the dynamic loader searches two instead of sixty
 # for every symbol it resolves, which is most of the difference to a bare Qt
-# program's start. Programs without windows map only the core library.
+# program's start. Programs without windows map only the core library, and a
+# small one can take the archives it needs into itself (vp_link_parts_statically).
 #
 # The libraries that the program does not load when it starts, those of the
 # plugins and of the helper programs, stay shared libraries of their own, so
@@ -45,6 +46,45 @@ endfunction()
 # and every part they link, the other one the rest.
 function(vp_add_merged_part name)
   set_property(GLOBAL APPEND PROPERTY VP_MERGED_PARTS ${name})
+endfunction()
+
+# vp_link_parts_statically(TARGET): TARGET, a small program that needs few
+# of the core library's parts, links their archives whole instead of the core
+# library, so that it loads and relocates only what it uses (the file
+# managers' thumbnailer starts once per file shown).
+function(vp_link_parts_statically target)
+  set_property(GLOBAL APPEND PROPERTY VP_STATIC_PROGRAMS ${target})
+endfunction()
+
+# The parts that TARGET links, directly or through other libraries of the
+# project, in the order a static link wants them (users before what they use).
+function(_vp_part_closure target out)
+  set(closure)
+  set(seen)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  if(NOT pending)
+    set(pending)
+  endif()
+  while(pending)
+    list(POP_FRONT pending lib)
+    string(REGEX REPLACE "::@\\([^)]*\\)$" "" lib "${lib}")
+    if(lib IN_LIST seen OR NOT TARGET ${lib})
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    get_target_property(imported ${lib} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    if(lib IN_LIST _VP_ALL_PARTS)
+      list(APPEND closure ${lib})
+    endif()
+    get_target_property(links ${lib} LINK_LIBRARIES)
+    if(links)
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
 endfunction()
 
 # The merged library a link item names, and the target it names, if it is a
@@ -199,6 +239,19 @@ function(vp_merge_libraries)
     endforeach()
   endforeach()
 
+  # The parts of the programs that link them statically, found before the
+  # links are rewritten below.
+  get_property(static_programs GLOBAL PROPERTY VP_STATIC_PROGRAMS)
+  foreach(program IN LISTS static_programs)
+    _vp_part_closure(${program} parts_of_${program})
+    foreach(part IN LISTS parts_of_${program})
+      get_property(merged GLOBAL PROPERTY VP_MERGED_INTO_${part})
+      if(NOT merged STREQUAL VP_MERGED_CORE)
+        message(FATAL_ERROR "${program} links its parts statically but needs ${part}, a part of ${merged}.")
+      endif()
+    endforeach()
+  endforeach()
+
   _vp_targets_of_folder(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
     get_target_property(imported ${target} IMPORTED)
@@ -225,5 +278,15 @@ function(vp_merge_libraries)
       _vp_rewrite_link_items(${target} LINK_LIBRARIES)
     endif()
     _vp_rewrite_link_items(${target} INTERFACE_LINK_LIBRARIES)
+  endforeach()
+
+  # Such a program counts as inside the core library, so that nothing it
+  # links brings that library, and takes the archives of its parts whole, as
+  # the core library does, so that their static initialisers run.
+  foreach(program IN LISTS static_programs)
+    set_property(TARGET ${program} PROPERTY VP_MERGED_INTO ${VP_MERGED_CORE})
+    target_link_libraries(${program} PRIVATE ${parts_of_${program}})
+    list(JOIN parts_of_${program} "," joined)
+    set_property(TARGET ${program} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${joined}")
   endforeach()
 endfunction()

@@ -202,3 +202,18 @@ TEST(Thumbnailer, AStoredSvgPictureNamingALocalFileIsDrawnWithoutIt)
         EXPECT_GT(test_support::greenPixels(image), 1000) << href.toStdString();
     }
 }
+
+// The file manager starts the program once per file it shows: it maps the
+// few parts it needs from its own file, none of the program's shared
+// libraries and no widgets, whose loading and relocation would cost each
+// thumbnail more than drawing it.
+TEST(Thumbnailer, LoadsNeitherTheProgramsLibrariesNorWidgets)
+{
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(VP_BINARY_DIR "/bin/varno-thumbnailer")});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QString libraries = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+    ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Gui"))) << qPrintable(libraries);
+    for (const char *absent : {"libVarnoPellik", "libQt6Widgets", "libQt6Network"})
+        EXPECT_FALSE(libraries.contains(QLatin1String(absent))) << absent << " in\n" << qPrintable(libraries);
+}
