@@ -8,12 +8,15 @@
 #include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PrintInfo.h"
 #include "Platform/Print/PrintOperation.h"
+#include "Platform/Print/PrintPauses.h"
+#include "../../TestSupport/PrintJobEnd.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -106,6 +109,7 @@ protected:
     void SetUp() override
     {
         app();
+        vp::PrintPauses::setCurrent(vp::PrintPauses::none());
         ASSERT_TRUE(dir.isValid());
         if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -158,6 +162,47 @@ TEST_F(PdfSharedFormsTest, SharedPagesReadBackAsPagesDrawnWhole)
             EXPECT_TRUE(images[n] == wholeImages[n]) << "page " << n + 1;
             EXPECT_EQ(pdfreadback::pageText(text[n]), pdfreadback::pageText(wholeText[n])) << "page " << n + 1;
         }
+    }
+}
+
+// A job on a printer with an output file (drawn through its job file)
+// shares the drawing too, also over a page range.
+TEST_F(PdfSharedFormsTest, APrinterJobSharesItsDrawingToo)
+{
+    Cards whole;
+    whole.count = 4;
+    const QString wholePdf = run(whole, QStringLiteral("whole.pdf"));
+    const QList<QImage> wholeImages = pageImages(wholePdf, dir.filePath(QStringLiteral("whole")));
+    const QList<pdfreadback::Page> wholeText = pdfreadback::readPages(wholePdf);
+    ASSERT_EQ(wholeImages.size(), 4);
+
+    Cards shared;
+    shared.count = 4;
+    shared.shared = {true, true};
+    QPrinter printer(QPrinter::HighResolution);
+    const QString pdf = dir.filePath(QStringLiteral("printer.pdf"));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    vp::PrintOperation operation(shared, postcard());
+    vp::Error error;
+    ASSERT_TRUE(test_support::printOnPrinterToEnd(operation, printer, &error))
+        << error.localizedDescription().toStdString();
+    EXPECT_EQ(operation.pagesDrawn(), 2);
+    const QByteArray bytes = fileBytes(pdf);
+    EXPECT_EQ(bytes.count("/Subtype /Form"), 2);
+    const QList<QImage> images = pageImages(pdf, dir.filePath(QStringLiteral("printer")));
+    const QList<pdfreadback::Page> text = pdfreadback::readPages(pdf);
+    ASSERT_EQ(images.size(), 2);
+    ASSERT_EQ(text.size(), 2);
+    for (int n = 0; n < 2; ++n) {
+        // The printer's page has its own size in whole device pixels: compare
+        // its text, and its pixels with the whole page's where both have them.
+        EXPECT_EQ(pdfreadback::pageText(text[n]), pdfreadback::pageText(wholeText[n + 1])) << "page " << n + 2;
+        const QSize common = images[n].size().boundedTo(wholeImages[n + 1].size());
+        EXPECT_TRUE(images[n].copy(QRect(QPoint(), common)) == wholeImages[n + 1].copy(QRect(QPoint(), common)))
+            << "page " << n + 2;
     }
 }
 

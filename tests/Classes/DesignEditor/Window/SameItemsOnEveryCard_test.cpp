@@ -228,8 +228,8 @@ TEST_F(SameItemsOnEveryCardTest, ACardAmongSharedItemsPrintsAsItPrintsAlone)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "pdftoppm is not installed";
-    AddresseeText::registerOnce();
-    auto addressee = std::make_shared<AddresseeText>();
+    printtest::AddresseeText::registerOnce();
+    auto addressee = std::make_shared<printtest::AddresseeText>();
     addressee->setDocument(&design);
     addressee->setBounds(QRectF(30, 140, 200, 40));
     design.insertGraphicAtIndex(addressee, 4);
