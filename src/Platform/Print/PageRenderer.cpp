@@ -15,7 +15,7 @@ void PageRenderer::fillPage(QPainter &painter, const PrintInfo &info)
 }
 
 bool PageRenderer::drawPageContents(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
-                                    JobDisposition disposition, Error *error)
+                                    JobDisposition disposition, Error *error, PageLayer layer)
 {
     const QRectF pageRect(QPointF(0, 0), info.paperSize);
     painter.save();
@@ -24,17 +24,20 @@ bool PageRenderer::drawPageContents(PageSource &source, QPainter &painter, int p
     // a graphics state that draws nothing.
     if (f != 1)
         painter.scale(f, f);
-    PageContext context{page, pageRect, &info, disposition};
+    PageContext context{page, pageRect, &info, disposition, layer};
     const bool ok = source.drawPage(painter, context, error);
     painter.restore();
     return ok;
 }
 
 bool PageRenderer::drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
-                            JobDisposition disposition, Error *error)
+                            JobDisposition disposition, Error *error, PageLayer layer)
 {
-    fillPage(painter, info);
-    return drawPageContents(source, painter, page, info, disposition, error);
+    const bool first = layer == PageLayer::Whole || layer == PageLayer::SharedBelow ||
+                       (layer == PageLayer::Own && !source.sharedLayers().below);
+    if (first)
+        fillPage(painter, info);
+    return drawPageContents(source, painter, page, info, disposition, error, layer);
 }
 
 void PageRenderer::scaleToPoints(QPainter &painter, const QPagedPaintDevice &device)
@@ -45,7 +48,7 @@ void PageRenderer::scaleToPoints(QPainter &painter, const QPagedPaintDevice &dev
 
 bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
                              JobDisposition disposition, int from, int to, Error *error,
-                             const std::function<bool()> &isCancelled)
+                             const std::function<bool()> &isCancelled, PageLayer layer)
 {
     const int count = source.pageCount();
     from = std::max(from, 1);
@@ -64,7 +67,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
         }
         painter.save();
         scaleToPoints(painter, device);
-        const bool ok = drawPage(source, painter, page, info, disposition, error);
+        const bool ok = drawPage(source, painter, page, info, disposition, error, layer);
         painter.restore();
         if (!ok)
             return false;

@@ -20,31 +20,51 @@ class QPagedPaintDevice;
 
 namespace vp {
 
+// What of a page to draw. A page is the drawing shared by every page of the
+// run below its own, its own drawing, and the shared drawing above it; an
+// output that can keep a drawing once (a PDF's forms) draws the shared
+// layers once and every page's own drawing apart.
+enum class PageLayer { Whole, SharedBelow, Own, SharedAbove };
+
 struct PageContext {
     int page = 1; // 1-based
     QRectF pageRect; // the paper in points: (0, 0, width, height)
     const PrintInfo *printInfo = nullptr;
     JobDisposition disposition = JobDisposition::Preview;
+    PageLayer layer = PageLayer::Whole;
 };
 
 class PageSource {
 public:
     virtual ~PageSource() = default;
     virtual int pageCount() const = 0;
-    // Draws the page; false (with *error) when the page could not be drawn.
+    // Draws the page (the layer context.layer of it); false (with *error)
+    // when the page could not be drawn.
     virtual bool drawPage(QPainter &painter, const PageContext &context, Error *error) = 0;
+    // Which shared layers the pages have: drawing that is the same on every
+    // page. None by default: such a source is only ever drawn whole.
+    struct SharedLayers {
+        bool below = false;
+        bool above = false;
+        bool any() const { return below || above; }
+    };
+    virtual SharedLayers sharedLayers() const { return {}; }
 };
 
 class PageRenderer {
 public:
     // Draws page `page` on a painter whose units are already points from the
     // paper's corner (a preview widget or an image set up by the caller).
+    // A layer of a page other than its whole is drawn without the white
+    // fill unless it is the page's first: the shared drawing below, or the
+    // page's own drawing when nothing is shared below it.
     static bool drawPage(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
-                         JobDisposition disposition, Error *error = nullptr);
+                         JobDisposition disposition, Error *error = nullptr, PageLayer layer = PageLayer::Whole);
     // The two halves of drawPage: the white fill, and the source's drawing.
     static void fillPage(QPainter &painter, const PrintInfo &info);
     static bool drawPageContents(PageSource &source, QPainter &painter, int page, const PrintInfo &info,
-                                 JobDisposition disposition, Error *error = nullptr);
+                                 JobDisposition disposition, Error *error = nullptr,
+                                 PageLayer layer = PageLayer::Whole);
     // Maps a paged device's units to points (its resolution / 72).
     static void scaleToPoints(QPainter &painter, const QPagedPaintDevice &device);
     // Pages from..to (1-based, clamped to the source) onto a paged device
@@ -52,7 +72,7 @@ public:
     // Device units are mapped to points from the device's resolution.
     static bool drawPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device, const PrintInfo &info,
                           JobDisposition disposition, int from, int to, Error *error = nullptr,
-                          const std::function<bool()> &isCancelled = {});
+                          const std::function<bool()> &isCancelled = {}, PageLayer layer = PageLayer::Whole);
     // Starts the device's next page (and its text layer's, when it records one).
     static bool newPage(QPagedPaintDevice &device);
     // One page as an image at dpi (white background); a null image on error.

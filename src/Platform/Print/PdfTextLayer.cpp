@@ -4,6 +4,8 @@
 // and the PDF is left as it was.
 #include "Platform/Print/PdfTextLayer.h"
 
+#include "PdfObjects.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -17,252 +19,11 @@
 namespace vp {
 namespace {
 
+using namespace pdf;
+
 Error layerError(const QString &why)
 {
     return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
-}
-
-struct Xref {
-    QHash<int, qint64> offsets;
-    int size = 0;
-    QByteArray root, info; // "n g R"
-    qint64 start = -1;
-};
-
-qint64 numberAt(const QByteArray &pdf, qsizetype &p)
-{
-    while (p < pdf.size() && isSpace(pdf.at(p)))
-        ++p;
-    const qsizetype from = p;
-    while (p < pdf.size() && p - from < 19 && pdf.at(p) >= '0' && pdf.at(p) <= '9')
-        ++p;
-    bool ok = false;
-    const qint64 n = pdf.mid(from, p - from).toLongLong(&ok);
-    return ok ? n : -1;
-}
-
-bool isDelimiter(char c)
-{
-    return isSpace(c) || c == '/' || c == '<' || c == '>' || c == '[' || c == ']' || c == '(' || c == ')' ||
-           c == '{' || c == '}' || c == '%';
-}
-
-// Where the value of a dictionary key starts and ends in text (a
-// reference "n g R", a number, a name, an array or a dictionary); an empty
-// span when the key is not there.
-struct Span {
-    qsizetype from = -1, to = -1;
-    bool isEmpty() const { return from < 0; }
-};
-
-qsizetype closing(const QByteArray &text, qsizetype from, char open, char close)
-{
-    int depth = 0;
-    for (qsizetype i = from; i < text.size(); ++i) {
-        if (text.at(i) == open)
-            ++depth;
-        else if (text.at(i) == close && --depth == 0)
-            return i + 1;
-    }
-    return -1;
-}
-
-qsizetype dictionaryEnd(const QByteArray &text, qsizetype from)
-{
-    int depth = 0;
-    for (qsizetype i = from; i + 1 < text.size(); ++i) {
-        if (text.at(i) == '<' && text.at(i + 1) == '<') {
-            ++depth;
-            ++i;
-        } else if (text.at(i) == '>' && text.at(i + 1) == '>') {
-            if (--depth == 0)
-                return i + 2;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-Span valueOf(const QByteArray &text, const QByteArray &key, qsizetype from = 0)
-{
-    for (qsizetype at = text.indexOf(key, from); at >= 0; at = text.indexOf(key, at + 1)) {
-        qsizetype p = at + key.size();
-        if (p < text.size() && !isDelimiter(text.at(p)))
-            continue; // a longer name ("/FontFile2" for "/Font")
-        while (p < text.size() && isSpace(text.at(p)))
-            ++p;
-        if (p >= text.size())
-            return {};
-        const char c = text.at(p);
-        qsizetype end = -1;
-        if (c == '<' && p + 1 < text.size() && text.at(p + 1) == '<') {
-            end = dictionaryEnd(text, p);
-        } else if (c == '[') {
-            end = closing(text, p, '[', ']');
-        } else if (c == '/') {
-            end = p + 1;
-            while (end < text.size() && !isDelimiter(text.at(end)))
-                ++end;
-        } else {
-            // A number, or a reference "n g R".
-            end = p;
-            while (end < text.size() && !isDelimiter(text.at(end)))
-                ++end;
-            qsizetype q = end;
-            while (q < text.size() && isSpace(text.at(q)))
-                ++q;
-            qsizetype g = q;
-            while (g < text.size() && text.at(g) >= '0' && text.at(g) <= '9')
-                ++g;
-            qsizetype r = g;
-            while (r < text.size() && isSpace(text.at(r)))
-                ++r;
-            if (g > q && r < text.size() && text.at(r) == 'R')
-                end = r + 1;
-        }
-        if (end < 0)
-            return {};
-        return {p, end};
-    }
-    return {};
-}
-
-QByteArray textOf(const QByteArray &text, Span s)
-{
-    return s.isEmpty() ? QByteArray() : text.mid(s.from, s.to - s.from);
-}
-
-// The object numbers of the references in text, in order.
-QList<int> refsIn(const QByteArray &text)
-{
-    QList<int> out;
-    const QList<QByteArray> tokens = text.simplified().replace('[', ' ').replace(']', ' ').split(' ');
-    QList<QByteArray> words;
-    for (const QByteArray &t : tokens)
-        if (!t.isEmpty())
-            words.append(t);
-    for (qsizetype i = 0; i + 2 < words.size(); ++i)
-        if (words[i + 2] == "R") {
-            bool ok = false;
-            const int n = words[i].toInt(&ok);
-            if (ok)
-                out.append(n);
-            i += 2;
-        }
-    return out;
-}
-
-int refNumber(const QByteArray &reference)
-{
-    const QList<int> refs = refsIn(reference);
-    return refs.size() == 1 ? refs.first() : -1;
-}
-
-int refAfter(const QByteArray &body, const QByteArray &key)
-{
-    const QByteArray v = textOf(body, valueOf(body, key));
-    return v.endsWith('R') ? refNumber(v) : -1;
-}
-
-bool readXref(const QByteArray &pdf, Xref &x)
-{
-    const qsizetype sx = pdf.lastIndexOf("startxref");
-    if (sx < 0)
-        return false;
-    qsizetype p = sx + 9;
-    x.start = numberAt(pdf, p);
-    if (x.start <= 0 || x.start >= pdf.size() || !pdf.mid(x.start, 4).startsWith("xref"))
-        return false;
-    p = x.start + 4;
-    for (int guard = 0; guard < 100000; ++guard) {
-        while (p < pdf.size() && isSpace(pdf.at(p)))
-            ++p;
-        if (p >= pdf.size())
-            return false;
-        if (pdf.mid(p, 7) == "trailer")
-            break;
-        const qint64 first = numberAt(pdf, p), count = numberAt(pdf, p);
-        if (first < 0 || count < 0 || count > 10000000)
-            return false;
-        while (p < pdf.size() && isSpace(pdf.at(p)))
-            ++p;
-        if (p + count * 20 > pdf.size())
-            return false;
-        for (qint64 i = 0; i < count; ++i, p += 20) {
-            const QByteArray line = pdf.mid(p, 20);
-            if (line.size() < 18)
-                return false;
-            if (line.at(17) == 'n')
-                x.offsets.insert(int(first + i), line.left(10).toLongLong());
-        }
-    }
-    const QByteArray trailer = pdf.mid(p, sx - p);
-    x.size = textOf(trailer, valueOf(trailer, "/Size")).toInt();
-    x.root = textOf(trailer, valueOf(trailer, "/Root"));
-    x.info = textOf(trailer, valueOf(trailer, "/Info"));
-    if (!x.root.endsWith('R'))
-        x.root.clear();
-    if (!x.info.endsWith('R'))
-        x.info.clear();
-    return x.size > 0 && !x.root.isEmpty();
-}
-
-// The text of an object between "obj" and "endobj" (or "stream").
-QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number)
-{
-    const qint64 at = x.offsets.value(number, -1);
-    if (at < 0 || at >= pdf.size())
-        return {};
-    const qsizetype obj = pdf.indexOf("obj", at);
-    if (obj < 0 || obj - at > 32)
-        return {};
-    qsizetype end = pdf.indexOf("endobj", obj);
-    if (end < 0)
-        return {};
-    const qsizetype stream = pdf.indexOf("stream", obj);
-    if (stream >= 0 && stream < end)
-        end = stream;
-    return pdf.mid(obj + 3, end - obj - 3);
-}
-
-bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth)
-{
-    if (depth > 64 || pages.size() > 1000000)
-        return false;
-    const QByteArray body = objectBody(pdf, x, node);
-    if (body.isEmpty())
-        return false;
-    if (textOf(body, valueOf(body, "/Type")) != "/Pages") {
-        pages.append(node);
-        return true;
-    }
-    for (int kid : refsIn(textOf(body, valueOf(body, "/Kids"))))
-        if (!collectPages(pdf, x, kid, pages, depth + 1))
-            return false;
-    return true;
-}
-
-// Adds font entries to a resources dictionary's text.
-bool addFonts(QByteArray &resources, const QByteArray &entries)
-{
-    const Span fonts = valueOf(resources, "/Font");
-    if (!fonts.isEmpty()) {
-        if (resources.mid(fonts.from, 2) != "<<")
-            return false; // a font dictionary of its own object: not written by Qt
-        resources.insert(fonts.from + 2, " " + entries + " ");
-        return true;
-    }
-    const qsizetype open = resources.indexOf("<<");
-    const qsizetype close = open < 0 ? -1 : dictionaryEnd(resources, open);
-    if (close < 0)
-        return false;
-    resources.insert(close - 2, "/Font << " + entries + " >>\n");
-    return true;
 }
 
 // A glyph's line of the text stream, put together in place and appended
@@ -438,87 +199,6 @@ QString blockText(const QList<TextLayerGlyph> &glyphs, qsizetype from, const QTr
     return out;
 }
 
-class Update {
-public:
-    Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
-    {
-        if (!m_pdf.endsWith('\n'))
-            m_pdf += '\n';
-    }
-    int reserve() { return m_next++; }
-    // Each piece is appended to the PDF in place: a page's objects are
-    // written a thousand times a run, and a joined copy of each is not needed.
-    void write(int number, const QByteArray &body)
-    {
-        begin(number);
-        m_pdf += body;
-        end();
-    }
-    // A stream of data, which is a zlib stream when compressed.
-    void writeStream(int number, const QByteArray &data, bool compressed = false)
-    {
-        begin(number);
-        m_pdf += "<< /Length ";
-        m_pdf += QByteArray::number(data.size());
-        m_pdf += compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
-        m_pdf += data;
-        m_pdf += "\nendstream";
-        end();
-    }
-    void writeCompressedStream(int number, const QByteArray &data)
-    {
-        const QByteArray z = m_deflater.compress(data);
-        writeStream(number, z.isEmpty() ? data : z, !z.isEmpty());
-    }
-    void finish(const Xref &x)
-    {
-        const qint64 start = m_pdf.size();
-        m_pdf += "xref\n";
-        const QList<int> numbers = m_offsets.keys(); // sorted
-        for (qsizetype i = 0; i < numbers.size();) {
-            qsizetype j = i;
-            while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-                ++j;
-            m_pdf += QByteArray::number(numbers[i]) + " " + QByteArray::number(j - i + 1) + "\n";
-            for (qsizetype k = i; k <= j; ++k)
-                appendXrefEntry(m_offsets.value(numbers[k]));
-            i = j + 1;
-        }
-        m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
-        if (!x.info.isEmpty())
-            m_pdf += " /Info " + x.info;
-        m_pdf += " /Prev " + QByteArray::number(x.start) + " >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
-    }
-
-private:
-    void begin(int number)
-    {
-        m_offsets.insert(number, m_pdf.size());
-        m_pdf += QByteArray::number(number);
-        m_pdf += " 0 obj\n";
-    }
-    void end() { m_pdf += "\nendobj\n"; }
-    // An in-use entry: the offset in ten digits, generation 0.
-    void appendXrefEntry(qint64 offset)
-    {
-        if (offset < 0 || offset > 9999999999LL) {
-            m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-            return;
-        }
-        char line[20];
-        for (int i = 9; i >= 0; --i, offset /= 10)
-            line[i] = char('0' + offset % 10);
-        std::memcpy(line + 10, " 00000 n \n", 10);
-        m_pdf.append(line, sizeof line);
-    }
-
-    QByteArray &m_pdf;
-    int m_next;
-    QMap<int, qint64> m_offsets;
-    Deflater m_deflater;
-};
-
-// Device coordinates to the page's default space, as Qt's engine maps them.
 QTransform deviceToPageFor(const QPageLayout &layout, int resolution)
 {
     const double scale = 72.0 / resolution;
@@ -694,7 +374,7 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         if (resources >= 0) {
             if (!resourcesDone.contains(resources)) {
                 QByteArray dict = objectBody(pdf, x, resources);
-                if (dict.isEmpty() || !addFonts(dict, fontEntries))
+                if (dict.isEmpty() || !addToSubdictionary(dict, "/Font", fontEntries))
                     return fail(QStringLiteral("unreadable resources"));
                 update.write(resources, dict.trimmed());
                 resourcesDone.insert(resources, true);
@@ -702,7 +382,7 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         } else {
             const Span inline_ = valueOf(page, "/Resources");
             QByteArray dict = textOf(page, inline_);
-            if (!dict.startsWith("<<") || !addFonts(dict, fontEntries))
+            if (!dict.startsWith("<<") || !addToSubdictionary(dict, "/Font", fontEntries))
                 return fail(QStringLiteral("a page without resources"));
             page.replace(inline_.from, inline_.to - inline_.from, dict);
         }
@@ -729,7 +409,9 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
                                  " /Flags 4 /FontBBox [0 -120 1000 880] /ItalicAngle 0 /Ascent 880 /Descent -120"
                                  " /CapHeight 880 /StemV 80" +
                                  (program.isEmpty() ? QByteArray() : " /FontFile2 " + program) + " >>");
-    update.writeCompressedStream(toUnicode, toUnicodeMap(codes));
+    const QByteArray map = toUnicodeMap(codes);
+    const QByteArray compressedMap = d->deflater.compress(map);
+    update.writeStream(toUnicode, compressedMap.isEmpty() ? map : compressedMap, !compressedMap.isEmpty());
     update.finish(x);
     return true;
 }

@@ -1,6 +1,7 @@
 // A print run paced by the event loop: one page per timer step.
 #include "Platform/Print/PrintJob.h"
 
+#include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PdfTextLayer.h"
 #include "Platform/Print/PrintPauses.h"
 #include "Platform/Print/PrinterJobFile.h"
@@ -75,7 +76,36 @@ void PrintJob::start()
         finish(false);
         return;
     }
+    if (!drawSharedLayers()) {
+        finish(false);
+        return;
+    }
     schedule(&PrintJob::beginPage, 0);
+}
+
+bool PrintJob::drawSharedLayers()
+{
+    // Only a job file is amended once drawn; a single page shares nothing.
+    const PageSource::SharedLayers shared = m_source.sharedLayers();
+    if (!m_jobFile || m_to <= m_from || !shared.any())
+        return true;
+    int templates = 0;
+    for (const PageLayer layer : {PageLayer::SharedBelow, PageLayer::SharedAbove}) {
+        if (!(layer == PageLayer::SharedBelow ? shared.below : shared.above))
+            continue;
+        m_painter.save();
+        PageRenderer::scaleToPoints(m_painter, target());
+        const bool ok = PageRenderer::drawPage(m_source, m_painter, m_from, m_info, m_disposition, &m_error, layer);
+        m_painter.restore();
+        if (!ok)
+            return false;
+        if (!PageRenderer::newPage(target())) {
+            m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused a page."));
+            return false;
+        }
+        (layer == PageLayer::SharedBelow ? m_belowTemplate : m_aboveTemplate) = templates++;
+    }
+    return true;
 }
 
 void PrintJob::cancel()
@@ -110,10 +140,13 @@ void PrintJob::beginPage()
         finish(false);
         return;
     }
-    m_painter.save();
-    PageRenderer::scaleToPoints(m_painter, target());
-    PageRenderer::fillPage(m_painter, m_info);
-    m_painter.restore();
+    // Below the page's own drawing, a shared drawing is the page's first.
+    if (m_belowTemplate < 0) {
+        m_painter.save();
+        PageRenderer::scaleToPoints(m_painter, target());
+        PageRenderer::fillPage(m_painter, m_info);
+        m_painter.restore();
+    }
     // Only a printer's queue gets the pause before the page draws.
     schedule(&PrintJob::drawPage, m_disposition == JobDisposition::Spool ? PrintPauses::current().beforePage : 0);
 }
@@ -126,7 +159,9 @@ void PrintJob::drawPage()
     }
     m_painter.save();
     PageRenderer::scaleToPoints(m_painter, target());
-    const bool ok = PageRenderer::drawPageContents(m_source, m_painter, m_page, m_info, m_disposition, &m_error);
+    const bool shared = m_belowTemplate >= 0 || m_aboveTemplate >= 0;
+    const bool ok = PageRenderer::drawPageContents(m_source, m_painter, m_page, m_info, m_disposition, &m_error,
+                                                   shared ? PageLayer::Own : PageLayer::Whole);
     m_painter.restore();
     if (!ok) {
         finish(false);
@@ -155,6 +190,10 @@ void PrintJob::finish(bool ok)
             !PdfTextLayer::appendToFile(m_jobFile ? m_jobFile->path() : m_printer->outputFileName(), *m_textLayer,
                                         m_printer->pageLayout(), m_printer->resolution(), &layerError))
             qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
+        // The template pages become the forms every page draws; a job file
+        // that keeps them as pages is never delivered.
+        if (ok && m_jobFile && !PdfSharedForms::applyToFile(m_jobFile->path(), m_belowTemplate, m_aboveTemplate, &m_error))
+            ok = false;
         // Only a job drawn to its end reaches the queue or the output file.
         if (ok && m_jobFile && !m_jobFile->deliver(&m_error))
             ok = false;

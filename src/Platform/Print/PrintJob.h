@@ -60,6 +60,9 @@ signals:
     void finished(bool succeeded);
 
 private:
+    // Draws the shared layers of a job whose file takes them as forms, each
+    // on a template page ahead of the pages.
+    bool drawSharedLayers();
     void beginPage();
     void drawPage();
     void finish(bool ok);
@@ -77,6 +80,8 @@ private:
     void (PrintJob::*m_next)() = nullptr;
     int m_from, m_to, m_page;
     int m_pagesDrawn = 0;
+    // Where the template pages of the shared layers stand (-1: none).
+    int m_belowTemplate = -1, m_aboveTemplate = -1;
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
     bool m_inStep = false; // a step runs from the timer
     Error m_error;

@@ -2,6 +2,7 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PdfTextLayer.h"
 #include "PrintErrors.h"
 
@@ -36,6 +37,62 @@ private:
 
 } // namespace
 
+bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error)
+{
+    // Written to memory first: the text layer is added to the finished PDF.
+    pdf.clear();
+    pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
+    AppendingDevice buffer(pdf);
+    buffer.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("VarnoPellik"));
+    writer.setTitle(QFileInfo(path).completeBaseName());
+    writer.setResolution(1200);
+    QPageLayout layout = m_info.pageLayout();
+    layout.setMargins(QMarginsF());
+    writer.setPageLayout(layout);
+    // Each page's text becomes its part of the text layer once the page is drawn.
+    PdfTextLayerBuilder layerBuilder(writer.pageLayout(), writer.resolution());
+    TextLayerRecorder textLayer(&writer);
+    textLayer.setPageSink([&layerBuilder](const QList<TextLayerGlyph> &page) { layerBuilder.addPage(page); });
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
+        return false;
+    }
+    // The shared layers come first, each on a template page of its own,
+    // then every page's own drawing.
+    const PageSource::SharedLayers shared = templates ? m_source.sharedLayers() : PageSource::SharedLayers{};
+    int count = 0;
+    const auto drawTemplate = [&](PageLayer layer) {
+        painter.save();
+        PageRenderer::scaleToPoints(painter, writer);
+        const bool drawn = PageRenderer::drawPage(m_source, painter, 1, m_info, JobDisposition::Save, error, layer);
+        painter.restore();
+        return drawn && PageRenderer::newPage(writer);
+    };
+    bool ok = true;
+    if (shared.below && (ok = drawTemplate(PageLayer::SharedBelow)))
+        templates->below = count++;
+    if (ok && shared.above && (ok = drawTemplate(PageLayer::SharedAbove)))
+        templates->above = count++;
+    if (ok)
+        ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
+                                     [this] { return m_cancelled.load(); },
+                                     shared.any() ? PageLayer::Own : PageLayer::Whole);
+    painter.end();
+    textLayer.finishPages();
+    buffer.close();
+    if (!ok)
+        return false;
+    // Without its own text layer the PDF still prints as drawn.
+    Error layerError;
+    if (!layerBuilder.appendTo(pdf, &layerError))
+        qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
+    return true;
+}
+
 PrintOperation::PrintOperation(PageSource &source, PrintInfo info) : m_source(source), m_info(std::move(info)) {}
 
 bool PrintOperation::runToPdf(const QString &path, Error *error)
@@ -55,45 +112,22 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
                                 path);
         return false;
     }
-    bool ok = false;
-    {
-        // Written to memory first: the text layer is added to the finished PDF.
-        QByteArray pdf;
-        pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
-        AppendingDevice buffer(pdf);
-        buffer.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        QPdfWriter writer(&buffer);
-        writer.setCreator(QStringLiteral("VarnoPellik"));
-        writer.setTitle(QFileInfo(path).completeBaseName());
-        writer.setResolution(1200);
-        QPageLayout layout = m_info.pageLayout();
-        layout.setMargins(QMarginsF());
-        writer.setPageLayout(layout);
-        // Each page's text becomes its part of the text layer once the page is drawn.
-        PdfTextLayerBuilder layerBuilder(writer.pageLayout(), writer.resolution());
-        TextLayerRecorder textLayer(&writer);
-        textLayer.setPageSink([&layerBuilder](const QList<TextLayerGlyph> &page) { layerBuilder.addPage(page); });
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            if (error)
-                *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
-        } else {
-            ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
-                                         [this] { return m_cancelled.load(); });
-            painter.end();
-            textLayer.finishPages();
-        }
-        buffer.close();
-        // Without its own text layer the PDF still prints as drawn.
-        Error layerError;
-        if (ok && !layerBuilder.appendTo(pdf, &layerError))
-            qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
-        if (ok && file.write(pdf) != pdf.size()) {
-            ok = false;
-            if (error)
-                *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
-                                    path);
-        }
+    QByteArray pdf;
+    // With a single page nothing is shared.
+    const bool share = m_source.pageCount() > 1 && m_source.sharedLayers().any();
+    SharedTemplates templates;
+    bool ok = writePdf(pdf, path, share ? &templates : nullptr, error);
+    Error formsError;
+    if (ok && share && !PdfSharedForms::apply(pdf, templates.below, templates.above, &formsError)) {
+        // The shared drawing could not be kept as forms: every page is drawn whole instead.
+        qWarning("%s", qUtf8Printable(formsError.localizedDescription()));
+        ok = writePdf(pdf, path, nullptr, error);
+    }
+    if (ok && file.write(pdf) != pdf.size()) {
+        ok = false;
+        if (error)
+            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
+                                path);
     }
     if (!ok) {
         file.cancelWriting();

@@ -46,6 +46,15 @@ public:
     void cancel() { m_cancelled = true; }
 
 private:
+    // Where the template pages of the shared layers stand (0-based; -1: none).
+    struct SharedTemplates {
+        int below = -1;
+        int above = -1;
+    };
+    // The PDF of every page in memory, with its text layer. With templates,
+    // the shared layers are drawn first on template pages of their own
+    // (which PdfSharedForms turns into forms) and the pages' own drawing after.
+    bool writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error);
     bool run(QPrinter &printer, JobDisposition disposition, Error *error);
     // Takes the printer's paper, queue, file and copies; the page range.
     bool prepare(QPrinter &printer, JobDisposition disposition, int *from, int *to, Error *error);

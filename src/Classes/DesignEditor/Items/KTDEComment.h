@@ -21,6 +21,7 @@ public:
     const KTDETextStorageRef &contents() const { return m_contents; }
 
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    bool drawsTheSameForEveryAddressee() const override { return true; }
 
     QSizeF maxSize() const override;
     QSizeF requiredSize(double limit) const;

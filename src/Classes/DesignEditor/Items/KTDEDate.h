@@ -35,6 +35,8 @@ public:
         return c;
     }
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    // The date of the clock when the run draws it: the same on every card of a run.
+    bool drawsTheSameForEveryAddressee() const override { return true; }
     // The date text for now, the format type and the kanji flag.
     QString createDateString() const;
 

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -345,4 +346,10 @@ bool KTDEGroup::hasKTDEAddressItem() const
 {
     return hasClassObjectWithSet({QStringLiteral("KTDEAutoPostalCode"), QStringLiteral("KTDEAutoAddress"),
                                   QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoCustomerBarcode")});
+}
+
+bool KTDEGroup::drawsTheSameForEveryAddressee() const
+{
+    return std::all_of(m_groupItems.cbegin(), m_groupItems.cend(),
+                       [](const KTDEObjectRef &item) { return item && item->drawsTheSameForEveryAddressee(); });
 }

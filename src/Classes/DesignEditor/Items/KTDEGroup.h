@@ -26,6 +26,8 @@ public:
 
     bool hitTest(QPointF point, bool selected) const override;
     bool intersectsRect(const QRectF &rect) const override;
+    // When every member does.
+    bool drawsTheSameForEveryAddressee() const override;
     void moveBy(QPointF offset, bool byKeyboard = false) override;
     void manipulateBounds(bool on) override;
     void setBoundsRotation(double degrees) override;

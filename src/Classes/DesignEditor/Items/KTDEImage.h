@@ -42,6 +42,7 @@ public:
     void setBounds(const QRectF &r) override;
     void setBoundsRotation(double degrees) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    bool drawsTheSameForEveryAddressee() const override { return true; }
     QTransform prv_imageTransform() const;
     void makeNaturalSize() override;
     QVariantMap propertyListRepresentation() const override;

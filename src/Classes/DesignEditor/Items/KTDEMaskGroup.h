@@ -24,6 +24,7 @@ public:
     bool validatePropertyList(const QVariantMap &plist, vp::Error *error, int depth = 0) const override;
     void setDocument(KTDEDocument *document) override;
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    bool drawsTheSameForEveryAddressee() const override { return true; }
     QRectF drawingBounds() const override;
 
     void setMaskObject(const std::shared_ptr<KTDEPathObject> &shape);

@@ -136,6 +136,11 @@ public:
     virtual void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     virtual void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected);
     virtual QRectF drawingBounds() const;
+    // True when the item draws the same whatever addressee it is bound to
+    // (pictures, shapes, fixed text): a print run may then draw it once for
+    // all its cards. False for anything that reads the addressee, and for
+    // any kind that does not say.
+    virtual bool drawsTheSameForEveryAddressee() const { return false; }
 
     // ---- Hit testing.
     virtual bool hitTest(QPointF point, bool selected) const;

@@ -19,6 +19,7 @@ public:
     void initializeLine();
 
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    bool drawsTheSameForEveryAddressee() const override { return true; }
     virtual std::optional<vp::BezierPath> bezierPathForDraw() const { return bezierPath(); }
     void prv_drawEmptyPath(QPainter &painter, const vp::BezierPath &path, KTDEDesignViewInterface *view);
 

@@ -36,6 +36,7 @@ public:
     std::shared_ptr<KTDETextStorageHelper> helper() const;
 
     void drawItem(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    bool drawsTheSameForEveryAddressee() const override { return true; }
 
     // ---- Direction (undoable; the bounds do not change).
     bool isVertical() const { return m_isVertical; }

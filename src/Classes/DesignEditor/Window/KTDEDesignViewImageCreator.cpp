@@ -28,6 +28,8 @@ bool showsAddressee(const KTDEObjectRef &item)
 class QuickLookPage : public KTDERenderingView {
 public:
     using KTDERenderingView::KTDERenderingView;
+    // One page, drawn whole.
+    SharedLayers sharedLayers() const override { return {}; }
 
 protected:
     bool correctProcess(const QRectF &, KTDEObject &item) override

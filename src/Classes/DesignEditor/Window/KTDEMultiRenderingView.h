@@ -24,6 +24,8 @@ public:
     vp::LabelSheet labelSheet(bool portrait) const;
     // The 1-based addressee position of a label (skips and copies applied).
     qint64 itemIndexFromLabelIndex(qint64 labelIndex) const;
+    // A sheet places its labels apart: its pages are drawn whole.
+    SharedLayers sharedLayers() const override { return {}; }
 
     protected:
     bool drawPageContents(QPainter &painter, const vp::PageContext &context, vp::Error *error) override;

@@ -52,6 +52,17 @@ KTDERenderingView::KTDERenderingView(const QList<KTDEObjectRef> &graphics, KTDED
         c->setDocument(document);
         m_items.append(c);
     }
+    const auto same = [this](qsizetype i) { return m_items.at(i)->drawsTheSameForEveryAddressee(); };
+    while (m_sameAtBack < m_items.size() && same(m_items.size() - 1 - m_sameAtBack))
+        ++m_sameAtBack;
+    // Every item the same: all of it is shared below, and each page's own drawing is empty.
+    while (m_sameAtBack + m_sameAtFront < m_items.size() && same(m_sameAtFront))
+        ++m_sameAtFront;
+}
+
+vp::PageSource::SharedLayers KTDERenderingView::sharedLayers() const
+{
+    return {m_sameAtBack > 0, m_sameAtFront > 0};
 }
 
 KTDERenderingView::~KTDERenderingView() = default;
@@ -105,7 +116,7 @@ void KTDERenderingView::stopPrinting()
 }
 
 void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks,
-                                  const QRectF &rect)
+                                  const QRectF &rect, qsizetype front, qsizetype back)
 {
     // A clip that holds the whole device (a printed page within its paper;
     // the device's size in whole pixels may pass the paper by a fraction of
@@ -117,7 +128,7 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
     const bool clipsNothing =
         invertible && device &&
         clip.adjusted(-1, -1, 1, 1).contains(toLogical.mapRect(QRectF(0, 0, device->width(), device->height())));
-    for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+    for (qsizetype i = std::min(m_items.size() - 1, back); i >= std::max<qsizetype>(front, 0); --i) {
         KTDEObject &item = *m_items.at(i);
         const QRectF before = item.bounds();
         if (withHooks && !correctProcess(rect, item)) {
@@ -164,14 +175,33 @@ bool KTDERenderingView::drawPageContents(QPainter &painter, const vp::PageContex
     const KTDERenderingInfo &g = m_renderingInfo;
     const QRectF layoutClip(rect.x() + g.printPosition.x(), rect.y() + g.printPosition.y(),
                             KTDEUtil::convertPoint(g.layoutSize.width()), KTDEUtil::convertPoint(g.layoutSize.height()));
-    ContactXMLItem *addressee = contactXMLItemAtIndex(context.page, context.disposition);
+    // A shared layer is drawn bound to no addressee: its items read none.
+    const bool shared = context.layer == vp::PageLayer::SharedBelow || context.layer == vp::PageLayer::SharedAbove;
+    ContactXMLItem *addressee = shared ? nullptr : contactXMLItemAtIndex(context.page, context.disposition);
     startPrinting();
     bindItems(addressee);
     QRectF clip = pageClip;
     if (!layoutClip.isEmpty())
         clip &= layoutClip;
     clip = clipProcess(rect, g, clip);
-    drawItems(painter, g.printPosition + rect.topLeft(), clip, true, rect);
+    // The layer's copies, from the front-most to the back-most.
+    const qsizetype count = m_items.size();
+    qsizetype front = 0, back = count - 1;
+    switch (context.layer) {
+    case vp::PageLayer::Whole:
+        break;
+    case vp::PageLayer::SharedBelow:
+        front = count - m_sameAtBack;
+        break;
+    case vp::PageLayer::Own:
+        front = m_sameAtFront;
+        back = count - 1 - m_sameAtBack;
+        break;
+    case vp::PageLayer::SharedAbove:
+        back = m_sameAtFront - 1;
+        break;
+    }
+    drawItems(painter, g.printPosition + rect.topLeft(), clip, true, rect, front, back);
     bindItems(nullptr);
     stopPrinting();
     afterDrawingProcess(painter, rect);

@@ -16,6 +16,7 @@
 #include "Platform/Print/PageRenderer.h"
 
 #include <QList>
+#include <limits>
 #include <optional>
 
 class ContactXMLItem;
@@ -47,6 +48,10 @@ public:
     // Draws with the design's undo registration off, so nothing a page does
     // can reach the design's undo stack.
     bool drawPage(QPainter &painter, const vp::PageContext &context, vp::Error *error) final;
+    // The items at the back and at the front that draw the same for every
+    // addressee are the card's shared layers; what lies between them (from
+    // the first item that reads the addressee to the last) is each page's own.
+    SharedLayers sharedLayers() const override;
 
     // The print copies, for subclasses and tests.
     const QList<KTDEObjectRef> &printItems() const { return m_items; }
@@ -68,10 +73,12 @@ protected:
     // Binds every copy to the addressee (none unbinds); while bound, the
     // items read the addressee's fields once for the card.
     void bindItems(ContactXMLItem *contact);
-    // Draws every copy from the back to the front, moved by offset, clipped
-    // to clip, and puts its geometry back afterwards. Items inside the clip
-    // are drawn unclipped: every clip costs a clip path per drawing in PDF.
-    void drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks, const QRectF &rect);
+    // Draws the copies from index back to index front (0: the front-most),
+    // from the back to the front, moved by offset, clipped to clip, and puts
+    // their geometry back afterwards. Items inside the clip are drawn
+    // unclipped: every clip costs a clip path per drawing in PDF.
+    void drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks, const QRectF &rect,
+                   qsizetype front = 0, qsizetype back = std::numeric_limits<qsizetype>::max());
     void startPrinting();
     void stopPrinting();
     KTDEDocument *document() const;
@@ -84,4 +91,7 @@ private:
     QList<ContactXMLItem *> m_newlyMarkedArray;
     qint64 m_totalPages = 1;
     std::optional<KTDEContactFields::CardScope> m_card;
+    // How many copies at the back and at the front draw the same for every addressee.
+    qsizetype m_sameAtBack = 0;
+    qsizetype m_sameAtFront = 0;
 };

@@ -39,6 +39,7 @@ inline QApplication *application()
 class AddresseeText : public KTDETextArea {
 public:
     QString className() const override { return QStringLiteral("KTDETestAddresseeText"); }
+    bool drawsTheSameForEveryAddressee() const override { return false; }
     AddresseeText()
     {
         state().addPassOnHook([this](KTDEPassedState what, std::optional<double>) {

@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Items/KTDEStar.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -218,6 +219,67 @@ TEST_F(SameItemsOnEveryCardTest, AChangedItemPrintsAsItNowIs)
     const QImage movedImage = drawn(*first);
     EXPECT_TRUE(movedImage == fresh(red, moved));
     EXPECT_FALSE(movedImage == recoloured);
+}
+
+// With an addressee's item among them, the items behind it and in front of
+// it are drawn once for the run and kept in the PDF as its shared drawing;
+// each card still reads back exactly as that card printed alone.
+TEST_F(SameItemsOnEveryCardTest, ACardAmongSharedItemsPrintsAsItPrintsAlone)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    printtest::AddresseeText::registerOnce();
+    auto addressee = std::make_shared<printtest::AddresseeText>();
+    addressee->setDocument(&design);
+    addressee->setBounds(QRectF(30, 140, 200, 40));
+    design.insertGraphicAtIndex(addressee, 4);
+    auto book = printtest::makeBook(3);
+    KTDEBookContactListSource source(book, QStringLiteral("shared"));
+    const QList<ContactXMLItem *> contacts = source.arrangedContacts();
+    ASSERT_EQ(contacts.size(), 3);
+
+    const auto printed = [&](const QList<ContactXMLItem *> &addressees, const QString &name, QStringList *texts,
+                             QList<QImage> *pixels, QByteArray *bytes) {
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        vp::Error error;
+        int pages = 0;
+        ASSERT_TRUE(KTDEPrintSetup::printToPdf(design, addressees, pdf, &error, &pages))
+            << error.localizedDescription().toStdString();
+        ASSERT_EQ(pages, addressees.size());
+        for (const pdfreadback::Page &page : pdfreadback::readPages(pdf))
+            texts->append(pdfreadback::pageText(page).simplified());
+        QProcess p;
+        p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"), pdf,
+                                             dir.filePath(name)});
+        ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
+        for (int n = 1; n <= addressees.size(); ++n)
+            pixels->append(QImage(dir.filePath(name + QStringLiteral("-%1.png").arg(n))));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        *bytes = f.readAll();
+    };
+    QStringList texts;
+    QList<QImage> pixels;
+    QByteArray run;
+    printed(contacts, QStringLiteral("run"), &texts, &pixels, &run);
+    EXPECT_TRUE(run.contains("/VPSharedBelow"));
+    EXPECT_TRUE(run.contains("/VPSharedAbove"));
+    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(pixels.size(), 3);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n + 1);
+        QStringList aloneTexts;
+        QList<QImage> alonePixels;
+        QByteArray alone;
+        printed({contacts[n]}, QStringLiteral("alone%1").arg(n), &aloneTexts, &alonePixels, &alone);
+        EXPECT_FALSE(alone.contains("/VPSharedBelow"));
+        ASSERT_EQ(aloneTexts.size(), 1);
+        EXPECT_EQ(texts[n], aloneTexts[0]);
+        EXPECT_TRUE(texts[n].contains(contacts[n]->printLocation().postCode())) << texts[n].toStdString();
+        EXPECT_TRUE(texts[n].contains(QStringLiteral("謹賀新年"))) << texts[n].toStdString();
+        ASSERT_FALSE(pixels[n].isNull());
+        EXPECT_TRUE(pixels[n] == alonePixels[0]);
+    }
 }
 
 // Whatever part of the painter's state a drawing changes is back as it was

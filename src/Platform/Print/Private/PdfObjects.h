@@ -1,0 +1,78 @@
+// Reading and amending the PDFs that Qt's PDF engine writes: classic
+// cross-reference tables (an incremental update's chain included), objects
+// read by number, dictionary values found by key, the page tree, and an
+// incremental update that appends new versions of objects. Anything outside
+// what Qt writes is refused by the callers, which then leave the PDF as it was.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMap>
+
+namespace vp::pdf {
+
+struct Xref {
+    QHash<int, qint64> offsets; // the newest version of each object
+    int size = 0;
+    QByteArray root, info; // "n g R"
+    qint64 start = -1;     // the newest section, for an update's /Prev
+};
+
+// Where the value of a dictionary key starts and ends in text (a reference
+// "n g R", a number, a name, an array or a dictionary); an empty span when
+// the key is not there.
+struct Span {
+    qsizetype from = -1, to = -1;
+    bool isEmpty() const { return from < 0; }
+};
+
+Span valueOf(const QByteArray &text, const QByteArray &key, qsizetype from = 0);
+QByteArray textOf(const QByteArray &text, Span s);
+// The end of the dictionary whose "<<" is at from (after its ">>"); -1 when open.
+qsizetype dictionaryEnd(const QByteArray &text, qsizetype from);
+// The object numbers of the references in text, in order.
+QList<int> refsIn(const QByteArray &text);
+// The number of a single reference "n g R"; -1 otherwise.
+int refNumber(const QByteArray &reference);
+// The number of the reference that is key's value in body; -1 otherwise.
+int refAfter(const QByteArray &body, const QByteArray &key);
+
+// The cross-reference table at startxref and the older sections it chains to.
+bool readXref(const QByteArray &pdf, Xref &x);
+// The text of an object between "obj" and "endobj" (or "stream").
+QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number);
+// The pages under node, in order.
+bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth = 0);
+// The decoded data of a stream object (unfiltered or /FlateDecode); false
+// for anything else or a damaged stream.
+bool streamData(const QByteArray &pdf, const Xref &x, int number, QByteArray &data);
+
+// Adds entries to the subdictionary key (e.g. "/Font") of a dictionary's
+// text, making it when missing; false when key's value is not a dictionary
+// written in place.
+bool addToSubdictionary(QByteArray &dictionary, const QByteArray &key, const QByteArray &entries);
+
+// New versions of objects appended to the PDF in place, then their
+// cross-reference section and a trailer chained to the previous one.
+class Update {
+public:
+    Update(QByteArray &pdf, int firstNew);
+    int reserve() { return m_next++; }
+    void write(int number, const QByteArray &body);
+    // A stream of data, which is a zlib stream when compressed.
+    void writeStream(int number, const QByteArray &data, bool compressed = false,
+                     const QByteArray &dictionaryEntries = {});
+    void finish(const Xref &x);
+
+private:
+    void begin(int number);
+    void end() { m_pdf += "\nendobj\n"; }
+    void appendXrefEntry(qint64 offset);
+
+    QByteArray &m_pdf;
+    int m_next;
+    QMap<int, qint64> m_offsets;
+};
+
+} // namespace vp::pdf
