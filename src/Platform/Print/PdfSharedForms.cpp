@@ -4,8 +4,6 @@
 
 #include "PdfObjects.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cmath>
 
@@ -140,7 +138,7 @@ bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error 
     update.writeStream(after, afterText);
 
     QList<int> pages;
-    QHash<int, bool> resourcesDone;
+    QSet<int> resourcesDone;
     for (qsizetype i = 0; i < kids.size(); ++i) {
         if (isTemplate(i))
             continue;
@@ -148,30 +146,10 @@ bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error 
         QByteArray page = objectBody(pdf, x, kids[i]);
         if (textOf(page, valueOf(page, "/Type")) != "/Page")
             return fail(QStringLiteral("a page tree of more than one level"));
-        const Span contents = valueOf(page, "/Contents");
-        QByteArray own = textOf(page, contents);
-        if (own.startsWith('['))
-            own = own.mid(1, own.size() - 2);
-        if (refsIn(own).isEmpty())
+        if (!wrapContents(page, before, after))
             return fail(QStringLiteral("a page without contents"));
-        page.replace(contents.from, contents.to - contents.from,
-                     "[" + reference(before) + " " + own.trimmed() + " " + reference(after) + "]");
-        const int resources = refAfter(page, "/Resources");
-        if (resources >= 0) {
-            if (!resourcesDone.contains(resources)) {
-                QByteArray dict = objectBody(pdf, x, resources);
-                if (dict.isEmpty() || !addToSubdictionary(dict, "/XObject", entries))
-                    return fail(QStringLiteral("unreadable resources"));
-                update.write(resources, dict.trimmed());
-                resourcesDone.insert(resources, true);
-            }
-        } else {
-            const Span inPlace = valueOf(page, "/Resources");
-            QByteArray dict = textOf(page, inPlace);
-            if (!dict.startsWith("<<") || !addToSubdictionary(dict, "/XObject", entries))
-                return fail(QStringLiteral("a page without resources"));
-            page.replace(inPlace.from, inPlace.to - inPlace.from, dict);
-        }
+        if (!addPageResources(pdf, x, page, "/XObject", entries, update, resourcesDone))
+            return fail(QStringLiteral("unreadable resources"));
         update.write(kids[i], page.trimmed());
     }
 
@@ -198,18 +176,10 @@ bool PdfSharedForms::applyToFile(const QString &path, int belowPage, int abovePa
 {
     if (belowPage < 0 && abovePage < 0)
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return setError(error, formsError(file.errorString()));
-    QByteArray pdf = file.readAll();
-    file.close();
-    const qsizetype original = pdf.size();
-    if (!apply(pdf, belowPage, abovePage, error))
-        return false;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush())
-        return setError(error, formsError(file.errorString()));
-    return true;
+    QString problem;
+    if (amendFile(path, [&](QByteArray &pdf) { return apply(pdf, belowPage, abovePage, error); }, &problem))
+        return true;
+    return problem.isEmpty() ? false : setError(error, formsError(problem));
 }
 
 } // namespace vp

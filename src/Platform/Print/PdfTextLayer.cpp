@@ -6,9 +6,8 @@
 
 #include "PdfObjects.h"
 
-#include <QFile>
 #include <QHash>
-#include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -352,40 +351,19 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
               descriptor = update.reserve(), toUnicode = update.reserve();
     const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
                                    QByteArray::number(type0V) + " 0 R";
-    QHash<int, bool> resourcesDone;
+    QSet<int> resourcesDone;
     for (qsizetype i = 0; i < pages.size() && i < d->pages.size(); ++i) {
         const PageText &text = d->pages[i];
         if (text.data.isEmpty())
             continue;
         QByteArray page = objectBody(pdf, x, pages[i]);
         // The page's contents between the marks that take Qt's glyphs out of the text.
-        const Span contents = valueOf(page, "/Contents");
-        QByteArray oldContents = textOf(page, contents);
-        if (oldContents.startsWith('['))
-            oldContents = oldContents.mid(1, oldContents.size() - 2);
-        if (refsIn(oldContents).isEmpty())
-            return fail(QStringLiteral("a page without contents"));
         const int before = update.reserve(), after = update.reserve();
-        page.replace(contents.from, contents.to - contents.from,
-                     "[" + QByteArray::number(before) + " 0 R " + oldContents + " " + QByteArray::number(after) +
-                         " 0 R]");
+        if (!wrapContents(page, before, after))
+            return fail(QStringLiteral("a page without contents"));
         // The layer's fonts in the page's resources.
-        const int resources = refAfter(page, "/Resources");
-        if (resources >= 0) {
-            if (!resourcesDone.contains(resources)) {
-                QByteArray dict = objectBody(pdf, x, resources);
-                if (dict.isEmpty() || !addToSubdictionary(dict, "/Font", fontEntries))
-                    return fail(QStringLiteral("unreadable resources"));
-                update.write(resources, dict.trimmed());
-                resourcesDone.insert(resources, true);
-            }
-        } else {
-            const Span inline_ = valueOf(page, "/Resources");
-            QByteArray dict = textOf(page, inline_);
-            if (!dict.startsWith("<<") || !addToSubdictionary(dict, "/Font", fontEntries))
-                return fail(QStringLiteral("a page without resources"));
-            page.replace(inline_.from, inline_.to - inline_.from, dict);
-        }
+        if (!addPageResources(pdf, x, page, "/Font", fontEntries, update, resourcesDone))
+            return fail(QStringLiteral("unreadable resources"));
         update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
         update.writeStream(after, text.data, text.compressed);
         update.write(pages[i], page.trimmed());
@@ -418,21 +396,10 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
 
 bool PdfTextLayerBuilder::appendToFile(const QString &path, Error *error) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return setError(error, layerError(file.errorString()));
-    QByteArray pdf = file.readAll();
-    file.close();
-    const qsizetype original = pdf.size();
-    if (!appendTo(pdf, error))
-        return false;
-    if (pdf.size() == original)
+    QString problem;
+    if (amendFile(path, [&](QByteArray &pdf) { return appendTo(pdf, error); }, &problem))
         return true;
-    // The update only adds to the end of the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush())
-        return setError(error, layerError(file.errorString()));
-    return true;
+    return problem.isEmpty() ? false : setError(error, layerError(problem));
 }
 
 namespace {

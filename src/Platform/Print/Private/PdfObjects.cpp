@@ -1,6 +1,8 @@
 // Reading and amending the PDFs that Qt's PDF engine writes.
 #include "PdfObjects.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 
@@ -309,6 +311,63 @@ bool addToSubdictionary(QByteArray &dictionary, const QByteArray &key, const QBy
     if (close < 0)
         return false;
     dictionary.insert(close - 2, key + " << " + entries + " >>\n");
+    return true;
+}
+
+bool wrapContents(QByteArray &page, int before, int after)
+{
+    const Span contents = valueOf(page, "/Contents");
+    QByteArray own = textOf(page, contents).trimmed();
+    if (own.startsWith('['))
+        own = own.mid(1, own.size() - 2).trimmed();
+    if (refsIn(own).isEmpty())
+        return false;
+    page.replace(contents.from, contents.to - contents.from,
+                 "[" + QByteArray::number(before) + " 0 R " + own + " " + QByteArray::number(after) + " 0 R]");
+    return true;
+}
+
+bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, const QByteArray &key,
+                      const QByteArray &entries, Update &update, QSet<int> &written)
+{
+    const int resources = refAfter(page, "/Resources");
+    if (resources >= 0) {
+        if (written.contains(resources))
+            return true;
+        QByteArray dictionary = objectBody(pdf, x, resources);
+        if (dictionary.isEmpty() || !addToSubdictionary(dictionary, key, entries))
+            return false;
+        update.write(resources, dictionary.trimmed());
+        written.insert(resources);
+        return true;
+    }
+    const Span inPlace = valueOf(page, "/Resources");
+    QByteArray dictionary = textOf(page, inPlace);
+    if (!dictionary.startsWith("<<") || !addToSubdictionary(dictionary, key, entries))
+        return false;
+    page.replace(inPlace.from, inPlace.to - inPlace.from, dictionary);
+    return true;
+}
+
+bool amendFile(const QString &path, const std::function<bool(QByteArray &)> &amend, QString *fileError)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *fileError = file.errorString();
+        return false;
+    }
+    QByteArray pdf = file.readAll();
+    file.close();
+    const qsizetype original = pdf.size();
+    if (!amend(pdf))
+        return false;
+    if (pdf.size() == original)
+        return true;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush()) {
+        *fileError = file.errorString();
+        return false;
+    }
     return true;
 }
 

@@ -9,6 +9,10 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <functional>
 
 namespace vp::pdf {
 
@@ -52,6 +56,23 @@ bool streamData(const QByteArray &pdf, const Xref &x, int number, QByteArray &da
 // text, making it when missing; false when key's value is not a dictionary
 // written in place.
 bool addToSubdictionary(QByteArray &dictionary, const QByteArray &key, const QByteArray &entries);
+
+class Update;
+// A page object's text with its content drawn between the streams before
+// and after: /Contents becomes [before, its own streams, after]; false when
+// it names no content stream.
+bool wrapContents(QByteArray &page, int before, int after);
+// Adds entries to the subdictionary key of a page's resources: a resources
+// object is written anew by update once (in written; pages may share one),
+// resources inside the page object are changed in its text. False when the
+// resources cannot be read.
+bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, const QByteArray &key,
+                      const QByteArray &entries, Update &update, QSet<int> &written);
+// Reads the PDF file at path, lets amend append an update to it in memory,
+// and appends what amend added to the file. False when amend refuses (its
+// own error stands) or the file cannot be read or written (*fileError says
+// why); the file is left as it was unless the final append fails part way.
+bool amendFile(const QString &path, const std::function<bool(QByteArray &)> &amend, QString *fileError);
 
 // New versions of objects appended to the PDF in place, then their
 // cross-reference section and a trailer chained to the previous one.
