@@ -322,7 +322,14 @@ public:
         m_size += int(N - 1);
         return *this;
     }
-    void appendTo(QByteArray &out) const { out.append(m_text, m_size); }
+    // Copied into room made at the end (cheaper than an append of a
+    // general piece, thousands of times a page).
+    void appendTo(QByteArray &out) const
+    {
+        const qsizetype at = out.size();
+        out.resize(at + m_size);
+        std::memcpy(out.data() + at, m_text, size_t(m_size));
+    }
 
 private:
     // The longest line: six numbers of at most 15 characters (sign, ten
@@ -409,24 +416,35 @@ private:
 };
 
 // The characters of the block that starts at glyph from, a line break
-// where a column ends (the next character stands a column away).
-QString blockText(const QList<TextLayerGlyph> &glyphs, const QList<QTransform> &placed, qsizetype from)
+// where a column ends (the next character stands a column away), as the
+// hexadecimal digits of their UTF-16 units.
+QByteArray blockTextHex(const QList<TextLayerGlyph> &glyphs, const std::vector<QTransform> &placed, qsizetype from)
 {
-    QString out;
     const int group = glyphs[from].group;
+    qsizetype to = from, units = 0;
+    for (; to < glyphs.size() && glyphs[to].group == group; ++to)
+        units += glyphs[to].text.size() + 1; // and a line break before it
+    QByteArray out(units * 4, Qt::Uninitialized);
+    char *at = out.data();
     double lastX = 0, lastEm = 0;
-    for (qsizetype k = from; k < glyphs.size() && glyphs[k].group == group; ++k) {
+    for (qsizetype k = from; k < to; ++k) {
         const QTransform &t = placed[k];
         const double em = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
         // Across the column, from an upright glyph's corner or a turned
         // one's baseline to the middle of the column.
         const double middle = t.dx() + (glyphs[k].vertical ? 0.5 : 0.38) * em;
-        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm))
-            out += QLatin1Char('\n');
-        out += glyphs[k].text;
+        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm)) {
+            putHex16(at, '\n');
+            at += 4;
+        }
+        for (QChar c : glyphs[k].text) {
+            putHex16(at, c.unicode());
+            at += 4;
+        }
         lastX = middle;
         lastEm = em;
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
@@ -540,12 +558,16 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
     // page's others.
     QHash<int, bool> verticalGroups;
     // Each glyph's matrix on the page, for its line and its block's text.
-    QList<QTransform> placed;
-    placed.reserve(glyphs.size());
+    std::vector<QTransform> placed;
+    placed.reserve(size_t(glyphs.size()));
+    int lastVertical = 0;
     for (const TextLayerGlyph &g : glyphs) {
-        if (g.vertical)
+        // A block's glyphs come one after another: its group is entered once.
+        if (g.vertical && (verticalGroups.isEmpty() || g.group != lastVertical)) {
             verticalGroups.insert(g.group, true);
-        placed.append(g.placement * deviceToPage);
+            lastVertical = g.group;
+        }
+        placed.push_back(g.placement * deviceToPage);
     }
     int openGroup = -1;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
@@ -560,7 +582,7 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
         if (openGroup < 0 && verticalGroups.contains(g.group)) {
             openGroup = g.group;
             text += "/Span << /ActualText <FEFF";
-            text += utf16Hex(blockText(glyphs, placed, k));
+            text += blockTextHex(glyphs, placed, k);
             text += "> >> BDC\n";
         }
         if (font != int(g.vertical)) {
