@@ -19,9 +19,10 @@ constexpr int HashBits = 12;
 constexpr qsizetype MinMatch = 3, MaxMatch = 258;
 // hashOf reads four bytes: a stream's last three are literals.
 constexpr qsizetype HashReach = 4;
-// A three-byte match farther back than this costs more bits than the three
-// literals it stands for.
-constexpr qsizetype FarForShortMatch = 4096;
+// A three-byte match farther back than this takes 24 bits or more (seven
+// for its length, five and at least twelve for its distance): no fewer than
+// the three literals it stands for.
+constexpr qsizetype FarForShortMatch = 8192;
 
 // A Huffman code in the order deflate writes it: codes go most significant
 // bit first into a stream that is filled from the low bits of each byte.

@@ -408,7 +408,7 @@ QByteArray toUnicodeMap(const Codes &codes)
 // them, made for short streams (a page's text is a kilobyte or two).
 class Deflater {
 public:
-    // The zlib stream of data; empty when compression failed.
+    // The zlib stream of data.
     QByteArray compress(const QByteArray &data) { return m_flate.compress(data); }
 
 private:
