@@ -4,6 +4,7 @@
 // and the PDF is left as it was.
 #include "Platform/Print/PdfTextLayer.h"
 
+#include "Platform/Print/FlateStream.h"
 #include "PdfObjects.h"
 
 #include <QHash>
@@ -12,8 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <zlib.h>
+#include <vector>
 
 namespace vp {
 namespace {
@@ -23,6 +23,14 @@ using namespace pdf;
 Error layerError(const QString &why)
 {
     return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
+}
+
+// Four hexadecimal digits at out.
+void putHex16(char *out, quint32 v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = 3; i >= 0; --i, v >>= 4)
+        out[i] = digits[v & 0xF];
 }
 
 // A glyph's line of the text stream, put together in place and appended
@@ -62,9 +70,8 @@ public:
     // Four hexadecimal digits.
     StreamLine &hex16(quint32 v)
     {
-        static const char digits[] = "0123456789ABCDEF";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            m_text[m_size++] = digits[(v >> shift) & 0xF];
+        putHex16(m_text + m_size, v);
+        m_size += 4;
         return *this;
     }
     template <size_t N>
@@ -74,7 +81,14 @@ public:
         m_size += int(N - 1);
         return *this;
     }
-    void appendTo(QByteArray &out) const { out.append(m_text, m_size); }
+    // Copied into room made at the end (cheaper than an append of a
+    // general piece, thousands of times a page).
+    void appendTo(QByteArray &out) const
+    {
+        const qsizetype at = out.size();
+        out.resize(at + m_size);
+        std::memcpy(out.data() + at, m_text, size_t(m_size));
+    }
 
 private:
     // The longest line: six numbers of at most 15 characters (sign, ten
@@ -84,42 +98,48 @@ private:
     int m_size = 0;
 };
 
-void appendHex16(QByteArray &out, quint32 v)
-{
-    StreamLine line;
-    line.hex16(v).appendTo(out);
-}
-
 QByteArray hex16(quint32 v)
 {
-    QByteArray out;
-    appendHex16(out, v);
+    QByteArray out(4, Qt::Uninitialized);
+    putHex16(out.data(), v);
     return out;
 }
 
 QByteArray utf16Hex(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size() * 4);
-    for (QChar c : text)
-        appendHex16(out, c.unicode());
+    QByteArray out(text.size() * 4, Qt::Uninitialized);
+    char *at = out.data();
+    for (QChar c : text) {
+        putHex16(at, c.unicode());
+        at += 4;
+    }
     return out;
 }
 
 // The characters of the layer, one code (CID) each, with their widths.
 struct Codes {
-    QHash<QString, quint32> byText;
+    // Most characters are one UTF-16 unit: their codes are looked up by the
+    // unit, without hashing a string for every glyph (0: none yet).
+    std::vector<quint16> byUnit = std::vector<quint16>(0x10000);
+    QHash<QString, quint32> byText; // the others
     QList<QString> texts; // by code - 1
     QList<int> widths;    // thousandths of an em
     quint32 codeFor(const TextLayerGlyph &g)
     {
-        auto it = byText.constFind(g.text);
-        if (it != byText.constEnd())
+        const bool oneUnit = g.text.size() == 1;
+        if (oneUnit) {
+            if (const quint16 code = byUnit[g.text.front().unicode()])
+                return code;
+        } else if (auto it = byText.constFind(g.text); it != byText.constEnd()) {
             return it.value();
+        }
         if (texts.size() >= 0xFFFE)
             return 0;
         const quint32 code = quint32(texts.size() + 1);
-        byText.insert(g.text, code);
+        if (oneUnit)
+            byUnit[g.text.front().unicode()] = quint16(code);
+        else
+            byText.insert(g.text, code);
         texts.append(g.text);
         widths.append(int(std::lround(std::clamp(g.advance, 0.0, 4.0) * 1000)));
         return code;
@@ -143,58 +163,47 @@ QByteArray toUnicodeMap(const Codes &codes)
     return s;
 }
 
-// Flate compression of the layer's streams: one small compressor reset for
-// each stream (a page's text is a few kilobytes), not a new one per stream.
+// Flate compression of the layer's streams: one compressor for all of
+// them, made for short streams (a page's text is a kilobyte or two).
 class Deflater {
 public:
-    Deflater() { m_ok = deflateInit2(&m_z, 1, Z_DEFLATED, 12, 5, Z_DEFAULT_STRATEGY) == Z_OK; }
-    ~Deflater()
-    {
-        if (m_ok)
-            deflateEnd(&m_z);
-    }
-    Deflater(const Deflater &) = delete;
-    Deflater &operator=(const Deflater &) = delete;
-    // The zlib stream of data; empty when compression failed.
-    QByteArray compress(const QByteArray &data)
-    {
-        if (!m_ok || deflateReset(&m_z) != Z_OK)
-            return {};
-        QByteArray out(qsizetype(deflateBound(&m_z, uLong(data.size()))), Qt::Uninitialized);
-        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
-        m_z.avail_in = uInt(data.size());
-        m_z.next_out = reinterpret_cast<Bytef *>(out.data());
-        m_z.avail_out = uInt(out.size());
-        if (deflate(&m_z, Z_FINISH) != Z_STREAM_END)
-            return {};
-        out.resize(qsizetype(m_z.total_out));
-        return out;
-    }
+    // The zlib stream of data.
+    QByteArray compress(const QByteArray &data) { return m_flate.compress(data); }
 
 private:
-    z_stream m_z{};
-    bool m_ok = false;
+    FlateStream m_flate;
 };
 
 // The characters of the block that starts at glyph from, a line break
-// where a column ends (the next character stands a column away).
-QString blockText(const QList<TextLayerGlyph> &glyphs, qsizetype from, const QTransform &deviceToPage)
+// where a column ends (the next character stands a column away), as the
+// hexadecimal digits of their UTF-16 units.
+QByteArray blockTextHex(const QList<TextLayerGlyph> &glyphs, const std::vector<QTransform> &placed, qsizetype from)
 {
-    QString out;
     const int group = glyphs[from].group;
+    qsizetype to = from, units = 0;
+    for (; to < glyphs.size() && glyphs[to].group == group; ++to)
+        units += glyphs[to].text.size() + 1; // and a line break before it
+    QByteArray out(units * 4, Qt::Uninitialized);
+    char *at = out.data();
     double lastX = 0, lastEm = 0;
-    for (qsizetype k = from; k < glyphs.size() && glyphs[k].group == group; ++k) {
-        const QTransform t = glyphs[k].placement * deviceToPage;
+    for (qsizetype k = from; k < to; ++k) {
+        const QTransform &t = placed[k];
         const double em = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
         // Across the column, from an upright glyph's corner or a turned
         // one's baseline to the middle of the column.
         const double middle = t.dx() + (glyphs[k].vertical ? 0.5 : 0.38) * em;
-        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm))
-            out += QLatin1Char('\n');
-        out += glyphs[k].text;
+        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm)) {
+            putHex16(at, '\n');
+            at += 4;
+        }
+        for (QChar c : glyphs[k].text) {
+            putHex16(at, c.unicode());
+            at += 4;
+        }
         lastX = middle;
         lastEm = em;
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
@@ -226,9 +235,18 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
     // columns: readers take it whole, however its columns lie among the
     // page's others.
     QHash<int, bool> verticalGroups;
-    for (const TextLayerGlyph &g : glyphs)
-        if (g.vertical)
+    // Each glyph's matrix on the page, for its line and its block's text.
+    std::vector<QTransform> placed;
+    placed.reserve(size_t(glyphs.size()));
+    int lastVertical = 0;
+    for (const TextLayerGlyph &g : glyphs) {
+        // A block's glyphs come one after another: its group is entered once.
+        if (g.vertical && (verticalGroups.isEmpty() || g.group != lastVertical)) {
             verticalGroups.insert(g.group, true);
+            lastVertical = g.group;
+        }
+        placed.push_back(g.placement * deviceToPage);
+    }
     int openGroup = -1;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
         const TextLayerGlyph &g = glyphs[k];
@@ -241,13 +259,15 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
         }
         if (openGroup < 0 && verticalGroups.contains(g.group)) {
             openGroup = g.group;
-            text += "/Span << /ActualText <FEFF" + utf16Hex(blockText(glyphs, k, deviceToPage)) + "> >> BDC\n";
+            text += "/Span << /ActualText <FEFF";
+            text += blockTextHex(glyphs, placed, k);
+            text += "> >> BDC\n";
         }
         if (font != int(g.vertical)) {
             font = int(g.vertical);
             text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
         }
-        const QTransform t = g.placement * deviceToPage;
+        const QTransform &t = placed[k];
         StreamLine line;
         const auto written = [](double v) { return std::round(v * 1000) / 1000; };
         const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
