@@ -4,6 +4,9 @@
 
 #include "Platform/Foundation/TextEncoding.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace postal {
 
 QByteArray toShiftJIS(const QString &text)
@@ -33,10 +36,20 @@ QString fromShiftJIS(const char *bytes, qsizetype length)
 qsizetype firstUnconvertibleUnit(const QString &text)
 {
     // Unit by unit, as the encoder writes them: the one-way mappings of the
-    // table (U+2212 to 81 7C) count as convertible.
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (toShiftJIS(text.mid(i, 1)).isNull())
+    // table (U+2212 to 81 7C) count as convertible. What the encoder says of
+    // one unit never changes, so each unit is asked once per run: 0 not yet
+    // asked, 1 convertible, 2 not.
+    static std::atomic<uint8_t> known[0x10000];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        uint8_t k = known[unit].load(std::memory_order_relaxed);
+        if (k == 0) {
+            k = toShiftJIS(QString(QChar(unit))).isNull() ? 2 : 1;
+            known[unit].store(k, std::memory_order_relaxed);
+        }
+        if (k == 2)
             return i;
+    }
     return -1;
 }
 
