@@ -4,8 +4,11 @@
 
 #include "Platform/Foundation/TextEncoding.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace postal {
 
@@ -26,10 +29,28 @@ QString fromShiftJIS(const char *bytes, qsizetype length)
         return {};
     if (length == 0)
         return QString(QLatin1String(""));
+    // The look-ups decode the same dictionary lines (at most 255 bytes) card
+    // after card; each is decoded once and remembered, within a bound.
+    static std::mutex mutex;
+    static QHash<QByteArray, QString> decoded;
+    constexpr qsizetype kRememberedLength = 256, kRemembered = 4096;
+    const QByteArray key = QByteArray::fromRawData(bytes, length);
+    if (length <= kRememberedLength) {
+        std::lock_guard lock(mutex);
+        const auto it = decoded.constFind(key);
+        if (it != decoded.cend())
+            return *it;
+    }
     vp::Error error;
-    QString out = vp::TextEncoding::decode(QByteArray::fromRawData(bytes, length), vp::Encoding::ShiftJIS, &error, false);
+    QString out = vp::TextEncoding::decode(key, vp::Encoding::ShiftJIS, &error, false);
     if (!error.isNull())
-        return {};
+        out = QString();
+    if (length <= kRememberedLength) {
+        std::lock_guard lock(mutex);
+        if (decoded.size() >= kRemembered)
+            decoded.clear();
+        decoded.insert(QByteArray(bytes, length), out);
+    }
     return out;
 }
 
