@@ -155,7 +155,9 @@ void CLookDic98::findZipMatches()
     const bool byCode = n > 5;
     const auto &records = m_zipChain->records;
     const std::vector<uint32_t> &order = byCode ? m_zipChain->byCode : m_zipChain->byOldCode;
-    auto compared = [&](uint32_t i) { return std::strncmp(byCode ? records[i].code : records[i].oldCode, m_searchCode, n); };
+    auto compared = [&](uint32_t i) {
+        return std::strncmp(byCode ? records[i].code : records[i].oldCode, m_searchCode, n);
+    };
     const auto first = std::partition_point(order.begin(), order.end(), [&](uint32_t i) { return compared(i) < 0; });
     const auto last = std::partition_point(first, order.end(), [&](uint32_t i) { return compared(i) == 0; });
     m_zipMatches.assign(first, last);

@@ -169,7 +169,8 @@ TEST(CustomerBarcode, BarsLieOnAGridOfWholeUnits)
                 const char kind = char(kinds.at(i).unicode());
                 const double top = kind == '3' || kind == '4' ? height / 3 : 0;
                 const double bottom = kind == '4' || kind == '2' ? height * 2 / 3 : height;
-                const QRectF points(r.x() * grid.unit, r.y() * grid.unit, r.width() * grid.unit, r.height() * grid.unit);
+                const QRectF points(r.x() * grid.unit, r.y() * grid.unit, r.width() * grid.unit,
+                                    r.height() * grid.unit);
                 EXPECT_NEAR(points.x(), pitch - width + i * pitch, 1e-9);
                 EXPECT_NEAR(points.width(), width, 1e-9);
                 EXPECT_NEAR(points.top(), top, 1e-9);
@@ -180,9 +181,9 @@ TEST(CustomerBarcode, BarsLieOnAGridOfWholeUnits)
     for (qint64 index = 1; index <= 7; ++index)
         for (bool vertical : {false, true}) {
             const QRectF b = vertical ? QRectF(40, 20, 20, 250) : QRectF(20, 40, 250, 20);
-            const QImage img = render([&](QPainter &p) {
-                KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, CB::barWeightForWidthIndex(index, 0.6));
-            });
+            const double weight = CB::barWeightForWidthIndex(index, 0.6);
+            const QImage img = render(
+                [&](QPainter &p) { KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, weight); });
             EXPECT_EQ(decode(img, b, vertical), s) << index << (vertical ? " vertical" : "");
         }
 }

@@ -118,10 +118,14 @@ QList<CB::Address> cases()
 
 QString describe(const CB::Address &a)
 {
-    return a.postCode + u'\t' + a.line1 + u'\t' + a.line2 + u'\t' + a.line3 + (a.specialNum ? QStringLiteral("\t*") : QString());
+    return a.postCode + u'\t' + a.line1 + u'\t' + a.line2 + u'\t' + a.line3 +
+           (a.specialNum ? QStringLiteral("\t*") : QString());
 }
 
-QString expectedFile() { return QStringLiteral(VP_SOURCE_DIR "/tests/Classes/DesignEditor/Layout/data/customer-barcode-strings.txt"); }
+QString expectedFile()
+{
+    return QStringLiteral(VP_SOURCE_DIR "/tests/Classes/DesignEditor/Layout/data/customer-barcode-strings.txt");
+}
 
 TEST(CustomerBarcodeStrings, ManyAddressesGiveTheRecordedStrings)
 {
