@@ -55,6 +55,7 @@ void CLookDic98::CloseFile()
 {
     m_reader.CloseFile();
     m_zipChain = nullptr;
+    m_zipMatches.clear();
     m_zipNext = 0;
 }
 
@@ -130,6 +131,37 @@ void CLookDic98::indexForwardChain(postal::ForwardChain &chain)
         chain.records.push_back(r);
     }
     chain.damaged = m_reader.failed;
+    const auto &records = chain.records;
+    for (std::vector<uint32_t> *order : {&chain.byCode, &chain.byOldCode}) {
+        const bool byCode = order == &chain.byCode;
+        order->resize(records.size());
+        for (uint32_t i = 0; i < records.size(); ++i)
+            (*order)[i] = i;
+        std::stable_sort(order->begin(), order->end(), [&](uint32_t a, uint32_t b) {
+            return std::strcmp(byCode ? records[a].code : records[a].oldCode,
+                               byCode ? records[b].code : records[b].oldCode) < 0;
+        });
+    }
+}
+
+void CLookDic98::findZipMatches()
+{
+    m_zipMatches.clear();
+    m_zipNext = 0;
+    if (!m_zipChain)
+        return;
+    // The codes that begin with the digits stand together in code order.
+    const size_t n = std::strlen(m_searchCode);
+    const bool byCode = n > 5;
+    const auto &records = m_zipChain->records;
+    const std::vector<uint32_t> &order = byCode ? m_zipChain->byCode : m_zipChain->byOldCode;
+    auto compared = [&](uint32_t i) {
+        return std::strncmp(byCode ? records[i].code : records[i].oldCode, m_searchCode, n);
+    };
+    const auto first = std::partition_point(order.begin(), order.end(), [&](uint32_t i) { return compared(i) < 0; });
+    const auto last = std::partition_point(first, order.end(), [&](uint32_t i) { return compared(i) == 0; });
+    m_zipMatches.assign(first, last);
+    std::sort(m_zipMatches.begin(), m_zipMatches.end());
 }
 
 void CLookDic98::NextZipRecord(char *out)
@@ -137,21 +169,16 @@ void CLookDic98::NextZipRecord(char *out)
     out[0] = 0;
     if (!m_zipChain || m_reader.failed)
         return;
-    const size_t n = std::strlen(m_searchCode);
-    const auto &records = m_zipChain->records;
-    while (m_zipNext < records.size()) {
-        const postal::ForwardRecord &r = records[m_zipNext++];
-        const char *compared = n > 5 ? r.code : r.oldCode;
-        if (std::strncmp(compared, m_searchCode, n) == 0) {
-            // The record becomes the current one, as if just read.
-            std::memcpy(m_prevKey, m_zipChain->keys.data() + r.keyOffset, r.keyLength);
-            m_prevKey[r.keyLength] = 0;
-            m_prevKeyLen = r.keyLength;
-            m_blockPref = r.blockPref;
-            ComposeLine(out, kWorkSize, r.code, r.oldCode, m_prevKey, nullptr);
-            m_found = true;
-            return;
-        }
+    if (m_zipNext < m_zipMatches.size()) {
+        const postal::ForwardRecord &r = m_zipChain->records[m_zipMatches[m_zipNext++]];
+        // The record becomes the current one, as if just read.
+        std::memcpy(m_prevKey, m_zipChain->keys.data() + r.keyOffset, r.keyLength);
+        m_prevKey[r.keyLength] = 0;
+        m_prevKeyLen = r.keyLength;
+        m_blockPref = r.blockPref;
+        ComposeLine(out, kWorkSize, r.code, r.oldCode, m_prevKey, nullptr);
+        m_found = true;
+        return;
     }
     if (m_zipChain->damaged)
         m_reader.failed = true;
@@ -259,7 +286,7 @@ bool CLookDic98::OpenZip(const char *path, const char *digits)
     // A damaged chain is kept in its index; this search fails only after
     // handing out the records before the damage.
     m_zipChain = m_reader.file()->forwardChain(chain, [this](postal::ForwardChain &c) { indexForwardChain(c); });
-    m_zipNext = 0;
+    findZipMatches();
     m_reader.failed = false;
     m_reader.atEnd = false;
     return true;

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace postal {
 struct ForwardChain;
@@ -101,6 +102,9 @@ private:
     // Builds the index of the forward chain that starts at m_nextBlock by
     // reading its records as a search would.
     void indexForwardChain(postal::ForwardChain &chain);
+    // The records of the forward chain whose code (old code for five digits
+    // or fewer) begins with the searched digits.
+    void findZipMatches();
     // Starts the reverse chain at firstBlock (as startChain does) and finds
     // or makes its index, leaving the reader's state as a search starting
     // the chain would have it.
@@ -113,7 +117,8 @@ private:
     postal::DictionaryReader m_reader;
     postal::AddressMatcher m_matcher;
     const postal::ForwardChain *m_zipChain = nullptr;   // the forward search's chain
-    size_t m_zipNext = 0;                               // its next record
+    std::vector<uint32_t> m_zipMatches;                 // its matching records, in file order
+    size_t m_zipNext = 0;                               // the next of them
     const postal::ReverseChain *m_addrChain = nullptr;  // the reverse search's chain
     size_t m_addrNext = 0;                              // its next record
     int m_prevKeyLen = 0;

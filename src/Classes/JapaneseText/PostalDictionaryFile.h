@@ -32,11 +32,14 @@ struct ForwardRecord {
 };
 
 // The records of one chain in file order, and whether the chain ended on
-// damaged data (the search then ends as failed after the last record).
+// damaged data (the search then ends as failed after the last record). The
+// record numbers ordered by code and by old code let a search find the
+// records whose code begins with its digits without reading every record.
 struct ForwardChain {
     std::vector<ForwardRecord> records;
     std::string keys;
     bool damaged = false;
+    std::vector<uint32_t> byCode, byOldCode;
 };
 
 // One record of a reverse (address or office) chain as a search reads it,

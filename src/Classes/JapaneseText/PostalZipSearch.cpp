@@ -36,7 +36,6 @@ QVariantMap designatedCities()
 LUZipSearch::LUZipSearch()
 {
     m_lookupStatus = -1;
-    m_cities = designatedCities();
 }
 
 LUZipSearch::~LUZipSearch() = default;
@@ -128,9 +127,12 @@ QString LUZipSearch::addrAtIndex(int row) const
 
 bool LUZipSearch::isSeireiKey(const QString &address, const QString &prefecture) const
 {
-    if (m_cities.isEmpty())
+    // Read at the first question only: silent look-ups never ask.
+    if (!m_cities)
+        m_cities = designatedCities();
+    if (m_cities->isEmpty())
         return false;
-    const QVariantList cities = m_cities.value(prefecture).toList();
+    const QVariantList cities = m_cities->value(prefecture).toList();
     if (cities.isEmpty())
         return false;
     qsizetype i = 0;

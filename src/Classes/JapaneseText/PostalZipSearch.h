@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 class LUZipSearch {
 public:
     LUZipSearch();
@@ -44,5 +46,5 @@ protected:
     QString m_inputZip;
     int m_lookupStatus = -1;
     LUDic *m_dic = nullptr;
-    QVariantMap m_cities;
+    mutable std::optional<QVariantMap> m_cities; // the designated cities, once asked for
 };

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -157,4 +158,53 @@ TEST_F(PostalDictionaryData, EveryOfficeIsFoundByCodeAndByName)
     }
     EXPECT_GT(checked, 10000);
     EXPECT_EQ(failures, 0) << qPrintable(missing.join(u'\n'));
+}
+
+namespace {
+
+// The lines of a forward search, as code and old code.
+QList<QStringList> forwardLines(const QByteArray &dic, const QByteArray &digits)
+{
+    QList<QStringList> out;
+    CLookDic98 engine(false);
+    if (engine.OpenZip(dic.constData(), digits.constData())) {
+        char line[CLookDic98::kLineSize];
+        for (engine.NextZip(line); line[0]; engine.NextZip(line))
+            out.append(fields(line).mid(0, 2));
+    }
+    engine.Close();
+    return out;
+}
+
+} // namespace
+
+// A search by more digits hands out exactly the lines of the two-digit search
+// of its chain whose code (seven digits) or old code (three to five) begins
+// with them, in the same order.
+TEST_F(PostalDictionaryData, LongerSearchesKeepTheLinesAndOrderOfTheChain)
+{
+    int searches = 0;
+    for (int chain = 0; chain < 100; ++chain) {
+        const QByteArray two = QByteArray::number(chain).rightJustified(2, '0');
+        const QList<QStringList> all = forwardLines(addressDic(), two);
+        QSet<QString> prefixes;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            prefixes.insert(all.at(i).at(1).left(3));
+            prefixes.insert(all.at(i).at(1).left(5));
+            if (i % 7 == 0)
+                prefixes.insert(all.at(i).at(0).left(7));
+        }
+        for (const QString &p : prefixes) {
+            if (p.size() < 3)
+                continue;
+            const int field = p.size() > 5 ? 0 : 1;
+            QList<QStringList> expected;
+            for (const QStringList &l : all)
+                if (l.at(field).startsWith(p))
+                    expected.append(l);
+            EXPECT_EQ(forwardLines(addressDic(), p.toLatin1()), expected) << qPrintable(p);
+            ++searches;
+        }
+    }
+    EXPECT_GT(searches, 10000);
 }

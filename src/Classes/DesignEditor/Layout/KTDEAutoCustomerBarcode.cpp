@@ -158,33 +158,35 @@ void KTDEAutoCustomerBarcode::drawTooShortMark(QPainter &painter, const QRectF &
 void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF &b, bool vertical,
                                                 const QString &barcode, double barSize, double barWeight)
 {
-    double advance = 0;
-    const QList<QRectF> bars = CB::barRects(barcode, {barSize, barWeight}, &advance);
-    if (bars.isEmpty())
+    CB::BarGrid grid = CB::barGrid(barcode, {barSize, barWeight});
+    if (grid.bars.isEmpty())
         return;
-    const double offset = ((vertical ? b.height() : b.width()) - advance) / 2;
-    // All bars in one filled drawing: one graphics state instead of one per bar.
-    QList<QRectF> out;
-    out.reserve(bars.size());
-    QRectF drawn;
-    for (const QRectF &r : bars) {
-        if (!vertical)
-            out.append(QRectF(r.x() + b.x() + offset, r.y() + b.y() + (b.height() - bars.first().height()) / 2,
-                              r.width(), r.height()));
-        else
-            out.append(QRectF(b.x() + (b.width() - bars.first().height()) / 2 + r.y(),
-                              b.y() + b.height() - r.x() - r.width() - offset, r.height(), r.width()));
-        drawn |= out.last();
+    const double u = grid.unit;
+    const double along = vertical ? b.height() : b.width(), across = vertical ? b.width() : b.height();
+    const double offset = (along - grid.advance * u) / 2, inset = (across - grid.bars.first().height() * u) / 2;
+    // The painter is set to the grid, the bars' corners stay whole numbers:
+    // a PDF writes each bar in a few digits instead of four nine-digit ones.
+    // A vertical barcode swaps the axes (its bars' tops face the item's left)
+    // rather than turning the painter, so the drawing stays axis-aligned.
+    QRectF units;
+    for (QRectF &r : grid.bars) {
+        if (vertical)
+            r = QRectF(r.y(), -r.x() - r.width(), r.height(), r.width());
+        units |= r;
     }
+    const QTransform toItem = vertical ? QTransform(u, 0, 0, u, b.x() + inset, b.bottom() - offset)
+                                       : QTransform(u, 0, 0, u, b.x() + offset, b.y() + inset);
     painter.save();
     // Clipped to the item only where a bar would leave it: a clip costs a
     // PDF page a new graphics state and the state set again after it.
-    if (!b.contains(drawn))
+    if (!b.contains(toItem.mapRect(units)))
         painter.setClipRect(b, Qt::IntersectClip);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
-    painter.drawRects(out.constData(), int(out.size()));
+    painter.setTransform(toItem, true);
+    // All bars in one filled drawing: one graphics state instead of one per bar.
+    painter.drawRects(grid.bars.constData(), int(grid.bars.size()));
     painter.restore();
 }
 

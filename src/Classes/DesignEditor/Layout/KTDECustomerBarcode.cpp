@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <numeric>
 
 namespace KTDECustomerBarcode {
 
@@ -25,6 +26,15 @@ const Symbol kSymbols[] = {
 };
 const char16_t kCheckTable[] = u"0123456789-!\"#$%&'(";
 constexpr int kMaxBars = 69;
+
+// The bars of a symbol as kinds "1"-"4"; "" for a character without one.
+const char *symbolBars(QChar symbol)
+{
+    for (const Symbol &s : kSymbols)
+        if (s.c == symbol.unicode())
+            return s.bars;
+    return "";
+}
 
 bool isLetter(QChar c) { return KTKanjiUtil::isAlphabet(c); }
 bool isDigit(QChar c) { return KTKanjiUtil::isNumeric(c); }
@@ -106,10 +116,8 @@ void stripFloor(QString &t)
 
 QString barsOfSymbol(QChar symbol)
 {
-    for (const Symbol &s : kSymbols)
-        if (s.c == symbol.unicode())
-            return QString::fromLatin1(s.bars);
-    return {};
+    const char *bars = symbolBars(symbol);
+    return *bars ? QString::fromLatin1(bars) : QString();
 }
 
 QChar symbolOfBars(const QString &bars)
@@ -339,27 +347,54 @@ double barWeightForWidthIndex(qint64 index, double current)
     return index >= 1 && index <= 7 ? 0.4 + 0.05 * double(index) : current;
 }
 
-QList<QRectF> barRects(const QString &barcode, const Geometry &g, double *advance)
+BarGrid barGrid(const QString &barcode, const Geometry &g)
 {
-    const double s = g.barSize / 10, unit = 72 / 25.4;
-    const double w = s * g.barWeight * unit, H = s * 3.6 * unit, space = s * (1.2 - g.barWeight) * unit;
-    QList<QRectF> bars;
+    const double s = g.barSize / 10, mm = 72 / 25.4;
+    BarGrid grid;
+    // In twentieths of a millimetre at size 10 the width w and the space 24 - w
+    // are whole, a long bar 72 and its thirds 24; their common divisor makes
+    // the unit as large as it can be.
+    const double twentieths = g.barWeight * 20;
+    const int w = int(std::lround(twentieths));
+    double width, space, third;
+    if (w > 0 && w < 24 && std::abs(twentieths - w) < 1e-9) {
+        const int d = std::gcd(std::gcd(w, 24 - w), 24);
+        grid.unit = s * 0.05 * d * mm;
+        width = w / d;
+        space = (24 - w) / d;
+        third = 24 / d;
+    } else {
+        width = s * g.barWeight * mm;
+        space = s * (1.2 - g.barWeight) * mm;
+        third = s * 1.2 * mm;
+    }
+    grid.bars.reserve(kMaxBars);
     double x = space;
     for (QChar c : barcode)
-        for (QChar k : barsOfSymbol(c)) {
-            QRectF cell(x, 0, w, H);
-            switch (k.unicode()) {
-            case '2': cell.setHeight(H * 2 / 3); break;
-            case '3': cell = QRectF(x, H / 3, w, H * 2 / 3); break;
-            case '4': cell = QRectF(x, H / 3, w, H / 3); break;
-            default: break;
+        for (const char *k = symbolBars(c); *k; ++k) {
+            if (grid.bars.size() < kMaxBars) {
+                switch (*k) {
+                case '2': grid.bars.append(QRectF(x, 0, width, 2 * third)); break;
+                case '3': grid.bars.append(QRectF(x, third, width, 2 * third)); break;
+                case '4': grid.bars.append(QRectF(x, third, width, third)); break;
+                default: grid.bars.append(QRectF(x, 0, width, 3 * third)); break;
+                }
             }
-            if (bars.size() < kMaxBars)
-                bars.append(cell);
-            x += w + space;
+            x += width + space;
         }
+    grid.advance = x;
+    return grid;
+}
+
+QList<QRectF> barRects(const QString &barcode, const Geometry &geometry, double *advance)
+{
+    const BarGrid grid = barGrid(barcode, geometry);
+    QList<QRectF> bars;
+    bars.reserve(grid.bars.size());
+    for (const QRectF &r : grid.bars)
+        bars.append(QRectF(r.x() * grid.unit, r.y() * grid.unit, r.width() * grid.unit, r.height() * grid.unit));
     if (advance)
-        *advance = x;
+        *advance = grid.advance * grid.unit;
     return bars;
 }
 

@@ -53,8 +53,19 @@ int areaLength(double points);
 double barSizeForAreaLength(int length);
 double barWeightForWidthIndex(qint64 index, double current);
 
-// The bars of a string laid out horizontally from x = one space, y = 0, and
-// the total advance; at most 69 bars.
+// The bars of a string on a grid of one unit, laid out horizontally from
+// x = one space, y = 0 (the top of a long bar), at most 69 bars, and the
+// total advance in units. The pitch, bar width and the four bar heights of
+// every weight the item offers (steps of 0.05) are whole multiples of one
+// unit, so the corners are whole numbers; another weight keeps unit 1, in
+// points.
+struct BarGrid {
+    double unit = 1;      // points per unit
+    QList<QRectF> bars;   // in units
+    double advance = 0;   // in units
+};
+BarGrid barGrid(const QString &barcode, const Geometry &geometry);
+// The same bars in points, and the total advance.
 QList<QRectF> barRects(const QString &barcode, const Geometry &geometry, double *advance);
 
 } // namespace KTDECustomerBarcode

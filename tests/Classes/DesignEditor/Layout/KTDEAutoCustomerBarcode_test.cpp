@@ -7,6 +7,8 @@
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "LayoutItemsTestSupport.h"
 
+#include <cmath>
+
 namespace CB = KTDECustomerBarcode;
 
 namespace {
@@ -140,6 +142,49 @@ TEST(CustomerBarcode, ExamplesReadBackFromARaster)
                 KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, 0.6);
             });
             EXPECT_EQ(decode(img, b, vertical), s) << qPrintable(s) << (vertical ? " vertical" : "");
+        }
+}
+
+// Every size and weight the item offers puts the bars on a grid of whole
+// units (what keeps a PDF's numbers short), at the places and sizes the
+// millimetre rules give, and each weight still reads back from a raster.
+TEST(CustomerBarcode, BarsLieOnAGridOfWholeUnits)
+{
+    layoutitems::application();
+    const QString s = QStringLiteral("<12345672-10-5!0$$$$$%>");
+    const double mm = 72 / 25.4;
+    for (double size : {8.0, 9.0, 10.0, 11.0, 11.5})
+        for (qint64 index = 1; index <= 7; ++index) {
+            const double weight = CB::barWeightForWidthIndex(index, 0.6);
+            const CB::BarGrid grid = CB::barGrid(s, {size, weight});
+            ASSERT_EQ(grid.bars.size(), 2 + 21 * 3 + 2);
+            const double k = size / 10, pitch = k * 1.2 * mm, width = k * weight * mm, height = k * 3.6 * mm;
+            QString kinds;
+            for (QChar c : s)
+                kinds += CB::barsOfSymbol(c);
+            for (qsizetype i = 0; i < grid.bars.size(); ++i) {
+                const QRectF &r = grid.bars.at(i);
+                for (double v : {r.x(), r.y(), r.width(), r.height()})
+                    EXPECT_EQ(v, std::round(v)) << size << " " << index << " bar " << i;
+                const char kind = char(kinds.at(i).unicode());
+                const double top = kind == '3' || kind == '4' ? height / 3 : 0;
+                const double bottom = kind == '4' || kind == '2' ? height * 2 / 3 : height;
+                const QRectF points(r.x() * grid.unit, r.y() * grid.unit, r.width() * grid.unit,
+                                    r.height() * grid.unit);
+                EXPECT_NEAR(points.x(), pitch - width + i * pitch, 1e-9);
+                EXPECT_NEAR(points.width(), width, 1e-9);
+                EXPECT_NEAR(points.top(), top, 1e-9);
+                EXPECT_NEAR(points.bottom(), bottom, 1e-9);
+            }
+            EXPECT_NEAR(grid.advance * grid.unit, (pitch - width) + grid.bars.size() * pitch, 1e-9);
+        }
+    for (qint64 index = 1; index <= 7; ++index)
+        for (bool vertical : {false, true}) {
+            const QRectF b = vertical ? QRectF(40, 20, 20, 250) : QRectF(20, 40, 250, 20);
+            const double weight = CB::barWeightForWidthIndex(index, 0.6);
+            const QImage img = render(
+                [&](QPainter &p) { KTDEAutoCustomerBarcode::drawBarcodeInRect(p, b, vertical, s, 10, weight); });
+            EXPECT_EQ(decode(img, b, vertical), s) << index << (vertical ? " vertical" : "");
         }
 }
 
