@@ -82,6 +82,7 @@ private:
     void drawOutlines(QPainter &painter);
 
     QList<Run> m_runs;
+    qsizetype m_lastRun = 0; // the run the last glyph went into
     QList<Text> m_texts;
     QList<Outline> m_outlines;
 };

@@ -30,12 +30,28 @@ vp::Font KTDELayoutShapeCache::fontNamed(const QString &name, double size)
 const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shaped(const QString &fontName, double size,
                                                                      const QString &text, bool verticalForm)
 {
+    // Bounded: a long run keeps a flat footprint.
+    if (m_shapes.size() + m_shortShapes.size() >= 8192) {
+        m_shapes.clear();
+        m_shortShapes.clear();
+    }
+    KTDEShortTextKey shortKey;
+    if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, verticalForm ? 1 : 0, &shortKey)) {
+        auto it = m_shortShapes.constFind(shortKey);
+        if (it == m_shortShapes.constEnd())
+            it = m_shortShapes.insert(shortKey, shape(fontName, size, text, verticalForm));
+        return *it;
+    }
     const Key key{fontName, size, text, verticalForm};
     auto it = m_shapes.constFind(key);
-    if (it != m_shapes.constEnd())
-        return *it;
-    if (m_shapes.size() >= 8192) // bounded: a long run keeps a flat footprint
-        m_shapes.clear();
+    if (it == m_shapes.constEnd())
+        it = m_shapes.insert(key, shape(fontName, size, text, verticalForm));
+    return *it;
+}
+
+KTDELayoutShapeCache::ShapedText KTDELayoutShapeCache::shape(const QString &fontName, double size, const QString &text,
+                                                             bool verticalForm)
+{
     vp::TextLayout &L = verticalForm ? *m_vertical : *m_horizontal;
     vp::TextAttributes a;
     a.font = fontNamed(fontName, size);
@@ -46,5 +62,5 @@ const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shaped(const QStri
         out.offset = verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
                                   : QPointF(0, -L.lines().first().baseline);
     }
-    return *m_shapes.insert(key, std::move(out));
+    return out;
 }

@@ -3,6 +3,7 @@
 // per cell). Owned by a layout context, so it is never shared between threads.
 #pragma once
 
+#include "Classes/DesignEditor/Layout/KTDELayoutKeys.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <QHash>
@@ -30,6 +31,8 @@ public:
     vp::Font fontNamed(const QString &name, double size);
 
 private:
+    ShapedText shape(const QString &fontName, double size, const QString &text, bool verticalForm);
+
     struct Key {
         QString fontName;
         double size;
@@ -44,5 +47,7 @@ private:
 
     QHash<QString, vp::Font> m_fonts;
     QHash<Key, ShapedText> m_shapes;
+    KTDEFontNameIndex m_fontIndex;
+    QHash<KTDEShortTextKey, ShapedText> m_shortShapes;
     std::unique_ptr<vp::TextLayout> m_horizontal, m_vertical;
 };
