@@ -31,6 +31,9 @@ GlyphBatch::Run &GlyphBatch::runFor(const TextLayout::PlacedGlyph &glyph, const 
     r.font = glyph.font;
     r.rotated = glyph.rotated;
     r.color = color;
+    r.glyphs.reserve(m_reserve);
+    r.nominals.reserve(m_reserve);
+    r.positions.reserve(m_reserve);
     m_runs.append(std::move(r));
     return m_runs.last();
 }

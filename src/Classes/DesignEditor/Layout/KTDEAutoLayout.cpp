@@ -20,15 +20,22 @@
 
 namespace {
 
-QString unitsOf(quint32 kind)
-{
-    if (kind > 0xFFFF)
-        {
-        const QChar pair[2] = {QChar(char16_t(kind >> 16)), QChar(char16_t(kind & 0xFFFF))};
-        return QString(pair, 2);
+// The one or two code units of an entry's character, without a string.
+struct CellUnits {
+    explicit CellUnits(quint32 kind)
+    {
+        if (kind > 0xFFFF) {
+            units[0] = char16_t(kind >> 16);
+            units[1] = char16_t(kind & 0xFFFF);
+            size = 2;
+        } else {
+            units[0] = char16_t(kind);
+        }
     }
-    return QString(QChar(char16_t(kind)));
-}
+    QStringView view() const { return QStringView(units, size); }
+    char16_t units[2] = {0, 0};
+    qsizetype size = 1;
+};
 
 // The drawing state of one pass over the entries.
 struct Pen {
@@ -54,14 +61,13 @@ struct Pen {
     }
 };
 
-// Adds text as one horizontal run: its left at x, its line (ascender plus
-// descender of the pen) starting at lineTop.
+// Adds shaped text as one horizontal run: its left at x, its line (ascender
+// plus descender of the pen) starting at lineTop.
 // A run that fills one cell of a vertical line (a character, or digits set
 // upright) names the cell, so that the PDF's text reads it down its column.
-void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop,
-             const QRectF *verticalCell = nullptr)
+void drawShaped(vp::GlyphBatch &batch, const KTDELayoutShapeCache::ShapedText &t, const Pen &pen, double size,
+                double x, double lineTop, const QRectF *verticalCell)
 {
-    const auto &t = pen.context.shapeCache().shaped(pen.fontName, size, text, false);
     if (t.glyphs.isEmpty())
         return;
     const auto m = pen.context.metrics().metrics(pen.fontName, size);
@@ -73,8 +79,15 @@ void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double 
         batch.add(t.glyphs, origin, pen.color);
 }
 
+void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop,
+             const QRectF *verticalCell = nullptr)
+{
+    drawShaped(batch, pen.context.shapeCache().shaped(pen.fontName, size, text, false), pen, size, x, lineTop,
+               verticalCell);
+}
+
 // Adds one character in its vertical form, centred in the cell.
-void drawVerticalForm(vp::GlyphBatch &batch, const QString &text, const Pen &pen, const QRectF &cell)
+void drawVerticalForm(vp::GlyphBatch &batch, QStringView text, const Pen &pen, const QRectF &cell)
 {
     const auto &t = pen.context.shapeCache().shaped(pen.fontName, pen.size > 0 ? pen.size : 12, text, true);
     if (!t.glyphs.isEmpty())
@@ -193,6 +206,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
 void KTDEAutoLayout::drawEntries(KTDELayoutContext &ctx, QPainter &painter, vp::GlyphBatch *batch) const
 {
     const KTVector &entries = layoutArray();
+    if (batch)
+        batch->reserve(qsizetype(entries.size())); // about one glyph an entry
     Pen pen(ctx);
     pen.remeasure();
     const bool zipLayout = layoutType() == RecipientZip || layoutType() == SenderZip;
@@ -202,16 +217,18 @@ void KTDEAutoLayout::drawEntries(KTDELayoutContext &ctx, QPainter &painter, vp::
         if (e.kind != 0) {
             if (!batch)
                 continue;
-            QString text = unitsOf(e.kind);
+            const CellUnits units(e.kind);
+            const QStringView text = units.view();
             const QRectF cell(e.rect.left, e.rect.top, e.rect.width(), e.rect.height());
             const bool hyphen = text.size() == 1 && KTDELayoutText::isHyphen(text.at(0).unicode());
             if (pen.vertical && GetLayoutDir() == Vertical && text.size() == 1 &&
                 KTDEGlyphManipulator::isNeedGetVirticalGlyph(text.at(0).unicode())) {
                 // A hyphen takes the vertical form of the prolonged sound mark.
-                drawVerticalForm(*batch, hyphen ? QStringLiteral("ー") : text, pen, cell);
+                drawVerticalForm(*batch, hyphen ? QStringView(u"ー") : text, pen, cell);
                 continue;
             }
-            const double w = pen.width(text, pen.size);
+            const auto &shaped = ctx.shapeCache().shapedRun(pen.fontName, pen.size, text, ctx.metrics());
+            const double w = *shaped.width;
             const double x = e.rect.left + (e.rect.width() - w) / 2;
             double y = e.rect.top + (e.rect.height() - pen.lineHeight()) / 2;
             if (zipLayout) {
@@ -223,7 +240,7 @@ void KTDEAutoLayout::drawEntries(KTDELayoutContext &ctx, QPainter &painter, vp::
                 y -= (pen.percentage - 100) * pen.lineHeight() / 200;
             }
             const bool column = pen.vertical && GetLayoutDir() == Vertical;
-            drawRun(*batch, text, pen, pen.size, x, y, column ? &cell : nullptr);
+            drawShaped(*batch, shaped, pen, pen.size, x, y, column ? &cell : nullptr);
             continue;
         }
         switch (e.ctrl.code) {

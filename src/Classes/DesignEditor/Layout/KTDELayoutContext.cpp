@@ -67,6 +67,7 @@ void KTDELayoutContext::setMetrics(std::shared_ptr<const KTDELayoutMetrics> metr
 {
     m_metrics = metrics ? std::move(metrics) : KTDELayoutMetrics::createRealMetrics();
     m_fitted->sizes.clear();
+    m_shapes = std::make_unique<KTDELayoutShapeCache>(); // it keeps widths of the metrics
     m_identity = newIdentity();
 }
 
