@@ -16,14 +16,24 @@ namespace vp {
 
 GlyphBatch::Run &GlyphBatch::runFor(const TextLayout::PlacedGlyph &glyph, const Color &color)
 {
-    // Few runs per batch (one per font size and colour): a linear search is enough.
-    for (Run &r : m_runs)
-        if (r.rotated == glyph.rotated && r.color == color && r.font == glyph.font)
-            return r;
+    // Few runs per batch (one per font size and colour): a linear search is
+    // enough, after the run of the glyph before, which most glyphs share.
+    auto matches = [&](const Run &r) { return r.rotated == glyph.rotated && r.color == color && r.font == glyph.font; };
+    if (m_lastRun < m_runs.size() && matches(m_runs[m_lastRun]))
+        return m_runs[m_lastRun];
+    for (qsizetype k = 0; k < m_runs.size(); ++k)
+        if (matches(m_runs[k])) {
+            m_lastRun = k;
+            return m_runs[k];
+        }
+    m_lastRun = m_runs.size();
     Run r;
     r.font = glyph.font;
     r.rotated = glyph.rotated;
     r.color = color;
+    r.glyphs.reserve(m_reserve);
+    r.nominals.reserve(m_reserve);
+    r.positions.reserve(m_reserve);
     m_runs.append(std::move(r));
     return m_runs.last();
 }
@@ -118,9 +128,11 @@ void GlyphBatch::addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs,
 {
     if (glyphs.isEmpty())
         return;
-    QString characters;
+    // One glyph (a cell's character) shares its text; only groups join theirs.
+    QString characters = glyphs.size() == 1 ? glyphs.first().text : QString();
     for (const TextLayout::PlacedGlyph &g : glyphs) {
-        characters += g.text;
+        if (glyphs.size() > 1)
+            characters += g.text;
         Run &r = runFor(g, color);
         r.glyphs.append(g.glyph);
         r.nominals.append(g.nominalGlyph);

@@ -35,6 +35,14 @@ public:
     void addInVerticalCell(const QList<TextLayout::PlacedGlyph> &glyphs, const QPointF &origin, const Color &color,
                            const QRectF &cell);
 
+    // Room for about this many glyphs, so that adding them one at a time
+    // does not grow the lists again and again.
+    void reserve(qsizetype glyphs)
+    {
+        m_reserve = glyphs;
+        m_texts.reserve(glyphs);
+    }
+
     bool isEmpty() const { return m_runs.isEmpty() && m_outlines.isEmpty(); }
     void clear()
     {
@@ -82,6 +90,8 @@ private:
     void drawOutlines(QPainter &painter);
 
     QList<Run> m_runs;
+    qsizetype m_lastRun = 0; // the run the last glyph went into
+    qsizetype m_reserve = 0; // room a new run makes for its glyphs
     QList<Text> m_texts;
     QList<Outline> m_outlines;
 };

@@ -14,19 +14,28 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
-QString unitsOf(quint32 kind)
-{
-    if (kind > 0xFFFF)
-        {
-        const QChar pair[2] = {QChar(char16_t(kind >> 16)), QChar(char16_t(kind & 0xFFFF))};
-        return QString(pair, 2);
+// The one or two code units of an entry's character, without a string.
+struct CellUnits {
+    explicit CellUnits(quint32 kind)
+    {
+        if (kind > 0xFFFF) {
+            units[0] = char16_t(kind >> 16);
+            units[1] = char16_t(kind & 0xFFFF);
+            size = 2;
+        } else {
+            units[0] = char16_t(kind);
+        }
     }
-    return QString(QChar(char16_t(kind)));
-}
+    QStringView view() const { return QStringView(units, size); }
+    char16_t units[2] = {0, 0};
+    qsizetype size = 1;
+};
 
 // The drawing state of one pass over the entries.
 struct Pen {
@@ -52,14 +61,13 @@ struct Pen {
     }
 };
 
-// Adds text as one horizontal run: its left at x, its line (ascender plus
-// descender of the pen) starting at lineTop.
+// Adds shaped text as one horizontal run: its left at x, its line (ascender
+// plus descender of the pen) starting at lineTop.
 // A run that fills one cell of a vertical line (a character, or digits set
 // upright) names the cell, so that the PDF's text reads it down its column.
-void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop,
-             const QRectF *verticalCell = nullptr)
+void drawShaped(vp::GlyphBatch &batch, const KTDELayoutShapeCache::ShapedText &t, const Pen &pen, double size,
+                double x, double lineTop, const QRectF *verticalCell)
 {
-    const auto &t = pen.context.shapeCache().shaped(pen.fontName, size, text, false);
     if (t.glyphs.isEmpty())
         return;
     const auto m = pen.context.metrics().metrics(pen.fontName, size);
@@ -71,8 +79,15 @@ void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double 
         batch.add(t.glyphs, origin, pen.color);
 }
 
+void drawRun(vp::GlyphBatch &batch, const QString &text, const Pen &pen, double size, double x, double lineTop,
+             const QRectF *verticalCell = nullptr)
+{
+    drawShaped(batch, pen.context.shapeCache().shaped(pen.fontName, size, text, false), pen, size, x, lineTop,
+               verticalCell);
+}
+
 // Adds one character in its vertical form, centred in the cell.
-void drawVerticalForm(vp::GlyphBatch &batch, const QString &text, const Pen &pen, const QRectF &cell)
+void drawVerticalForm(vp::GlyphBatch &batch, QStringView text, const Pen &pen, const QRectF &cell)
 {
     const auto &t = pen.context.shapeCache().shaped(pen.fontName, pen.size > 0 ? pen.size : 12, text, true);
     if (!t.glyphs.isEmpty())
@@ -92,7 +107,8 @@ void strokeBox(QPainter &p, const AtRect &r, double width)
 
 bool KTDEGlyphManipulator::isNeedGetVirticalGlyph(char16_t c)
 {
-    static const char16_t list[] = {
+    // In ascending order, for a binary search: every character of a vertical line is asked.
+    static constexpr char16_t list[] = {
         ',',    '.',    '=',    0x201C, 0x201D, 0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2212,
         0x3001, 0x3002, 0x3014, 0x3015, 0x301C, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
         0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7,
@@ -100,9 +116,9 @@ bool KTDEGlyphManipulator::isNeedGetVirticalGlyph(char16_t c)
         0xFF5B, 0xFF5C, 0xFF5D, 0xFF70, 0xFFE3};
     if (c >= 0x3008 && c <= 0x3011)
         return true;
-    for (char16_t x : list)
-        if (x == c)
-            return true;
+    static_assert(std::is_sorted(std::begin(list), std::end(list)));
+    if (std::binary_search(std::begin(list), std::end(list), c))
+        return true;
     return KTDELayoutText::isHyphen(c);
 }
 
@@ -132,6 +148,20 @@ void KTDEAutoLayout::drawHUnionContactData(QPainter &painter, const QString &tex
     painter.restore();
 }
 
+struct KTDEAutoLayout::DrawnGlyphs {
+    // What the glyphs were made from besides the entries.
+    struct Key {
+        quint64 revision, context;
+        double correctTop, correctBot;
+        bool operator==(const Key &) const = default;
+    } key;
+    vp::GlyphBatch glyphs;
+};
+
+KTDEAutoLayout::KTDEAutoLayout(qint64 layoutType) : KTDELayoutCore(layoutType) {}
+
+KTDEAutoLayout::~KTDEAutoLayout() = default;
+
 bool KTDEAutoLayout::drawLayoutToView(QPainter &painter, KTDEDesignViewInterface *view) const
 {
     return drawLayoutToView(KTDELayoutContext::forCurrentThread(), painter, view);
@@ -155,24 +185,50 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     if (!antialiased)
         painter.setRenderHint(QPainter::Antialiasing, true);
+    // The glyphs are drawn in one pass after the frames; those of the last
+    // drawing serve again while nothing they were made from has changed.
+    const DrawnGlyphs::Key key{layoutRevision(), ctx.identity(), correctTop(), correctBot()};
+    if (m_drawn && m_drawn->key == key) {
+        drawEntries(ctx, painter, nullptr);
+        vp::GlyphBatch glyphs = m_drawn->glyphs;
+        glyphs.draw(painter);
+    } else {
+        vp::GlyphBatch glyphs;
+        drawEntries(ctx, painter, &glyphs);
+        m_drawn = std::make_unique<DrawnGlyphs>(DrawnGlyphs{key, glyphs});
+        glyphs.draw(painter);
+    }
+    if (!antialiased)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    return true;
+}
+
+void KTDEAutoLayout::drawEntries(KTDELayoutContext &ctx, QPainter &painter, vp::GlyphBatch *batch) const
+{
+    const KTVector &entries = layoutArray();
+    if (batch)
+        batch->reserve(qsizetype(entries.size())); // about one glyph an entry
     Pen pen(ctx);
     pen.remeasure();
-    vp::GlyphBatch glyphs; // drawn in one pass after the frames
     const bool zipLayout = layoutType() == RecipientZip || layoutType() == SenderZip;
     int part = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const AtLayData &e = entries[i];
         if (e.kind != 0) {
-            QString text = unitsOf(e.kind);
+            if (!batch)
+                continue;
+            const CellUnits units(e.kind);
+            const QStringView text = units.view();
             const QRectF cell(e.rect.left, e.rect.top, e.rect.width(), e.rect.height());
             const bool hyphen = text.size() == 1 && KTDELayoutText::isHyphen(text.at(0).unicode());
             if (pen.vertical && GetLayoutDir() == Vertical && text.size() == 1 &&
                 KTDEGlyphManipulator::isNeedGetVirticalGlyph(text.at(0).unicode())) {
                 // A hyphen takes the vertical form of the prolonged sound mark.
-                drawVerticalForm(glyphs, hyphen ? QStringLiteral("ー") : text, pen, cell);
+                drawVerticalForm(*batch, hyphen ? QStringView(u"ー") : text, pen, cell);
                 continue;
             }
-            const double w = pen.width(text, pen.size);
+            const auto &shaped = ctx.shapeCache().shapedRun(pen.fontName, pen.size, text, ctx.metrics());
+            const double w = *shaped.width;
             const double x = e.rect.left + (e.rect.width() - w) / 2;
             double y = e.rect.top + (e.rect.height() - pen.lineHeight()) / 2;
             if (zipLayout) {
@@ -184,7 +240,7 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 y -= (pen.percentage - 100) * pen.lineHeight() / 200;
             }
             const bool column = pen.vertical && GetLayoutDir() == Vertical;
-            drawRun(glyphs, text, pen, pen.size, x, y, column ? &cell : nullptr);
+            drawShaped(*batch, shaped, pen, pen.size, x, y, column ? &cell : nullptr);
             continue;
         }
         switch (e.ctrl.code) {
@@ -210,6 +266,8 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 break;
             }
             const AtLayData &cellEntry = entries[++i];
+            if (!batch)
+                break;
             QString run;
             for (quint32 packed : {e.ctrl.aux2, cellEntry.kind})
                 for (quint32 u : {packed >> 16, packed & 0xFFFF})
@@ -243,7 +301,7 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 y -= (pen.percentage - 100) * lh / 200;
             const QRectF groupCell(r.left, r.top, r.width(), r.height());
             const bool column = pen.vertical && GetLayoutDir() == Vertical;
-            drawRun(glyphs, run, pen, size, r.left + (r.width() - w) / 2, y, column ? &groupCell : nullptr);
+            drawRun(*batch, run, pen, size, r.left + (r.width() - w) / 2, y, column ? &groupCell : nullptr);
             break;
         }
         case AtLayZipFrame: {
@@ -277,6 +335,10 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 i = entries.size();
                 break;
             }
+            if (!batch) {
+                i += 2;
+                break;
+            }
             const AtRect area = entries[i + 1].rect;
             const auto &d = entries[i + 2].ctrl;
             QString units;
@@ -290,12 +352,12 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
                 const double w = pen.width(text, size);
                 const double lineHeight = m ? m->lineHeight() : size;
                 const QRectF cell(area.left, top, area.width(), lineHeight);
-                drawRun(glyphs, text, pen, size, area.left + (area.width() - w) / 2, top, &cell);
+                drawRun(*batch, text, pen, size, area.left + (area.width() - w) / 2, top, &cell);
                 return lineHeight;
             };
             if (e.ctrl.code == AtLayZipTextHorizontal) {
                 const QString text = (e.ctrl.aux1 == 1 ? QStringLiteral("〒") : QString()) + units;
-                drawRun(glyphs, text, pen, pen.size, area.left, area.top + (area.height() - pen.lineHeight()) / 2);
+                drawRun(*batch, text, pen, pen.size, area.left, area.top + (area.height() - pen.lineHeight()) / 2);
                 break;
             }
             // Vertical: the mark, the first three digits, a vertical bar and the rest, from the top.
@@ -328,8 +390,4 @@ bool KTDEAutoLayout::drawLayoutToView(KTDELayoutContext &ctx, QPainter &painter,
             break;
         }
     }
-    glyphs.draw(painter);
-    if (!antialiased)
-        painter.setRenderHint(QPainter::Antialiasing, false);
-    return true;
 }

@@ -247,6 +247,11 @@ QString KTDEAutoSenderPostalCode::senderPostCodeForContact(const ContactXMLItem 
     return KTDELayoutText::stripSeparators(storedSender(index).value(QStringLiteral("PostCode")).toString());
 }
 
+QVariant KTDEAutoSenderPostalCode::contactLayoutInputs(const ContactXMLItem *contact) const
+{
+    return senderPostCodeForContact(contact);
+}
+
 void KTDEAutoSenderPostalCode::fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const
 {
     fillZip(engine, buffer, senderPostCodeForContact(contact), 0);

@@ -88,6 +88,8 @@ public:
 
 protected:
     void fillEngine(KTDEAutoLayout &engine, AtLayChar &buffer, const ContactXMLItem *contact) const override;
+    // The sender's postcode: the same on every card unless an addressee has a sender of its own.
+    QVariant contactLayoutInputs(const ContactXMLItem *contact) const override;
 
 private:
     void initSenderID();

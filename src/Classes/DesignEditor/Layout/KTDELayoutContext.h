@@ -36,6 +36,19 @@ public:
     // nullptr: real metrics again.
     void setMetrics(std::shared_ptr<const KTDELayoutMetrics> metrics);
     KTDELayoutShapeCache &shapeCache() const { return *m_shapes; }
+    // Font sizes fitted to cells (KTDELayoutCore::GetFontSizeSub): the size
+    // before any percentage and the glyph box it gives, by the font name and
+    // the cell. The same cells come back on every card of a print run.
+    struct FittedSize {
+        double size = 0;
+        AtPoint box;
+    };
+    bool findFittedSize(const QString &fontName, const AtPoint &cell, FittedSize *out) const;
+    void keepFittedSize(const QString &fontName, const AtPoint &cell, const FittedSize &fit);
+
+    // A number no other context shares, new with every change of metrics:
+    // glyphs kept from a drawing in this context are valid while it holds.
+    quint64 identity() const { return m_identity; }
 
     // The context of the calling thread, made on its first use there: what
     // items lay out and draw with unless they are given one.
@@ -46,4 +59,7 @@ private:
     qint16 m_currentPart = 0;
     std::shared_ptr<const KTDELayoutMetrics> m_metrics;
     std::unique_ptr<KTDELayoutShapeCache> m_shapes;
+    struct FittedSizes;
+    std::unique_ptr<FittedSizes> m_fitted;
+    quint64 m_identity;
 };

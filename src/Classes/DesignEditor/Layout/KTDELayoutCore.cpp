@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 
 namespace LT = KTDELayoutText;
 
@@ -53,6 +52,60 @@ void advance(AtRect &pos, double delta, bool isVert)
     }
 }
 
+// The largest size (in steps of 0.2, then a little less) whose glyph box
+// fits the cell, and that box.
+KTDELayoutContext::FittedSize fitFontSize(const KTDELayoutMetrics &metrics, const QString &fontName, const AtPoint &cell)
+{
+    // A name that resolves to nothing is measured with the system font's stand-in.
+    const QString name = metrics.metrics(fontName, 12) ? fontName : QStringLiteral("HiraginoSans-W3");
+    auto box = [&](double size) -> AtPoint {
+        const std::optional<KTDEFontMetrics> m = metrics.metrics(name, size);
+        return m ? glyphBox(*m) : AtPoint{size, size};
+    };
+    const double W = cell.width, H = cell.height;
+    auto fits = [&](const AtPoint &bx) { return bx.width <= W && bx.height <= H; };
+
+    int low = 1, bound = 127, probe = 64;
+    for (int guard = 0; guard < 32; ++guard) {
+        const AtPoint bx = box(probe);
+        if (std::trunc(bx.width) == std::trunc(W) && std::trunc(bx.height) == std::trunc(H))
+            break;
+        if (low >= bound)
+            break;
+        if (!fits(bx)) {
+            bound = probe;
+            probe = (probe + low) / 2;
+        } else {
+            const int next = (probe + bound) / 2;
+            if (next == probe)
+                break;
+            low = probe;
+            probe = next;
+        }
+    }
+    double size = probe;
+    AtPoint last = box(size);
+    while (!fits(last) && size - 0.2 >= 1) {
+        size -= 0.2;
+        last = box(size);
+    }
+    if (last.width < W && last.height < H) {
+        double s = size;
+        for (int guard = 0; guard < 700; ++guard) {
+            const double next = s + 0.2;
+            if (next > 127)
+                break;
+            const AtPoint bx = box(next);
+            if (!fits(bx))
+                break;
+            s = next;
+            last = bx;
+        }
+        size = s * ((W <= 8 || H <= 8) ? 0.85 : 0.95);
+    }
+    return {size, last};
+}
+
 } // namespace
 
 KTDELayoutCore::KTDELayoutCore(qint64 layoutType) : m_layoutType(qint16(layoutType)) {}
@@ -66,6 +119,7 @@ KTDELayoutContext &KTDELayoutCore::context() const
 
 AtLayParam &KTDELayoutCore::getLayoutParamBuf()
 {
+    ++m_revision;
     m_param.mNameDisp.kaishaKeisho.clear();
     m_param.mNameDisp.yakuKeisho.clear();
     m_param.mNameDisp.nameKeisho.clear();
@@ -87,6 +141,7 @@ void KTDELayoutCore::makeLayout(const QRectF &rect, qint64 direction)
 void KTDELayoutCore::makeLayout(KTDELayoutContext &ctx, const QRectF &rect, qint64 direction)
 {
     const ContextScope bound(*this, ctx);
+    ++m_revision;
     m_layoutDir = qint16(direction == Vertical ? Vertical : Horizontal);
     m_entries.clear();
     ctx.setCurrentPart(0);
@@ -568,7 +623,11 @@ void KTDELayoutCore::makeZipChar(const AtRect &area)
 
 // ---------------------------------------------------------------- styles and measuring
 
-AtCharStyle *KTDELayoutCore::styleOf(int part) { return const_cast<AtCharStyle *>(std::as_const(*this).styleOf(part)); }
+AtCharStyle *KTDELayoutCore::styleOf(int part)
+{
+    ++m_revision;
+    return const_cast<AtCharStyle *>(std::as_const(*this).styleOf(part));
+}
 
 const AtCharStyle *KTDELayoutCore::styleOf(int part) const
 {
@@ -633,65 +692,14 @@ double KTDELayoutCore::GetFontSize(AtPoint &cell, int part, bool applyPercentage
 double KTDELayoutCore::GetFontSizeSub(AtPoint &cell, const QString &fontName, qint16 layoutSize,
                                       bool applyPercentage) const
 {
-    const KTDELayoutMetrics &metrics = context().metrics();
-    // A name that resolves to nothing is measured with the system font's stand-in.
-    const QString name = metrics.metrics(fontName, 12) ? fontName : QStringLiteral("HiraginoSans-W3");
-    std::map<int, AtPoint> cache;
-    auto box = [&](double size) -> AtPoint {
-        const bool whole = size == std::floor(size);
-        if (whole) {
-            auto it = cache.find(int(size));
-            if (it != cache.end())
-                return it->second;
-        }
-        const std::optional<KTDEFontMetrics> m = metrics.metrics(name, size);
-        const AtPoint r = m ? glyphBox(*m) : AtPoint{size, size};
-        if (whole)
-            cache[int(size)] = r;
-        return r;
-    };
-    const double W = cell.width, H = cell.height;
-    auto fits = [&](const AtPoint &bx) { return bx.width <= W && bx.height <= H; };
-
-    int low = 1, bound = 127, probe = 64;
-    for (int guard = 0; guard < 32; ++guard) {
-        const AtPoint bx = box(probe);
-        if (std::trunc(bx.width) == std::trunc(W) && std::trunc(bx.height) == std::trunc(H))
-            break;
-        if (low >= bound)
-            break;
-        if (!fits(bx)) {
-            bound = probe;
-            probe = (probe + low) / 2;
-        } else {
-            const int next = (probe + bound) / 2;
-            if (next == probe)
-                break;
-            low = probe;
-            probe = next;
-        }
+    KTDELayoutContext &ctx = context();
+    KTDELayoutContext::FittedSize fit;
+    if (!ctx.findFittedSize(fontName, cell, &fit)) {
+        fit = fitFontSize(ctx.metrics(), fontName, cell);
+        ctx.keepFittedSize(fontName, cell, fit);
     }
-    double size = probe;
-    AtPoint last = box(size);
-    while (!fits(last) && size - 0.2 >= 1) {
-        size -= 0.2;
-        last = box(size);
-    }
-    if (last.width < W && last.height < H) {
-        double s = size;
-        for (int guard = 0; guard < 700; ++guard) {
-            const double next = s + 0.2;
-            if (next > 127)
-                break;
-            const AtPoint bx = box(next);
-            if (!fits(bx))
-                break;
-            s = next;
-            last = bx;
-        }
-        size = s * ((W <= 8 || H <= 8) ? 0.85 : 0.95);
-    }
-    cell = last;
+    cell = fit.box;
+    double size = fit.size;
     if (applyPercentage)
         size = std::clamp(size * layoutSize / 100.0, 1.0, 127.0);
     return size;

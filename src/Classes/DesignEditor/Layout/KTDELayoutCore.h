@@ -83,6 +83,10 @@ public:
     static constexpr qint16 sAdrs2SmallVal = 2, sAdrs2SmallMin = 1;
 
 protected:
+    // Changes whenever the entries or the parameters may have changed (a
+    // layout, a parameter or style reached for writing): what was drawn for
+    // one revision holds until the next.
+    quint64 layoutRevision() const { return m_revision; }
     // The context of the layout or drawing under way (the calling thread's
     // outside one).
     KTDELayoutContext &context() const;
@@ -143,4 +147,5 @@ private:
     double m_correctTop = 0, m_correctBot = 0;
     KTDELayoutEntries m_entries;
     mutable KTDELayoutContext *m_context = nullptr;
+    quint64 m_revision = 0;
 };

@@ -2,6 +2,8 @@
 // its HarfBuzz text layout) and the fixed metrics of tests.
 #include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
 
+#include "Classes/DesignEditor/Layout/KTDELayoutKeys.h"
+
 #include "Platform/Graphics/Font.h"
 #include "Platform/Graphics/TextLayout.h"
 
@@ -40,19 +42,23 @@ public:
         // The layouts of a print run measure the same characters at the same
         // sizes page after page: each width is shaped once (a bounded cache,
         // asked before the font is looked up).
+        // A short text (a cell's character or digit group) has a key of integers.
+        KTDEShortTextKey shortKey;
+        if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, 0, &shortKey)) {
+            auto it = m_shortWidths.constFind(shortKey);
+            if (it != m_shortWidths.constEnd())
+                return *it;
+            const double width = measureWidth(text, fontName, size);
+            if (m_shortWidths.size() >= 16384)
+                m_shortWidths.clear();
+            m_shortWidths.insert(shortKey, width);
+            return width;
+        }
         const WidthKey key{fontName, size, text};
         auto it = m_widths.constFind(key);
         if (it != m_widths.constEnd())
             return *it;
-        const std::optional<vp::Font> &font = fontFor(fontName);
-        if (!font)
-            return 0;
-        vp::TextAttributes a;
-        a.font = font->withSize(size);
-        m_layout.setLineFragmentPadding(0);
-        m_layout.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
-        m_layout.setAttributedString(vp::AttributedString(text, a));
-        const double width = m_layout.usedRect().width();
+        const double width = measureWidth(text, fontName, size);
         if (m_widths.size() >= 16384)
             m_widths.clear();
         m_widths.insert(key, width);
@@ -62,6 +68,19 @@ public:
     bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
 
 private:
+    double measureWidth(const QString &text, const QString &fontName, double size) const
+    {
+        const std::optional<vp::Font> &font = fontFor(fontName);
+        if (!font)
+            return 0;
+        vp::TextAttributes a;
+        a.font = font->withSize(size);
+        m_layout.setLineFragmentPadding(0);
+        m_layout.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+        m_layout.setAttributedString(vp::AttributedString(text, a));
+        return m_layout.usedRect().width();
+    }
+
     // The font of a name, made once; the reference holds until the next new name.
     const std::optional<vp::Font> &fontFor(const QString &name) const
     {
@@ -71,12 +90,24 @@ private:
         return *it;
     }
 
-    // Metrics of one point: they scale with the size.
+    // Metrics of one point: they scale with the size. The font-size search
+    // asks for one name hundreds of times in a row, so the last answer is
+    // kept beside the table.
     std::optional<KTDEFontMetrics> unitMetrics(const QString &name) const
     {
+        if (m_lastUnitValid && name == m_lastUnitName)
+            return m_lastUnit;
         auto it = m_unit.find(name);
-        if (it != m_unit.end())
-            return *it;
+        if (it == m_unit.end())
+            it = m_unit.insert(name, measureUnit(name));
+        m_lastUnitName = name;
+        m_lastUnit = *it;
+        m_lastUnitValid = true;
+        return m_lastUnit;
+    }
+
+    std::optional<KTDEFontMetrics> measureUnit(const QString &name) const
+    {
         std::optional<KTDEFontMetrics> m;
         if (const std::optional<vp::Font> f = fontFor(name)) {
             KTDEFontMetrics u;
@@ -88,13 +119,17 @@ private:
                                     stringWidth(QStringLiteral("Ｍ"), name, 100)) / 100;
             m = u;
         }
-        m_unit.insert(name, m);
         return m;
     }
 
     mutable QHash<QString, std::optional<vp::Font>> m_fonts;
     mutable QHash<QString, std::optional<KTDEFontMetrics>> m_unit;
+    mutable QString m_lastUnitName;
+    mutable std::optional<KTDEFontMetrics> m_lastUnit;
+    mutable bool m_lastUnitValid = false;
     mutable QHash<WidthKey, double> m_widths;
+    mutable KTDEFontNameIndex m_fontIndex;
+    mutable QHash<KTDEShortTextKey, double> m_shortWidths;
     mutable vp::TextLayout m_layout;
 };
 

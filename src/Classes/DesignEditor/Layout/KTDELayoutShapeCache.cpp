@@ -2,7 +2,10 @@
 #include "Classes/DesignEditor/Layout/KTDELayoutShapeCache.h"
 
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutMetrics.h"
 #include "Platform/Graphics/AttributedString.h"
+
+#include <algorithm>
 
 KTDELayoutShapeCache::KTDELayoutShapeCache()
     : m_horizontal(std::make_unique<vp::TextLayout>()), m_vertical(std::make_unique<vp::TextLayout>())
@@ -28,14 +31,46 @@ vp::Font KTDELayoutShapeCache::fontNamed(const QString &name, double size)
 }
 
 const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shaped(const QString &fontName, double size,
-                                                                     const QString &text, bool verticalForm)
+                                                                     QStringView text, bool verticalForm)
 {
-    const Key key{fontName, size, text, verticalForm};
-    auto it = m_shapes.constFind(key);
-    if (it != m_shapes.constEnd())
-        return *it;
-    if (m_shapes.size() >= 8192) // bounded: a long run keeps a flat footprint
+    return find(fontName, size, text, verticalForm);
+}
+
+const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shapedRun(const QString &fontName, double size,
+                                                                        QStringView text,
+                                                                        const KTDELayoutMetrics &metrics)
+{
+    ShapedText &t = find(fontName, size, text, false);
+    if (!t.width)
+        t.width = metrics.stringWidth(text.toString(), fontName, std::min(size, 127.0));
+    return t;
+}
+
+KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::find(const QString &fontName, double size, QStringView text,
+                                                             bool verticalForm)
+{
+    // Bounded: a long run keeps a flat footprint.
+    if (m_shapes.size() + m_shortShapes.size() >= 8192) {
         m_shapes.clear();
+        m_shortShapes.clear();
+    }
+    KTDEShortTextKey shortKey;
+    if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, verticalForm ? 1 : 0, &shortKey)) {
+        auto it = m_shortShapes.find(shortKey);
+        if (it == m_shortShapes.end())
+            it = m_shortShapes.insert(shortKey, shape(fontName, size, text.toString(), verticalForm));
+        return *it;
+    }
+    const Key key{fontName, size, text.toString(), verticalForm};
+    auto it = m_shapes.find(key);
+    if (it == m_shapes.end())
+        it = m_shapes.insert(key, shape(fontName, size, key.text, verticalForm));
+    return *it;
+}
+
+KTDELayoutShapeCache::ShapedText KTDELayoutShapeCache::shape(const QString &fontName, double size, const QString &text,
+                                                             bool verticalForm)
+{
     vp::TextLayout &L = verticalForm ? *m_vertical : *m_horizontal;
     vp::TextAttributes a;
     a.font = fontNamed(fontName, size);
@@ -46,5 +81,5 @@ const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shaped(const QStri
         out.offset = verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
                                   : QPointF(0, -L.lines().first().baseline);
     }
-    return *m_shapes.insert(key, std::move(out));
+    return out;
 }

@@ -3,6 +3,7 @@
 // per cell). Owned by a layout context, so it is never shared between threads.
 #pragma once
 
+#include "Classes/DesignEditor/Layout/KTDELayoutKeys.h"
 #include "Platform/Graphics/TextLayout.h"
 
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+class KTDELayoutMetrics;
 
 class KTDELayoutShapeCache {
 public:
@@ -20,16 +24,26 @@ public:
     struct ShapedText {
         QList<vp::TextLayout::PlacedGlyph> glyphs;
         QPointF offset;
+        // The typeset width the layout measures for a horizontal run (see
+        // shapedRun), once it was asked for.
+        std::optional<double> width;
     };
 
     KTDELayoutShapeCache();
     ~KTDELayoutShapeCache();
 
-    const ShapedText &shaped(const QString &fontName, double size, const QString &text, bool verticalForm);
+    const ShapedText &shaped(const QString &fontName, double size, QStringView text, bool verticalForm);
+    // A horizontal run with its width as the metrics measure it at the size
+    // (127 points at most), measured once: a cache serves one set of metrics.
+    const ShapedText &shapedRun(const QString &fontName, double size, QStringView text,
+                                const KTDELayoutMetrics &metrics);
     // The font of a name at a size (the system font when the name resolves to none).
     vp::Font fontNamed(const QString &name, double size);
 
 private:
+    ShapedText &find(const QString &fontName, double size, QStringView text, bool verticalForm);
+    ShapedText shape(const QString &fontName, double size, const QString &text, bool verticalForm);
+
     struct Key {
         QString fontName;
         double size;
@@ -44,5 +58,7 @@ private:
 
     QHash<QString, vp::Font> m_fonts;
     QHash<Key, ShapedText> m_shapes;
+    KTDEFontNameIndex m_fontIndex;
+    QHash<KTDEShortTextKey, ShapedText> m_shortShapes;
     std::unique_ptr<vp::TextLayout> m_horizontal, m_vertical;
 };

@@ -134,6 +134,41 @@ TEST_F(PostalItems, SenderIndexFallsBackAndIndividualSendersWin)
     EXPECT_EQ(digits(item), QStringLiteral("０６００００１"));
 }
 
+// Card after card the sender's postcode keeps its layout while the sender
+// stays the same, and a card whose addressee has a sender of its own, or
+// whose sender record changed, is laid out anew.
+TEST_F(PostalItems, EachCardShowsItsAddresseesSenderPostCode)
+{
+    senders();
+    KTDEAutoSenderPostalCode item;
+    item.setSenderID(2); // 060-0001
+    item.setBounds(QRectF(0, 0, 80, 16));
+    ContactXMLItem *plain = contact(QStringLiteral("自宅"), {}, QStringLiteral("港区"));
+    ContactXMLItem *plainToo = contact(QStringLiteral("自宅"), {}, QStringLiteral("中央区"));
+    ContactXMLItem *own = contact(QStringLiteral("自宅"), {}, QStringLiteral("千代田区"));
+    own->setValueForKey(0, QStringLiteral("senderNumber")); // 100-0001
+    QImage img(90, 20, QImage::Format_RGB32);
+    QPainter p(&img);
+    const QString sapporo = QStringLiteral("０６００００１"), tokyo = QStringLiteral("１０００００１");
+    const struct {
+        ContactXMLItem *addressee;
+        QString shown;
+    } cards[] = {{plain, sapporo}, {own, tokyo}, {plainToo, sapporo}, {plain, sapporo}, {own, tokyo}, {own, tokyo}};
+    for (const auto &card : cards) {
+        item.state().setContactXMLItem(card.addressee);
+        item.drawItem(p, nullptr, false);
+        item.state().setContactXMLItem(nullptr); // as a print run unbinds after each card
+        EXPECT_EQ(digits(item), card.shown);
+    }
+    // The sender record itself changes between two cards.
+    QVariantList list = vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders"));
+    list[2] = QVariantMap{{QStringLiteral("PostCode"), QStringLiteral("900-0001")}};
+    vp::UserDefaults::standard().setObject(list, QStringLiteral("KTSenders"));
+    item.state().setContactXMLItem(plain);
+    item.drawItem(p, nullptr, false);
+    EXPECT_EQ(digits(item), QStringLiteral("９０００００１"));
+}
+
 TEST_F(PostalItems, SenderPlaceholder)
 {
     KTDEAutoSender item;

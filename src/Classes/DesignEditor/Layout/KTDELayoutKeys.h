@@ -1,0 +1,68 @@
+// Compact cache keys for the short texts the layout drawing measures and
+// shapes again on every card (one character per cell, digit groups of at
+// most four): a font name as a small number and up to four UTF-16 units
+// packed in one integer, so that a look-up hashes and compares integers
+// instead of strings.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+// Numbers font names in the order they are first asked for. The layouts ask
+// for one name many times in a row, so the last one is checked first.
+class KTDEFontNameIndex {
+public:
+    int indexOf(const QString &name)
+    {
+        if (m_lastIndex >= 0 && name == m_lastName)
+            return m_lastIndex;
+        auto it = m_indexes.constFind(name);
+        if (it == m_indexes.constEnd())
+            it = m_indexes.insert(name, int(m_indexes.size()));
+        m_lastName = name;
+        m_lastIndex = *it;
+        return m_lastIndex;
+    }
+
+private:
+    QHash<QString, int> m_indexes;
+    QString m_lastName;
+    int m_lastIndex = -1;
+};
+
+// A font number, a size, a short text and the caller's flags.
+struct KTDEShortTextKey {
+    static constexpr qsizetype MaxUnits = 4;
+
+    quint64 units = 0;
+    double size = 0;
+    int font = 0;
+    quint8 length = 0;
+    quint8 flags = 0;
+
+    // False when the text is too long for a short key.
+    static bool make(int font, double size, QStringView text, quint8 flags, KTDEShortTextKey *out)
+    {
+        if (text.size() > MaxUnits)
+            return false;
+        out->units = 0;
+        for (QChar c : text)
+            out->units = (out->units << 16) | c.unicode();
+        out->size = size;
+        out->font = font;
+        out->length = quint8(text.size());
+        out->flags = flags;
+        return true;
+    }
+
+    bool operator==(const KTDEShortTextKey &o) const
+    {
+        return units == o.units && size == o.size && font == o.font && length == o.length && flags == o.flags;
+    }
+};
+
+inline size_t qHash(const KTDEShortTextKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.units, k.size, k.font, k.length, k.flags);
+}
