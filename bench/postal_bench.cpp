@@ -9,12 +9,7 @@
 #include "Classes/JapaneseText/PostalShiftJIS.h"
 
 #include "Platform/Foundation/Bundle.h"
-
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QRegularExpression>
+#include "../tests/TestSupport/PostalSourceRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,24 +29,11 @@ const std::vector<Row> &rows()
 {
     static const std::vector<Row> all = [] {
         std::vector<Row> out;
-        QDir dir(QStringLiteral(VP_BINARY_DIR "/tools/postal/npm/package/json"));
-        static const QRegularExpression code(QStringLiteral("^_([0-9]{7})$"));
-        for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly))
+        for (const test_support::PostalSourceRow &r : test_support::postalSourceRows()) {
+            if (!r.office.isEmpty())
                 continue;
-            const QByteArray text = f.readAll();
-            const qsizetype a = text.indexOf('['), b = text.lastIndexOf(']');
-            if (a < 0 || b < a)
-                continue;
-            for (const QJsonValue &v : QJsonDocument::fromJson(text.mid(a, b - a + 1)).array()) {
-                const QJsonArray r = v.toArray();
-                const auto m = code.match(r.at(0).toString());
-                if (r.size() < 6 || !m.hasMatch() || !r.at(5).toString().isEmpty())
-                    continue;
-                const QString address = r.at(1).toString() + r.at(2).toString() + r.at(3).toString();
-                out.push_back({m.captured(1).toLatin1(), postal::toShiftJIS(address), address});
-            }
+            const QString address = r.prefecture + r.city + r.town;
+            out.push_back({r.code.toLatin1(), postal::toShiftJIS(address), address});
         }
         return out;
     }();

@@ -4,11 +4,10 @@
 // rows are read here on their own, not through the dictionary builder.
 #include "Classes/JapaneseText/PostalCLookDic98.h"
 #include "Classes/JapaneseText/PostalShiftJIS.h"
+#include "../../TestSupport/PostalSourceRows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -17,40 +16,13 @@
 
 namespace {
 
-struct SourceRow {
-    QString code, prefecture, city, town, street, office;
-};
+using SourceRow = test_support::PostalSourceRow;
 
-QString rowsFolder() { return QStringLiteral(VP_BINARY_DIR "/tools/postal/npm/package/json"); }
+QString rowsFolder() { return test_support::postalSourceFolder(); }
 QByteArray addressDic() { return QByteArray(VP_BINARY_DIR "/resources/postal-address.dic"); }
 QByteArray officeDic() { return QByteArray(VP_BINARY_DIR "/resources/postal-office.dic"); }
 
-const QList<SourceRow> &sourceRows()
-{
-    static const QList<SourceRow> rows = [] {
-        QList<SourceRow> out;
-        QDir dir(rowsFolder());
-        static const QRegularExpression code(QStringLiteral("^_([0-9]{7})$"));
-        for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(name));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = f.readAll();
-            const qsizetype a = text.indexOf('['), b = text.lastIndexOf(']');
-            if (a < 0 || b < a)
-                continue;
-            for (const QJsonValue &v : QJsonDocument::fromJson(text.mid(a, b - a + 1)).array()) {
-                const QJsonArray r = v.toArray();
-                const auto m = code.match(r.at(0).toString());
-                if (r.size() >= 6 && m.hasMatch())
-                    out.append({m.captured(1), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                                r.at(4).toString(), r.at(5).toString()});
-            }
-        }
-        return out;
-    }();
-    return rows;
-}
+const QList<SourceRow> &sourceRows() { return test_support::postalSourceRows(); }
 
 QStringList fields(const char *line) { return postal::fromShiftJIS(line).split(u'\t'); }
 

@@ -10,45 +10,20 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 #include "LayoutItemsTestSupport.h"
+#include "../../../TestSupport/PostalSourceRows.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace CB = KTDECustomerBarcode;
 
 namespace {
 
-struct Row {
-    QString code, prefecture, city, town, street, office;
-};
+using Row = test_support::PostalSourceRow;
 
 // Every row of the postal-code data the dictionaries were built from.
-QList<Row> sourceRows()
-{
-    QList<Row> out;
-    QDir dir(QStringLiteral(VP_BINARY_DIR "/tools/postal/npm/package/json"));
-    static const QRegularExpression code(QStringLiteral("^_([0-9]{7})$"));
-    for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = f.readAll();
-        const qsizetype a = text.indexOf('['), b = text.lastIndexOf(']');
-        if (a < 0 || b < a)
-            continue;
-        for (const QJsonValue &v : QJsonDocument::fromJson(text.mid(a, b - a + 1)).array()) {
-            const QJsonArray r = v.toArray();
-            const auto m = code.match(r.at(0).toString());
-            if (r.size() >= 6 && m.hasMatch())
-                out.append({m.captured(1), r.at(1).toString(), r.at(2).toString(), r.at(3).toString(),
-                            r.at(4).toString(), r.at(5).toString()});
-        }
-    }
-    return out;
-}
+const QList<Row> &sourceRows() { return test_support::postalSourceRows(); }
 
 // The rest of an address after its town, as line 2 and line 3 take it.
 struct Tail {
