@@ -20,6 +20,20 @@ struct WidthKey {
 
 size_t qHash(const WidthKey &k, size_t seed = 0) { return qHashMulti(seed, k.fontName, k.size, k.text); }
 
+// A width from a cache of at most 16,384 (emptied when full), measured when missing.
+template <typename Key, typename Measure>
+double cachedWidth(QHash<Key, double> &cache, const Key &key, const Measure &measure)
+{
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const double width = measure();
+    if (cache.size() >= 16384)
+        cache.clear();
+    cache.insert(key, width);
+    return width;
+}
+
 class RealLayoutMetrics : public KTDELayoutMetrics {
 public:
     std::optional<KTDEFontMetrics> metrics(const QString &fontName, double size) const override
@@ -43,26 +57,11 @@ public:
         // sizes page after page: each width is shaped once (a bounded cache,
         // asked before the font is looked up).
         // A short text (a cell's character or digit group) has a key of integers.
+        const auto measure = [&] { return measureWidth(text, fontName, size); };
         KTDEShortTextKey shortKey;
-        if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, 0, &shortKey)) {
-            auto it = m_shortWidths.constFind(shortKey);
-            if (it != m_shortWidths.constEnd())
-                return *it;
-            const double width = measureWidth(text, fontName, size);
-            if (m_shortWidths.size() >= 16384)
-                m_shortWidths.clear();
-            m_shortWidths.insert(shortKey, width);
-            return width;
-        }
-        const WidthKey key{fontName, size, text};
-        auto it = m_widths.constFind(key);
-        if (it != m_widths.constEnd())
-            return *it;
-        const double width = measureWidth(text, fontName, size);
-        if (m_widths.size() >= 16384)
-            m_widths.clear();
-        m_widths.insert(key, width);
-        return width;
+        if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, 0, &shortKey))
+            return cachedWidth(m_shortWidths, shortKey, measure);
+        return cachedWidth(m_widths, WidthKey{fontName, size, text}, measure);
     }
 
     bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
