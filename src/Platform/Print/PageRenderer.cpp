@@ -75,6 +75,32 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
     return true;
 }
 
+bool PageRenderer::drawSharedLayerPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device,
+                                        const PrintInfo &info, JobDisposition disposition, int page, int *below,
+                                        int *above, Error *error)
+{
+    *below = *above = -1;
+    const PageSource::SharedLayers shared = source.sharedLayers();
+    int drawn = 0;
+    for (const PageLayer layer : {PageLayer::SharedBelow, PageLayer::SharedAbove}) {
+        if (!(layer == PageLayer::SharedBelow ? shared.below : shared.above))
+            continue;
+        painter.save();
+        scaleToPoints(painter, device);
+        const bool ok = drawPage(source, painter, page, info, disposition, error, layer);
+        painter.restore();
+        if (!ok)
+            return false;
+        if (!newPage(device)) {
+            if (error)
+                *error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused a page."));
+            return false;
+        }
+        (layer == PageLayer::SharedBelow ? *below : *above) = drawn++;
+    }
+    return true;
+}
+
 bool PageRenderer::newPage(QPagedPaintDevice &device)
 {
     if (!device.newPage())

@@ -75,6 +75,13 @@ public:
                           const std::function<bool()> &isCancelled = {}, PageLayer layer = PageLayer::Whole);
     // Starts the device's next page (and its text layer's, when it records one).
     static bool newPage(QPagedPaintDevice &device);
+    // The source's shared layers, for an output that keeps them as forms:
+    // each drawn (for page) on a device page of its own, below first, and a
+    // new device page begun after it. *below and *above are their 0-based
+    // device pages (-1: the source has none).
+    static bool drawSharedLayerPages(PageSource &source, QPainter &painter, QPagedPaintDevice &device,
+                                     const PrintInfo &info, JobDisposition disposition, int page, int *below,
+                                     int *above, Error *error = nullptr);
     // One page as an image at dpi (white background); a null image on error.
     static QImage renderImage(PageSource &source, int page, const PrintInfo &info, double dpi,
                               Error *error = nullptr, QImage::Format format = QImage::Format_RGB32);

@@ -163,17 +163,6 @@ QByteArray toUnicodeMap(const Codes &codes)
     return s;
 }
 
-// Flate compression of the layer's streams: one compressor for all of
-// them, made for short streams (a page's text is a kilobyte or two).
-class Deflater {
-public:
-    // The zlib stream of data.
-    QByteArray compress(const QByteArray &data) { return m_flate.compress(data); }
-
-private:
-    FlateStream m_flate;
-};
-
 // The characters of the block that starts at glyph from, a line break
 // where a column ends (the next character stands a column away), as the
 // hexadecimal digits of their UTF-16 units.
@@ -308,7 +297,8 @@ struct PdfTextLayerBuilder::Private {
     int resolution = 0;
     QTransform deviceToPage;
     Codes codes;
-    Deflater deflater;
+    // One compressor for all the layer's streams (a page's text is a kilobyte or two).
+    FlateStream deflater;
     QList<PageText> pages; // empty data for a page without text
     bool hasText = false;
 };

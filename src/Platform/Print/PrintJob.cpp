@@ -86,26 +86,10 @@ void PrintJob::start()
 bool PrintJob::drawSharedLayers()
 {
     // Only a job file is amended once drawn; a single page shares nothing.
-    const PageSource::SharedLayers shared = m_source.sharedLayers();
-    if (!m_jobFile || m_to <= m_from || !shared.any())
+    if (!m_jobFile || m_to <= m_from || !m_source.sharedLayers().any())
         return true;
-    int templates = 0;
-    for (const PageLayer layer : {PageLayer::SharedBelow, PageLayer::SharedAbove}) {
-        if (!(layer == PageLayer::SharedBelow ? shared.below : shared.above))
-            continue;
-        m_painter.save();
-        PageRenderer::scaleToPoints(m_painter, target());
-        const bool ok = PageRenderer::drawPage(m_source, m_painter, m_from, m_info, m_disposition, &m_error, layer);
-        m_painter.restore();
-        if (!ok)
-            return false;
-        if (!PageRenderer::newPage(target())) {
-            m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused a page."));
-            return false;
-        }
-        (layer == PageLayer::SharedBelow ? m_belowTemplate : m_aboveTemplate) = templates++;
-    }
-    return true;
+    return PageRenderer::drawSharedLayerPages(m_source, m_painter, target(), m_info, m_disposition, m_from,
+                                              &m_belowTemplate, &m_aboveTemplate, &m_error);
 }
 
 void PrintJob::cancel()

@@ -63,24 +63,12 @@ bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTempla
     }
     // The shared layers come first, each on a template page of its own,
     // then every page's own drawing.
-    const PageSource::SharedLayers shared = templates ? m_source.sharedLayers() : PageSource::SharedLayers{};
-    int count = 0;
-    const auto drawTemplate = [&](PageLayer layer) {
-        painter.save();
-        PageRenderer::scaleToPoints(painter, writer);
-        const bool drawn = PageRenderer::drawPage(m_source, painter, 1, m_info, JobDisposition::Save, error, layer);
-        painter.restore();
-        return drawn && PageRenderer::newPage(writer);
-    };
-    bool ok = true;
-    if (shared.below && (ok = drawTemplate(PageLayer::SharedBelow)))
-        templates->below = count++;
-    if (ok && shared.above && (ok = drawTemplate(PageLayer::SharedAbove)))
-        templates->above = count++;
+    bool ok = !templates || PageRenderer::drawSharedLayerPages(m_source, painter, writer, m_info, JobDisposition::Save,
+                                                                1, &templates->below, &templates->above, error);
     if (ok)
         ok = PageRenderer::drawPages(m_source, painter, writer, m_info, JobDisposition::Save, 1, 0, error,
                                      [this] { return m_cancelled.load(); },
-                                     shared.any() ? PageLayer::Own : PageLayer::Whole);
+                                     templates ? PageLayer::Own : PageLayer::Whole);
     painter.end();
     textLayer.finishPages();
     buffer.close();
