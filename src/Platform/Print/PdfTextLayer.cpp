@@ -5,6 +5,7 @@
 #include "Platform/Print/PdfTextLayer.h"
 
 #include "Platform/Print/FlateStream.h"
+#include "Platform/Print/PdfPageFills.h"
 #include "PdfObjects.h"
 
 #include <QHash>
@@ -208,10 +209,12 @@ QTransform deviceToPageFor(const QPageLayout &layout, int resolution)
 }
 
 // The content stream that sets a page's glyphs again as invisible text,
-// giving each new character the next code.
+// giving each new character the next code; nothing for a page without glyphs.
 QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform &deviceToPage, Codes &codes)
 {
-    QByteArray text = "\nEMC\nQ\nBT\n3 Tr\n";
+    if (glyphs.isEmpty())
+        return {};
+    QByteArray text = "BT\n3 Tr\n";
     text.reserve(glyphs.size() * 28 + 64);
     int font = -1;
     // The last glyph's matrix as written: a glyph of the same size and
@@ -291,6 +294,9 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
 struct PdfTextLayerBuilder::PageText {
     QByteArray data;
     bool compressed = false;
+    // Qt's drawing is marked as standing for no text only where the layer
+    // sets the page's text again; fills alone just follow it.
+    bool hidesQtText = false;
 };
 
 struct PdfTextLayerBuilder::Private {
@@ -314,13 +320,17 @@ PdfTextLayerBuilder::~PdfTextLayerBuilder() = default;
 PdfTextLayerBuilder::PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept = default;
 PdfTextLayerBuilder &PdfTextLayerBuilder::operator=(PdfTextLayerBuilder &&) noexcept = default;
 
-void PdfTextLayerBuilder::addPage(const QList<TextLayerGlyph> &glyphs)
+void PdfTextLayerBuilder::addPage(const QList<TextLayerGlyph> &glyphs, const QList<PageFill> &fills)
 {
     PageText page;
-    if (!glyphs.isEmpty()) {
+    if (!glyphs.isEmpty() || !fills.isEmpty()) {
         d->hasText = true;
         if (d->resolution > 0) {
-            const QByteArray text = pageTextStream(glyphs, d->deviceToPage, d->codes);
+            // Qt's drawing ends its span, the fills go over it, then the text.
+            page.hidesQtText = !glyphs.isEmpty();
+            QByteArray text = page.hidesQtText ? QByteArray("\nEMC\nQ\n") : QByteArray("\nQ\n");
+            text += pdfPageFills(fills, d->deviceToPage);
+            text += pageTextStream(glyphs, d->deviceToPage, d->codes);
             page.data = d->deflater.compress(text);
             page.compressed = !page.data.isEmpty();
             if (!page.compressed)
@@ -362,22 +372,31 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
     const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
                                    QByteArray::number(type0V) + " 0 R";
     QSet<int> resourcesDone;
+    int hidingStart = -1, plainStart = -1;
     for (qsizetype i = 0; i < pages.size() && i < d->pages.size(); ++i) {
         const PageText &text = d->pages[i];
         if (text.data.isEmpty())
             continue;
         QByteArray page = objectBody(pdf, x, pages[i]);
-        // The page's contents between the marks that take Qt's glyphs out of the text.
-        const int before = update.reserve(), after = update.reserve();
+        // Every page starts from the same stream: Qt's drawing in a saved
+        // state, marked as standing for no text where the layer sets it again.
+        int &before = text.hidesQtText ? hidingStart : plainStart;
+        if (before < 0)
+            before = update.reserve();
+        const int after = update.reserve();
         if (!wrapContents(page, before, after))
             return fail(QStringLiteral("a page without contents"));
         // The layer's fonts in the page's resources.
-        if (!addPageResources(pdf, x, page, "/Font", fontEntries, update, resourcesDone))
+        if (text.hidesQtText && !addPageResources(pdf, x, page, "/Font", fontEntries, update, resourcesDone))
             return fail(QStringLiteral("unreadable resources"));
-        update.writeStream(before, "q\n/Span << /ActualText <> >> BDC\n");
         update.writeStream(after, text.data, text.compressed);
         update.write(pages[i], page.trimmed());
     }
+
+    if (hidingStart >= 0)
+        update.writeStream(hidingStart, "q\n/Span << /ActualText <> >> BDC\n");
+    if (plainStart >= 0)
+        update.writeStream(plainStart, "q\n");
 
     const Codes &codes = d->codes;
     QByteArray widths;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "Platform/Foundation/Error.h"
+#include "Platform/Graphics/PageMarks.h"
 #include "Platform/Graphics/TextLayer.h"
 
 #include <QByteArray>
@@ -31,11 +32,12 @@ public:
     PdfTextLayerBuilder(PdfTextLayerBuilder &&) noexcept;
     PdfTextLayerBuilder &operator=(PdfTextLayerBuilder &&) noexcept;
 
-    // The glyphs of the next page, in the order of the pages.
-    void addPage(const QList<TextLayerGlyph> &glyphs);
-    // Appends the layer to the finished pdf. Pages without text are left as
-    // they are; false (and the PDF left as it was) when the PDF is not one
-    // this can read.
+    // The glyphs of the next page, in the order of the pages, and the fills
+    // drawn over Qt's drawing of it (Platform/Graphics/PageMarks.h).
+    void addPage(const QList<TextLayerGlyph> &glyphs, const QList<PageFill> &fills = {});
+    // Appends the layer to the finished pdf. Pages without text or fills are
+    // left as they are; false (and the PDF left as it was) when the PDF is
+    // not one this can read.
     bool appendTo(QByteArray &pdf, Error *error = nullptr) const;
     // The same for a PDF file.
     bool appendToFile(const QString &path, Error *error = nullptr) const;

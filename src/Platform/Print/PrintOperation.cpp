@@ -2,6 +2,7 @@
 #include "Platform/Print/PrintOperation.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Graphics/PageMarks.h"
 #include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PdfTextLayer.h"
 #include "PrintErrors.h"
@@ -11,6 +12,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+
+#include <optional>
 
 namespace vp {
 namespace {
@@ -37,7 +40,8 @@ private:
 
 } // namespace
 
-bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error)
+bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error,
+                              bool pageFills)
 {
     // Written to memory first: the text layer is added to the finished PDF.
     pdf.clear();
@@ -54,7 +58,12 @@ bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTempla
     // Each page's text becomes its part of the text layer once the page is drawn.
     PdfTextLayerBuilder layerBuilder(writer.pageLayout(), writer.resolution());
     TextLayerRecorder textLayer(&writer);
-    textLayer.setPageSink([&layerBuilder](const QList<TextLayerGlyph> &page) { layerBuilder.addPage(page); });
+    std::optional<PageMarksRecorder> fills;
+    if (pageFills)
+        fills.emplace(&writer);
+    textLayer.setPageSink([&layerBuilder, &fills](const QList<TextLayerGlyph> &page) {
+        layerBuilder.addPage(page, fills ? fills->takePage() : QList<PageFill>());
+    });
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)
@@ -74,10 +83,18 @@ bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTempla
     buffer.close();
     if (!ok)
         return false;
-    // Without its own text layer the PDF still prints as drawn.
+    // A fill that something drawn after it covers would come out on top:
+    // such a run is drawn again with every shape on Qt's pages.
+    if (fills && fills->isSpoiled())
+        return writePdf(pdf, path, templates, error, false);
+    // Without its own text layer the PDF still prints as drawn, unless fills
+    // were left to the layer.
     Error layerError;
-    if (!layerBuilder.appendTo(pdf, &layerError))
+    if (!layerBuilder.appendTo(pdf, &layerError)) {
         qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
+        if (fills && fills->hasFilled())
+            return writePdf(pdf, path, templates, error, false);
+    }
     return true;
 }
 

@@ -54,7 +54,10 @@ private:
     // The PDF of every page in memory, with its text layer. With templates,
     // the shared layers are drawn first on template pages of their own
     // (which PdfSharedForms turns into forms) and the pages' own drawing after.
-    bool writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error);
+    // With pageFills, shapes of many parts are written into the pages by us
+    // (Platform/Graphics/PageMarks.h) rather than by Qt.
+    bool writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error,
+                  bool pageFills = true);
     bool run(QPrinter &printer, JobDisposition disposition, Error *error);
     // Takes the printer's paper, queue, file and copies; the page range.
     bool prepare(QPrinter &printer, JobDisposition disposition, int *from, int *to, Error *error);

@@ -1,5 +1,8 @@
-// Reads the words of a PDF back per page with pdftotext -bbox (poppler-utils).
+// Reads a PDF back per page with poppler-utils: its words with pdftotext
+// -bbox, its pixels with pdftoppm; and its compressed streams, inflated.
 #pragma once
+#include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -47,6 +50,38 @@ inline QString pageText(const Page &page)
     for (const Word &w : page)
         s += w.text;
     return s;
+}
+
+// Every page at 100 dpi, or none when poppler cannot read the file.
+inline QList<QImage> pageImages(const QString &pdf, const QString &prefix)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf, prefix});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<QImage> images;
+    for (int n = 1;; ++n) {
+        const QImage image(prefix + QStringLiteral("-%1.png").arg(n));
+        if (image.isNull())
+            return images;
+        images.append(image);
+    }
+}
+
+// Every compressed stream of a PDF, inflated, one after another.
+inline QByteArray inflatedStreams(const QByteArray &pdf)
+{
+    QByteArray all;
+    static const QRegularExpression stream(QStringLiteral("/FlateDecode[^>]*>>\\s*stream\\r?\\n"));
+    for (auto it = stream.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+        const auto m = it.next();
+        const qsizetype from = m.capturedEnd(), to = pdf.indexOf("endstream", from);
+        // qUncompress takes the length to expect first; it grows past it.
+        QByteArray data("\x00\x01\x00\x00", 4);
+        data += pdf.mid(from, to - from);
+        all += qUncompress(data) + '\n';
+    }
+    return all;
 }
 
 } // namespace pdfreadback

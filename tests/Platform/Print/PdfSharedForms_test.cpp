@@ -82,22 +82,6 @@ vp::PrintInfo postcard()
     return info;
 }
 
-// Every page at 100 dpi, or none when poppler cannot read the file.
-QList<QImage> pageImages(const QString &pdf, const QString &prefix)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), pdf, prefix});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    QList<QImage> images;
-    for (int n = 1;; ++n) {
-        const QImage image(prefix + QStringLiteral("-%1.png").arg(n));
-        if (image.isNull())
-            return images;
-        images.append(image);
-    }
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -135,7 +119,7 @@ TEST_F(PdfSharedFormsTest, SharedPagesReadBackAsPagesDrawnWhole)
 {
     Cards whole;
     const QString wholePdf = run(whole, QStringLiteral("whole.pdf"));
-    const QList<QImage> wholeImages = pageImages(wholePdf, dir.filePath(QStringLiteral("whole")));
+    const QList<QImage> wholeImages = pdfreadback::pageImages(wholePdf, dir.filePath(QStringLiteral("whole")));
     const QList<pdfreadback::Page> wholeText = pdfreadback::readPages(wholePdf);
     ASSERT_EQ(wholeImages.size(), 3);
     ASSERT_EQ(wholeText.size(), 3);
@@ -154,7 +138,7 @@ TEST_F(PdfSharedFormsTest, SharedPagesReadBackAsPagesDrawnWhole)
         EXPECT_EQ(bytes.count("/Subtype /Form"), int(c.below) + int(c.above));
         EXPECT_EQ(bytes.contains("/VPSharedBelow"), c.below);
         EXPECT_EQ(bytes.contains("/VPSharedAbove"), c.above);
-        const QList<QImage> images = pageImages(pdf, dir.filePath(QString::fromLatin1(c.name)));
+        const QList<QImage> images = pdfreadback::pageImages(pdf, dir.filePath(QString::fromLatin1(c.name)));
         const QList<pdfreadback::Page> text = pdfreadback::readPages(pdf);
         ASSERT_EQ(images.size(), 3);
         ASSERT_EQ(text.size(), 3);
@@ -172,7 +156,7 @@ TEST_F(PdfSharedFormsTest, APrinterJobSharesItsDrawingToo)
     Cards whole;
     whole.count = 4;
     const QString wholePdf = run(whole, QStringLiteral("whole.pdf"));
-    const QList<QImage> wholeImages = pageImages(wholePdf, dir.filePath(QStringLiteral("whole")));
+    const QList<QImage> wholeImages = pdfreadback::pageImages(wholePdf, dir.filePath(QStringLiteral("whole")));
     const QList<pdfreadback::Page> wholeText = pdfreadback::readPages(wholePdf);
     ASSERT_EQ(wholeImages.size(), 4);
 
@@ -192,7 +176,7 @@ TEST_F(PdfSharedFormsTest, APrinterJobSharesItsDrawingToo)
     EXPECT_EQ(operation.pagesDrawn(), 2);
     const QByteArray bytes = fileBytes(pdf);
     EXPECT_EQ(bytes.count("/Subtype /Form"), 2);
-    const QList<QImage> images = pageImages(pdf, dir.filePath(QStringLiteral("printer")));
+    const QList<QImage> images = pdfreadback::pageImages(pdf, dir.filePath(QStringLiteral("printer")));
     const QList<pdfreadback::Page> text = pdfreadback::readPages(pdf);
     ASSERT_EQ(images.size(), 2);
     ASSERT_EQ(text.size(), 2);

@@ -11,6 +11,7 @@
 #include "ContactXMLItem.h"
 #include "ContactPrintLocation.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Graphics/PageMarks.h"
 
 #include <QPainter>
 
@@ -185,8 +186,12 @@ void KTDEAutoCustomerBarcode::drawBarcodeInRect(QPainter &painter, const QRectF 
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.setTransform(toItem, true);
-    // All bars in one filled drawing: one graphics state instead of one per bar.
-    painter.drawRects(grid.bars.constData(), int(grid.bars.size()));
+    // All bars in one filled drawing: one graphics state instead of one per
+    // bar. A PDF run may write them into the page itself, at a fraction of
+    // what Qt's engine spends on so many small shapes.
+    vp::PageMarksRecorder *marks = vp::PageMarksRecorder::forDevice(painter.device());
+    if (!marks || !marks->fillRects(painter, grid.bars.constData(), int(grid.bars.size())))
+        painter.drawRects(grid.bars.constData(), int(grid.bars.size()));
     painter.restore();
 }
 

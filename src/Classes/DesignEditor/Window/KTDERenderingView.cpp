@@ -5,8 +5,12 @@
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Graphics/InkProbe.h"
+#include "Platform/Graphics/PageMarks.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 // A copy the print may bind and lay out freely.
@@ -115,6 +119,26 @@ void KTDERenderingView::stopPrinting()
     }
 }
 
+bool KTDERenderingView::inksNear(KTDEObject &item, const QRectF &deviceRect, const QPaintDevice &device,
+                                 const QTransform &toDevice, QPointF offset, bool withHooks, const QRectF &rect)
+{
+    // The item drawn ahead of its turn on a probe that only looks where its
+    // ink goes: a box that merely holds the rectangle (a name's column over
+    // a barcode) leaves it clear. A point of room around it.
+    const double point = std::hypot(toDevice.m11(), toDevice.m12());
+    vp::InkProbe probe(device, deviceRect, point);
+    const QRectF before = item.bounds();
+    if (!withHooks || correctProcess(rect, item)) {
+        QPainter onProbe(probe.device());
+        onProbe.setTransform(toDevice);
+        onProbe.translate(offset);
+        drawProcess(onProbe, item);
+    }
+    if (item.bounds() != before)
+        item.setBounds(before);
+    return probe.met();
+}
+
 void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRectF &clip, bool withHooks,
                                   const QRectF &rect, qsizetype front, qsizetype back)
 {
@@ -128,7 +152,27 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
     const bool clipsNothing =
         invertible && device &&
         clip.adjusted(-1, -1, 1, 1).contains(toLogical.mapRect(QRectF(0, 0, device->width(), device->height())));
-    for (qsizetype i = std::min(m_items.size() - 1, back); i >= std::max<qsizetype>(front, 0); --i) {
+    // Fills a PDF run writes into the page after Qt's drawing (the bars of
+    // a barcode) must lie above all that is drawn after them: whatever the
+    // items in front of the one drawing put within a point of the fill
+    // (the pixels two neighbours' edges share) keeps the fill on Qt's page.
+    const qsizetype first = std::max<qsizetype>(front, 0);
+    vp::PageMarksRecorder *marks = vp::PageMarksRecorder::forDevice(device);
+    const QTransform toDevice = painter.combinedTransform();
+    const auto onDevice = [&](const KTDEObject &item) {
+        return toDevice.mapRect(item.drawingBounds().translated(offset).adjusted(-1, -1, 1, 1));
+    };
+    qsizetype drawing = -1;
+    if (marks)
+        marks->setCoverTest([&](const QRectF &fill) {
+            for (qsizetype j = drawing - 1; j >= first; --j) {
+                KTDEObject &later = *m_items.at(j);
+                if (onDevice(later).intersects(fill) && inksNear(later, fill, *device, toDevice, offset, withHooks, rect))
+                    return true;
+            }
+            return false;
+        });
+    for (qsizetype i = std::min(m_items.size() - 1, back); i >= first; --i) {
         KTDEObject &item = *m_items.at(i);
         const QRectF before = item.bounds();
         if (withHooks && !correctProcess(rect, item)) {
@@ -138,6 +182,10 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
         }
         const QRectF drawn = item.drawingBounds().translated(offset);
         if (drawn.intersects(clip)) {
+            drawing = i;
+            const QRectF drawnOnDevice = marks ? onDevice(item) : QRectF();
+            if (marks)
+                marks->beginItem();
             // Only a clip needs a saved painter; the rest is put back by value.
             const bool clips = !clipsNothing && !clip.contains(drawn);
             if (clips) {
@@ -152,11 +200,17 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
             }
             if (clips)
                 painter.restore();
+            // An item that moved or grew while drawn may have come over a fill
+            // its look-ahead did not meet.
+            if (marks && onDevice(item) != drawnOnDevice)
+                marks->drewElsewhere(drawnOnDevice | onDevice(item));
         }
         // The next page starts from the design's own geometry again.
         if (item.bounds() != before)
             item.setBounds(before);
     }
+    if (marks)
+        marks->setCoverTest({});
 }
 
 bool KTDERenderingView::drawPage(QPainter &painter, const vp::PageContext &context, vp::Error *error)

@@ -81,6 +81,10 @@ protected:
                    qsizetype front = 0, qsizetype back = std::numeric_limits<qsizetype>::max());
     void startPrinting();
     void stopPrinting();
+    // Whether item, drawn by drawItems on device through toDevice, would put
+    // anything within a point of deviceRect (in the device's coordinates).
+    bool inksNear(KTDEObject &item, const QRectF &deviceRect, const QPaintDevice &device, const QTransform &toDevice,
+                  QPointF offset, bool withHooks, const QRectF &rect);
     KTDEDocument *document() const;
 
 private:
