@@ -22,6 +22,19 @@ char *writeNumber(char *out, double value)
         *out++ = '-';
         value = -value;
     }
+    // Most of a barcode's numbers are small whole ones.
+    if (value < 10000 && value == double(int(value))) {
+        const int whole = int(value);
+        if (whole >= 1000)
+            *out++ = char('0' + whole / 1000);
+        if (whole >= 100)
+            *out++ = char('0' + whole / 100 % 10);
+        if (whole >= 10)
+            *out++ = char('0' + whole / 10 % 10);
+        *out++ = char('0' + whole % 10);
+        *out++ = ' ';
+        return out;
+    }
     // Page coordinates stay far below the whole part's limit; beyond it
     // (an infinity) the limit stands in.
     const bool huge = !(value < 4294967295.0);

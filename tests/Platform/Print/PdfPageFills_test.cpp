@@ -117,6 +117,7 @@ TEST(PdfPageFills, NumbersAreWrittenAsQtsEngineWritesThem)
         {QTransform(16.6666666667, 0, 0, 16.6666666667, 0, 0), QRectF(0.5, 0.25, 283.464566929, 419.527559055)},
         {QTransform().translate(812.5, 77.125).rotate(-37).scale(5.5, 5.5), QRectF(-12.75, -0.000012345, 7, 0.1)},
         {QTransform(0.001, 0, 0, 0.001, 99999.75, 12.5), QRectF(123456.5, 65432.125, 1, 1)},
+        {QTransform(1, 0, 0, 1, -3, 0), QRectF(1234, 999, 10000, 12)},
     };
     for (const Case &c : cases) {
         QByteArray pdf;
