@@ -16,7 +16,7 @@ PageMarksRecorder *PageMarksRecorder::forDevice(const QPaintDevice *device) { re
 
 bool PageMarksRecorder::fillRects(const QPainter &painter, const QRectF *rects, int count)
 {
-    if (!m_coverTest || count <= 0)
+    if (!m_coverTest || !m_mayFill || count <= 0)
         return false;
     // The page content draws plain opaque black in the painter's transform;
     // anything else the painter would do to the fill stays Qt's.

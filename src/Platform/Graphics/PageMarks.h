@@ -54,11 +54,16 @@ public:
     // the painter instead.
     bool fillRects(const QPainter &painter, const QRectF *rects, int count);
 
-    // The code drawing a page calls beginItem before each item it draws,
-    // and drewElsewhere after one that moved or grew while drawn, with the
-    // device rectangle it may have drawn in: a fill of an earlier item there
-    // spoils the run.
-    void beginItem() { ++m_item; }
+    // The code drawing a page calls beginItem before each item it draws
+    // (mayFill false for one whose parts its cover test cannot tell apart,
+    // such as a group), and drewElsewhere after one that moved or grew while
+    // drawn, with the device rectangle it may have drawn in: a fill of an
+    // earlier item there spoils the run.
+    void beginItem(bool mayFill = true)
+    {
+        ++m_item;
+        m_mayFill = mayFill;
+    }
     void drewElsewhere(const QRectF &deviceRect);
     // Whether a fill left Qt's page turned out covered; the run is then to
     // be drawn again without a recorder.
@@ -79,6 +84,7 @@ private:
     QList<PageFill> m_page;
     QList<Extent> m_extents; // of the page's fills
     int m_item = 0;
+    bool m_mayFill = true;
     bool m_filled = false;
     bool m_spoiled = false;
 };

@@ -1,6 +1,8 @@
 // Card pages: one design per addressee, drawn from print copies.
 #include "Classes/DesignEditor/Window/KTDERenderingView.h"
 
+#include "Classes/DesignEditor/Items/KTDECompositeObject.h"
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
@@ -184,8 +186,10 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
         if (drawn.intersects(clip)) {
             drawing = i;
             const QRectF drawnOnDevice = marks ? onDevice(item) : QRectF();
+            // The parts of a group lie one over another where the cover test
+            // sees only the whole: a group keeps its drawing on Qt's page.
             if (marks)
-                marks->beginItem();
+                marks->beginItem(!dynamic_cast<KTDEGroup *>(&item) && !dynamic_cast<KTDECompositeObject *>(&item));
             // Only a clip needs a saved painter; the rest is put back by value.
             const bool clips = !clipsNothing && !clip.contains(drawn);
             if (clips) {

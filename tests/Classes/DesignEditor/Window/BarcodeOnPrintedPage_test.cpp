@@ -2,10 +2,12 @@
 // card's own drawing when nothing drawn after it comes near its bars: a name
 // whose box holds the barcode but whose text stays clear of it lets it go
 // there; a shape between the name and the barcode, over the bars, keeps them
-// on Qt's page under it; a shape in front of every card's items is drawn
-// over them once for all cards, after them.
+// on Qt's page under it, as does one in front of them in their group; a
+// shape in front of every card's items is drawn over them once for all
+// cards, after them.
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
@@ -24,7 +26,7 @@ QRectF mm(double x, double y, double w, double h)
                   KTDEUtil::convertPoint(h));
 }
 
-enum class Shape { None, Behind, Between, InFront };
+enum class Shape { None, Behind, Between, InFront, GroupedInFront };
 
 class BarcodeOnPrintedPageTest : public ::testing::Test {
 protected:
@@ -61,7 +63,13 @@ protected:
             r->style().setFillColor(KTDEMakeColor(vp::Color::fromRGB(0.6, 0.6, 0.6)));
             r->style().setDrawsFill(true);
             r->style().setStrokeDrawable(false);
-            items.insert(shape == Shape::InFront ? 0 : shape == Shape::Between ? 1 : 2, r);
+            if (shape == Shape::GroupedInFront) {
+                auto group = std::make_shared<KTDEGroup>();
+                group->setGroupItems({r, barcode});
+                items = {name, group};
+            } else {
+                items.insert(shape == Shape::InFront ? 0 : shape == Shape::Between ? 1 : 2, r);
+            }
         }
         for (qsizetype i = 0; i < items.size(); ++i) {
             items[i]->setDocument(&d);
@@ -114,6 +122,7 @@ TEST_F(BarcodeOnPrintedPageTest, BarsGoToThePageEndOnlyWhereNothingComesOverThem
         {"shape behind", Shape::Behind, true, true},
         {"shape between", Shape::Between, false, false},
         {"shape in front", Shape::InFront, true, false},
+        {"shape in front in a group", Shape::GroupedInFront, false, false},
     };
     for (const Case &c : cases) {
         KTDEDocument d;
