@@ -29,6 +29,7 @@ public:
 
     protected:
     bool drawPageContents(QPainter &painter, const vp::PageContext &context, vp::Error *error) override;
+    bool movesFillsToPageEnd() const override { return false; }
 
 
 private:

@@ -159,7 +159,7 @@ void KTDERenderingView::drawItems(QPainter &painter, QPointF offset, const QRect
     // items in front of the one drawing put within a point of the fill
     // (the pixels two neighbours' edges share) keeps the fill on Qt's page.
     const qsizetype first = std::max<qsizetype>(front, 0);
-    vp::PageMarksRecorder *marks = vp::PageMarksRecorder::forDevice(device);
+    vp::PageMarksRecorder *marks = movesFillsToPageEnd() ? vp::PageMarksRecorder::forDevice(device) : nullptr;
     const QTransform toDevice = painter.combinedTransform();
     const auto onDevice = [&](const KTDEObject &item) {
         return toDevice.mapRect(item.drawingBounds().translated(offset).adjusted(-1, -1, 1, 1));

@@ -69,6 +69,10 @@ protected:
     virtual bool correctProcess(const QRectF &, KTDEObject &) { return true; }
     virtual void drawProcess(QPainter &painter, KTDEObject &item);
     virtual void afterDrawingProcess(QPainter &, const QRectF &) {}
+    // Whether a PDF run may write a card's fills (a barcode's bars) after the
+    // rest of its page; a label sheet, whose labels touch, keeps them where
+    // they are drawn, as one label's check cannot see the next label's items.
+    virtual bool movesFillsToPageEnd() const { return true; }
 
     // Binds every copy to the addressee (none unbinds); while bound, the
     // items read the addressee's fields once for the card.
