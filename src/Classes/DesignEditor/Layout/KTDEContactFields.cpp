@@ -2,9 +2,13 @@
 #include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
+#include "ContactLocations.h"
 #include "ContactXMLItem.h"
 #include "ContactPrintLocation.h"
 #include "JointNameItem.h"
+#include "KTCMModelSupport.h"
+
+#include <array>
 
 namespace {
 
@@ -25,15 +29,59 @@ const QList<SlotKeys> &slotKeys()
     return keys;
 }
 
+// The stored keys of each location's address fields ("homePostCode" ...),
+// made once: the print location's own getters find the location and make
+// the key again for every field.
+struct AddressKeys {
+    QString postCode, line1, line2, line3, specialNum;
+};
+
+const AddressKeys &addressKeys(int location)
+{
+    static const std::array<AddressKeys, 3> keys = [] {
+        std::array<AddressKeys, 3> k;
+        for (int i = 0; i < 3; ++i) {
+            const QString p = ContactLocations::locationPrefix(i);
+            k[i] = {p + QStringLiteral("PostCode"), p + QStringLiteral("AddressLine1"),
+                    p + QStringLiteral("AddressLine2"), p + QStringLiteral("AddressLine3"),
+                    p + QStringLiteral("SpecialNum")};
+        }
+        return k;
+    }();
+    return keys[size_t(location)];
+}
+
+// The address of the contact's print location as ContactPrintLocation reads
+// it (the stored values, not the contact's derived keys), separators removed;
+// false for no contact or no known location.
+bool readAddress(const ContactXMLItem *contact, KTDEContactFields::Address &a, bool withSpecialNum)
+{
+    const int location = contact ? contact->printLocation().locationType() : -1;
+    if (location < 0 || location > 2)
+        return false;
+    const AddressKeys &k = addressKeys(location);
+    auto text = [&](const QString &key) {
+        return KTDELayoutText::stripSeparators(KTCMModel::textOf(contact->vp::ManagedObject::valueForKey(key)));
+    };
+    a.postCode = text(k.postCode);
+    a.line1 = text(k.line1);
+    a.line2 = text(k.line2);
+    a.line3 = text(k.line3);
+    if (withSpecialNum)
+        a.specialNum = contact->vp::ManagedObject::valueForKey(k.specialNum).toBool();
+    return true;
+}
+
 KTDEContactFields readFields(const ContactXMLItem *contact)
 {
     KTDEContactFields f;
-    if (!contact || contact->printLocation().locationType() < 0)
+    KTDEContactFields::Address a;
+    if (!readAddress(contact, a, false))
         return f;
-    f.postCode = KTDELayoutText::stripSeparators(contact->printLocation().postCode());
-    f.addressLine1 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine1());
-    f.addressLine2 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine2());
-    f.addressLine3 = KTDELayoutText::stripSeparators(contact->printLocation().addressLine3());
+    f.postCode = std::move(a.postCode);
+    f.addressLine1 = std::move(a.line1);
+    f.addressLine2 = std::move(a.line2);
+    f.addressLine3 = std::move(a.line3);
     auto text = [&](const QString &key) { return KTDELayoutText::stripSeparators(contact->valueForKey(key).toString()); };
     f.lastName = text(QStringLiteral("lastName"));
     f.firstName = text(QStringLiteral("firstName"));
@@ -75,4 +123,11 @@ KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)
     if (!card->m_fields)
         card->m_fields = readFields(contact);
     return *card->m_fields;
+}
+
+KTDEContactFields::Address KTDEContactFields::addressFromContact(const ContactXMLItem *contact)
+{
+    Address a;
+    readAddress(contact, a, true);
+    return a;
 }
