@@ -32,7 +32,8 @@ struct KTDEContactFields {
         QString postCode, line1, line2, line3;
         bool specialNum = false;
     };
-    // Empty for no contact or a contact without a known location.
+    // Empty for no contact or a contact without a known location. Within a
+    // card's scope, from the card's copy of the fields.
     static Address addressFromContact(const ContactXMLItem *contact);
 
     class CardScope;
