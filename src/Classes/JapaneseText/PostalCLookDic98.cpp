@@ -132,16 +132,18 @@ void CLookDic98::indexForwardChain(postal::ForwardChain &chain)
     }
     chain.damaged = m_reader.failed;
     const auto &records = chain.records;
-    for (std::vector<uint32_t> *order : {&chain.byCode, &chain.byOldCode}) {
-        const bool byCode = order == &chain.byCode;
-        order->resize(records.size());
+    auto sortBy = [&](std::vector<uint32_t> &order, auto field) {
+        order.resize(records.size());
         for (uint32_t i = 0; i < records.size(); ++i)
-            (*order)[i] = i;
-        std::stable_sort(order->begin(), order->end(), [&](uint32_t a, uint32_t b) {
-            return std::strcmp(byCode ? records[a].code : records[a].oldCode,
-                               byCode ? records[b].code : records[b].oldCode) < 0;
-        });
-    }
+            order[i] = i;
+        const auto before = [&](uint32_t a, uint32_t b) { return std::strcmp(field(records[a]), field(records[b])) < 0; };
+        // A chain written in code order needs no sorting: file order is then
+        // the stable order.
+        if (!std::is_sorted(order.begin(), order.end(), before))
+            std::stable_sort(order.begin(), order.end(), before);
+    };
+    sortBy(chain.byCode, [](const postal::ForwardRecord &r) { return r.code; });
+    sortBy(chain.byOldCode, [](const postal::ForwardRecord &r) { return r.oldCode; });
 }
 
 void CLookDic98::findZipMatches()

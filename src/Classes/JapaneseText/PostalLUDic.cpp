@@ -37,7 +37,35 @@ QStringList lineFields(const QString &line)
     return fields;
 }
 
-QString hyphenated(const QString &code) { return code.left(3) + QLatin1Char('-') + code.mid(3); }
+// The first n tab-separated fields of a decoded line, as lineFields gives
+// them; how many the line has, up to n.
+template <size_t n>
+size_t leadingFields(const QString &line, QStringView (&out)[n])
+{
+    const QStringView all(line);
+    size_t count = 0;
+    qsizetype start = 0;
+    while (count < n) {
+        const qsizetype tab = all.indexOf(QLatin1Char('\t'), start);
+        QStringView f = all.mid(start, tab < 0 ? all.size() - start : tab - start);
+        qsizetype i = 0;
+        while (i < f.size() && f.at(i).isSpace())
+            ++i;
+        out[count++] = f.mid(i);
+        if (tab < 0)
+            break;
+        start = tab + 1;
+    }
+    return count;
+}
+
+QString hyphenated(QStringView code)
+{
+    QString out;
+    out.reserve(code.size() + 1);
+    out.append(code.left(3)).append(QLatin1Char('-')).append(code.mid(3));
+    return out;
+}
 
 std::atomic<PostalCandidateChooser *> &chooserSlot()
 {
@@ -67,24 +95,9 @@ int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool sil
     for (QString *out : {selZip, selAddr, selOffice})
         if (out)
             *out = QString(QLatin1String(""));
-    if (dicError(silent))
+    const QString digits = beginZipLookup(zip, silent, dic);
+    if (digits.isNull())
         return -1;
-    m_zipSilentFlg = silent;
-    QString digits = numOnlyZip(fomattedZip(zip));
-    if (silent) {
-        m_dicFlg = dic;
-        if (digits.size() < 7)
-            return -1;
-    } else {
-        m_dicFlg = 0;
-        if (digits.size() == 5 || digits.size() == 6) {
-            digits.truncate(5);
-        } else if (digits.size() == 3 || digits.size() == 4) {
-            digits.truncate(3);
-        } else if (digits.size() < 3) {
-            return -1;
-        }
-    }
     PostalCandidateChooser *chooser = silent ? nullptr : candidateChooser();
     int result = -1;
     if (chooser) {
@@ -101,6 +114,40 @@ int LUDic::lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool sil
     if (digits.size() > 7 && selZip && !selZip->isEmpty())
         *selZip = *selZip + QLatin1Char('-') + digits.mid(7);
     return result;
+}
+
+QString LUDic::beginZipLookup(const QString &zip, bool silent, int dic)
+{
+    if (dicError(silent))
+        return {};
+    m_zipSilentFlg = silent;
+    QString digits = numOnlyZip(fomattedZip(zip));
+    if (silent) {
+        m_dicFlg = dic;
+        if (digits.size() < 7)
+            return {};
+    } else {
+        m_dicFlg = 0;
+        if (digits.size() == 5 || digits.size() == 6) {
+            digits.truncate(5);
+        } else if (digits.size() == 3 || digits.size() == 4) {
+            digits.truncate(3);
+        } else if (digits.size() < 3) {
+            return {};
+        }
+    }
+    // Seven digits or more were checked above, fewer were cut: never null.
+    return digits;
+}
+
+LUCandidateList LUDic::silentZipCandidates(const QString &zip, int dic)
+{
+    const QString digits = beginZipLookup(zip, true, dic);
+    if (digits.isNull())
+        return {};
+    LUZipSearch search;
+    search.setZipDic(digits, this);
+    return search.candidates();
 }
 
 int LUDic::lookupAddrOfficeZipSilentSelZipSubAddr(const QString &addr, const QString &office, const QString &zip,
@@ -389,12 +436,15 @@ void LUDic::addObjectFromCStringTo(const char *line, LUCandidateList &array) con
     const QString decoded = postal::fromShiftJIS(line);
     if (decoded.isEmpty())
         return;
-    const QStringList fields = lineFields(decoded);
-    if (fields.size() < 4 || fields.at(0).isEmpty())
+    // Only the code, the prefecture and the key are used: read in place
+    // rather than split into a list per line.
+    QStringView fields[4];
+    if (leadingFields(decoded, fields) < 4 || fields[0].isEmpty())
         return;
     QStringList entry;
-    entry << hyphenated(fields.at(0)) << fields.at(2);
-    QString address = fields.at(3);
+    entry.reserve(4);
+    entry << hyphenated(fields[0]) << fields[2].toString();
+    QString address = fields[3].toString();
     const QString omit = postal::text("zipcode dic OmitString");
     if (!omit.isEmpty() && address.contains(omit))
         address = address.left(address.indexOf(omit)) + postal::text("zipcode dic OmitReplaceString");

@@ -32,6 +32,9 @@ public:
     // given), -1 otherwise.
     int lookupZipSilentDicSelZipSelAddrSelOffice(const QString &zip, bool silent, int dic, QString *selZip,
                                                  QString *selAddr, QString *selOffice);
+    // The candidates the silent look-up of zip in dictionaries dic chooses
+    // from, in order (it chooses the first); empty when it finds none.
+    LUCandidateList silentZipCandidates(const QString &zip, int dic);
     // Address (and office name) to postal code: -1 nothing chosen or no
     // candidates, 1 direct candidates with a sub-address, 2 direct candidates
     // without one or office candidates only, 3 a town-level candidate with the
@@ -81,6 +84,10 @@ public:
     int dicFlg() const { return m_dicFlg; }
 
 private:
+    // The digits a look-up of zip searches for after the checks and settings
+    // every such look-up starts with; null when it cannot run.
+    QString beginZipLookup(const QString &zip, bool silent, int dic);
+
     int m_dicFlg = 0;
     int m_fuken = 0;
     int m_building = 0;

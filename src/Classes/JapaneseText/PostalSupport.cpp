@@ -21,7 +21,8 @@ QString text(const char *key)
     static QHash<QByteArray, QString> known;
     static const vp::Bundle *knownFor = nullptr;
     const vp::Bundle *bundle = &vp::Bundle::mainBundle();
-    const QByteArray k(key);
+    // Looked up without a copy of the key; only a new entry keeps one.
+    const QByteArray k = QByteArray::fromRawData(key, qstrlen(key));
     {
         std::lock_guard lock(mutex);
         if (knownFor != bundle) {
@@ -39,7 +40,7 @@ QString text(const char *key)
     const QString value = found == name ? QString(QLatin1String("")) : found;
     std::lock_guard lock(mutex);
     if (knownFor == bundle)
-        known.insert(k, value);
+        known.insert(QByteArray(key), value);
     return value;
 }
 

@@ -248,6 +248,37 @@ TEST_F(PostalLookUp, ReverseLookUpStatusesAndSubAddresses)
     EXPECT_EQ(rest.first(), (QStringList {QStringLiteral("104-0000"), QStringLiteral("東京都"), QStringLiteral("中央区")}));
 }
 
+TEST_F(PostalLookUp, SilentCandidatesAreTheListTheSilentLookUpChoosesFrom)
+{
+    useRealDictionaries();
+    LUDic dic;
+    struct Case {
+        const char *zip;
+        int choice;
+    };
+    const Case cases[] = {{"060-0042", 0}, {"060-8510", 2}, {"060-8510", 1}, {"100-6001", 1},
+                          {"１００－６００１", 0}, {"060-004", 1}, {"", 0}};
+    int found = 0;
+    for (const Case &c : cases) {
+        const QString zip = QString::fromUtf8(c.zip);
+        QString chosen, addr;
+        const int result = dic.lookupZipSilentDicSelZipSelAddrSelOffice(zip, true, c.choice, &chosen, &addr, nullptr);
+        const LUCandidateList list = dic.silentZipCandidates(zip, c.choice);
+        EXPECT_EQ(list.isEmpty(), result != 0) << c.zip;
+        if (list.isEmpty())
+            continue;
+        ++found;
+        EXPECT_EQ(list.first().value(0), chosen) << c.zip;
+        // The entry as the dictionary writes it: the chosen address loses
+        // what follows its parenthesis, the entry keeps it.
+        EXPECT_TRUE((list.first().value(1) + list.first().value(2)).startsWith(addr)) << c.zip;
+    }
+    EXPECT_GE(found, 4);
+    const LUCandidateList floors = dic.silentZipCandidates(QStringLiteral("100-6001"), 1);
+    ASSERT_FALSE(floors.isEmpty());
+    EXPECT_TRUE(floors.first().value(2).contains(QStringLiteral("（"))) << qPrintable(floors.first().value(2));
+}
+
 TEST_F(PostalLookUp, CandidateEntriesFromResultLines)
 {
     useFixtures();
@@ -263,6 +294,9 @@ TEST_F(PostalLookUp, CandidateEntriesFromResultLines)
         {u"0600000\t060\t北海道\t札幌市中央区以下に掲載がない場合\t7",
          {QStringLiteral("060-0000"), QStringLiteral("北海道"), QStringLiteral("札幌市中央区")}},
         {u"0600000\t060\t\t札幌市", {QStringLiteral("060-0000"), QString(), QStringLiteral("札幌市")}},
+        // white space at a field's start is dropped, a fifth field is not read
+        {u" 0600000\t060\t　北海道\t 札幌市\t札幌\t7", {QStringLiteral("060-0000"), QStringLiteral("北海道"), QStringLiteral("札幌市")}},
+        {u"\t060\t北海道\t札幌市", {}},
         {u"0600000\t060\t北海道", {}},
         {u"", {}},
     };

@@ -67,10 +67,10 @@ LUDic *KTDEAutoCustomerBarcode::zipDic()
 
 QString KTDEAutoCustomerBarcode::barcodeStringForContact(const ContactXMLItem *contact)
 {
-    if (!contact || contact->printLocation().locationType() < 0)
-        return {};
-    const KTDEContactFields f = KTDEContactFields::fromContact(contact);
-    CB::Address a{f.postCode, f.addressLine1, f.addressLine2, f.addressLine3, contact->printLocation().specialNum().toBool()};
+    // The address alone: the barcode prints no name. No contact or location
+    // gives no postcode, and so no barcode.
+    KTDEContactFields::Address f = KTDEContactFields::addressFromContact(contact);
+    CB::Address a{std::move(f.postCode), std::move(f.line1), std::move(f.line2), std::move(f.line3), f.specialNum};
     return CB::barcodeString(a, zipDic());
 }
 

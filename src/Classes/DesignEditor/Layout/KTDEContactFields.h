@@ -25,6 +25,17 @@ struct KTDEContactFields {
     // Empty fields for no contact or a contact without a known location.
     static KTDEContactFields fromContact(const ContactXMLItem *contact);
 
+    // The print location's address alone, for an item that needs no name
+    // (the customer barcode): the same postcode and lines as fromContact,
+    // and whether the postcode is a special number.
+    struct Address {
+        QString postCode, line1, line2, line3;
+        bool specialNum = false;
+    };
+    // Empty for no contact or a contact without a known location. Within a
+    // card's scope, from the card's copy of the fields.
+    static Address addressFromContact(const ContactXMLItem *contact);
+
     class CardScope;
 };
 

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 
 #include "Classes/Util/KTDETextUtil.h"
+#include "Classes/Util/KTDEWidthTable.h"
 #include "Classes/JapaneseText/KTKanjiUtil.h"
 #include "Classes/JapaneseText/KTTextConversion.h"
 #include "Classes/JapaneseText/PostalLUDic.h"
@@ -194,10 +195,9 @@ QString foldWidth(const QString &s)
 // included ("千代田区霞が関霞が関ビル（１２階）"); empty when the code has none.
 QString townOfCode(LUDic &dic, const QString &key)
 {
-    // The silent look-up chooses the address dictionary for the raw one.
-    if (dic.lookupZipSilentDicSelZipSelAddrSelOffice(key, true, 1, nullptr, nullptr, nullptr) != 0)
-        return {};
-    for (const QStringList &c : dic.lookupZip(QString(key).remove(QLatin1Char('-'))))
+    // The address dictionary's candidates as they stand (the chosen address
+    // of a look-up drops the floor).
+    for (const QStringList &c : dic.silentZipCandidates(key, 1))
         if (c.value(0) == key)
             return c.value(1) + c.value(2);
     return {};
@@ -235,29 +235,33 @@ QString withoutTownFloor(const QString &remainder, const QString &town)
 QString expandAlphabets(const QString &data)
 {
     QString out;
+    out.reserve(2 * data.size());
     for (QChar c : data) {
         const char16_t u = c.unicode();
         if (u >= 'A' && u <= 'J')
-            out += QStringLiteral("!") + QChar(char16_t('0' + (u - 'A')));
+            out.append(QLatin1Char('!')).append(QChar(char16_t('0' + (u - 'A'))));
         else if (u >= 'K' && u <= 'T')
-            out += QStringLiteral("\"") + QChar(char16_t('0' + (u - 'K')));
+            out.append(QLatin1Char('"')).append(QChar(char16_t('0' + (u - 'K'))));
         else if (u >= 'U' && u <= 'Z')
-            out += QStringLiteral("#") + QChar(char16_t('0' + (u - 'U')));
+            out.append(QLatin1Char('#')).append(QChar(char16_t('0' + (u - 'U'))));
         else
-            out += c;
+            out.append(c);
     }
     return out;
 }
 
 int checkValue(const QString &data)
 {
+    // kCheckTable in order: the digits, '-', then CC1-CC8 as '!' to '('.
     int sum = 0;
     for (QChar c : data) {
-        for (int v = 0; v < 19; ++v)
-            if (kCheckTable[v] == c.unicode()) {
-                sum += v;
-                break;
-            }
+        const char16_t u = c.unicode();
+        if (u >= '0' && u <= '9')
+            sum += u - '0';
+        else if (u == '-')
+            sum += 10;
+        else if (u >= '!' && u <= '(')
+            sum += 11 + (u - '!');
     }
     return sum % 19 == 0 ? 0 : 19 - sum % 19;
 }
@@ -269,9 +273,14 @@ QString barcodeString(const Address &a, LUDic *dic)
     // The postcode as digits: full-width digits, 〒 marks and other signs of
     // imported codes would otherwise become characters without bars.
     QString pc;
-    for (QChar c : KTDETextUtil::hankaku(a.postCode))
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            pc += c;
+    pc.reserve(a.postCode.size());
+    for (QChar c : a.postCode) {
+        char16_t units[2];
+        const int n = KTDEWidthTable::halfWidth(c.unicode(), units);
+        for (int i = 0; i < n; ++i)
+            if (units[i] >= u'0' && units[i] <= u'9')
+                pc.append(QChar(units[i]));
+    }
     if (pc.size() < 7)
         return {};
     const QString key = pc.left(3) + QLatin1Char('-') + pc.mid(3);
@@ -321,8 +330,12 @@ QString finish(const QString &raw)
     QString data = expandAlphabets(raw);
     if (data.size() > 20)
         data.truncate(20);
-    data = data.leftJustified(20, QLatin1Char('$'));
-    return QLatin1Char('<') + data + checkCharacter(checkValue(data)) + QLatin1Char('>');
+    while (data.size() < 20)
+        data.append(QLatin1Char('$'));
+    QString out;
+    out.reserve(23);
+    out.append(QLatin1Char('<')).append(data).append(checkCharacter(checkValue(data))).append(QLatin1Char('>'));
+    return out;
 }
 
 int areaLength(double points) { return int(std::floor(points * 25.4 / 72 * 10 + 0.001)); }

@@ -3,11 +3,16 @@
 // horizontal and vertical, for the examples and for generated addresses.
 #include "AddressBookFixture.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
+#include "Classes/DesignEditor/Layout/KTDEContactFields.h"
+#include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDECustomerBarcode.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
+#include "ContactPrintLocation.h"
+#include "JointNameItem.h"
 #include "LayoutItemsTestSupport.h"
 
 #include <cmath>
+#include <optional>
 
 namespace CB = KTDECustomerBarcode;
 
@@ -306,3 +311,66 @@ TEST_F(GeneratedBarcodes, PostcodeRulesAndStoredForm)
 }
 
 } // namespace
+
+// The barcode's read of the address alone, and the items' full read by
+// stored-attribute index, against the contact's own getters: every location,
+// none, special numbers and joint names, on a card being drawn and off it.
+TEST_F(GeneratedBarcodes, AddressAndFieldReadsAgreeWithTheContactsGetters)
+{
+    AddressBookFixture::Options o;
+    o.contacts = 24;
+    o.history = false;
+    AddressBookFixture::fill(*ctx, o);
+    QList<ContactXMLItem *> contacts;
+    for (vp::ManagedObject *m : ctx->fetch(QStringLiteral("ContactXMLItem")))
+        contacts << dynamic_cast<ContactXMLItem *>(m);
+    ContactXMLItem *unknown = contact(QStringLiteral("自宅"), QStringLiteral("100-0001"), QStringLiteral("千代田区"));
+    unknown->setValueForKey(QStringLiteral("別荘"), QStringLiteral("defaultPrintTargetLocation"));
+    contacts << unknown;
+    auto strip = [](const QVariant &v) { return KTDELayoutText::stripSeparators(v.toString()); };
+    int special = 0, joint = 0;
+    for (ContactXMLItem *c : contacts) {
+        ASSERT_TRUE(c);
+        const ContactPrintLocation &l = c->printLocation();
+        const bool known = l.locationType() >= 0;
+        for (bool onCard : {false, true}) {
+            std::optional<KTDEContactFields::CardScope> card;
+            if (onCard)
+                card.emplace(c);
+            const KTDEContactFields::Address a = KTDEContactFields::addressFromContact(c);
+            const KTDEContactFields f = KTDEContactFields::fromContact(c);
+            EXPECT_EQ(a.postCode, KTDELayoutText::stripSeparators(l.postCode()));
+            EXPECT_EQ(a.line1, KTDELayoutText::stripSeparators(l.addressLine1()));
+            EXPECT_EQ(a.line2, KTDELayoutText::stripSeparators(l.addressLine2()));
+            EXPECT_EQ(a.line3, KTDELayoutText::stripSeparators(l.addressLine3()));
+            EXPECT_EQ(a.specialNum, l.specialNum().toBool());
+            EXPECT_EQ(QStringList({f.postCode, f.addressLine1, f.addressLine2, f.addressLine3}),
+                      QStringList({a.postCode, a.line1, a.line2, a.line3}));
+            special += a.specialNum;
+            if (!known) {
+                EXPECT_TRUE(a.postCode.isEmpty() && f.lastName.isEmpty() && f.jointNames.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(f.lastName, strip(c->valueForKey(QStringLiteral("lastName"))));
+            EXPECT_EQ(f.firstName, strip(c->valueForKey(QStringLiteral("firstName"))));
+            EXPECT_EQ(f.honorificName, strip(c->valueForKey(QStringLiteral("honorificName"))));
+            EXPECT_EQ(f.organizationName, strip(c->valueForKey(QStringLiteral("organizationName"))));
+            EXPECT_EQ(f.jobTitle, strip(c->valueForKey(QStringLiteral("jobTitle"))));
+            QStringList names, honorifics;
+            if (const JointNameItem *j = c->jointNameItems())
+                for (int slot = 1; slot <= JointNameItem::SlotCount; ++slot) {
+                    const QString name = strip(j->valueForKey(QStringLiteral("name%1").arg(slot)));
+                    if (name.isEmpty() || !j->valueForKey(QStringLiteral("isToPrint%1").arg(slot)).toBool())
+                        continue;
+                    names << name;
+                    honorifics << strip(j->valueForKey(QStringLiteral("honorificName%1").arg(slot)));
+                }
+            EXPECT_EQ(f.jointNames, names);
+            EXPECT_EQ(f.jointHonorificNames, honorifics);
+            joint += !names.isEmpty();
+        }
+    }
+    // The fixture has both kinds of contact the reads tell apart.
+    EXPECT_GT(special, 0);
+    EXPECT_GT(joint, 0);
+}
