@@ -142,11 +142,17 @@ QString cutAtCharacterBoundary(const QString &text, qsizetype maxUnits)
 
 QString removeLineBreaks(const QString &text, bool remove)
 {
+    const auto isBreak = [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    // Most texts have none: they are handed back as they are.
+    if (!text.isEmpty() && std::none_of(text.begin(), text.end(), isBreak))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if ((c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029) {
+        if (isBreak(ch)) {
             if (!remove)
                 out.append(QLatin1Char(' '));
             continue;
@@ -601,7 +607,7 @@ int convertLine(QString &dst, const QString &src, bool vertical, int notation, i
             continue;
         }
         const qsizetype cl = charLen(src, i);
-        pending += src.mid(i, cl);
+        pending.append(src.constData() + i, cl);
         i += cl;
     }
     flush();
