@@ -18,7 +18,11 @@ GlyphBatch::Run &GlyphBatch::runFor(const TextLayout::PlacedGlyph &glyph, const 
 {
     // Few runs per batch (one per font size and colour): a linear search is
     // enough, after the run of the glyph before, which most glyphs share.
-    auto matches = [&](const Run &r) { return r.rotated == glyph.rotated && r.color == color && r.font == glyph.font; };
+    // The size first: runs of one batch differ by it more than by anything else.
+    auto matches = [&](const Run &r) {
+        return r.font.pointSize() == glyph.font.pointSize() && r.rotated == glyph.rotated && r.font == glyph.font &&
+               r.color == color;
+    };
     if (m_lastRun < m_runs.size() && matches(m_runs[m_lastRun]))
         return m_runs[m_lastRun];
     for (qsizetype k = 0; k < m_runs.size(); ++k)
@@ -53,6 +57,14 @@ void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &ori
 void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
 {
     const QTransform device = painter.deviceTransform();
+    // The characters of a batch mostly share a size and a kind, so the turn
+    // and scale of a placement are multiplied out once for each run of them
+    // and only the origin is mapped per character (same products as the
+    // whole matrices give, the device being affine).
+    const bool affine = device.type() <= QTransform::TxShear;
+    double linearSize = -1;
+    int linearKind = -1;
+    QTransform linear;
     // One batch is one text block (an item's layout): its characters stay
     // together in the text layer, in the order they were added.
     const int group = recorder.newGroup();
@@ -72,7 +84,18 @@ void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
             glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size / 2);
         TextLayerGlyph g;
         g.text = t.characters;
-        g.placement = glyph * device;
+        if (affine) {
+            const int kind = t.upright ? 2 : t.rotated ? 1 : 0;
+            if (kind != linearKind || size != linearSize) {
+                linear = QTransform(glyph.m11(), glyph.m12(), glyph.m21(), glyph.m22(), 0, 0) * device;
+                linearKind = kind;
+                linearSize = size;
+            }
+            const QPointF at = device.map(QPointF(glyph.dx(), glyph.dy()));
+            g.placement = QTransform(linear.m11(), linear.m12(), linear.m21(), linear.m22(), at.x(), at.y());
+        } else {
+            g.placement = glyph * device;
+        }
         g.vertical = t.upright;
         g.advance = t.advance / size;
         g.group = group;
