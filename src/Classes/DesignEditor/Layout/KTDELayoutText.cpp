@@ -164,6 +164,9 @@ QString removeLineBreaks(const QString &text, bool remove)
 
 QString unifyHyphens(const QString &text)
 {
+    const auto hyphen = [](QChar ch) { return isHyphen(ch.unicode()); };
+    if (!text.isEmpty() && std::none_of(text.begin(), text.end(), hyphen))
+        return text;
     QString out = text;
     for (QChar &ch : out)
         if (isHyphen(ch.unicode()))
@@ -292,6 +295,11 @@ int displayLength(const QString &s, bool kanji, bool upright, int numHyphen)
 
 QString fullWidth(const QString &text)
 {
+    // A text with no half-width character and no sound mark to compose
+    // stays as it is (most names and addresses).
+    const auto unchanged = [](QChar ch) { return !isHalfWidth(ch.unicode()) && !isSoundMark(ch.unicode()); };
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), unchanged))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
