@@ -63,7 +63,7 @@ void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
     // whole matrices give, the device being affine).
     const bool affine = device.type() <= QTransform::TxShear;
     double linearSize = -1;
-    int linearKind = -1;
+    bool linearTurned = false;
     QTransform linear;
     // One batch is one text block (an item's layout): its characters stay
     // together in the text layer, in the order they were added.
@@ -78,23 +78,24 @@ void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
         // box centred in its cell, where text extraction (poppler's)
         // expects a vertical writing mode glyph's point, so that its box
         // covers the cell.
-        QTransform glyph = t.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
-                                     : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
-        if (t.upright)
-            glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size / 2);
+        const bool turned = t.rotated && !t.upright;
+        const QPointF at = t.upright ? QPointF(t.origin.x() - size / 2, t.origin.y() + size / 2) : t.origin;
+        auto glyphSpace = [&](const QPointF &origin) {
+            return turned ? QTransform(0, size, size, 0, origin.x(), origin.y())
+                          : QTransform(size, 0, 0, -size, origin.x(), origin.y());
+        };
         TextLayerGlyph g;
         g.text = t.characters;
         if (affine) {
-            const int kind = t.upright ? 2 : t.rotated ? 1 : 0;
-            if (kind != linearKind || size != linearSize) {
-                linear = QTransform(glyph.m11(), glyph.m12(), glyph.m21(), glyph.m22(), 0, 0) * device;
-                linearKind = kind;
+            if (turned != linearTurned || size != linearSize) {
+                linear = glyphSpace(QPointF(0, 0)) * device;
+                linearTurned = turned;
                 linearSize = size;
             }
-            const QPointF at = device.map(QPointF(glyph.dx(), glyph.dy()));
-            g.placement = QTransform(linear.m11(), linear.m12(), linear.m21(), linear.m22(), at.x(), at.y());
+            const QPointF p = device.map(at);
+            g.placement = QTransform(linear.m11(), linear.m12(), linear.m21(), linear.m22(), p.x(), p.y());
         } else {
-            g.placement = glyph * device;
+            g.placement = glyphSpace(at) * device;
         }
         g.vertical = t.upright;
         g.advance = t.advance / size;
