@@ -18,7 +18,11 @@ GlyphBatch::Run &GlyphBatch::runFor(const TextLayout::PlacedGlyph &glyph, const 
 {
     // Few runs per batch (one per font size and colour): a linear search is
     // enough, after the run of the glyph before, which most glyphs share.
-    auto matches = [&](const Run &r) { return r.rotated == glyph.rotated && r.color == color && r.font == glyph.font; };
+    // The size first: runs of one batch differ by it more than by anything else.
+    auto matches = [&](const Run &r) {
+        return r.font.pointSize() == glyph.font.pointSize() && r.rotated == glyph.rotated && r.font == glyph.font &&
+               r.color == color;
+    };
     if (m_lastRun < m_runs.size() && matches(m_runs[m_lastRun]))
         return m_runs[m_lastRun];
     for (qsizetype k = 0; k < m_runs.size(); ++k)
@@ -53,6 +57,14 @@ void GlyphBatch::append(const TextLayout::PlacedGlyph &glyph, const QPointF &ori
 void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
 {
     const QTransform device = painter.deviceTransform();
+    // The characters of a batch mostly share a size and a kind, so the turn
+    // and scale of a placement are multiplied out once for each run of them
+    // and only the origin is mapped per character (same products as the
+    // whole matrices give, the device being affine).
+    const bool affine = device.type() <= QTransform::TxShear;
+    double linearSize = -1;
+    bool linearTurned = false;
+    QTransform linear;
     // One batch is one text block (an item's layout): its characters stay
     // together in the text layer, in the order they were added.
     const int group = recorder.newGroup();
@@ -66,13 +78,25 @@ void GlyphBatch::record(QPainter &painter, TextLayerRecorder &recorder) const
         // box centred in its cell, where text extraction (poppler's)
         // expects a vertical writing mode glyph's point, so that its box
         // covers the cell.
-        QTransform glyph = t.rotated ? QTransform(0, size, size, 0, t.origin.x(), t.origin.y())
-                                     : QTransform(size, 0, 0, -size, t.origin.x(), t.origin.y());
-        if (t.upright)
-            glyph = QTransform(size, 0, 0, -size, t.origin.x() - size / 2, t.origin.y() + size / 2);
+        const bool turned = t.rotated && !t.upright;
+        const QPointF at = t.upright ? QPointF(t.origin.x() - size / 2, t.origin.y() + size / 2) : t.origin;
+        auto glyphSpace = [&](const QPointF &origin) {
+            return turned ? QTransform(0, size, size, 0, origin.x(), origin.y())
+                          : QTransform(size, 0, 0, -size, origin.x(), origin.y());
+        };
         TextLayerGlyph g;
         g.text = t.characters;
-        g.placement = glyph * device;
+        if (affine) {
+            if (turned != linearTurned || size != linearSize) {
+                linear = glyphSpace(QPointF(0, 0)) * device;
+                linearTurned = turned;
+                linearSize = size;
+            }
+            const QPointF p = device.map(at);
+            g.placement = QTransform(linear.m11(), linear.m12(), linear.m21(), linear.m22(), p.x(), p.y());
+        } else {
+            g.placement = glyphSpace(at) * device;
+        }
         g.vertical = t.upright;
         g.advance = t.advance / size;
         g.group = group;

@@ -47,6 +47,10 @@ struct Pen {
     qint16 percentage = 0;
     bool vertical = false;
     double ascender = 0, descender = 0;
+    // What ascender and descender were last measured for.
+    bool measured = false;
+    double measuredSize = 0;
+    QString measuredFont;
 
     double lineHeight() const { return ascender + descender; }
     void remeasure()
@@ -54,6 +58,20 @@ struct Pen {
         const auto m = context.metrics().metrics(fontName, size);
         ascender = m ? m->ascender : size * 0.88;
         descender = m ? m->descender : size * 0.12;
+        measured = true;
+        measuredSize = size;
+        measuredFont = fontName;
+    }
+    // The ascender of the pen's font at a size: most runs are set in the
+    // size last measured, in the same font (the very string, not merely an
+    // equal one, so that the check stays a comparison of pointers).
+    double ascenderAt(double atSize) const
+    {
+        if (measured && atSize == measuredSize && fontName.constData() == measuredFont.constData() &&
+            fontName.size() == measuredFont.size())
+            return ascender;
+        const auto m = context.metrics().metrics(fontName, atSize);
+        return m ? m->ascender : atSize * 0.88;
     }
     double width(const QString &text, double atSize) const
     {
@@ -70,9 +88,7 @@ void drawShaped(vp::GlyphBatch &batch, const KTDELayoutShapeCache::ShapedText &t
 {
     if (t.glyphs.isEmpty())
         return;
-    const auto m = pen.context.metrics().metrics(pen.fontName, size);
-    const double ascender = m ? m->ascender : size * 0.88;
-    const QPointF origin = QPointF(x, lineTop + ascender) + t.offset;
+    const QPointF origin = QPointF(x, lineTop + pen.ascenderAt(size)) + t.offset;
     if (verticalCell)
         batch.addInVerticalCell(t.glyphs, origin, pen.color, *verticalCell);
     else
@@ -107,6 +123,10 @@ void strokeBox(QPainter &p, const AtRect &r, double width)
 
 bool KTDEGlyphManipulator::isNeedGetVirticalGlyph(char16_t c)
 {
+    // Kanji and everything else between the kana and the full-width forms
+    // keep their own glyph: most characters of a line are answered here.
+    if (c >= 0x3100 && c < 0xFF00)
+        return false;
     // In ascending order, for a binary search: every character of a vertical line is asked.
     static constexpr char16_t list[] = {
         ',',    '.',    '=',    0x201C, 0x201D, 0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2212,
@@ -220,10 +240,10 @@ void KTDEAutoLayout::drawEntries(KTDELayoutContext &ctx, QPainter &painter, vp::
             const CellUnits units(e.kind);
             const QStringView text = units.view();
             const QRectF cell(e.rect.left, e.rect.top, e.rect.width(), e.rect.height());
-            const bool hyphen = text.size() == 1 && KTDELayoutText::isHyphen(text.at(0).unicode());
             if (pen.vertical && GetLayoutDir() == Vertical && text.size() == 1 &&
                 KTDEGlyphManipulator::isNeedGetVirticalGlyph(text.at(0).unicode())) {
                 // A hyphen takes the vertical form of the prolonged sound mark.
+                const bool hyphen = KTDELayoutText::isHyphen(text.at(0).unicode());
                 drawVerticalForm(*batch, hyphen ? QStringView(u"ー") : text, pen, cell);
                 continue;
             }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <bit>
+
 // Numbers font names in the order they are first asked for. The layouts ask
 // for one name many times in a row, so the last one is checked first.
 class KTDEFontNameIndex {
@@ -64,5 +66,9 @@ struct KTDEShortTextKey {
 
 inline size_t qHash(const KTDEShortTextKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.units, k.size, k.font, k.length, k.flags);
+    // The fields folded into one word and mixed once: every cell of every
+    // card is looked up. Sizes that compare equal (0 and -0) hash alike.
+    const quint64 size = k.size == 0 ? 0 : std::bit_cast<quint64>(k.size);
+    const quint64 tag = (quint64(quint32(k.font)) << 16) | (quint64(k.length) << 8) | k.flags;
+    return qHash(k.units ^ (size * 0x9E3779B97F4A7C15ull) ^ (tag * 0xC2B2AE3D27D4EB4Full), seed);
 }

@@ -56,17 +56,36 @@ public:
         // The layouts of a print run measure the same characters at the same
         // sizes page after page: each width is shaped once (a bounded cache,
         // asked before the font is looked up).
-        // A short text (a cell's character or digit group) has a key of integers.
-        const auto measure = [&] { return measureWidth(text, fontName, size); };
+        return widthFor(text, fontName, size, [&] { return measureWidth(text, fontName, size); });
+    }
+
+    double stringWidthLaidOut(const QString &text, const QString &fontName, double size,
+                              const vp::Font &laidOutFont, double laidOutWidth) const override
+    {
+        if (text.isEmpty() || size <= 0)
+            return 0;
+        // measureWidth would lay the same text out in the same way: only the
+        // font has to be the one it would pick.
+        const std::optional<vp::Font> &font = fontFor(fontName);
+        if (!font || font->withSize(size) != laidOutFont)
+            return stringWidth(text, fontName, size);
+        return widthFor(text, fontName, size, [&] { return laidOutWidth; });
+    }
+
+    bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
+
+private:
+    // The cached width of a text, measured when missing. A short text (a
+    // cell's character or digit group) has a key of integers.
+    template <typename Measure>
+    double widthFor(const QString &text, const QString &fontName, double size, const Measure &measure) const
+    {
         KTDEShortTextKey shortKey;
         if (KTDEShortTextKey::make(m_fontIndex.indexOf(fontName), size, text, 0, &shortKey))
             return cachedWidth(m_shortWidths, shortKey, measure);
         return cachedWidth(m_widths, WidthKey{fontName, size, text}, measure);
     }
 
-    bool hasFont(const QString &fontName) const override { return vp::FontDatabase::resolve(fontName).has_value(); }
-
-private:
     double measureWidth(const QString &text, const QString &fontName, double size) const
     {
         const std::optional<vp::Font> &font = fontFor(fontName);

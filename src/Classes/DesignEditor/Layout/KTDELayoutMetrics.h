@@ -9,6 +9,10 @@
 #include <memory>
 #include <optional>
 
+namespace vp {
+class Font;
+}
+
 struct KTDEFontMetrics {
     double ascender = 0;   // up, positive
     double descender = 0;  // magnitude
@@ -23,6 +27,15 @@ public:
     // None when the name resolves to no font.
     virtual std::optional<KTDEFontMetrics> metrics(const QString &fontName, double size) const = 0;
     virtual double stringWidth(const QString &text, const QString &fontName, double size) const = 0;
+    // The same width for a text the caller has already laid out on one line
+    // with the drawing layer's text layout (no padding, a large container):
+    // metrics that measure with that layout and that font take the caller's
+    // width instead of laying the text out again.
+    virtual double stringWidthLaidOut(const QString &text, const QString &fontName, double size,
+                                      const vp::Font & /*laidOutFont*/, double /*laidOutWidth*/) const
+    {
+        return stringWidth(text, fontName, size);
+    }
     // True when a font of the name is really installed or mapped (not merely
     // a substitute the drawing layer would pick).
     virtual bool hasFont(const QString &fontName) const = 0;

@@ -41,8 +41,12 @@ const KTDELayoutShapeCache::ShapedText &KTDELayoutShapeCache::shapedRun(const QS
                                                                         const KTDELayoutMetrics &metrics)
 {
     ShapedText &t = find(fontName, size, text, false);
-    if (!t.width)
-        t.width = metrics.stringWidth(text.toString(), fontName, std::min(size, 127.0));
+    if (!t.width) {
+        const double at = std::min(size, 127.0);
+        t.width = at == size
+                      ? metrics.stringWidthLaidOut(text.toString(), fontName, at, fontNamed(fontName, size), t.laidOutWidth)
+                      : metrics.stringWidth(text.toString(), fontName, at);
+    }
     return t;
 }
 
@@ -80,6 +84,8 @@ KTDELayoutShapeCache::ShapedText KTDELayoutShapeCache::shape(const QString &font
         out.glyphs = L.glyphs();
         out.offset = verticalForm ? -L.pageRectFromLineRect(L.usedRect()).center()
                                   : QPointF(0, -L.lines().first().baseline);
+        if (!verticalForm)
+            out.laidOutWidth = L.usedRect().width();
     }
     return out;
 }

@@ -27,6 +27,9 @@ public:
         // The typeset width the layout measures for a horizontal run (see
         // shapedRun), once it was asked for.
         std::optional<double> width;
+        // The width of the shaped line (horizontal runs): what the metrics
+        // would measure when they shape with the same font.
+        double laidOutWidth = 0;
     };
 
     KTDELayoutShapeCache();

@@ -142,11 +142,17 @@ QString cutAtCharacterBoundary(const QString &text, qsizetype maxUnits)
 
 QString removeLineBreaks(const QString &text, bool remove)
 {
+    const auto isBreak = [](QChar ch) {
+        const char16_t c = ch.unicode();
+        return (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
+    };
+    // Most texts have none: they are handed back as they are.
+    if (!text.isEmpty() && std::none_of(text.begin(), text.end(), isBreak))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if ((c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029) {
+        if (isBreak(ch)) {
             if (!remove)
                 out.append(QLatin1Char(' '));
             continue;
@@ -158,6 +164,9 @@ QString removeLineBreaks(const QString &text, bool remove)
 
 QString unifyHyphens(const QString &text)
 {
+    const auto hyphen = [](QChar ch) { return isHyphen(ch.unicode()); };
+    if (!text.isEmpty() && std::none_of(text.begin(), text.end(), hyphen))
+        return text;
     QString out = text;
     for (QChar &ch : out)
         if (isHyphen(ch.unicode()))
@@ -286,6 +295,11 @@ int displayLength(const QString &s, bool kanji, bool upright, int numHyphen)
 
 QString fullWidth(const QString &text)
 {
+    // A text with no half-width character and no sound mark to compose
+    // stays as it is (most names and addresses).
+    const auto unchanged = [](QChar ch) { return !isHalfWidth(ch.unicode()) && !isSoundMark(ch.unicode()); };
+    if (!text.isEmpty() && std::all_of(text.begin(), text.end(), unchanged))
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {
@@ -601,7 +615,7 @@ int convertLine(QString &dst, const QString &src, bool vertical, int notation, i
             continue;
         }
         const qsizetype cl = charLen(src, i);
-        pending += src.mid(i, cl);
+        pending.append(src.constData() + i, cl);
         i += cl;
     }
     flush();
