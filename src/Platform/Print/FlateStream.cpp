@@ -27,6 +27,8 @@ constexpr qsizetype HashReach = 4;
 // for its length, five and at least twelve for its distance): no fewer than
 // the three literals it stands for.
 constexpr qsizetype FarForShortMatch = 8192;
+// The longest match whose inner positions are entered in the hash table.
+constexpr qsizetype MaxInsertedMatch = 4;
 
 // A Huffman code in the order deflate writes it: codes go most significant
 // bit first into a stream that is filled from the low bits of each byte.
@@ -263,6 +265,9 @@ QByteArray FlateStream::compress(QByteArrayView data)
     start[1] = char(0x01);
     const char *const limit = start + storedSize - 4;
 
+    // In a local: the output is written through char pointers, which could
+    // otherwise alias the member and have it read again for every byte.
+    qint64 *const heads = m_head.get();
     const qint64 base = m_base;
     m_base += n;
     BitWriter w(start + 2);
@@ -270,7 +275,7 @@ QByteArray FlateStream::compress(QByteArrayView data)
     qsizetype p = 0;
     bool fits = true;
     for (; p + HashReach <= n && fits; fits = w.at() <= limit) {
-        qint64 &head = m_head[hashOf(in + p)];
+        qint64 &head = heads[hashOf(in + p)];
         const qint64 earlier = head - base; // negative: from an earlier stream
         head = base + p;
         qsizetype length = 0;
@@ -284,10 +289,14 @@ QByteArray FlateStream::compress(QByteArrayView data)
             continue;
         }
         putMatch(w, length, p - earlier);
-        // The positions inside the match are entered too, for later matches.
-        const qsizetype last = std::min(p + length, n - HashReach + 1);
-        for (qsizetype q = p + 1; q < last; ++q)
-            m_head[hashOf(in + q)] = base + q;
+        // The positions inside a short match are entered too, for later
+        // matches; those inside a longer one are left out (as zlib's fastest
+        // level does): hashing them costs more than the matches they find.
+        if (length <= MaxInsertedMatch) {
+            const qsizetype last = std::min(p + length, n - HashReach + 1);
+            for (qsizetype q = p + 1; q < last; ++q)
+                heads[hashOf(in + q)] = base + q;
+        }
         p += length;
     }
     char *end = nullptr;
