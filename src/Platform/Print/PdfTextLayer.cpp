@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -25,12 +26,20 @@ Error layerError(const QString &why)
     return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
 }
 
-// Four hexadecimal digits at out.
+// Four hexadecimal digits at out, two a look-up.
 void putHex16(char *out, quint32 v)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i, v >>= 4)
-        out[i] = digits[v & 0xF];
+    static constexpr auto pairs = [] {
+        std::array<char, 512> p{};
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            p[size_t(2 * i)] = digits[i >> 4];
+            p[size_t(2 * i + 1)] = digits[i & 0xF];
+        }
+        return p;
+    }();
+    std::memcpy(out, &pairs[size_t(2 * ((v >> 8) & 0xFF))], 2);
+    std::memcpy(out + 2, &pairs[size_t(2 * (v & 0xFF))], 2);
 }
 
 // v in thousandths, rounded half away from zero as std::round rounds,
@@ -55,70 +64,83 @@ qint64 thousandths(double v)
 // glyphs a page).
 class StreamText {
 public:
-    explicit StreamText(qsizetype expected) : m_text(std::max<qsizetype>(expected, 256), Qt::Uninitialized) {}
-    // Room for n more characters.
+    explicit StreamText(qsizetype expected) : m_text(std::max<qsizetype>(expected, 256), Qt::Uninitialized)
+    {
+        m_at = m_text.data();
+        m_end = m_at + m_text.size();
+    }
+    // Room for n more characters. The text is written through a pointer
+    // of its own: QByteArray::data() checks for sharing at every call.
     StreamText &room(qsizetype n)
     {
-        if (m_size + n > m_text.size())
-            m_text.resize(std::max(m_text.size() * 2, m_size + n));
+        if (m_end - m_at < n) {
+            const qsizetype used = m_at - m_text.constData();
+            m_text.resize(std::max(m_text.size() * 2, used + n));
+            m_at = m_text.data() + used;
+            m_end = m_text.data() + m_text.size();
+        }
         return *this;
     }
     // A number of thousandths, with at most three decimals and no trailing
     // zeros: at most 15 characters (sign, ten digits, point, three decimals).
     StreamText &number(qint64 milli)
     {
-        char *out = m_text.data() + m_size;
+        char *out = m_at;
         if (milli < 0) {
             *out++ = '-';
             milli = -milli;
         }
-        char digits[24];
-        int d = 0;
         qint64 whole = milli / 1000;
-        do {
-            digits[d++] = char('0' + whole % 10);
-            whole /= 10;
-        } while (whole);
-        while (d)
-            *out++ = digits[--d];
-        int fraction = int(milli % 1000);
-        if (fraction) {
-            *out++ = '.';
-            for (int unit = 100; fraction && unit; unit /= 10) {
-                *out++ = char('0' + fraction / unit);
-                fraction %= unit;
-            }
+        if (whole < 10) {
+            *out++ = char('0' + whole);
+        } else {
+            char digits[24];
+            int d = 0;
+            do {
+                digits[d++] = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole);
+            while (d)
+                *out++ = digits[--d];
         }
-        m_size = out - m_text.constData();
+        // The three decimals, then back over their trailing zeros (and the
+        // point when all are).
+        const int fraction = int(milli % 1000);
+        if (fraction) {
+            out[0] = '.';
+            out[1] = char('0' + fraction / 100);
+            out[2] = char('0' + fraction / 10 % 10);
+            out[3] = char('0' + fraction % 10);
+            out += fraction % 10 ? 4 : fraction % 100 ? 3 : 2;
+        }
+        m_at = out;
         return *this;
     }
     // Four hexadecimal digits.
     StreamText &hex16(quint32 v)
     {
-        putHex16(m_text.data() + m_size, v);
-        m_size += 4;
+        putHex16(m_at, v);
+        m_at += 4;
         return *this;
     }
     template <size_t N>
     StreamText &text(const char (&literal)[N])
     {
-        return bytes(literal, N - 1);
-    }
-    StreamText &bytes(const char *from, qsizetype n)
-    {
-        std::memcpy(m_text.data() + m_size, from, size_t(n));
-        m_size += n;
+        std::memcpy(m_at, literal, N - 1);
+        m_at += N - 1;
         return *this;
     }
     QByteArray take()
     {
-        m_text.truncate(m_size);
+        m_text.truncate(m_at - m_text.constData());
+        m_at = m_end = nullptr;
         return std::move(m_text);
     }
 
 private:
     QByteArray m_text;
-    qsizetype m_size = 0;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
 };
 
 // The most a glyph's own pieces take: "EMC\n", a font ("/VPTLH 1 Tf\n"),

@@ -148,11 +148,14 @@ QByteArray textOf(QByteArrayView text, Span s)
     return viewOf(text, s).toByteArray();
 }
 
+namespace {
+
 // The words of text, split at white space and brackets; a reference is
-// two words and an "R", each number taken once.
-QList<int> refsIn(QByteArrayView text)
+// two words and an "R", each number taken once. Each reference's number
+// goes to found, until it returns false.
+template <typename Found>
+void scanRefs(QByteArrayView text, Found found)
 {
-    QList<int> out;
     // The last two words not yet taken into a reference.
     QByteArrayView words[2];
     int pending = 0;
@@ -171,8 +174,8 @@ QList<int> refsIn(QByteArrayView text)
         if (pending == 2 && word == "R") {
             bool ok = false;
             const int n = words[0].toInt(&ok);
-            if (ok)
-                out.append(n);
+            if (ok && !found(n))
+                return;
             pending = 0;
         } else if (pending == 2) {
             words[0] = words[1];
@@ -181,6 +184,17 @@ QList<int> refsIn(QByteArrayView text)
             words[pending++] = word;
         }
     }
+}
+
+} // namespace
+
+QList<int> refsIn(QByteArrayView text)
+{
+    QList<int> out;
+    scanRefs(text, [&out](int n) {
+        out.append(n);
+        return true;
+    });
     return out;
 }
 
@@ -422,7 +436,12 @@ bool wrapContents(QByteArray &page, int before, int after)
     QByteArrayView own = viewOf(page, contents).trimmed();
     if (own.startsWith('['))
         own = own.size() < 2 ? QByteArrayView() : own.sliced(1, own.size() - 2).trimmed();
-    if (refsIn(own).isEmpty())
+    bool named = false;
+    scanRefs(own, [&named](int) {
+        named = true;
+        return false; // one is enough
+    });
+    if (!named)
         return false;
     QByteArray wrapped;
     wrapped.reserve(own.size() + 32);
@@ -483,34 +502,53 @@ Update::Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
 {
     if (!m_pdf.endsWith('\n'))
         m_pdf += '\n';
+    m_base = m_pdf.size();
 }
 
 void Update::expect(qsizetype bytes)
 {
-    if (m_pdf.capacity() - m_pdf.size() < bytes)
-        m_pdf.reserve(m_pdf.size() + bytes);
-    m_offsets.reserve(m_offsets.size() + bytes / 64);
+    room(bytes);
+    m_offsets.reserve(m_offsets.size() + bytes / 256);
 }
 
-// Each piece is appended to the PDF in place: a page's objects are written
-// a thousand times a run, and a joined copy of each is not needed.
+char *Update::room(qsizetype n)
+{
+    if (m_used + n > m_text.size())
+        m_text.resize(std::max<qsizetype>({m_text.size() * 2, m_used + n, 4096}));
+    return m_text.data() + m_used;
+}
+
+// Pieces are copied into room made at the end: a page's objects are a dozen
+// pieces, a thousand pages a run.
+void Update::put(QByteArrayView piece)
+{
+    std::memcpy(room(piece.size()), piece.data(), size_t(piece.size()));
+    m_used += piece.size();
+}
+
+void Update::putNumber(qint64 n)
+{
+    char *at = room(24);
+    m_used = std::to_chars(at, at + 24, n).ptr - m_text.constData();
+}
+
 void Update::write(int number, QByteArrayView body)
 {
     begin(number);
-    m_pdf += body;
+    put(body);
     end();
 }
 
 void Update::writeStream(int number, QByteArrayView data, bool compressed, QByteArrayView dictionaryEntries)
 {
     begin(number);
-    m_pdf += "<< ";
-    m_pdf += dictionaryEntries;
-    m_pdf += dictionaryEntries.isEmpty() ? "/Length " : " /Length ";
-    appendNumber(m_pdf, data.size());
-    m_pdf += compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n";
-    m_pdf += data;
-    m_pdf += "\nendstream";
+    put("<< ");
+    put(dictionaryEntries);
+    put(dictionaryEntries.isEmpty() ? "/Length " : " /Length ");
+    putNumber(data.size());
+    put(compressed ? " /Filter /FlateDecode >>\nstream\n" : " >>\nstream\n");
+    put(data);
+    put("\nendstream");
     end();
 }
 
@@ -527,46 +565,58 @@ void Update::finish(const Xref &x)
         else
             objects.append(entry);
     }
-    const qint64 start = m_pdf.size();
-    m_pdf.reserve(m_pdf.size() + objects.size() * 20 + 256);
-    m_pdf += "xref\n";
+    const qint64 start = m_base + m_used;
+    room(objects.size() * 20 + 256);
+    put("xref\n");
     for (qsizetype i = 0; i < objects.size();) {
         qsizetype j = i;
         while (j + 1 < objects.size() && objects[j + 1].first == objects[j].first + 1)
             ++j;
-        appendNumber(m_pdf, objects[i].first);
-        m_pdf += ' ';
-        appendNumber(m_pdf, j - i + 1);
-        m_pdf += '\n';
+        putNumber(objects[i].first);
+        put(" ");
+        putNumber(j - i + 1);
+        put("\n");
         for (qsizetype k = i; k <= j; ++k)
             appendXrefEntry(objects[k].second);
         i = j + 1;
     }
-    m_pdf += "trailer\n<< /Size " + QByteArray::number(std::max(m_next, x.size)) + " /Root " + x.root;
-    if (!x.info.isEmpty())
-        m_pdf += " /Info " + x.info;
-    m_pdf += " /Prev " + QByteArray::number(x.start) + " >>\nstartxref\n" + QByteArray::number(start) + "\n%%EOF\n";
+    put("trailer\n<< /Size ");
+    putNumber(std::max(m_next, x.size));
+    put(" /Root ");
+    put(x.root);
+    if (!x.info.isEmpty()) {
+        put(" /Info ");
+        put(x.info);
+    }
+    put(" /Prev ");
+    putNumber(x.start);
+    put(" >>\nstartxref\n");
+    putNumber(start);
+    put("\n%%EOF\n");
+    m_pdf.append(m_text.constData(), m_used);
+    m_used = 0;
+    m_offsets.clear();
 }
 
 void Update::begin(int number)
 {
-    m_offsets.append({number, m_pdf.size()});
-    appendNumber(m_pdf, number);
-    m_pdf += " 0 obj\n";
+    m_offsets.append({number, m_base + m_used});
+    putNumber(number);
+    put(" 0 obj\n");
 }
 
 // An in-use entry: the offset in ten digits, generation 0.
 void Update::appendXrefEntry(qint64 offset)
 {
     if (offset < 0 || offset > 9999999999LL) {
-        m_pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        put(QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n");
         return;
     }
-    char line[20];
+    char *line = room(20);
     for (int i = 9; i >= 0; --i, offset /= 10)
         line[i] = char('0' + offset % 10);
     std::memcpy(line + 10, " 00000 n \n", 10);
-    m_pdf.append(line, sizeof line);
+    m_used += 20;
 }
 
 } // namespace vp::pdf

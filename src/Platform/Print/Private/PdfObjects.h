@@ -81,13 +81,15 @@ bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, QB
 // why); the file is left as it was unless the final append fails part way.
 bool amendFile(const QString &path, const std::function<bool(QByteArray &)> &amend, QString *fileError);
 
-// New versions of objects appended to the PDF in place, then their
-// cross-reference section and a trailer chained to the previous one.
+// New versions of objects appended to the PDF, then their cross-reference
+// section and a trailer chained to the previous one. The update is put
+// together in a buffer of its own and appended to the PDF by finish(); until
+// then the PDF is as it was (but for a line end its last line may lack).
 class Update {
 public:
     Update(QByteArray &pdf, int firstNew);
     int reserve() { return m_next++; }
-    // Room for about bytes more of the update, made at once.
+    // Room for about bytes of the update, made at once.
     void expect(qsizetype bytes);
     void write(int number, QByteArrayView body);
     // A stream of data, which is a zlib stream when compressed.
@@ -96,10 +98,17 @@ public:
 
 private:
     void begin(int number);
-    void end() { m_pdf += "\nendobj\n"; }
+    void end() { put("\nendobj\n"); }
     void appendXrefEntry(qint64 offset);
+    // Room for n more bytes at the end of the buffer.
+    char *room(qsizetype n);
+    void put(QByteArrayView piece);
+    void putNumber(qint64 n);
 
     QByteArray &m_pdf;
+    qint64 m_base; // where the update starts in the PDF
+    QByteArray m_text;
+    qsizetype m_used = 0;
     int m_next;
     // The objects written and where, in the order written (the last of a
     // number wins).
