@@ -103,8 +103,7 @@ public:
             while (d)
                 *out++ = digits[--d];
         }
-        // The three decimals, then back over their trailing zeros (and the
-        // point when all are).
+        // The three decimals, then back over their trailing zeros.
         const int fraction = int(milli % 1000);
         if (fraction) {
             out[0] = '.';
