@@ -12,6 +12,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vp {
 namespace {
 
@@ -23,6 +27,8 @@ constexpr qsizetype HashReach = 4;
 // for its length, five and at least twelve for its distance): no fewer than
 // the three literals it stands for.
 constexpr qsizetype FarForShortMatch = 8192;
+// The longest match whose inner positions are entered in the hash table.
+constexpr qsizetype MaxInsertedMatch = 4;
 
 // A Huffman code in the order deflate writes it: codes go most significant
 // bit first into a stream that is filled from the low bits of each byte.
@@ -183,23 +189,45 @@ char *putStored(const uchar *in, qsizetype n, char *out)
     return out;
 }
 
+#ifdef __SSE2__
+// The sums of count 16-byte blocks at in added to a and b (both less than
+// the modulus, the blocks at most a chunk of 5552 bytes): a gains the bytes, b gains a for every byte and each byte as many
+// times as bytes follow it, itself included. Sixteen bytes take a handful of
+// vector instructions, rather than two additions each.
+void addBlocks(const uchar *in, qsizetype count, quint64 &a, quint64 &b)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstHalf = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i secondHalf = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    __m128i sums = zero, sumsBefore = zero, weighted = zero;
+    for (qsizetype k = 0; k < count; ++k, in += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        sumsBefore = _mm_add_epi64(sumsBefore, sums);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(v, zero));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstHalf));
+        weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), secondHalf));
+    }
+    alignas(16) quint64 s[2], before[2];
+    alignas(16) quint32 w[4];
+    _mm_store_si128(reinterpret_cast<__m128i *>(s), sums);
+    _mm_store_si128(reinterpret_cast<__m128i *>(before), sumsBefore);
+    _mm_store_si128(reinterpret_cast<__m128i *>(w), weighted);
+    b += quint64(count) * 16 * a + 16 * (before[0] + before[1]) + w[0] + w[1] + w[2] + w[3];
+    a += s[0] + s[1];
+}
+#endif
+
 quint32 adler32(const uchar *in, qsizetype n)
 {
-    quint32 a = 1, b = 0;
+    quint64 a = 1, b = 0;
     while (n > 0) {
-        // The most bytes after which b cannot yet have overflowed.
+        // The most bytes after which b cannot yet have overflowed 32 bits.
         const qsizetype chunk = std::min<qsizetype>(n, 5552);
         qsizetype i = 0;
-        for (; i + 4 <= chunk; i += 4) {
-            a += in[i];
-            b += a;
-            a += in[i + 1];
-            b += a;
-            a += in[i + 2];
-            b += a;
-            a += in[i + 3];
-            b += a;
-        }
+#ifdef __SSE2__
+        addBlocks(in, chunk / 16, a, b);
+        i = chunk / 16 * 16;
+#endif
         for (; i < chunk; ++i) {
             a += in[i];
             b += a;
@@ -209,7 +237,7 @@ quint32 adler32(const uchar *in, qsizetype n)
         in += chunk;
         n -= chunk;
     }
-    return b << 16 | a;
+    return quint32(b << 16 | a);
 }
 
 } // namespace
@@ -237,6 +265,9 @@ QByteArray FlateStream::compress(QByteArrayView data)
     start[1] = char(0x01);
     const char *const limit = start + storedSize - 4;
 
+    // In a local: the output is written through char pointers, which could
+    // otherwise alias the member and have it read again for every byte.
+    qint64 *const heads = m_head.get();
     const qint64 base = m_base;
     m_base += n;
     BitWriter w(start + 2);
@@ -244,7 +275,7 @@ QByteArray FlateStream::compress(QByteArrayView data)
     qsizetype p = 0;
     bool fits = true;
     for (; p + HashReach <= n && fits; fits = w.at() <= limit) {
-        qint64 &head = m_head[hashOf(in + p)];
+        qint64 &head = heads[hashOf(in + p)];
         const qint64 earlier = head - base; // negative: from an earlier stream
         head = base + p;
         qsizetype length = 0;
@@ -258,10 +289,14 @@ QByteArray FlateStream::compress(QByteArrayView data)
             continue;
         }
         putMatch(w, length, p - earlier);
-        // The positions inside the match are entered too, for later matches.
-        const qsizetype last = std::min(p + length, n - HashReach + 1);
-        for (qsizetype q = p + 1; q < last; ++q)
-            m_head[hashOf(in + q)] = base + q;
+        // The positions inside a short match are entered too, for later
+        // matches; those inside a longer one are left out (as zlib's fastest
+        // level does): hashing them costs more than the matches they find.
+        if (length <= MaxInsertedMatch) {
+            const qsizetype last = std::min(p + length, n - HashReach + 1);
+            for (qsizetype q = p + 1; q < last; ++q)
+                heads[hashOf(in + q)] = base + q;
+        }
         p += length;
     }
     char *end = nullptr;

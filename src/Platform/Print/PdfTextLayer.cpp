@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -26,95 +27,145 @@ Error layerError(const QString &why)
     return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
 }
 
-// Four hexadecimal digits at out.
+// Four hexadecimal digits at out, two a look-up.
 void putHex16(char *out, quint32 v)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 3; i >= 0; --i, v >>= 4)
-        out[i] = digits[v & 0xF];
+    static constexpr auto pairs = [] {
+        std::array<char, 512> p{};
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            p[size_t(2 * i)] = digits[i >> 4];
+            p[size_t(2 * i + 1)] = digits[i & 0xF];
+        }
+        return p;
+    }();
+    std::memcpy(out, &pairs[size_t(2 * ((v >> 8) & 0xFF))], 2);
+    std::memcpy(out + 2, &pairs[size_t(2 * (v & 0xFF))], 2);
 }
 
-// A glyph's line of the text stream, put together in place and appended
-// to the stream once (thousands of them a page).
-class StreamLine {
+// v in thousandths, rounded half away from zero as std::round rounds,
+// without a call to it (several for every glyph); 0 for a value that no
+// page has (not finite, or beyond a billion).
+qint64 thousandths(double v)
+{
+    const double scaled = v * 1000;
+    if (!(std::abs(scaled) <= 1e12))
+        return 0;
+    qint64 whole = qint64(scaled); // towards zero
+    const double rest = scaled - double(whole); // exact: both are below 2^53
+    if (rest >= 0.5)
+        ++whole;
+    else if (rest <= -0.5)
+        --whole;
+    return whole;
+}
+
+// The text stream, written in place: room is made once for a glyph's
+// pieces, which are then copied in without a size check each (thousands of
+// glyphs a page).
+class StreamText {
 public:
-    // A number with at most three decimals, without the cost of a general
-    // formatter.
-    StreamLine &number(double v)
+    explicit StreamText(qsizetype expected) : m_text(std::max<qsizetype>(expected, 256), Qt::Uninitialized)
     {
-        if (!std::isfinite(v) || std::abs(v) > 1e9)
-            v = 0;
-        qint64 milli = qint64(std::llround(v * 1000));
+        m_at = m_text.data();
+        m_end = m_at + m_text.size();
+    }
+    // Room for n more characters. The text is written through a pointer
+    // of its own: QByteArray::data() checks for sharing at every call.
+    StreamText &room(qsizetype n)
+    {
+        if (m_end - m_at < n) {
+            const qsizetype used = m_at - m_text.constData();
+            m_text.resize(std::max(m_text.size() * 2, used + n));
+            m_at = m_text.data() + used;
+            m_end = m_text.data() + m_text.size();
+        }
+        return *this;
+    }
+    // A number of thousandths, with at most three decimals and no trailing
+    // zeros: at most 15 characters (sign, ten digits, point, three decimals).
+    StreamText &number(qint64 milli)
+    {
+        char *out = m_at;
         if (milli < 0) {
-            m_text[m_size++] = '-';
+            *out++ = '-';
             milli = -milli;
         }
-        char digits[24];
-        int d = 0;
         qint64 whole = milli / 1000;
-        do {
-            digits[d++] = char('0' + whole % 10);
-            whole /= 10;
-        } while (whole);
-        while (d)
-            m_text[m_size++] = digits[--d];
-        int fraction = int(milli % 1000);
-        if (fraction) {
-            m_text[m_size++] = '.';
-            for (int unit = 100; fraction && unit; unit /= 10) {
-                m_text[m_size++] = char('0' + fraction / unit);
-                fraction %= unit;
-            }
+        if (whole < 10) {
+            *out++ = char('0' + whole);
+        } else {
+            char digits[24];
+            int d = 0;
+            do {
+                digits[d++] = char('0' + whole % 10);
+                whole /= 10;
+            } while (whole);
+            while (d)
+                *out++ = digits[--d];
         }
+        // The three decimals, then back over their trailing zeros.
+        const int fraction = int(milli % 1000);
+        if (fraction) {
+            out[0] = '.';
+            out[1] = char('0' + fraction / 100);
+            out[2] = char('0' + fraction / 10 % 10);
+            out[3] = char('0' + fraction % 10);
+            out += fraction % 10 ? 4 : fraction % 100 ? 3 : 2;
+        }
+        m_at = out;
         return *this;
     }
     // Four hexadecimal digits.
-    StreamLine &hex16(quint32 v)
+    StreamText &hex16(quint32 v)
     {
-        putHex16(m_text + m_size, v);
-        m_size += 4;
+        putHex16(m_at, v);
+        m_at += 4;
         return *this;
     }
     template <size_t N>
-    StreamLine &text(const char (&literal)[N])
+    StreamText &text(const char (&literal)[N])
     {
-        std::memcpy(m_text + m_size, literal, N - 1);
-        m_size += int(N - 1);
+        std::memcpy(m_at, literal, N - 1);
+        m_at += N - 1;
         return *this;
     }
-    // Copied into room made at the end (cheaper than an append of a
-    // general piece, thousands of times a page).
-    void appendTo(QByteArray &out) const
+    QByteArray take()
     {
-        const qsizetype at = out.size();
-        out.resize(at + m_size);
-        std::memcpy(out.data() + at, m_text, size_t(m_size));
+        m_text.truncate(m_at - m_text.constData());
+        m_at = m_end = nullptr;
+        return std::move(m_text);
     }
 
 private:
-    // The longest line: six numbers of at most 15 characters (sign, ten
-    // digits, point, three decimals) with their spaces, "Tm <", a code and
-    // "> Tj": 109 characters.
-    char m_text[160];
-    int m_size = 0;
+    QByteArray m_text;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
 };
 
-QByteArray hex16(quint32 v)
-{
-    QByteArray out(4, Qt::Uninitialized);
-    putHex16(out.data(), v);
-    return out;
-}
+// The most a glyph's own pieces take: "EMC\n", a font ("/VPTLH 1 Tf\n"),
+// six numbers of at most 15 characters with their spaces, "Tm <", a code
+// and "> Tj\n".
+constexpr qsizetype GlyphRoom = 4 + 12 + 6 * 16 + 4 + 4 + 5;
 
-QByteArray utf16Hex(const QString &text)
+// A glyph's matrix on the page: glyph space to page space.
+struct Placed {
+    double m11, m12, m21, m22, dx, dy;
+};
+
+// placement followed by toPage, as QTransform multiplies two affine
+// matrices (the same products and sums, so the same results), without its
+// dispatch on the matrices' kinds.
+Placed placedOnPage(const QTransform &placement, const QTransform &toPage)
 {
-    QByteArray out(text.size() * 4, Qt::Uninitialized);
-    char *at = out.data();
-    for (QChar c : text) {
-        putHex16(at, c.unicode());
-        at += 4;
+    if (placement.m13() != 0 || placement.m23() != 0 || placement.m33() != 1 || !toPage.isAffine()) {
+        const QTransform t = placement * toPage;
+        return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
     }
-    return out;
+    const QTransform &g = placement, &p = toPage;
+    return {g.m11() * p.m11() + g.m12() * p.m21(), g.m11() * p.m12() + g.m12() * p.m22(),
+            g.m21() * p.m11() + g.m22() * p.m21(), g.m21() * p.m12() + g.m22() * p.m22(),
+            g.dx() * p.m11() + g.dy() * p.m21() + p.dx(), g.dx() * p.m12() + g.dy() * p.m22() + p.dy()};
 }
 
 // The characters of the layer, one code (CID) each, with their widths.
@@ -149,52 +200,53 @@ struct Codes {
 
 QByteArray toUnicodeMap(const Codes &codes)
 {
-    QByteArray s = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-                   "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-                   "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    StreamText s(codes.texts.size() * 16 + 512);
+    s.room(400).text("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                     "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                     "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                     "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
     for (qsizetype from = 0; from < codes.texts.size(); from += 100) {
         const qsizetype n = std::min<qsizetype>(100, codes.texts.size() - from);
-        s += QByteArray::number(n) + " beginbfchar\n";
-        for (qsizetype i = from; i < from + n; ++i)
-            s += "<" + hex16(quint32(i + 1)) + "> <" + utf16Hex(codes.texts[i]) + ">\n";
-        s += "endbfchar\n";
+        s.room(32).number(n * 1000).text(" beginbfchar\n");
+        for (qsizetype i = from; i < from + n; ++i) {
+            const QString &text = codes.texts[i];
+            s.room(text.size() * 4 + 16).text("<").hex16(quint32(i + 1)).text("> <");
+            for (QChar c : text)
+                s.hex16(c.unicode());
+            s.text(">\n");
+        }
+        s.room(16).text("endbfchar\n");
     }
-    s += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return s;
+    s.room(80).text("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+    return s.take();
 }
 
 // The characters of the block that starts at glyph from, a line break
 // where a column ends (the next character stands a column away), as the
 // hexadecimal digits of their UTF-16 units.
-QByteArray blockTextHex(const QList<TextLayerGlyph> &glyphs, const std::vector<QTransform> &placed, qsizetype from)
+void putBlockTextHex(StreamText &out, const QList<TextLayerGlyph> &glyphs, const std::vector<Placed> &placed,
+                     qsizetype from)
 {
     const int group = glyphs[from].group;
     qsizetype to = from, units = 0;
     for (; to < glyphs.size() && glyphs[to].group == group; ++to)
         units += glyphs[to].text.size() + 1; // and a line break before it
-    QByteArray out(units * 4, Qt::Uninitialized);
-    char *at = out.data();
+    out.room(units * 4);
     double lastX = 0, lastEm = 0;
     for (qsizetype k = from; k < to; ++k) {
-        const QTransform &t = placed[k];
-        const double em = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+        const Placed &t = placed[k];
+        // The longer of the glyph's two axes (the larger square, then one root).
+        const double em = std::sqrt(std::max(t.m11 * t.m11 + t.m12 * t.m12, t.m21 * t.m21 + t.m22 * t.m22));
         // Across the column, from an upright glyph's corner or a turned
         // one's baseline to the middle of the column.
-        const double middle = t.dx() + (glyphs[k].vertical ? 0.5 : 0.38) * em;
-        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm)) {
-            putHex16(at, '\n');
-            at += 4;
-        }
-        for (QChar c : glyphs[k].text) {
-            putHex16(at, c.unicode());
-            at += 4;
-        }
+        const double middle = t.dx + (glyphs[k].vertical ? 0.5 : 0.38) * em;
+        if (k > from && std::abs(middle - lastX) > 0.5 * std::max(em, lastEm))
+            out.hex16('\n');
+        for (QChar c : glyphs[k].text)
+            out.hex16(c.unicode());
         lastX = middle;
         lastEm = em;
     }
-    out.truncate(at - out.constData());
-    return out;
 }
 
 QTransform deviceToPageFor(const QPageLayout &layout, int resolution)
@@ -214,78 +266,98 @@ QByteArray pageTextStream(const QList<TextLayerGlyph> &glyphs, const QTransform 
 {
     if (glyphs.isEmpty())
         return {};
-    QByteArray text = "BT\n3 Tr\n";
-    text.reserve(glyphs.size() * 28 + 64);
+    StreamText text(glyphs.size() * 28 + 64);
+    text.room(32).text("BT\n3 Tr\n");
     int font = -1;
     // The last glyph's matrix as written: a glyph of the same size and
     // turn moves from it (Td), a short instruction; moves are measured
-    // from the written position, so rounding never adds up.
+    // from the written position, so rounding never adds up. The linear
+    // part is kept in thousandths too, to compare it as written.
     bool haveLast = false;
     double a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
+    qint64 lastLinear[4] = {};
     // A block with vertical text is one marked span whose text is the
     // block's characters in writing order, a line break between its
     // columns: readers take it whole, however its columns lie among the
     // page's others.
-    QHash<int, bool> verticalGroups;
+    QSet<int> verticalGroups;
     // Each glyph's matrix on the page, for its line and its block's text.
-    std::vector<QTransform> placed;
+    std::vector<Placed> placed;
     placed.reserve(size_t(glyphs.size()));
     int lastVertical = 0;
     for (const TextLayerGlyph &g : glyphs) {
         // A block's glyphs come one after another: its group is entered once.
         if (g.vertical && (verticalGroups.isEmpty() || g.group != lastVertical)) {
-            verticalGroups.insert(g.group, true);
+            verticalGroups.insert(g.group);
             lastVertical = g.group;
         }
-        placed.push_back(g.placement * deviceToPage);
+        placed.push_back(placedOnPage(g.placement, deviceToPage));
     }
     int openGroup = -1;
+    // Whether the group last looked up is vertical: a block's glyphs come
+    // together, so the set is asked once a block.
+    int lookedUp = 0;
+    bool lookedUpVertical = false, lookedUpAny = false;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
         const TextLayerGlyph &g = glyphs[k];
         const quint32 code = codes.codeFor(g);
         if (code == 0)
             continue;
+        text.room(GlyphRoom);
         if (openGroup >= 0 && openGroup != g.group) {
-            text += "EMC\n";
+            text.text("EMC\n");
             openGroup = -1;
         }
-        if (openGroup < 0 && verticalGroups.contains(g.group)) {
-            openGroup = g.group;
-            text += "/Span << /ActualText <FEFF";
-            text += blockTextHex(glyphs, placed, k);
-            text += "> >> BDC\n";
+        if (openGroup < 0) {
+            if (!lookedUpAny || lookedUp != g.group) {
+                lookedUpAny = true;
+                lookedUp = g.group;
+                lookedUpVertical = verticalGroups.contains(g.group);
+            }
+            if (lookedUpVertical) {
+                openGroup = g.group;
+                text.room(32).text("/Span << /ActualText <FEFF");
+                putBlockTextHex(text, glyphs, placed, k);
+                text.room(GlyphRoom + 16).text("> >> BDC\n");
+            }
         }
         if (font != int(g.vertical)) {
             font = int(g.vertical);
-            text += g.vertical ? "/VPTLV 1 Tf\n" : "/VPTLH 1 Tf\n";
+            if (g.vertical)
+                text.text("/VPTLV 1 Tf\n");
+            else
+                text.text("/VPTLH 1 Tf\n");
         }
-        const QTransform &t = placed[k];
-        StreamLine line;
-        const auto written = [](double v) { return std::round(v * 1000) / 1000; };
-        const double ga = written(t.m11()), gb = written(t.m12()), gc = written(t.m21()), gd = written(t.m22());
-        const double det = ga * gd - gb * gc;
-        if (haveLast && ga == a && gb == b && gc == c && gd == d && std::abs(det) > 1e-9) {
+        const Placed &t = placed[k];
+        const qint64 linear[4] = {thousandths(t.m11), thousandths(t.m12), thousandths(t.m21), thousandths(t.m22)};
+        const bool sameLinear = haveLast && std::equal(linear, linear + 4, lastLinear);
+        const double det = a * d - b * c;
+        if (sameLinear && std::abs(det) > 1e-9) {
             // (tx, ty) in text space: (dx, dy) = (tx, ty) x the linear part.
-            const double dx = t.dx() - x, dy = t.dy() - y;
-            const double tx = std::round((dx * d - dy * c) / det * 1000) / 1000;
-            const double ty = std::round((dy * a - dx * b) / det * 1000) / 1000;
-            line.number(tx).text(" ").number(ty).text(" Td <");
+            const double dx = t.dx - x, dy = t.dy - y;
+            const qint64 mtx = thousandths((dx * d - dy * c) / det), mty = thousandths((dy * a - dx * b) / det);
+            const double tx = double(mtx) / 1000, ty = double(mty) / 1000;
+            text.number(mtx).text(" ").number(mty).text(" Td <");
             x += tx * a + ty * c;
             y += tx * b + ty * d;
         } else {
-            a = ga, b = gb, c = gc, d = gd;
-            x = written(t.dx()), y = written(t.dy());
-            for (double v : {a, b, c, d, x, y})
-                line.number(v).text(" ");
-            line.text("Tm <");
+            std::copy(linear, linear + 4, lastLinear);
+            a = double(linear[0]) / 1000, b = double(linear[1]) / 1000, c = double(linear[2]) / 1000,
+            d = double(linear[3]) / 1000;
+            const qint64 mx = thousandths(t.dx), my = thousandths(t.dy);
+            x = double(mx) / 1000, y = double(my) / 1000;
+            for (qint64 v : linear)
+                text.number(v).text(" ");
+            text.number(mx).text(" ").number(my).text(" Tm <");
             haveLast = true;
         }
-        line.hex16(code).text("> Tj\n").appendTo(text);
+        text.hex16(code).text("> Tj\n");
     }
+    text.room(16);
     if (openGroup >= 0)
-        text += "EMC\n";
-    text += "ET\n";
-    return text;
+        text.text("EMC\n");
+    text.text("ET\n");
+    return text.take();
 }
 
 } // namespace
@@ -355,7 +427,9 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         return setError(error, layerError(QStringLiteral("no resolution")));
     // The layer's font: no glyphs of its own are ever painted (the text is
     // invisible), so it borrows the program of one of Qt's embedded fonts.
-    QByteArray program = textOf(pdf, valueOf(pdf, "/FontFile2"));
+    // (Found by Qt's search, made for a text this long, then read as a value.)
+    const qsizetype programKey = pdf.indexOf("/FontFile2");
+    QByteArray program = programKey < 0 ? QByteArray() : textOf(pdf, valueOf(pdf, "/FontFile2", programKey));
     if (!program.endsWith('R'))
         program.clear();
 
@@ -367,6 +441,11 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         return setError(error, layerError(why));
     };
     Update update(pdf, x.size);
+    // A page's objects come to a few hundred bytes besides its text.
+    qsizetype expected = 4096 + d->codes.texts.size() * 24;
+    for (const PageText &text : d->pages)
+        expected += text.data.isEmpty() ? 0 : text.data.size() + 1024;
+    update.expect(expected);
     const int type0H = update.reserve(), type0V = update.reserve(), cidFont = update.reserve(),
               descriptor = update.reserve(), toUnicode = update.reserve();
     const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
@@ -390,7 +469,7 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         if (text.hidesQtText && !addPageResources(pdf, x, page, "/Font", fontEntries, update, resourcesDone))
             return fail(QStringLiteral("unreadable resources"));
         update.writeStream(after, text.data, text.compressed);
-        update.write(pages[i], page.trimmed());
+        update.write(pages[i], QByteArrayView(page).trimmed());
     }
 
     if (hidingStart >= 0)

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,70 @@ TEST_F(PdfTextLayerTest, PagesHandedOverAsDrawnMakeTheSameLayerAsAWholeRecord)
     const QByteArray before = broken;
     EXPECT_FALSE(builder.appendTo(broken, &error));
     EXPECT_EQ(broken, before);
+}
+
+// The numbers of the text stream: each glyph's matrix to three decimals,
+// halves of a thousandth rounded away from zero, no trailing zeros, a value
+// no page has written as 0, and a glyph of the last one's size moved from
+// where that one was written.
+TEST_F(PdfTextLayerTest, MatricesAreWrittenToThreeDecimals)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    const QPageLayout layout(QPageSize(QPageSize::A6), QPageLayout::Portrait, QMarginsF());
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageLayout(layout);
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 0, 10, 10), Qt::black);
+    }
+    buffer.close();
+
+    // Each glyph given by its matrix on the page (points, y up); the
+    // device's y runs down from the top.
+    const double height = layout.fullRectPoints().height();
+    const QTransform pageToDevice(1, 0, 0, -1, 0, height);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        QTransform onPage;
+        const char *line;
+    } glyphs[] = {
+        {QTransform(10, 0, 0, 10, 0.0625, 2.25), "10 0 0 10 0.063 2.25 Tm <0001> Tj"},
+        {QTransform(12.5, 0, 0, 12.5, -0.0625, 1234.5), "12.5 0 0 12.5 -0.063 1234.5 Tm <0002> Tj"},
+        {QTransform(0, -8, 8, 0, 20.125, 0.5), "0 -8 8 0 20.125 0.5 Tm <0003> Tj"},
+        {QTransform(0.0078125, 0, 0, 0.0078125, 100.0009765625, 7), "0.008 0 0 0.008 100.001 7 Tm <0004> Tj"},
+        {QTransform(10, 0, 0, 10, nan, 1e13), "10 0 0 10 0 0 Tm <0005> Tj"},
+        {QTransform(10, 0, 0, 10, 30.0625, 2.25), "3.006 0.225 Td <0006> Tj"},
+    };
+    QImage device(10, 10, QImage::Format_RGB32);
+    vp::TextLayerRecorder layer(&device);
+    QByteArray expected = "\nEMC\nQ\nBT\n3 Tr\n/VPTLH 1 Tf\n";
+    char text = 'a';
+    for (const auto &g : glyphs) {
+        vp::TextLayerGlyph glyph;
+        glyph.text = QString(QLatin1Char(text++));
+        glyph.placement = g.onPage * pageToDevice;
+        layer.add(glyph);
+        expected += QByteArray(g.line) + "\n";
+    }
+    expected += "ET\n";
+    const qsizetype original = pdf.size();
+    vp::Error error;
+    ASSERT_TRUE(vp::PdfTextLayer::append(pdf, layer, layout, 72, &error)) << qPrintable(error.localizedDescription());
+
+    // The update's compressed streams, the page's text among them.
+    QByteArrayList streams;
+    const QByteArray head = "/Filter /FlateDecode >>\nstream\n";
+    for (qsizetype at = pdf.indexOf(head, original); at >= 0; at = pdf.indexOf(head, at + 1)) {
+        const qsizetype from = at + head.size(), to = pdf.indexOf("\nendstream", from);
+        ASSERT_GT(to, from);
+        // qUncompress takes the zlib stream after its size, four bytes big-endian.
+        const QByteArray sized = QByteArray("\x00\x01\x00\x00", 4) + pdf.mid(from, to - from);
+        streams.append(qUncompress(sized));
+    }
+    EXPECT_TRUE(streams.contains(expected)) << qPrintable(streams.join("\n----\n"));
 }
 
 // A PDF this cannot read is left exactly as it was, with an error; one
