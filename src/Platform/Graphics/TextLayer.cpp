@@ -1,44 +1,19 @@
 #include "Platform/Graphics/TextLayer.h"
 
-#include <QHash>
-#include <QMutex>
+#include "DeviceRegistry.h"
 
 namespace vp {
-namespace {
 
-// The recorders by device; print runs may draw on other threads.
-QMutex &registryLock()
-{
-    static QMutex m;
-    return m;
-}
-
-QHash<const QPaintDevice *, TextLayerRecorder *> &registry()
-{
-    static QHash<const QPaintDevice *, TextLayerRecorder *> r;
-    return r;
-}
-
-} // namespace
+using Registry = DeviceRegistry<TextLayerRecorder>;
 
 TextLayerRecorder::TextLayerRecorder(const QPaintDevice *device) : m_device(device), m_pages(1)
 {
-    QMutexLocker lock(&registryLock());
-    registry().insert(device, this);
+    Registry::add(device, this);
 }
 
-TextLayerRecorder::~TextLayerRecorder()
-{
-    QMutexLocker lock(&registryLock());
-    if (registry().value(m_device) == this)
-        registry().remove(m_device);
-}
+TextLayerRecorder::~TextLayerRecorder() { Registry::remove(m_device, this); }
 
-TextLayerRecorder *TextLayerRecorder::forDevice(const QPaintDevice *device)
-{
-    QMutexLocker lock(&registryLock());
-    return registry().value(device, nullptr);
-}
+TextLayerRecorder *TextLayerRecorder::forDevice(const QPaintDevice *device) { return Registry::find(device); }
 
 void TextLayerRecorder::newPage()
 {

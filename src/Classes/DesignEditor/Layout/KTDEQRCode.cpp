@@ -191,12 +191,19 @@ QString KTDEQRCode::encodedDataString() const
 
 QByteArray KTDEQRCode::data() const
 {
+    if (m_encoded && m_encoded->carrier == m_carrier && m_encoded->codeType == m_codeType &&
+        m_encoded->viewIndex == m_viewIndex && m_encoded->payload.hasFieldsOf(m_payload))
+        return m_encoded->bytes;
     const QString text = encodedDataString();
-    if (text.isEmpty())
-        return {};
-    vp::Error error;
-    const QByteArray bytes = vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS, &error);
-    return error.code() ? QByteArray() : bytes;
+    QByteArray bytes;
+    if (!text.isEmpty()) {
+        vp::Error error;
+        bytes = vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS, &error);
+        if (error.code())
+            bytes.clear();
+    }
+    m_encoded = Encoded{m_payload, m_carrier, m_codeType, m_viewIndex, bytes};
+    return bytes;
 }
 
 // ---------------------------------------------------------------- geometry

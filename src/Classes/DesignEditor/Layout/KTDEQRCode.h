@@ -77,4 +77,12 @@ private:
     QImage m_image;
     // The last symbol encoded, reused while the bytes and settings stay.
     std::optional<KTDEQRSymbol> m_symbol;
+    // The bytes last made and what they were made of: every card of a print
+    // draws the same fields.
+    struct Encoded {
+        KTDEQRPayload payload;
+        qint64 carrier, codeType, viewIndex;
+        QByteArray bytes;
+    };
+    mutable std::optional<Encoded> m_encoded;
 };

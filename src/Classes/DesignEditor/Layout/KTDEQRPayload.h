@@ -34,6 +34,14 @@ public:
 
     QString field(Field f) const { return m_fields[f]; }
     void setField(Field f, const QString &value) { m_fields[f] = value; }
+    // Whether the two encode alike: the same value in every field.
+    bool hasFieldsOf(const KTDEQRPayload &other) const
+    {
+        for (int f = 0; f < FieldCount; ++f)
+            if (m_fields[f] != other.m_fields[f])
+                return false;
+        return true;
+    }
 
     // The text for the carrier (0 card, 1 memory, 2 both, by the view
     // index), the code type (0 card, 1 bookmark); empty when nothing is set

@@ -10,6 +10,8 @@
 #include <QPdfWriter>
 #include <QStandardPaths>
 
+#include <functional>
+
 namespace {
 
 class QRCode : public layoutitems::Fixture {
@@ -124,6 +126,34 @@ TEST_F(QRCode, SizesVersionsAndLevels)
     q->drawItem(p, nullptr, false);
     EXPECT_TRUE(q->image().isNull());
     EXPECT_EQ(q->version(), 1);
+}
+
+// The bytes kept from the last draw follow every change of what they are
+// made of: each step's bytes are those of the text it now makes.
+TEST_F(QRCode, BytesFollowEveryChangeOfTheirFieldsAndFormat)
+{
+    auto q = card();
+    const std::function<void()> steps[] = {
+        [&] {},
+        [&] { q->setField(KTDEQRPayload::Phone1, QStringLiteral("06-0000-1111")); },
+        [&] { q->setField(KTDEQRPayload::EMail1, QString()); },
+        [&] { q->setViewIndex(1); },
+        [&] { q->setCarrier(2); },
+        [&] { q->setField(KTDEQRPayload::SenderName, QStringLiteral("山田花子")); },
+        [&] { q->setCodeType(1); },
+        [&] { q->setField(KTDEQRPayload::Url, QStringLiteral("https://example.jp/")); },
+        [&] { q->setCodeType(0); },
+    };
+    int step = 0;
+    for (const auto &change : steps) {
+        change();
+        const QString text = q->encodedDataString();
+        const QByteArray expected =
+            text.isEmpty() ? QByteArray() : vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS, nullptr);
+        EXPECT_EQ(q->data(), expected) << "step " << step;
+        EXPECT_EQ(q->data(), expected) << "step " << step << ", asked again";
+        ++step;
+    }
 }
 
 TEST_F(QRCode, SymbolIsEncodedOncePerContentAndEmbeddedOnceLossless)
