@@ -8,6 +8,20 @@
 #include <cmath>
 
 namespace vp {
+namespace {
+
+// One page (or layer) drawn in points on the device, the painter put back.
+bool drawPageInPoints(PageSource &source, QPainter &painter, const QPagedPaintDevice &device, int page,
+                      const PrintInfo &info, JobDisposition disposition, Error *error, PageLayer layer)
+{
+    painter.save();
+    PageRenderer::scaleToPoints(painter, device);
+    const bool ok = PageRenderer::drawPage(source, painter, page, info, disposition, error, layer);
+    painter.restore();
+    return ok;
+}
+
+} // namespace
 
 void PageRenderer::fillPage(QPainter &painter, const PrintInfo &info)
 {
@@ -65,11 +79,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
                                QStringLiteral("The printer refused page %1.").arg(page));
             return false;
         }
-        painter.save();
-        scaleToPoints(painter, device);
-        const bool ok = drawPage(source, painter, page, info, disposition, error, layer);
-        painter.restore();
-        if (!ok)
+        if (!drawPageInPoints(source, painter, device, page, info, disposition, error, layer))
             return false;
     }
     return true;
@@ -85,11 +95,7 @@ bool PageRenderer::drawSharedLayerPages(PageSource &source, QPainter &painter, Q
     for (const PageLayer layer : {PageLayer::SharedBelow, PageLayer::SharedAbove}) {
         if (!(layer == PageLayer::SharedBelow ? shared.below : shared.above))
             continue;
-        painter.save();
-        scaleToPoints(painter, device);
-        const bool ok = drawPage(source, painter, page, info, disposition, error, layer);
-        painter.restore();
-        if (!ok)
+        if (!drawPageInPoints(source, painter, device, page, info, disposition, error, layer))
             return false;
         if (!newPage(device)) {
             if (error)

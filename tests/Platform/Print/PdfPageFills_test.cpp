@@ -14,7 +14,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,8 +83,7 @@ protected:
         app();
         vp::PrintPauses::setCurrent(vp::PrintPauses::none());
         ASSERT_TRUE(dir.isValid());
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!pdfreadback::popplerInstalled())
             GTEST_SKIP() << "poppler-utils are not installed";
     }
     QString run(BarPages &pages, const QString &name)

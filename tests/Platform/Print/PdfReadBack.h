@@ -9,7 +9,16 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <QStandardPaths>
+
 namespace pdfreadback {
+
+// Whether poppler-utils' readers are on the path.
+inline bool popplerInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 struct Word {
     QString text;

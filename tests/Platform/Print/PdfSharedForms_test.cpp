@@ -18,7 +18,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,8 +94,7 @@ protected:
         app();
         vp::PrintPauses::setCurrent(vp::PrintPauses::none());
         ASSERT_TRUE(dir.isValid());
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!pdfreadback::popplerInstalled())
             GTEST_SKIP() << "poppler-utils are not installed";
     }
     QString run(Cards &cards, const QString &name)
