@@ -182,7 +182,8 @@ char *putStored(const uchar *in, qsizetype n, char *out)
         const char header[4] = {char(l), char(l >> 8), char(nl), char(nl >> 8)};
         std::memcpy(out, header, 4);
         out += 4;
-        std::memcpy(out, in + p, size_t(length));
+        if (length > 0) // an empty input may have no data at all
+            std::memcpy(out, in + p, size_t(length));
         out += length;
         p += length;
     } while (p < n);

@@ -522,6 +522,9 @@ char *Update::room(qsizetype n)
 // pieces, a thousand pages a run.
 void Update::put(QByteArrayView piece)
 {
+    // An empty piece may have no data at all, which memcpy must not be given.
+    if (piece.isEmpty())
+        return;
     std::memcpy(room(piece.size()), piece.data(), size_t(piece.size()));
     m_used += piece.size();
 }
