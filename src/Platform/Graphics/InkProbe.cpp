@@ -50,12 +50,6 @@ public:
         meet(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()), false);
     }
 
-    void meetOnDevice(const QRectF &r)
-    {
-        if (r.intersects(m_target))
-            met = true;
-    }
-
 private:
     static QRectF spanOf(const QPointF *points, int count)
     {
@@ -69,7 +63,7 @@ private:
         return QRectF(left, top, right - left, bottom - top);
     }
     // r in the painter's coordinates; a stroke reaches out by its pen (twice
-    // its half width, for mitred corners).
+    // its half width, for mitred corners; a hair line, a pixel).
     void meet(const QRectF &r, bool stroked)
     {
         if (met)
@@ -82,7 +76,7 @@ private:
             const double reach = m_pen.isCosmetic() ? width : width * scale;
             onDevice.adjust(-reach, -reach, reach, reach);
         }
-        meetOnDevice(onDevice);
+        met = onDevice.intersects(m_target);
     }
 
     QRectF m_target;

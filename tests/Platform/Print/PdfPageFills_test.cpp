@@ -96,6 +96,21 @@ protected:
         EXPECT_TRUE(operation.runToPdf(path, &error)) << error.localizedDescription().toStdString();
         return path;
     }
+    // The pages of a run at 100 dpi; pdf, when given, gets the file's path.
+    QList<QImage> printed(BarPages &pages, const QString &name, QString *pdf = nullptr)
+    {
+        const QString path = run(pages, name + QStringLiteral(".pdf"));
+        if (pdf)
+            *pdf = path;
+        return pdfreadback::pageImages(path, dir.filePath(name));
+    }
+    // The same pages with every bar drawn by Qt.
+    QList<QImage> drawnByQt()
+    {
+        BarPages drawn;
+        drawn.useFills = false;
+        return printed(drawn, QStringLiteral("drawn"));
+    }
     QTemporaryDir dir;
 };
 
@@ -147,15 +162,12 @@ TEST(PdfPageFills, NumbersAreWrittenAsQtsEngineWritesThem)
 // whose bars Qt drew, the fills under text and over a ground.
 TEST_F(PdfPageFillsTest, FillsPrintAsTheShapesTheyStandFor)
 {
-    BarPages drawn;
-    drawn.useFills = false;
-    const QList<QImage> expected = pdfreadback::pageImages(run(drawn, QStringLiteral("drawn.pdf")),
-                                                           dir.filePath(QStringLiteral("drawn")));
+    const QList<QImage> expected = drawnByQt();
     ASSERT_EQ(expected.size(), 2);
     BarPages filled;
-    const QString pdf = run(filled, QStringLiteral("filled.pdf"));
+    QString pdf;
+    const QList<QImage> images = printed(filled, QStringLiteral("filled"), &pdf);
     EXPECT_EQ(filled.fillsTaken, 4);
-    const QList<QImage> images = pdfreadback::pageImages(pdf, dir.filePath(QStringLiteral("filled")));
     ASSERT_EQ(images.size(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(images[i] == expected[i]) << "page " << i + 1;
@@ -168,16 +180,12 @@ TEST_F(PdfPageFillsTest, FillsPrintAsTheShapesTheyStandFor)
 // again with the shapes on Qt's pages; what prints is the same.
 TEST_F(PdfPageFillsTest, ARunWithACoveredFillIsDrawnAgain)
 {
-    BarPages drawn;
-    drawn.useFills = false;
-    const QList<QImage> expected = pdfreadback::pageImages(run(drawn, QStringLiteral("drawn.pdf")),
-                                                           dir.filePath(QStringLiteral("drawn")));
+    const QList<QImage> expected = drawnByQt();
     ASSERT_EQ(expected.size(), 2);
     BarPages spoiled;
     spoiled.spoil = true;
-    const QString pdf = run(spoiled, QStringLiteral("spoiled.pdf"));
+    const QList<QImage> images = printed(spoiled, QStringLiteral("spoiled"));
     EXPECT_EQ(spoiled.drawn, 4);
-    const QList<QImage> images = pdfreadback::pageImages(pdf, dir.filePath(QStringLiteral("spoiled")));
     ASSERT_EQ(images.size(), 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_TRUE(images[i] == expected[i]) << "page " << i + 1;
