@@ -1,6 +1,8 @@
 // The picture item: size limit and fitting, natural size, adjustment undo
 // with action names, transparent click-through, flips, drawing and the
-// property-list form, and damaged picture data.
+// property-list form, damaged picture data, and archived pictures shared
+// while they live.
+#include "Classes/DesignEditor/Items/KTDEArchivedPictures.h"
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Platform/Foundation/UndoManager.h"
 
@@ -200,6 +202,62 @@ TEST_F(KTDEImageTest, PropertyListRoundTripAndDamagedData)
     fromFile.setBounds(QRectF(0, 0, 80, 80));
     EXPECT_TRUE(fromFile.setImageFile(file));
     EXPECT_RECT_NEAR(fromFile.bounds(), 0, 0, 80, 40, 1e-9);
+}
+
+// A picture is encoded once while it lives: writing it again gives the same
+// bytes, and reading them back (a print copy) gives the same picture. A
+// changed picture is written anew; bytes whose picture is gone decode.
+TEST_F(KTDEImageTest, ArchivedPicturesAreSharedWhileTheyLive)
+{
+    KTDEImage img;
+    img.setBounds(QRectF(0, 0, 40, 20));
+    img.setImage(solid(40, 20, Qt::blue));
+    const QByteArray blue = img.propertyListRepresentation().value("Image").toByteArray();
+    ASSERT_FALSE(blue.isEmpty());
+    EXPECT_EQ(img.propertyListRepresentation().value("Image").toByteArray().constData(), blue.constData());
+    auto copy = std::static_pointer_cast<KTDEImage>(KTDEObjectPlist::itemFromPropertyList(img.propertyListRepresentation()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->image(), img.image());
+
+    img.setImage(solid(40, 20, Qt::red));
+    const QByteArray red = img.propertyListRepresentation().value("Image").toByteArray();
+    EXPECT_NE(red, blue);
+    EXPECT_EQ(KTDEArchivedPictures::pictureForData(blue), copy->image()) << "the copy still holds the blue one";
+    copy.reset();
+    EXPECT_FALSE(KTDEArchivedPictures::pictureForData(blue));
+    QVariantMap p = img.propertyListRepresentation();
+    p["Image"] = blue;
+    auto back = std::static_pointer_cast<KTDEImage>(KTDEObjectPlist::itemFromPropertyList(p));
+    ASSERT_TRUE(back && back->image());
+    EXPECT_NE(back->image(), img.image());
+    EXPECT_EQ(back->image()->pixelColor(5, 5), QColor(Qt::blue));
+}
+
+TEST_F(KTDEImageTest, ArchivedPicturesEncodeOnceAndKeepNoFailure)
+{
+    auto picture = std::make_shared<const QImage>(solid(4, 4, Qt::green));
+    int encoded = 0;
+    const auto encode = [&](const QImage &) {
+        ++encoded;
+        return QByteArray("bytes");
+    };
+    const auto fail = [&](const QImage &) {
+        ++encoded;
+        return QByteArray();
+    };
+    auto other = std::make_shared<const QImage>(solid(4, 4, Qt::green));
+    EXPECT_TRUE(KTDEArchivedPictures::archivedData(other, fail).isEmpty());
+    EXPECT_TRUE(KTDEArchivedPictures::archivedData(other, fail).isEmpty());
+    EXPECT_EQ(encoded, 2) << "a failed encoding is not kept";
+    encoded = 0;
+    EXPECT_EQ(KTDEArchivedPictures::archivedData(picture, encode), QByteArray("bytes"));
+    EXPECT_EQ(KTDEArchivedPictures::archivedData(picture, encode), QByteArray("bytes"));
+    EXPECT_EQ(encoded, 1);
+    EXPECT_EQ(KTDEArchivedPictures::pictureForData(QByteArray("bytes")), picture);
+    EXPECT_FALSE(KTDEArchivedPictures::pictureForData(QByteArray("byte")));
+    EXPECT_FALSE(KTDEArchivedPictures::archivedData(nullptr, encode).size());
+    picture.reset();
+    EXPECT_FALSE(KTDEArchivedPictures::pictureForData(QByteArray("bytes")));
 }
 
 // A stored picture that is an SVG drawing naming a local file (by path or

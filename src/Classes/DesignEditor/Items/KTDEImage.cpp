@@ -1,6 +1,7 @@
 // The picture item.
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 
+#include "Classes/DesignEditor/Items/KTDEArchivedPictures.h"
 #include "Classes/DesignEditor/Items/KTDEItemUndo.h"
 #include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 
@@ -257,16 +258,18 @@ QVariantMap KTDEImage::propertyListRepresentation() const
     QVariantMap d = KTDEObject::propertyListRepresentation();
     if (m_image && !m_image->isNull()) {
         registerImageCoder();
-        QByteArray png;
-        QBuffer buf(&png);
-        buf.open(QIODevice::WriteOnly);
-        if (m_image->save(&buf, "PNG")) {
-            const QByteArray data = KTDEObjectPlist::archive(QVariant::fromValue(ArchivedImage{png}));
-            if (!data.isEmpty())
-                d.insert(QStringLiteral("Image"), data);
-        } else {
-            qCritical("Error Occurs During Archiving code=%ld description=%s ", 0L, "picture could not be encoded");
-        }
+        const QByteArray data = KTDEArchivedPictures::archivedData(m_image, [](const QImage &image) {
+            QByteArray png;
+            QBuffer buf(&png);
+            buf.open(QIODevice::WriteOnly);
+            if (!image.save(&buf, "PNG")) {
+                qCritical("Error Occurs During Archiving code=%ld description=%s ", 0L, "picture could not be encoded");
+                return QByteArray();
+            }
+            return KTDEObjectPlist::archive(QVariant::fromValue(ArchivedImage{png}));
+        });
+        if (!data.isEmpty())
+            d.insert(QStringLiteral("Image"), data);
     }
     d.insert(QStringLiteral("FlippedHorizontally"), flippedHorizontally() ? "YES" : "NO");
     d.insert(QStringLiteral("FlippedVertically"), flippedVertically() ? "YES" : "NO");
@@ -281,10 +284,16 @@ void KTDEImage::loadPropertyListRepresentation(const QVariantMap &p)
         const double a = angle();
         KTDEItemUndo::setBoundsRotationNoUndo(*this, 0);
         registerImageCoder();
-        const QVariant v = KTDEObjectPlist::unarchive(p.value(QStringLiteral("Image")).toByteArray());
-        if (v.canConvert<ArchivedImage>()) {
-            if (auto img = imageFromData(v.value<ArchivedImage>().png))
-                setImage(*img);
+        const QByteArray data = p.value(QStringLiteral("Image")).toByteArray();
+        // Bytes written from a picture still alive here (a print copy) are that picture.
+        if (KTDEImageRef same = KTDEArchivedPictures::pictureForData(data)) {
+            setImage(same);
+        } else {
+            const QVariant v = KTDEObjectPlist::unarchive(data);
+            if (v.canConvert<ArchivedImage>()) {
+                if (auto img = imageFromData(v.value<ArchivedImage>().png))
+                    setImage(*img);
+            }
         }
         if (a != 0)
             KTDEItemUndo::setBoundsRotationNoUndo(*this, a);

@@ -1,6 +1,7 @@
 // The sender placeholder item.
 #include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
 
+#include "Classes/DesignEditor/Items/KTDEDrawnTextLayouts.h"
 #include "Classes/DesignEditor/Items/KTDETextStorageHelper.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoItemSupport.h"
@@ -13,16 +14,6 @@ KTDE_REGISTER_ITEM(KTDEAutoSender)
 namespace {
 
 const QString kPlaceholder = QStringLiteral("Sashidashinin");
-
-vp::TextLayout &measureLayout()
-{
-    static vp::TextLayout *l = [] {
-        auto *t = new vp::TextLayout;
-        t->setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
-        return t;
-    }();
-    return *l;
-}
 
 } // namespace
 
@@ -106,11 +97,9 @@ void KTDEAutoSender::drawInView(QPainter &painter, KTDEDesignViewInterface *view
     if (KTDEAutoItemSupport::drawEditingFrame(painter, view, *this))
         return;
     m_contents = kPlaceholder; // no undo, no change report
-    vp::TextLayout &L = measureLayout();
-    L.setContainerSize(b.size());
-    L.setAttributedString(vp::AttributedString(m_contents));
-    L.draw(painter, b.topLeft());
-    L.setContainerSize(QSizeF(vp::TextLayout::LargeContainerExtent, vp::TextLayout::LargeContainerExtent));
+    // Kept from card to card: a run lays the placeholder out and places its glyphs once.
+    vp::TextLayout &L = KTDEDrawnTextLayouts::layoutFor(this, vp::AttributedString(m_contents), b.size(), false);
+    KTDEDrawnTextLayouts::draw(this, L, painter, b.topLeft());
     KTDEObject::drawInView(painter, view, selected);
 }
 

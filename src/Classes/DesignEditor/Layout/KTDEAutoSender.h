@@ -25,6 +25,8 @@ public:
     QSizeF requiredSize(double widthLimit) const;
     void makeNaturalSize() override;
     void drawInView(QPainter &painter, KTDEDesignViewInterface *view, bool selected) override;
+    // It shows its placeholder, whoever the card is for.
+    bool drawsTheSameForEveryAddressee() const override { return true; }
 
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;

@@ -1,5 +1,5 @@
 // Items that are the same on every card (shapes, pictures, masks, groups,
-// text areas, comments) print the same on every page of a run, though later
+// text areas, comments, the sender placeholder) print the same on every page of a run, though later
 // cards draw them from what the first one kept; an item changed in the
 // design prints as it now is; and drawing an item puts the painter back as
 // it found it.
@@ -12,6 +12,7 @@
 #include "Classes/DesignEditor/Items/KTDEPainterStateKeeper.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Items/KTDEStar.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoSender.h"
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 
 #include <QFile>
@@ -105,8 +106,10 @@ protected:
             shape<KTDERectangle>(QRectF(120, 180, 60, 40), 20),
             mask,
             group,
+            std::make_shared<KTDEAutoSender>(),
         };
         items[3]->setBounds(QRectF(170, 80, 90, 30));
+        items.last()->setBounds(QRectF(150, 350, 120, 30));
         for (qsizetype i = 0; i < items.size(); ++i) {
             items[i]->setDocument(&design);
             design.insertGraphicAtIndex(items[i], i);
@@ -154,7 +157,8 @@ TEST_F(SameItemsOnEveryCardTest, LaterCardsPrintExactlyAsTheFirst)
     ASSERT_TRUE(print(&texts, &pixels));
     ASSERT_EQ(texts.size(), 3);
     ASSERT_EQ(pixels.size(), 3);
-    for (const QString &t : {QStringLiteral("謹賀新年"), QStringLiteral("本年もよろしく"), QStringLiteral("群")})
+    for (const QString &t : {QStringLiteral("謹賀新年"), QStringLiteral("本年もよろしく"), QStringLiteral("群"),
+                             QStringLiteral("Sashidashinin")})
         EXPECT_TRUE(texts[0].contains(t)) << texts[0].toStdString();
     ASSERT_FALSE(pixels[0].isNull());
     for (int n = 1; n < 3; ++n) {
