@@ -15,17 +15,18 @@ struct Entry {
 };
 
 // Designs are also read and written off the main thread (thumbnails,
-// templates), so the list is shared under a lock.
+// templates), so the list is shared under a lock. Both are never destroyed:
+// an item may still go at exit, after the statics.
 QMutex &lock()
 {
-    static QMutex m;
-    return m;
+    static auto *m = new QMutex;
+    return *m;
 }
 
 std::vector<Entry> &entries()
 {
-    static std::vector<Entry> e;
-    return e;
+    static auto *e = new std::vector<Entry>;
+    return *e;
 }
 
 void dropExpired(std::vector<Entry> &e)
@@ -66,6 +67,12 @@ Picture pictureForData(const QByteArray &data)
             if (Picture p = x.picture.lock())
                 return p;
     return nullptr;
+}
+
+void dropUnused()
+{
+    QMutexLocker hold(&lock());
+    dropExpired(entries());
 }
 
 } // namespace KTDEArchivedPictures

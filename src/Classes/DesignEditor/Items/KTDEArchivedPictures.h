@@ -21,4 +21,8 @@ QByteArray archivedData(const Picture &picture, const std::function<QByteArray(c
 // The live picture these bytes were written from, or nothing.
 Picture pictureForData(const QByteArray &data);
 
+// Lets go of the bytes of pictures no longer alive (an item holding one
+// calls it as it goes), so that they are not kept until the next write.
+void dropUnused();
+
 } // namespace KTDEArchivedPictures

@@ -59,6 +59,14 @@ KTDEImage::KTDEImage()
     style().setStrokeDrawable(false);
 }
 
+KTDEImage::~KTDEImage()
+{
+    if (!m_image)
+        return;
+    m_image.reset();
+    KTDEArchivedPictures::dropUnused();
+}
+
 std::shared_ptr<KTDEObject> KTDEImage::copy() const
 {
     auto c = KTDEObject::copy();

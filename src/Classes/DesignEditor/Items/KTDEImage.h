@@ -20,6 +20,7 @@ public:
     static constexpr qint64 kMaxDecodedBytes = qint64(96) * 1024 * 1024;
 
     KTDEImage();
+    ~KTDEImage() override;
     QString className() const override { return QStringLiteral("KTDEImage"); }
     std::shared_ptr<KTDEObject> copy() const override;
 
