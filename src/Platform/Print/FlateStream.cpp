@@ -192,9 +192,10 @@ char *putStored(const uchar *in, qsizetype n, char *out)
 
 #ifdef __SSE2__
 // The sums of count 16-byte blocks at in added to a and b (both less than
-// the modulus, the blocks at most a chunk of 5552 bytes): a gains the bytes, b gains a for every byte and each byte as many
-// times as bytes follow it, itself included. Sixteen bytes take a handful of
-// vector instructions, rather than two additions each.
+// the modulus, the blocks at most a chunk of 5552 bytes): a gains the bytes;
+// b gains a for every byte, and each byte as many times as bytes follow it,
+// itself included. Sixteen bytes take a handful of vector instructions,
+// rather than two additions each.
 void addBlocks(const uchar *in, qsizetype count, quint64 &a, quint64 &b)
 {
     const __m128i zero = _mm_setzero_si128();
