@@ -14,6 +14,9 @@ if command -v ccache >/dev/null 2>&1; then
   # Paths inside the tree are hashed relative to it, so that a clone elsewhere
   # (a fresh CI checkout) reuses what other checkouts compiled.
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$top}"
+  # Debug information names the build folder, which ccache hashes by default:
+  # without this no other folder would ever hit the cache.
+  export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VP_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" ${VP_CMAKE_ARGS:-} >/dev/null
 cmake --build "$build" -j "$(nproc)" "$@"
