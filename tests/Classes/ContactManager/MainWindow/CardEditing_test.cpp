@@ -327,6 +327,24 @@ TEST_F(CardEditing, KeysAndClicksWhileAFieldIsEdited)
     EXPECT_EQ(lastName()->text(), old);
     EXPECT_EQ(stored(first, "lastName"), old);
 
+    // The Edit menu's undo while typing takes back the typing, not the
+    // book's last step.
+    const bool couldUndo = book->undoManager()->canUndo();
+    const QString bookStep = book->undoManager()->undoActionName();
+    QTest::keyClicks(lastName(), "pq");
+    QAction *undo = vp::CommandRouter::shared().existingAction(QStringLiteral("undo:"));
+    ASSERT_TRUE(undo);
+    vp::CommandRouter::shared().validateAll();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("「入力」を取り消す"));
+    undo->trigger();
+    settle();
+    EXPECT_EQ(lastName()->text(), old);
+    EXPECT_EQ(stored(first, "lastName"), old);
+    EXPECT_EQ(book->undoManager()->canUndo(), couldUndo);
+    EXPECT_EQ(book->undoManager()->undoActionName(), bookStep);
+    QTest::keyClick(lastName(), Qt::Key_End);
+
     // Return writes the edit and moves to another field of the card.
     QTest::keyClicks(lastName(), "x");
     QTest::keyClick(lastName(), Qt::Key_Return);
