@@ -16,6 +16,8 @@
 
 #include <functional>
 
+class QDialog;
+
 namespace vp {
 
 class ModalSession;
@@ -106,6 +108,12 @@ public:
     void endSheet(QWidget *sheet, int code = ModalResponseStop);
     // The sheet shown on a window, or null.
     QWidget *attachedSheet(QWidget *window) const;
+    // Runs the dialog as the window's sheet until it is done and returns its
+    // result (the code given to QDialog::done, or ModalResponseCancel when
+    // closed). A window shows one sheet at a time: while another is up the
+    // dialog is not raised and the answer is ModalResponseAbort. Without a
+    // window the dialog runs application-modal.
+    int runSheet(QDialog *dialog, QWidget *window);
 
     // Visible top-level windows, the most recently activated first; windows
     // never activated follow in creation order.

@@ -182,6 +182,46 @@ TEST(ModalSession, StopAbortAndNesting)
     }
 }
 
+// A window shows one sheet at a time: an alert raised while another is up
+// (a timer firing inside the first one's wait) is not shown and answers
+// Abort; the first one answers with the button the user clicks.
+TEST(Application, RunSheetShowsOneSheetPerWindowAndReturnsTheButton)
+{
+    QMainWindow window;
+    window.show();
+    QDialog first;
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &first);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &first, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &first, &QDialog::reject);
+    int second = 0;
+    bool secondShown = false;
+    QDialog other;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(app()->attachedSheet(&window), &first);
+        second = app()->runSheet(&other, &window);
+        secondShown = other.isVisible();
+        // A sheet on another window is a window of its own.
+        QMainWindow elsewhere;
+        elsewhere.show();
+        QDialog own;
+        QTimer::singleShot(0, &own, [&own] { own.done(7); });
+        EXPECT_EQ(app()->runSheet(&own, &elsewhere), 7);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    EXPECT_EQ(app()->runSheet(&first, &window), QDialog::Accepted);
+    EXPECT_EQ(second, vp::ModalResponseAbort);
+    EXPECT_FALSE(secondShown);
+    EXPECT_EQ(app()->attachedSheet(&window), nullptr);
+    EXPECT_FALSE(first.isVisible());
+
+    // Once the first is gone the next one shows; a sheet deleted with its
+    // window's work ends the wait and leaves the window free.
+    auto *doomed = new QDialog;
+    QTimer::singleShot(0, [doomed] { delete doomed; });
+    EXPECT_EQ(app()->runSheet(doomed, &window), vp::ModalResponseAbort);
+    EXPECT_EQ(app()->attachedSheet(&window), nullptr);
+}
+
 TEST(Application, SheetsAreWindowModalAndNotTheModalWindow)
 {
     QMainWindow window;

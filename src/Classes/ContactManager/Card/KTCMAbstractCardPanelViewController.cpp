@@ -2,6 +2,7 @@
 #include "KTCMAbstractCardPanelViewController.h"
 
 #include "KTCMAutoRubyTextView.h"
+#include "KTCMCardPanelController.h"
 #include "KTCMTextField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -9,6 +10,7 @@
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QCheckBox>
 
@@ -37,6 +39,10 @@ void KTCMAbstractCardPanelViewController::initView()
 
 QList<ContactXMLItem *> KTCMAbstractCardPanelViewController::selectedItems() const
 {
+    // The contacts the card shows: an edit in progress belongs to them even
+    // when the selection has moved on meanwhile.
+    if (m_card)
+        return m_card->shownContacts();
     return m_doc ? m_doc->selectedContacts() : QList<ContactXMLItem *>();
 }
 
@@ -131,6 +137,8 @@ QString KTCMAbstractCardPanelViewController::sizingAppendixString(const QString 
 void KTCMAbstractCardPanelViewController::synchronizeTextField(QLineEdit *field, const QString &key)
 {
     const QString title = itemName(key);
+    if (auto *card = qobject_cast<KTCMTextField *>(field))
+        card->setUndoName(title);
     const QList<ContactXMLItem *> contacts = selectedItems();
     if (disabledTextFieldIfEmptyItems(field, contacts))
         return;
@@ -186,9 +194,16 @@ void KTCMAbstractCardPanelViewController::updateCheckBox(QCheckBox *box, const Q
         box->setCheckState(Qt::Checked);
     box->setTristate(false);
     const int state = box->isChecked() ? 1 : 0;
-    for (ContactXMLItem *contact : contacts)
-        if (contact->valueForKey(key).toInt() != state)
+    bool changed = false;
+    for (ContactXMLItem *contact : contacts) {
+        if (contact->valueForKey(key).toInt() != state) {
             contact->setValueForKey(state, key);
+            changed = true;
+        }
+    }
+    vp::UndoManager *undo = m_doc ? m_doc->undoManager() : nullptr;
+    if (changed && undo && undo->isUndoRegistrationEnabled())
+        undo->setActionName(QStringLiteral("%1の変更").arg(itemName(key)));
 }
 
 void KTCMAbstractCardPanelViewController::applyAutoRubyForObject(KTCMAutoRubyTextView *fieldEditor,

@@ -19,8 +19,8 @@ void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
         return;
     vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
     auto refresh = [this](const vp::Notification &) { m_card.synchronizeViews(); };
-    m_observers.push_back(
-        center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc, refresh));
+    m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc,
+                                         [this](const vp::Notification &) { m_card.selectionDidChange(); }));
     m_observers.push_back(center.observe(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh));
     m_observers.push_back(center.observe(QStringLiteral("KTCMSettingDidChange"), nullptr, refresh));
     // Undo and redo of a contact change always refresh the card.

@@ -4,6 +4,9 @@
 #include "KTCMCardPanelController.h"
 #include "KTCMContactPictureView.h"
 
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/UndoMenuTitle.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -29,7 +32,46 @@ KTCMCardEditCommands::KTCMCardEditCommands(KTCMCardPanelController &card)
     for (const char *command : {"cut:", "copy:", "paste:", "delete:"})
         m_commands.add(QLatin1String(command), [this, c = QLatin1String(command)] { performEditCommand(c); },
                        [this] { return isResponderTextField(); });
-    vp::CommandRouter::setCommandTarget(&card, &m_commands);
+    vp::CommandRouter::setCommandTarget(&card, this);
+}
+
+QLineEdit *KTCMCardEditCommands::fieldTypingStep(const QString &command) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!edit || !m_card.isAncestorOf(edit) || edit->isReadOnly())
+        return nullptr;
+    if (command == QLatin1String("undo:"))
+        return edit->isUndoAvailable() ? edit : nullptr;
+    if (command == QLatin1String("redo:"))
+        return edit->isRedoAvailable() ? edit : nullptr;
+    return nullptr;
+}
+
+vp::CommandResponse KTCMCardEditCommands::validateCommand(const QString &command, QAction *action)
+{
+    // The typing not yet written is the step the Edit menu takes back first.
+    if (fieldTypingStep(command)) {
+        if (action) {
+            const QString typing = vp::localizedString(QStringLiteral("Typing"), QStringLiteral("UndoStrings"));
+            action->setText(command == QLatin1String("undo:") ? vp::undoMenuTitle(typing) : vp::redoMenuTitle(typing));
+            action->setToolTip(QString());
+            action->setStatusTip(QString());
+        }
+        return vp::CommandResponse::Enabled;
+    }
+    return m_commands.validateCommand(command, action);
+}
+
+bool KTCMCardEditCommands::performCommand(const QString &command, QAction *action)
+{
+    if (QLineEdit *edit = fieldTypingStep(command)) {
+        if (command == QLatin1String("undo:"))
+            edit->undo();
+        else
+            edit->redo();
+        return true;
+    }
+    return m_commands.performCommand(command, action);
 }
 
 bool KTCMCardEditCommands::isResponderTextField() const

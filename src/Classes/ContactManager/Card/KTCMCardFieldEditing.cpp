@@ -10,7 +10,9 @@
 #include "KTCMNameInfoViewController.h"
 #include "KTCMOfficeNameViewController.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/JapaneseText/KTKeyScriptChanger.h"
+#include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QLineEdit>
@@ -71,4 +73,27 @@ bool KTCMCardFieldEditing::resignTextEditing(QWidget *field)
     (void)field;
     m_lastEditedTextField = nullptr;
     return true;
+}
+
+void KTCMCardFieldEditing::willSendAction(KTCMTextField *field)
+{
+    (void)field;
+    vp::UndoManager *undo = m_card.currentDoc() ? m_card.currentDoc()->undoManager() : nullptr;
+    m_levelBeforeAction = undo ? undo->groupingLevel() : 0;
+    m_groupBeforeAction = undo ? undo->openGroupSerial() : 0;
+}
+
+void KTCMCardFieldEditing::didSendAction(KTCMTextField *field)
+{
+    vp::UndoManager *undo = m_card.currentDoc() ? m_card.currentDoc()->undoManager() : nullptr;
+    if (!undo || undo->isUndoing() || undo->isRedoing() || !undo->isUndoRegistrationEnabled())
+        return;
+    // The action wrote something when it opened the group of this turn (a
+    // group open before holds other steps and keeps its own name).
+    const bool opened = undo->groupingLevel() > 0 &&
+                        (m_levelBeforeAction == 0 || undo->openGroupSerial() != m_groupBeforeAction);
+    if (!opened || !undo->undoActionName().isEmpty())
+        return;
+    undo->setActionName(field->undoName().isEmpty() ? QStringLiteral("Typing")
+                                                    : QStringLiteral("%1の変更").arg(field->undoName()));
 }

@@ -152,6 +152,7 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
         return;
     m_dataObserver->observe(nullptr);
     m_doc = doc;
+    m_shownContacts = doc ? doc->selectedContacts() : QList<ContactXMLItem *>();
     m_name->setCurrentDoc(doc);
     m_name->setCardPanelController(this);
     for (KTCMAddressViewController *editor : addressEditors()) {
@@ -183,10 +184,27 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
     selectAddressTabWithTag(1);
 }
 
+QList<ContactXMLItem *> KTCMCardPanelController::shownContacts() const
+{
+    QList<ContactXMLItem *> out;
+    for (ContactXMLItem *c : m_shownContacts)
+        if (!c->isDeleted() && c->managedObjectContext())
+            out << c;
+    return out;
+}
+
+void KTCMCardPanelController::selectionDidChange()
+{
+    if (auto *field = qobject_cast<KTCMTextField *>(QApplication::focusWidget()); field && isAncestorOf(field))
+        field->commitEditing();
+    synchronizeViews();
+}
+
 void KTCMCardPanelController::synchronizeViews()
 {
     if (!m_doc)
         return;
+    m_shownContacts = m_doc->selectedContacts();
     vp::UndoManager *undo = m_doc->undoManager();
     const bool wasOn = undo && undo->isUndoRegistrationEnabled();
     if (wasOn)

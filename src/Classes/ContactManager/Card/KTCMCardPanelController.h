@@ -55,6 +55,13 @@ public:
 
     // Refreshes every editor from the selection.
     void synchronizeViews();
+    // The contacts the card shows: the selection as the last refresh found
+    // it (the editors write to these, so an edit ends on the contact it was
+    // typed for), without those deleted since.
+    QList<ContactXMLItem *> shownContacts() const;
+    // The selection changed: an edit in progress is written to the contacts
+    // it was typed for, then the card shows the new selection.
+    void selectionDidChange();
     // The last update, default print location and sender of the selection.
     KTCMCardSelectionFields &selectionFields() const { return *m_selectionFields; }
 
@@ -113,6 +120,7 @@ private:
     QList<KTCMAddressViewController *> addressEditors() const;
 
     KTCMAddressBook *m_doc = nullptr;
+    QList<ContactXMLItem *> m_shownContacts;
     KTCMNameInfoViewController *m_name = nullptr;
     KTCMAddressViewController *m_home = nullptr, *m_office = nullptr, *m_etc = nullptr;
     KTCMOfficeNameViewController *m_officeName = nullptr;

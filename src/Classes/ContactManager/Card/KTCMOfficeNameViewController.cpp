@@ -17,6 +17,13 @@ namespace {
 constexpr const char *kName = "organizationName";
 constexpr const char *kKana = "organizationNamePronunciation";
 
+// Where each field sits: the reading and the name across the whole width,
+// the two department lines side by side, the job title under them.
+struct Place {
+    int row, column, columnSpan;
+};
+constexpr Place kPlaces[5] = {{0, 0, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 1}, {3, 0, 2}};
+
 } // namespace
 
 KTCMOfficeNameViewController::KTCMOfficeNameViewController(QWidget *parent)
@@ -32,7 +39,7 @@ KTCMOfficeNameViewController::KTCMOfficeNameViewController(QWidget *parent)
         // The organization name is edited with the automatic-reading field editor.
         QComboBox *box = KTCMPickListComboBox::make(this, name, i == 1 ? new KTCMAutoRubyTextField : nullptr);
         m_entries[i] = {keys[i].first, keys[i].second, box, KTCMPickListComboBox::field(box)};
-        grid->addWidget(box, i < 2 ? i : i - 1, i == 4 ? 1 : 0, 1, i == 4 ? 1 : (i < 2 ? 2 : 1));
+        grid->addWidget(box, kPlaces[i].row, kPlaces[i].column, 1, kPlaces[i].columnSpan);
     }
     m_occupationToPrint = new QCheckBox(this);
     m_occupationToPrint->setObjectName(QStringLiteral("occupationToPrintCheckBox"));

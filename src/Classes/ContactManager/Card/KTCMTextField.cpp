@@ -14,6 +14,29 @@ KTCMTextField::KTCMTextField(QWidget *parent)
     connect(this, &QLineEdit::editingFinished, this, [this] { endEditing(); });
 }
 
+bool KTCMTextField::event(QEvent *event)
+{
+    // Undo and redo with nothing to take back in the field itself go to the
+    // window: they undo the edits already written (the field before, say).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->matches(QKeySequence::Undo) && !isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
+void KTCMTextField::commitEditing()
+{
+    if (m_ended)
+        return;
+    endEditing();
+    m_textAtFocus = text();
+}
+
 void KTCMTextField::focusInEvent(QFocusEvent *event)
 {
     setFrame(true);
@@ -78,7 +101,11 @@ void KTCMTextField::endEditing()
     if (m_ended)
         return;
     m_ended = true;
+    if (m_listener)
+        m_listener->willSendAction(this);
     emit action(this);
+    if (m_listener)
+        m_listener->didSendAction(this);
     if (m_hasInputFixation && m_nowEditing && text() != m_lastEditedText) {
         m_lastEditedText = text();
         m_nowEditing = false;

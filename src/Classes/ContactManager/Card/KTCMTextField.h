@@ -12,6 +12,7 @@
 class QMenu;
 
 class KTCMAutoRubyDelegate;
+class KTCMTextField;
 
 // Who hears that a card field begins and ends editing (the card panel).
 class KTCMTextEditingListener {
@@ -19,6 +20,9 @@ public:
     virtual ~KTCMTextEditingListener() = default;
     virtual bool enteredTextEditing(QWidget *field) = 0;
     virtual bool resignTextEditing(QWidget *field) = 0;
+    // Around the field's action at the end of an edit (the action writes the edit).
+    virtual void willSendAction(KTCMTextField *field) { (void)field; }
+    virtual void didSendAction(KTCMTextField *field) { (void)field; }
 };
 
 class KTCMTextField : public QLineEdit {
@@ -33,6 +37,12 @@ public:
     bool isTextShouldBeginEditingCalled() const { return m_beganEditing; }
     // The text was changed by a pick from a list, not typed: an edit as well.
     void markEdited() { beginEditing(); }
+    // Ends an edit in progress where the field stands (its action runs when
+    // the edit has not ended yet); the focus stays.
+    void commitEditing();
+    // The name of the undo step an edit of this field makes (the item's name).
+    void setUndoName(const QString &name) { m_undoName = name; }
+    QString undoName() const { return m_undoName; }
     // Adds the field's own commands below its edit menu (look-ups, dictionaries).
     void setContextMenuExtension(std::function<void(QMenu *)> extend) { m_extendMenu = std::move(extend); }
 
@@ -44,6 +54,7 @@ signals:
     void inputFixation(KTCMTextField *field);
 
 protected:
+    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -61,6 +72,7 @@ private:
     bool m_ended = true;
     QString m_lastEditedText;
     QString m_textAtFocus;
+    QString m_undoName;
     std::function<void(QMenu *)> m_extendMenu;
 };
 

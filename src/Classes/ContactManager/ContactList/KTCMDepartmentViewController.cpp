@@ -89,9 +89,10 @@ void KTCMDepartmentViewController::setUpWithDepartment(const KTCMDepartment &dep
     m_undo = undo;
     for (QLineEdit *f : findChildren<QLineEdit *>())
         f->setEnabled(true);
-    m_phone->setVisible(contactType == 1);
+    // The label goes with its field: the whole row shows or hides.
+    m_form->setRowVisible(m_phone, contactType == 1);
     for (QLineEdit *f : m_address)
-        f->setVisible(contactType != 1);
+        m_form->setRowVisible(f, contactType != 1);
     showValues();
 }
 

@@ -46,6 +46,8 @@
 #include <QSet>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 QString jointNames(const ContactXMLItem *c)
@@ -557,6 +559,7 @@ void KTCMDetailListViewController::reload()
     if (m_view->selectionModel()->selectedRows().isEmpty())
         if (const QModelIndex first = firstSelectableContact(true); first.isValid())
             selectOnly(first);
+    pushChosenSelection();
     updateIndexView();
 }
 
@@ -870,6 +873,22 @@ void KTCMDetailListViewController::pushSelection()
         m_host->setSelectedContacts(selectedContacts());
 }
 
+void KTCMDetailListViewController::pushChosenSelection()
+{
+    // Only the list on screen speaks for the window (beside a hidden card the
+    // main list does).
+    if (m_pushing || !m_pane->isVisible())
+        return;
+    const QList<ContactXMLItem *> rows = selectedContacts();
+    const QList<ContactXMLItem *> window = m_host->selectedContacts();
+    // A collapsed organization's row stands for the members the window
+    // selected: only a window selection the rows do not show is replaced.
+    const QSet<ContactXMLItem *> shown(rows.begin(), rows.end());
+    const bool covered = std::all_of(window.begin(), window.end(), [&](ContactXMLItem *c) { return shown.contains(c); });
+    if (!covered || (window.isEmpty() && !rows.isEmpty()))
+        m_host->setSelectedContacts(rows);
+}
+
 bool KTCMDetailListViewController::setPrintStatusOfSelection(int status)
 {
     if (status < 1 || status > 3)
@@ -940,4 +959,5 @@ void KTCMDetailListViewController::deleteCommand()
                                                    KTCMContactListOperationHelper::targetForHost(m_host));
     reload();
     selectContacts(next ? QList<ContactXMLItem *> {next} : QList<ContactXMLItem *> {});
+    pushChosenSelection();
 }

@@ -143,6 +143,10 @@ signals:
 
 private:
     void pushSelection();
+    // After the list chose rows itself (a rebuild, a delete), the window
+    // selects what the rows show, so the card and the commands act on the
+    // highlighted contacts.
+    void pushChosenSelection();
     void updateIndexView();
     void keepOrganizationsWithMembers(const QItemSelection &selected, const QItemSelection &deselected);
     bool isSelectable(const QModelIndex &row) const;

@@ -46,11 +46,19 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
                 break;
             }
     }
-    if (!m_contactsCache)
-        m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
-                                         [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); }),
-                          m_selection.end());
+    bool selectionLost = false;
+    if (!m_contactsCache) {
+        const auto gone = std::remove_if(m_selection.begin(), m_selection.end(),
+                                         [](ContactXMLItem *c) { return c->isDeleted() || !c->managedObjectContext(); });
+        selectionLost = gone != m_selection.end();
+        m_selection.erase(gone, m_selection.end());
+    }
     postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}});
+    // Whoever shows the selection (the card, the status line) hears that a
+    // deleted contact left it.
+    if (selectionLost)
+        vp::NotificationCenter::defaultCenter().postNotification(
+            QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), &m_book);
 }
 
 void KTCMBookViewState::postArrangedChanged(const QVariantMap &userInfo)

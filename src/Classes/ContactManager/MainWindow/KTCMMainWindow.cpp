@@ -17,6 +17,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/SavePanel.h"
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
@@ -99,7 +100,7 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     commands().add(QStringLiteral("duplicateDocument:"), [this] {
         vp::Error error;
         if (!duplicateDocument(&error) && error.code() != 3072 && !error.localizedDescription().isEmpty())
-            confirm(error.localizedDescription());
+            ask(error.localizedDescription());
     }, [this] { return m_book && !m_book->file().path().isEmpty(); });
     // Not while the window is in full screen (as the platform's version browser).
     auto notFullScreen = [this] {
@@ -109,11 +110,11 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     commands().add(QStringLiteral("browseDocumentVersions:"), [this] { browseDocumentVersions(); },
                    [this, notFullScreen] { return m_book && !m_book->file().path().isEmpty() && notFullScreen(); });
     commands().add(QStringLiteral("revertDocumentToSaved:"), [this] {
-        if (!confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Revert Question")), displayName())))
+        if (!ask(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Revert Question")), displayName())))
             return;
         vp::Error error;
         if (!revertToSaved(&error) && !error.is(QString::fromLatin1(vp::KTErrorDomain), 3000))
-            confirm(error.localizedDescription());
+            ask(error.localizedDescription());
     }, [this, notFullScreen] { return m_book && !m_book->file().path().isEmpty() && isDocumentEdited() && notFullScreen(); });
 }
 
@@ -150,12 +151,45 @@ void KTCMMainWindow::setConfirmation(Confirmation confirmation)
     g_confirmation = std::move(confirmation);
 }
 
-bool KTCMMainWindow::confirm(const QString &message)
+bool KTCMMainWindow::confirm(const QString &message, QWidget *window)
 {
     if (g_confirmation)
         return g_confirmation(message);
-    return QMessageBox::question(QApplication::activeWindow(), QString(), message,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    QWidget *owner = window ? window : QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, QString(), message, QMessageBox::Ok | QMessageBox::Cancel, owner);
+    box.setObjectName(QStringLiteral("KTCMConfirmation"));
+    if (vp::Application *app = vp::Application::instance(); app && owner)
+        return app->runSheet(&box, owner) == QMessageBox::Ok;
+    return box.exec() == QMessageBox::Ok;
+}
+
+QWidget *KTCMMainWindow::documentWindow() const
+{
+    KTCMMainWindowController *c = mainWindowController();
+    return c ? c->window() : nullptr;
+}
+
+bool KTCMMainWindow::ask(const QString &message)
+{
+    return confirm(message, documentWindow());
+}
+
+bool KTCMMainWindow::closeOtherWindowOfPath(const QString &path)
+{
+    vp::Document *other = vp::DocumentController::shared().documentForPath(path);
+    if (!other || other == this)
+        return true;
+    const QString name = QFileInfo(path).completeBaseName();
+    if (!ask(QStringLiteral("“%1”はこのアプリケーションの別のウインドウで開いています。\n"
+                            "そのウインドウを閉じて、このブックで置き換えますか？").arg(name)))
+        return false;
+    // That window closes as the user would close it (its changes are saved
+    // or given up as it asks); when it stays open nothing is written.
+    if (auto *book = qobject_cast<KTCMMainWindow *>(other); book && !book->shouldCloseWithChanges())
+        return false;
+    other->close();
+    return !vp::DocumentController::shared().documentForPath(path) ||
+           vp::DocumentController::shared().documentForPath(path) == this;
 }
 
 KTCMMainWindowController *KTCMMainWindow::mainWindowController() const
@@ -386,7 +420,7 @@ void KTCMMainWindow::browseDocumentVersions()
 {
     const QStringList versions = documentVersions();
     if (versions.isEmpty()) {
-        confirm(vp::localizedString(QStringLiteral("No Versions Message")));
+        ask(vp::localizedString(QStringLiteral("No Versions Message")));
         return;
     }
     QString chosen;
@@ -418,7 +452,7 @@ void KTCMMainWindow::browseDocumentVersions()
         return;
     vp::Error error;
     if (!restoreDocumentVersion(chosen, &error) && !error.localizedDescription().isEmpty())
-        confirm(error.localizedDescription());
+        ask(error.localizedDescription());
 }
 
 void KTCMMainWindow::makeWindowControllers()
@@ -453,7 +487,7 @@ std::optional<QString> KTCMMainWindow::askPassword(const QString &displayName)
 
 bool KTCMMainWindow::confirmOverwriteChangedFile(const QString &displayName)
 {
-    return confirm(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), displayName) +
+    return ask(KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Conflict Message")), displayName) +
                    QLatin1Char('\n') + vp::localizedString(QStringLiteral("Save Conflict Informative")));
 }
 
@@ -575,7 +609,7 @@ bool KTCMMainWindow::shouldCloseWithChanges()
             return true;
         }
         // Nothing is thrown away silently: the user decides.
-        return confirm(error.localizedDescription() + QLatin1Char('\n') +
+        return ask(error.localizedDescription() + QLatin1Char('\n') +
                        vp::localizedString(QStringLiteral("Close Without Saving")));
     }
     int answer;
@@ -585,8 +619,11 @@ bool KTCMMainWindow::shouldCloseWithChanges()
         QMessageBox box(QMessageBox::Warning, QString(),
                         KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Save Changes Question")),
                                                    displayName()),
-                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QApplication::activeWindow());
-        const int r = box.exec();
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        documentWindow() ? documentWindow() : QApplication::activeWindow());
+        // While another alert is up on the window the question is not raised: the window stays.
+        vp::Application *app = vp::Application::instance();
+        const int r = app && box.parentWidget() ? app->runSheet(&box, box.parentWidget()) : box.exec();
         answer = r == QMessageBox::Save ? 0 : r == QMessageBox::Discard ? 1 : 2;
     }
     if (answer == 0)
@@ -636,6 +673,10 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
         QString path = choice->path;
         if (!path.endsWith(QLatin1String(".vrb29")))
             path += QStringLiteral(".vrb29");
+        if (!closeOtherWindowOfPath(path)) {
+            m_saving = false;
+            return false;
+        }
         // A ticked box keeps a protected book's password, or asks for a first
         // one; an unticked box writes the new file without one.
         m_saveAsPassword.reset();
@@ -654,7 +695,7 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     }
     m_saving = false;
     if (!ok && error.code() != 3072)
-        confirm(error.localizedDescription());
+        ask(error.localizedDescription());
     return ok;
 }
 
@@ -681,7 +722,7 @@ std::optional<QString> KTCMMainWindow::askNewPassword()
         const QString problem = passwordEntryProblem(*entry, true);
         if (problem.isEmpty())
             return entry;
-        confirm(problem);
+        ask(problem);
     }
 }
 
@@ -705,7 +746,7 @@ void KTCMMainWindow::changePassword()
         entry = askPassword(displayName());
         if (entry)
             if (const QString problem = passwordEntryProblem(*entry, false); !problem.isEmpty()) {
-                confirm(problem);
+                ask(problem);
                 return;
             }
     } else {

@@ -45,7 +45,10 @@ public:
     using Confirmation = std::function<bool(const QString &message)>;
     static void setPasswordPrompt(PasswordPrompt prompt);
     static void setConfirmation(Confirmation confirmation);
-    static bool confirm(const QString &message);
+    // An OK/Cancel alert: a sheet on the window given (else the active one).
+    // A window shows one alert at a time; one raised while another is up
+    // answers as cancelled.
+    static bool confirm(const QString &message, QWidget *window = nullptr);
     // Asks where to save (empty: cancelled); the panel's password box then
     // stands as it opens: ticked for a protected book.
     using SavePathPrompt = std::function<QString(const QString &displayName)>;
@@ -138,6 +141,13 @@ signals:
     void addressBookReplaced();
 
 private:
+    // The alert on this book's own window.
+    bool ask(const QString &message);
+    QWidget *documentWindow() const;
+    // Before the book is written to path: another window of this program
+    // that shows the book there is closed first, when the user agrees
+    // (false: nothing is to be written).
+    bool closeOtherWindowOfPath(const QString &path);
     void ensureBook();
     void browseDocumentVersions();
     // Puts a new book in place of the current one and rebuilds the window

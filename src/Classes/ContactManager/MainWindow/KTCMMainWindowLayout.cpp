@@ -11,6 +11,7 @@
 #include "KTCMViewSelectorBarController.h"
 #include "KTCMWindowPlacement.h"
 
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/History/ViewController/KTCMHistoryViewManager.h"
 #include "GroupInfItem.h"
@@ -59,6 +60,8 @@ KTCMWindowState KTCMMainWindowLayout::currentWindowState() const
         s.toolbarDisplayMode = m_window.toolBarController() ? m_window.toolBarController()->displayMode() : 0;
     }
     s.cardVisible = m_window.isCardPanelActive();
+    if (auto *card = qobject_cast<KTCMCardPanelController *>(m_window.cardPane()))
+        s.selectedAddressViewID = qMax(1, card->selectedAddressTabTag());
     s.groupViewCollapsed = isGroupViewCollapsed();
     if (s.groupViewCollapsed)
         s.groupListViewWidth = m_sidebarWidthBeforeCollapse;
@@ -82,9 +85,11 @@ void KTCMMainWindowLayout::applyLayout()
         placeWindow(nullptr);
     }
     KTCMCardWindowLayout card;
-    const bool cardVisible = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card) &&
-                             card.isWindowVisible;
-    m_window.cardTabView()->setVisible(cardVisible);
+    const bool cardStored = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card);
+    m_window.cardTabView()->setVisible(cardStored && card.isWindowVisible);
+    // The card opens on the address tab it showed at the last save.
+    if (auto *cardPanel = qobject_cast<KTCMCardPanelController *>(m_window.cardPane()); cardPanel && cardStored)
+        cardPanel->selectAddressTabWithTag(card.selectedAddressViewID);
     // The list shows the detail list beside a shown card from the start.
     m_window.syncListWithCardVisibility();
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QShortcut>
 #include <QToolBar>
 
 KTCMMainWindowSearch::KTCMMainWindowSearch(KTCMMainWindowController &window) : m_window(window) {}
@@ -47,6 +48,13 @@ void KTCMMainWindowSearch::setSearchField(QLineEdit *field)
     QObject::connect(field, &QLineEdit::textChanged, &m_window, [this] {
         if (!m_settingText)
             selectSeek();
+    });
+    // Escape in the field empties it, which ends the search.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), field, nullptr, nullptr, Qt::WidgetShortcut);
+    escape->setObjectName(QStringLiteral("searchFieldEscape"));
+    QObject::connect(escape, &QShortcut::activated, field, [field] {
+        if (!field->text().isEmpty())
+            field->clear();
     });
 }
 

@@ -69,6 +69,7 @@ TEST(Organization, EditsReachEveryMemberInOneUndoStep)
 #include "KTCMSectioningUtil.h"
 #include "TestHost.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -122,6 +123,16 @@ TEST(OrganizationView, ShowsDepartmentsAndWritesEditsIntoEveryMember)
     view.toggleContactType();
     EXPECT_EQ(type.count(), 1);
     EXPECT_EQ(view.departmentViewControllers()[0]->contactInfoFields().size(), 1);
+    // Each field hides with its label: no 住所 label stands alone in phone mode,
+    // and the phone's label shows.
+    view.show();
+    for (KTCMDepartmentViewController *d : view.departmentViewControllers())
+        for (QLabel *label : d->findChildren<QLabel *>())
+            if (label->buddy()) {
+                EXPECT_EQ(label->isVisibleTo(d), label->buddy()->isVisibleTo(d)) << label->text().toStdString();
+            }
+    KTCMDepartmentViewController *first = view.departmentViewControllers()[0];
+    ASSERT_TRUE(first->contactInfoFields().first()->isVisibleTo(first));
 
     // Two organizations: nothing to edit.
     KTCMListNode other;

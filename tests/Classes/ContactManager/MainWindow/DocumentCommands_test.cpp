@@ -15,10 +15,17 @@
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
+#include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
+
+#include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -26,6 +33,18 @@ bool fileOpensWith(const QString &path, const QString &password)
 {
     const QString stored = KTCMBookPassword::passwordStringOfFile(path);
     return password.isEmpty() ? stored.isEmpty() : KTCMPasswordHash::verify(password, stored);
+}
+
+// The keys of the File menu's Save As on the desktop (the offscreen
+// platform has no binding of its own for it).
+const QKeySequence kSaveAs(QStringLiteral("Ctrl+Shift+S"));
+
+// The File menu's save commands with their shortcuts, in the window.
+void giveSaveShortcuts(QWidget *window)
+{
+    auto &router = vp::CommandRouter::shared();
+    window->addAction(router.action(QStringLiteral("saveDocument:"), QStringLiteral("保存"), QKeySequence(QStringLiteral("Ctrl+S"))));
+    window->addAction(router.action(QStringLiteral("saveDocumentAs:"), QStringLiteral("別名で保存…"), kSaveAs));
 }
 
 struct Prompts {
@@ -36,6 +55,7 @@ struct Prompts {
         KTCMMainWindow::setPasswordPrompt({});
         KTCMMainWindow::setConfirmation({});
         KTCMMainWindow::setVersionChooser({});
+        KTCMMainWindow::setSavePathPrompt({});
     }
 };
 
@@ -254,4 +274,120 @@ TEST(DocumentCommands, TheAddressBookMenuReachesTheCommandsAndRevertAsks)
     EXPECT_EQ(doc->addressBook()->contacts().size(), 3);
     EXPECT_FALSE(doc->isDocumentEdited());
     doc->close();
+}
+
+namespace {
+
+// Clicks the button of the first confirmation alert that comes up on window
+// (from the event loop its wait spins), and counts the alerts seen at once.
+struct AlertClicker {
+    QMessageBox::StandardButton button = QMessageBox::Ok;
+    int shown = 0;
+    int mostAtOnce = 0;
+    QTimer timer;
+    explicit AlertClicker(QWidget *window)
+    {
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [this, window] {
+            QList<QMessageBox *> up;
+            for (QMessageBox *box : window->findChildren<QMessageBox *>())
+                if (box->isVisible())
+                    up << box;
+            mostAtOnce = qMax(mostAtOnce, int(up.size()));
+            if (up.isEmpty())
+                return;
+            ++shown;
+            QTest::mouseClick(up.first()->button(button), Qt::LeftButton);
+        });
+        timer.start();
+    }
+};
+
+int contactsInFile(const QString &path)
+{
+    const auto book = openBook(path);
+    return book ? int(book->contacts().size()) : -1;
+}
+
+} // namespace
+
+// Save As onto a book that another window of the program shows: the user is
+// told and may close that window first; refused, nothing is written.
+TEST(DocumentCommands, SaveAsOntoABookOpenInAnotherWindowClosesItFirstOrRefuses)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    const QString work = writeFixtureBook(env.path(QStringLiteral("仕事用.vrb29")), 18, 3, 1);
+    const QString other = writeFixtureBook(env.path(QStringLiteral("Other.vrb29")), 18, 5, 2);
+    KTCMMainWindow *open = openWindow(work);
+    KTCMMainWindow *saving = openWindow(other);
+    ASSERT_TRUE(open && saving);
+    auto &documents = vp::DocumentController::shared();
+    documents.addDocument(open);
+    documents.addDocument(saving);
+    const auto cleanup = qScopeGuard([] { closeAllDocumentsDiscardingChanges(); });
+    KTCMMainWindow::setSavePathPrompt([&](const QString &) { return work; });
+    QWidget *window = saving->mainWindowController()->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    giveSaveShortcuts(window);
+
+    {
+        AlertClicker clicker(window);
+        clicker.button = QMessageBox::Cancel;
+        QTest::keySequence(window, kSaveAs);
+        EXPECT_EQ(clicker.shown, 1);
+    }
+    EXPECT_EQ(documents.documentForPath(work), open);
+    EXPECT_EQ(contactsInFile(work), 3);
+    EXPECT_EQ(saving->filePath(), QFileInfo(other).absoluteFilePath());
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    {
+        AlertClicker clicker(window);
+        QTest::keySequence(window, kSaveAs);
+        EXPECT_EQ(clicker.shown, 1);
+        EXPECT_EQ(clicker.mostAtOnce, 1);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(documents.documents().contains(open));
+    EXPECT_EQ(documents.documentForPath(work), saving);
+    EXPECT_EQ(contactsInFile(work), 5);
+    EXPECT_FALSE(saving->isDocumentEdited());
+}
+
+// Opening the contact-list print panel from the book menu changes nothing.
+TEST(DocumentCommands, OpeningTheListPrintPanelLeavesTheBookUnedited)
+{
+    BookEnvironment env;
+    registerContactListPrinting();
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
+    ASSERT_TRUE(doc);
+    const auto cleanup = qScopeGuard([] { closeAllDocumentsDiscardingChanges(); });
+    QWidget *window = doc->mainWindowController()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e));
+    ASSERT_FALSE(doc->isDocumentEdited());
+    QAction *print = nullptr;
+    for (QMenu *menu : window->findChildren<QMenu *>())
+        for (QAction *a : menu->actions())
+            if (a->objectName() == QLatin1String("printContactList:"))
+                print = a;
+    ASSERT_TRUE(print);
+    vp::CommandRouter::shared().validateAll();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    QCoreApplication::processEvents();
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    QWidget *panel = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("KTCMPrintPreviewWindow") && w->isVisible())
+            panel = w;
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_FALSE(doc->addressBook()->undoManager()->canUndo());
+    panel->close();
 }
