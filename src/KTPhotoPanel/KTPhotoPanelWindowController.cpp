@@ -258,26 +258,32 @@ void KTPhotoPanelWindowController::folderDidChange(const QString &dir)
     m_settle->start(s_settleInterval);
 }
 
+bool KTPhotoPanelWindowController::albumsDifferFromDisk(const QString &dir) const
+{
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    const QTreeWidgetItem *shown = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (QFileInfo((*it)->data(0, kAlbumRole).toString()).canonicalFilePath() == canonical)
+            shown = *it;
+    if (!shown)
+        return true;
+    QStringList children;
+    for (int i = 0; i < shown->childCount(); ++i)
+        children << QFileInfo(shown->child(i)->data(0, kAlbumRole).toString()).fileName();
+    QStringList onDisk;
+    for (const QFileInfo &sub : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!sub.fileName().startsWith(QLatin1Char('.')) && !sub.isSymLink())
+            onDisk << sub.fileName();
+    return children != onDisk;
+}
+
 void KTPhotoPanelWindowController::listChangedFolders()
 {
     const QStringList changed = std::exchange(m_changedFolders, {});
     // A folder that came or went, anywhere among the albums: the tree again,
     // the album shown before selected again.
     for (const QString &dir : changed) {
-        const QString canonical = QFileInfo(dir).canonicalFilePath();
-        QTreeWidgetItem *shown = nullptr;
-        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-            if (QFileInfo((*it)->data(0, kAlbumRole).toString()).canonicalFilePath() == canonical)
-                shown = *it;
-        QStringList children;
-        if (shown)
-            for (int i = 0; i < shown->childCount(); ++i)
-                children << QFileInfo(shown->child(i)->data(0, kAlbumRole).toString()).fileName();
-        QStringList onDisk;
-        for (const QFileInfo &sub : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            if (!sub.fileName().startsWith(QLatin1Char('.')) && !sub.isSymLink())
-                onDisk << sub.fileName();
-        if (!shown || children != onDisk) {
+        if (albumsDifferFromDisk(dir)) {
             m_albumToReselect = m_selectedAlbum;
             startLoadPhotoData();
             return;
@@ -291,6 +297,26 @@ void KTPhotoPanelWindowController::listChangedFolders()
             categorySelected(m_tree->currentItem());
             return;
         }
+}
+
+void KTPhotoPanelWindowController::refreshIfFoldersChanged()
+{
+    if (m_needsLoad) {
+        startLoadPhotoData();
+        return;
+    }
+    // Shown again: what changed while the panel was closed is listed anew.
+    QStringList changed;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (albumsDifferFromDisk((*it)->data(0, kAlbumRole).toString()))
+            changed << (*it)->data(0, kAlbumRole).toString();
+    if (!m_selectedAlbum.isEmpty() && m_library->photosInAlbum(m_selectedAlbum) != m_listedFiles)
+        changed << m_selectedAlbum;
+    for (const QString &dir : changed)
+        if (!m_changedFolders.contains(dir))
+            m_changedFolders << dir;
+    if (!m_changedFolders.isEmpty())
+        listChangedFolders();
 }
 
 void KTPhotoPanelWindowController::setFileChooser(FileChooser chooser) { s_chooser = std::move(chooser); }
@@ -310,12 +336,8 @@ void KTPhotoPanelWindowController::showWindow()
         setupWindow();
     setIsModal(false);
     m_window->setWindowModality(Qt::NonModal);
-    // Shown again, it lists the folders as they are now, on the album it showed.
-    if (!m_window->isVisible()) {
-        if (!m_needsLoad)
-            m_albumToReselect = m_selectedAlbum;
-        startLoadPhotoData();
-    }
+    if (!m_window->isVisible())
+        refreshIfFoldersChanged();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -328,11 +350,8 @@ void KTPhotoPanelWindowController::beginModal(ModalDone done)
     m_modalRun.end(m_window); // a run still open ends as it would on closing
     m_modalRun.begin(std::move(done));
     setIsModal(true);
-    if (!m_window->isVisible()) {
-        if (!m_needsLoad)
-            m_albumToReselect = m_selectedAlbum;
-        startLoadPhotoData();
-    }
+    if (!m_window->isVisible())
+        refreshIfFoldersChanged();
     m_window->hide();
     m_window->setWindowModality(Qt::ApplicationModal);
     m_window->show();
@@ -416,13 +435,15 @@ void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
             paths << found.at(i);
             thumbnails << decoded[size_t(i)];
         }
-        QMetaObject::invokeMethod(qApp, [self, album, paths, thumbnails, unreadable] {
+        QMetaObject::invokeMethod(qApp, [self, album, found, paths, thumbnails, unreadable] {
             if (!self)
                 return;
             --self->m_pendingLoads;
             // An answer for an album the user left meanwhile is dropped.
-            if (album == self->m_selectedAlbum)
+            if (album == self->m_selectedAlbum) {
+                self->m_listedFiles = found;
                 self->displaySelectedPhotos(album, paths, thumbnails, unreadable);
+            }
         }, Qt::QueuedConnection);
     });
 }

@@ -100,6 +100,10 @@ private:
     void notFoundImageErrorAlert();
     void folderDidChange(const QString &dir);
     void listChangedFolders();
+    // Whether the folder's sub-folders differ from the albums the tree shows under it.
+    bool albumsDifferFromDisk(const QString &dir) const;
+    // Loads what changed while the panel was closed (everything the first time).
+    void refreshIfFoldersChanged();
 
     std::shared_ptr<PhotoLibrary> m_library;
     QPointer<QWidget> m_window;
@@ -118,6 +122,8 @@ private:
     // The album to select again once the tree is loaded anew.
     QString m_albumToReselect;
     QStringList m_changedFolders;
+    // Every photo file of the shown album at its last listing, readable or not.
+    QStringList m_listedFiles;
     QTimer *m_settle = nullptr;
     KTPhotoPanelModalRun m_modalRun;
     Delegate m_delegate;
