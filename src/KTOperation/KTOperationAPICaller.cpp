@@ -24,6 +24,7 @@ std::atomic<KTOperationAPICaller *> gShared{nullptr};
 
 QMutex gSettingsMutex;
 std::function<void()> gTerminationReply;
+KTOperationAPICaller::ReportObserver gReportObserver;
 double gRequestTimeout = 5.0;
 double gResourceTimeout = 20.0;
 
@@ -71,6 +72,12 @@ void KTOperationAPICaller::setTerminationReplyHandler(std::function<void()> hand
 {
     QMutexLocker lock(&gSettingsMutex);
     gTerminationReply = std::move(handler);
+}
+
+void KTOperationAPICaller::setReportObserver(ReportObserver observer)
+{
+    QMutexLocker lock(&gSettingsMutex);
+    gReportObserver = std::move(observer);
 }
 
 void KTOperationAPICaller::setTimeouts(double requestSeconds, double resourceSeconds)
@@ -139,6 +146,15 @@ void KTOperationAPICaller::callOperationAPIWithFunctionIDActionIDOption1Option2(
                                                                                 const QString &option1,
                                                                                 const QString &option2)
 {
+    ReportObserver observer;
+    {
+        QMutexLocker lock(&gSettingsMutex);
+        observer = gReportObserver;
+    }
+    if (observer) {
+        observer(functionID, actionID, option1, option2);
+        return;
+    }
     const ReportValues values = reportValues(*this, functionID);
     const QByteArray url = buildURL(kOperationAPIURL(), *this, functionID, actionID, option1, option2, values);
 

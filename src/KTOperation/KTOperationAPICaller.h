@@ -34,6 +34,11 @@ public:
     // Seconds without data and for the whole report (5 and 20).
     static void setTimeouts(double requestSeconds, double resourceSeconds);
 
+    // Tests see every report here, and none is sent, while an observer is set.
+    using ReportObserver = std::function<void(const QString &functionID, const QString &actionID,
+                                              const QString &option1, const QString &option2)>;
+    static void setReportObserver(ReportObserver observer);
+
     QString productID() const;
     void setProductID(const QString &v);
     QDateTime startUpDate() const;

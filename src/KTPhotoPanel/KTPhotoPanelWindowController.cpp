@@ -23,13 +23,19 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QThreadPool>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr int kThumbnailSide = 256;
 constexpr int kAlbumRole = Qt::UserRole;
+int s_settleInterval = 300;
 constexpr int kPathRole = Qt::UserRole + 1;
 
 // The panel's window: closing it ends a modal run.
@@ -236,24 +242,86 @@ void KTPhotoPanelWindowController::setupWindow()
     m_window = w;
     // Photos added to or removed from a shown folder show at once.
     m_albumWatcher = std::make_unique<KTPhotoPanelAlbumWatcher>(this, [this](const QString &dir) { folderDidChange(dir); });
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    connect(m_settle, &QTimer::timeout, this, &KTPhotoPanelWindowController::listChangedFolders);
 }
 
 void KTPhotoPanelWindowController::folderDidChange(const QString &dir)
 {
     if (!m_window)
         return;
-    if (!m_selectedAlbum.isEmpty() &&
-        QFileInfo(dir).canonicalFilePath() == QFileInfo(m_selectedAlbum).canonicalFilePath()) {
-        // The album's photos again, the tree as it is.
-        m_selectedAlbum.clear();
-        categorySelected(m_tree->currentItem());
+    // Changes come in bursts while a file is copied: the folders are listed
+    // again once they have been quiet for a moment.
+    if (!m_changedFolders.contains(dir))
+        m_changedFolders << dir;
+    m_settle->start(s_settleInterval);
+}
+
+bool KTPhotoPanelWindowController::albumsDifferFromDisk(const QString &dir) const
+{
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    const QTreeWidgetItem *shown = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (QFileInfo((*it)->data(0, kAlbumRole).toString()).canonicalFilePath() == canonical)
+            shown = *it;
+    if (!shown)
+        return true;
+    QStringList children;
+    for (int i = 0; i < shown->childCount(); ++i)
+        children << QFileInfo(shown->child(i)->data(0, kAlbumRole).toString()).fileName();
+    QStringList onDisk;
+    for (const QFileInfo &sub : QDir(dir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!sub.fileName().startsWith(QLatin1Char('.')) && !sub.isSymLink())
+            onDisk << sub.fileName();
+    return children != onDisk;
+}
+
+void KTPhotoPanelWindowController::listChangedFolders()
+{
+    const QStringList changed = std::exchange(m_changedFolders, {});
+    // A folder that came or went, anywhere among the albums: the tree again,
+    // the album shown before selected again.
+    for (const QString &dir : changed) {
+        if (albumsDifferFromDisk(dir)) {
+            m_albumToReselect = m_selectedAlbum;
+            startLoadPhotoData();
+            return;
+        }
+    }
+    // The shown album's photos again, the tree as it is.
+    const QString selected = QFileInfo(m_selectedAlbum).canonicalFilePath();
+    for (const QString &dir : changed)
+        if (!m_selectedAlbum.isEmpty() && QFileInfo(dir).canonicalFilePath() == selected) {
+            m_selectedAlbum.clear();
+            categorySelected(m_tree->currentItem());
+            return;
+        }
+}
+
+void KTPhotoPanelWindowController::refreshIfFoldersChanged()
+{
+    if (m_needsLoad) {
+        startLoadPhotoData();
         return;
     }
-    // A folder came or went among the albums.
-    startLoadPhotoData();
+    // Shown again: what changed while the panel was closed is listed anew.
+    QStringList changed;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (albumsDifferFromDisk((*it)->data(0, kAlbumRole).toString()))
+            changed << (*it)->data(0, kAlbumRole).toString();
+    if (!m_selectedAlbum.isEmpty() && m_library->photosInAlbum(m_selectedAlbum) != m_listedFiles)
+        changed << m_selectedAlbum;
+    for (const QString &dir : changed)
+        if (!m_changedFolders.contains(dir))
+            m_changedFolders << dir;
+    if (!m_changedFolders.isEmpty())
+        listChangedFolders();
 }
 
 void KTPhotoPanelWindowController::setFileChooser(FileChooser chooser) { s_chooser = std::move(chooser); }
+
+void KTPhotoPanelWindowController::setSettleInterval(int milliseconds) { s_settleInterval = std::max(0, milliseconds); }
 
 void KTPhotoPanelWindowController::setIsModal(bool modal)
 {
@@ -268,8 +336,8 @@ void KTPhotoPanelWindowController::showWindow()
         setupWindow();
     setIsModal(false);
     m_window->setWindowModality(Qt::NonModal);
-    if (m_needsLoad)
-        startLoadPhotoData();
+    if (!m_window->isVisible())
+        refreshIfFoldersChanged();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -282,8 +350,8 @@ void KTPhotoPanelWindowController::beginModal(ModalDone done)
     m_modalRun.end(m_window); // a run still open ends as it would on closing
     m_modalRun.begin(std::move(done));
     setIsModal(true);
-    if (m_needsLoad)
-        startLoadPhotoData();
+    if (!m_window->isVisible())
+        refreshIfFoldersChanged();
     m_window->hide();
     m_window->setWindowModality(Qt::ApplicationModal);
     m_window->show();
@@ -329,8 +397,16 @@ void KTPhotoPanelWindowController::showAlbums(const std::vector<PhotoAlbum> &alb
         return;
     }
     // The first root opens, its albums stay closed; its photos show at once.
+    // After a reload the album shown before is shown again, if it is still there.
     m_tree->topLevelItem(0)->setExpanded(true);
-    m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    QTreeWidgetItem *current = m_tree->topLevelItem(0);
+    const QString reselect = std::exchange(m_albumToReselect, {});
+    for (QTreeWidgetItemIterator it(m_tree); *it && !reselect.isEmpty(); ++it)
+        if ((*it)->data(0, kAlbumRole).toString() == reselect)
+            current = *it;
+    for (QTreeWidgetItem *up = current->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    m_tree->setCurrentItem(current);
 }
 
 void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
@@ -349,20 +425,25 @@ void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
         const QStringList found = library->photosInAlbum(album);
         const std::vector<QImage> decoded = PhotoLibraryImages::thumbnails(found, kThumbnailSide);
         QStringList paths;
+        QStringList unreadable;
         QList<QImage> thumbnails;
         for (qsizetype i = 0; i < found.size(); ++i) {
-            if (decoded[size_t(i)].isNull())
+            if (decoded[size_t(i)].isNull()) {
+                unreadable << found.at(i);
                 continue;
+            }
             paths << found.at(i);
             thumbnails << decoded[size_t(i)];
         }
-        QMetaObject::invokeMethod(qApp, [self, album, paths, thumbnails] {
+        QMetaObject::invokeMethod(qApp, [self, album, found, paths, thumbnails, unreadable] {
             if (!self)
                 return;
             --self->m_pendingLoads;
             // An answer for an album the user left meanwhile is dropped.
-            if (album == self->m_selectedAlbum)
-                self->displaySelectedPhotos(album, paths, thumbnails);
+            if (album == self->m_selectedAlbum) {
+                self->m_listedFiles = found;
+                self->displaySelectedPhotos(album, paths, thumbnails, unreadable);
+            }
         }, Qt::QueuedConnection);
     });
 }
@@ -383,8 +464,11 @@ void KTPhotoPanelWindowController::displayNonImageLabel()
 }
 
 void KTPhotoPanelWindowController::displaySelectedPhotos(const QString &, const QStringList &paths,
-                                                         const QList<QImage> &thumbnails)
+                                                         const QList<QImage> &thumbnails, const QStringList &unreadable)
 {
+    // A photo that could not be read may still be being written: it is
+    // listed again once it changes.
+    m_albumWatcher->watchFiles(unreadable);
     m_model->clear();
     for (qsizetype i = 0; i < paths.size(); ++i) {
         auto *item = new QStandardItem(QIcon(QPixmap::fromImage(thumbnails.at(i))), QFileInfo(paths.at(i)).fileName());

@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QStandardItemModel;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class KTPhotoPanelAlbumWatcher;
@@ -61,6 +62,9 @@ public:
     // a photo file (false): the desktop's file dialog unless tests answer.
     using FileChooser = std::function<QString(bool folder)>;
     static void setFileChooser(FileChooser chooser);
+    // How long the panel waits after the last change of a watched folder or
+    // photo before it lists it again (a copy writes many times): 300 ms.
+    static void setSettleInterval(int milliseconds);
 
     QTreeWidget *categoryOutlineView() const { return m_tree; }
     QListView *photoCollectionView() const { return m_grid; }
@@ -83,7 +87,8 @@ private:
     void startLoadPhotoData();
     void showAlbums(const std::vector<PhotoAlbum> &albums);
     void categorySelected(QTreeWidgetItem *item);
-    void displaySelectedPhotos(const QString &album, const QStringList &paths, const QList<QImage> &thumbnails);
+    void displaySelectedPhotos(const QString &album, const QStringList &paths, const QList<QImage> &thumbnails,
+                               const QStringList &unreadable);
     void displayloadingImagelabel();
     void displayNonImageLabel();
     QString selectedPhoto() const;
@@ -94,6 +99,11 @@ private:
     void resizeSliderAction(int value);
     void notFoundImageErrorAlert();
     void folderDidChange(const QString &dir);
+    void listChangedFolders();
+    // Whether the folder's sub-folders differ from the albums the tree shows under it.
+    bool albumsDifferFromDisk(const QString &dir) const;
+    // Loads what changed while the panel was closed (everything the first time).
+    void refreshIfFoldersChanged();
 
     std::shared_ptr<PhotoLibrary> m_library;
     QPointer<QWidget> m_window;
@@ -109,6 +119,12 @@ private:
     bool m_needsLoad = true;
     int m_pendingLoads = 0;
     QString m_selectedAlbum;
+    // The album to select again once the tree is loaded anew.
+    QString m_albumToReselect;
+    QStringList m_changedFolders;
+    // Every photo file of the shown album at its last listing, readable or not.
+    QStringList m_listedFiles;
+    QTimer *m_settle = nullptr;
     KTPhotoPanelModalRun m_modalRun;
     Delegate m_delegate;
     QPointer<const QObject> m_owner;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -87,6 +88,7 @@ protected:
         ASSERT_TRUE(png.save(file("旅行/海.png")));
         write(file("動画/clip.mp4"), "not an image");
         write(file(".cache/hidden.jpg"), good);
+        KTPhotoPanelWindowController::setSettleInterval(0);
         panel = KTPhotoPanelWindowController::sharedInstance();
         panel->setLibrary(std::make_unique<PicturesFolderLibrary>(pictures.path()));
         panel->setDelegate([this](const QString &p) { chosen << p; }, &owner);
@@ -260,6 +262,43 @@ TEST_F(PhotoPanel, NewPhotosShowAndAnotherFolderOrFileCanBeChosen)
     QTest::mouseClick(chooseFile, Qt::LeftButton);
     EXPECT_EQ(chosen.size(), 1);
     KTPhotoPanelWindowController::setFileChooser({});
+}
+
+// A photo still being written when its folder changed shows once it is
+// whole; a folder made while the panel is open becomes an album (and is
+// watched in turn), the album shown staying selected; a photo added while
+// the panel was closed shows when it opens again.
+TEST_F(PhotoPanel, PhotosWrittenSlowlyAndNewFoldersShow)
+{
+    showAndWait();
+    const QByteArray photo = jpeg(120, 90);
+    {
+        QFile f(file("i-copying.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(photo.left(photo.size() / 3));
+        f.flush();
+        QSignalSpy listed(panel, &KTPhotoPanelWindowController::photosDisplayed);
+        ASSERT_TRUE(listed.wait(20000));
+        EXPECT_FALSE(panel->displayedPhotos().contains(file("i-copying.jpg")));
+        f.write(photo.mid(photo.size() / 3));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel->displayedPhotos().contains(file("i-copying.jpg")), 20000);
+
+    QDir().mkpath(file("新しいアルバム"));
+    QTRY_VERIFY_WITH_TIMEOUT(album(QStringLiteral("新しいアルバム")) != nullptr, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isLoading(), 20000);
+    EXPECT_EQ(panel->categoryOutlineView()->currentItem()->text(0), QStringLiteral("ピクチャ"));
+    QTest::mouseClick(panel->categoryOutlineView()->viewport(), Qt::LeftButton, {},
+                      panel->categoryOutlineView()->visualItemRect(album(QStringLiteral("新しいアルバム"))).center());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->isLoading(), 20000);
+    write(file("新しいアルバム/j.jpg"), jpeg(60, 40));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->displayedPhotos() == QStringList{file("新しいアルバム/j.jpg")}, 20000);
+
+    panel->window()->hide();
+    write(file("新しいアルバム/k.jpg"), jpeg(60, 40));
+    showAndWait();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->displayedPhotos().contains(file("新しいアルバム/k.jpg")), 20000);
+    EXPECT_EQ(panel->categoryOutlineView()->currentItem()->text(0), QStringLiteral("新しいアルバム"));
 }
 
 TEST_F(PhotoPanel, APinchOnTheGridZoomsItAsTheSliderDoes)

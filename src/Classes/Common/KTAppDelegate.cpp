@@ -34,6 +34,7 @@
 #include "Classes/Network/KTDownloadUtil.h"
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFileUtil.h"
+#include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "KTCommon/KTCommonConfig.h"
@@ -74,6 +75,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -302,9 +304,15 @@ void KTAppDelegate::applicationWillFinishLaunching()
 void KTAppDelegate::openFiles(const QStringList &paths)
 {
     KTDocumentController *dc = KTDocumentController::sharedController();
-    // Files from the desktop open without the panel's accessory: text imports detect their encoding.
+    if (paths.isEmpty())
+        return;
+    // Files from the desktop open without the panel's accessory: text imports
+    // detect their encoding. The accessory is back once they were read, so
+    // that the next ファイル ▸ 開く… shows its type and encoding rows.
     if (dc)
         dc->openPanelOptionView()->setIsVisible(false);
+    auto batch = std::make_shared<OutsideOpenBatch>();
+    batch->pending = paths.size();
     for (const QString &path : paths) {
         vp::Application *app = vp::Application::instance();
         if (!m_state.lockOpenDoc && !m_state.inQuickStart && !(app && app->modalWindow()))
@@ -314,12 +322,51 @@ void KTAppDelegate::openFiles(const QStringList &paths)
             m_state.filesHeldByQuickStart.append(path);
         if (!dc)
             continue;
-        dc->openDocument(path, true, [path](vp::Document *, bool, const vp::Error &error) {
-            if (!error.isNull())
+        QPointer<KTAppDelegate> self = this;
+        dc->openDocument(path, true, [self, path, batch](vp::Document *doc, bool, const vp::Error &error) {
+            if (!error.isNull()) {
                 KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
+                batch->failures.append({path, error});
+            } else if (doc) {
+                batch->opened = true;
+            }
+            if (--batch->pending == 0 && self)
+                self->outsideOpensEnded(*batch);
         });
     }
     step("openFiles");
+}
+
+void KTAppDelegate::outsideOpensEnded(const OutsideOpenBatch &batch)
+{
+    if (KTDocumentController *dc = KTDocumentController::sharedController())
+        dc->openPanelOptionView()->setIsVisible(true);
+    if (batch.failures.isEmpty())
+        return;
+    // The alerts come from the event loop: an open can end while launching
+    // still runs.
+    const bool nothingOpened = !batch.opened;
+    QTimer::singleShot(0, this, [this, failures = batch.failures, nothingOpened] {
+        for (const auto &[path, error] : failures) {
+            const QString name = QFileInfo(path).fileName();
+            const QString reason = error.localizedDescription().isEmpty()
+                                       ? vp::localizedString(QStringLiteral("May be corrupted or choped, invaild formatted."))
+                                       : error.localizedDescription();
+            KTPanel::showAlert(0 /* warning */, QStringLiteral("書類“%1”を開けませんでした。").arg(name), reason,
+                               QStringLiteral("OK"), {}, {});
+        }
+        // With nothing to show, the start panel comes as after a plain start.
+        KTDocumentController *dc = KTDocumentController::sharedController();
+        const bool anyWindow = dc && std::any_of(dc->documents().cbegin(), dc->documents().cend(), [](vp::Document *d) {
+                                   return !d->isPlaceholder() && !d->windowControllers().isEmpty();
+                               });
+        if (!nothingOpened || anyWindow || m_state.inQuickStart)
+            return;
+        if (m_state.launched)
+            showStartPanelProc(0);
+        else
+            m_state.stopShowStartPanel = false;
+    });
 }
 
 void KTAppDelegate::openFilesHeldByQuickStart()

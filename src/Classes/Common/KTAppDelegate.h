@@ -19,6 +19,7 @@
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/Foundation/Error.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -27,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class KTAppCommands;
 class KTAppImagePanels;
@@ -127,6 +129,15 @@ private:
     friend class KTAppCommands;
     friend class KTAppImagePanels;
     void closedWindowOutputOperationAPI();
+    // The files one outside open asked for, as their opens end.
+    struct OutsideOpenBatch {
+        qsizetype pending = 0;
+        bool opened = false;
+        QList<std::pair<QString, vp::Error>> failures;
+    };
+    // Brings the open panel's accessory back, says why each file failed and,
+    // when nothing opened, shows the start panel.
+    void outsideOpensEnded(const OutsideOpenBatch &batch);
 
     std::function<void(const QString &)> m_stepObserver;
     std::unique_ptr<LUDic> m_zipDic;

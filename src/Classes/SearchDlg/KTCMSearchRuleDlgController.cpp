@@ -91,8 +91,8 @@ void KTCMSearchRuleDlgController::switchButtonView()
     const bool copy = m_buttonViewType == NewSmartGroup || m_buttonViewType == EditSmartGroup;
     m_searchButton->setText(vp::localizedString(copy ? QStringLiteral("SearchDialog_CopyButtonTitle")
                                                      : QStringLiteral("SearchDialog_SearchButtonTitle")));
-    // Saving makes a smart group: there is nothing to save it as while making one.
-    m_saveButton->setVisible(m_buttonViewType == SearchWithConditions || m_buttonViewType == EditSearchGroup);
+    // Saving keeps the rules (a search as a smart group, a smart group's own
+    // rules); while a smart group is being made there is nothing to save yet.
     m_saveButton->setEnabled(m_buttonViewType != NewSmartGroup);
 }
 

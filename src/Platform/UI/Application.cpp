@@ -6,6 +6,7 @@
 // widgets without the focus scroll their scroll area instead.
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/QtTextSupplement.h"
 #include "Platform/UI/WindowPlacement.h"
 
 #include "Platform/UI/DocumentController.h"
@@ -16,9 +17,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -68,12 +67,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
     installEventFilter(this);
     // Qt's own texts (file and print panels, standard buttons, the context
     // menus of text fields) in the user's language, from Qt's translations.
-    auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
-    else
-        delete qtTexts;
+    installQtTranslations(this);
 }
 
 Application::~Application()

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vp {
 
 namespace {
@@ -75,6 +77,27 @@ void placeOnScreen(QWidget *window)
     const QRect kept = movedInside(frame, available);
     if (kept != frame)
         window->move(window->pos() + (kept.topLeft() - frame.topLeft()));
+}
+
+QPoint centredFramePosition(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame.topLeft();
+    const int spareX = std::max(0, available.width() - frame.width());
+    const int spareY = std::max(0, available.height() - frame.height());
+    return {available.left() + spareX / 2, available.top() + spareY / 3};
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    QScreen *screen = screenForWindow(window);
+    if (!screen)
+        return;
+    const QRect frame = window->frameGeometry();
+    const QPoint at = centredFramePosition(frame, screen->availableGeometry());
+    window->move(window->pos() + (at - frame.topLeft()));
 }
 
 } // namespace vp

@@ -25,4 +25,14 @@ QScreen *screenForWindow(const QWidget *window);
 // already inside stays where it is.
 void placeOnScreen(QWidget *window);
 
+// The frame's top-left corner that puts it in the middle of the available
+// area, a little above the vertical middle (a third of the space left is
+// above it), as a window is centred when it opens; a frame larger than the
+// area starts at its top-left corner.
+QPoint centredFramePosition(const QRect &frame, const QRect &available);
+
+// Moves the window to centredFramePosition() on screenForWindow(), shown or
+// not; a window about to show keeps that place.
+void centreOnScreen(QWidget *window);
+
 } // namespace vp

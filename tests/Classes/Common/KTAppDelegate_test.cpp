@@ -26,6 +26,8 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/Util/KTSettingUtil.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
+#include "Classes/Util/KTPanel.h"
+#include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "Platform/UI/Application.h"
 
@@ -37,6 +39,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -185,6 +188,46 @@ TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
         EXPECT_FALSE(steps.contains(QStringLiteral("*startPanel 0")));
         EXPECT_LT(steps.indexOf(QStringLiteral("openFiles")), steps.indexOf(QStringLiteral("didFinish.unlock")));
     }
+}
+
+// A file handed over from outside that cannot be opened (missing, damaged)
+// is explained in an alert, and with nothing open the start panel shows; the
+// open panel has its type and encoding rows again afterwards.
+TEST_F(StartUp, AnOutsideFileThatCannotOpenIsExplainedAndTheStartPanelShows)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    QFile damaged(dir.filePath(QStringLiteral("damaged.vrb29")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    QStringList alerts;
+    KTPanel::setModalRunner([&alerts](QMessageBox &box) -> QAbstractButton * {
+        alerts << box.text() + QLatin1Char('|') + box.informativeText();
+        return box.buttons().value(0);
+    });
+    const struct {
+        const char *what;
+        QString file;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("missing.vrb29"))},
+        {"damaged", damaged.fileName()},
+    };
+    for (const auto &c : cases) {
+        alerts.clear();
+        RecordingDelegate d;
+        launch(d, {c.file});
+        QElapsedTimer waited;
+        waited.start();
+        while (!d.steps.contains(QStringLiteral("*startPanel 0")) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(d.steps.contains(QStringLiteral("*startPanel 0"))) << c.what;
+        ASSERT_EQ(alerts.size(), 1) << c.what;
+        EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("書類“%1”を開けませんでした。").arg(QFileInfo(c.file).fileName())))
+            << alerts.first().toStdString();
+        EXPECT_GT(alerts.first().section(QLatin1Char('|'), 1).size(), 0) << c.what;
+        EXPECT_TRUE(controller->openPanelOptionView()->isVisibleInPanel()) << c.what;
+    }
+    KTPanel::setModalRunner({});
 }
 
 TEST_F(StartUp, EveryLaunchRunsItsChecksUnlessTheSwitchTurnsThemOff)

@@ -66,6 +66,30 @@ TEST(WindowPlacement, WindowsShowInsideTheScreenOfTheirOwner)
     EXPECT_LE(std::abs(largeOff.frameGeometry().left() - screen.left()), 4) << largeOff.frameGeometry().left();
 }
 
+// A centred frame sits in the middle across and a third of the spare height
+// down; one larger than the area starts at its corner.
+TEST(WindowPlacement, CentredFramesSitInTheMiddleOfTheArea)
+{
+    const QRect area(100, 50, 1000, 700);
+    const struct {
+        QSize size;
+        QPoint at;
+    } cases[] = {
+        {QSize(400, 100), QPoint(400, 250)},
+        {QSize(1000, 700), QPoint(100, 50)},
+        {QSize(1200, 900), QPoint(100, 50)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(vp::centredFramePosition(QRect(QPoint(0, 0), c.size), area), c.at) << c.size.width();
+    QWidget w;
+    w.resize(300, 200);
+    vp::centreOnScreen(&w);
+    w.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 4);
+    EXPECT_GT(w.frameGeometry().top(), screen.top());
+}
+
 // The panel takes a folder chosen with 開く, together with the files chosen
 // beside it, and files alone as usual.
 TEST(FilesAndFoldersPanel, TakesFoldersAndFiles)

@@ -20,6 +20,8 @@
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMWindowStatus.h"
 #include "ContactXMLItem.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
@@ -312,6 +314,9 @@ bool KTCMCardPanelController::canMoveFocusedItem(bool up) const
 
 void KTCMCardPanelController::moveFocusedItem(bool up)
 {
+    if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+        caller->callOperationAPIWithFunctionIDActionIDOption1Option2(up ? kUpItemFunctionNo : kDownItemFunctionNo,
+                                                                     kClickActionID);
     QWidget *focus = QApplication::focusWidget();
     for (KTCMAddressViewController *editor : addressEditors())
         if (KTCMContactItemList *list = editor->itemListContaining(focus)) {

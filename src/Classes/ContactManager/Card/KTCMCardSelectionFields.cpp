@@ -59,6 +59,8 @@ QComboBox *KTCMCardSelectionFields::makeSenderPopUp(QWidget *parent)
 {
     m_sender = new QComboBox(parent);
     m_sender->setObjectName(QStringLiteral("senderButton"));
+    // The chosen sender's whole name shows, however long.
+    m_sender->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QObject::connect(m_sender, &QComboBox::activated, &m_card,
                      [this](int index) { senderSelected(m_sender->itemData(index).toLongLong()); });
     return m_sender;

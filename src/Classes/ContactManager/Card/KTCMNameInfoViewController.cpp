@@ -68,6 +68,9 @@ KTCMNameInfoViewController::KTCMNameInfoViewController(QWidget *parent)
     m_honorific->setObjectName(QStringLiteral("honorificNameComboBox"));
     m_honorific->setEditable(true);
     m_honorific->setInsertPolicy(QComboBox::NoInsert);
+    // Wide enough for the longest honorific of the list (six characters).
+    m_honorific->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_honorific->setMinimumContentsLength(6);
     m_picture = new KTCMContactPictureView(this, this);
     // The picture first; readings in the row above their names, as written on a card.
     grid->addWidget(m_picture, 0, 0, 2, 1);

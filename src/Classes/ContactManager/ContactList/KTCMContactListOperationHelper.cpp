@@ -428,8 +428,10 @@ KTCMContactListOperationHelper::showDeleteConfirmDialog(const GroupInfItem *grou
             return DeleteFromTag;
         return answer == KTPanelSecondButtonReturn ? DeleteFromBook : DeleteCancel;
     }
-    const long answer = KTRunCriticalAlertPanel(text("DeleteAtesakiAlert"), text("DeleteAtesakiAlert2"), text("OK"),
-                                                text("Cancel"));
+    // A question before a step that cannot be taken back: the caution sign,
+    // not the error cross of a failure.
+    const long answer = KTPanel::showAlert(KTPanelAlertStyleWarning, text("DeleteAtesakiAlert"), text("DeleteAtesakiAlert2"),
+                                           text("OK"), {}, text("Cancel"));
     return answer == KTPanelFirstButtonReturn ? DeleteFromBook : DeleteCancel;
 }
 

@@ -56,7 +56,8 @@ QString jointNames(const ContactXMLItem *c)
     if (!j)
         return {};
     QStringList names;
-    for (int i = 1; i <= 20; ++i) {
+    // Slots count from 0 here: every slot in order, the first one included.
+    for (int i = 0; i < JointNameItem::SlotCount; ++i) {
         const QString n = j->itemStringWithSuffix(i, false);
         if (!n.isEmpty())
             names << n;

@@ -73,6 +73,14 @@ QString backupName(const QString &file, bool beforeSave, bool limit, const QDate
         .arg(info.completeBaseName(), now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HHmmss")), info.suffix());
 }
 
+QString versionTitle(const QString &backupPath)
+{
+    const QFileInfo info(backupPath);
+    const bool lastSaved = info.fileName().startsWith(QStringLiteral("_$lastSaved"));
+    return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QStringLiteral("  ") +
+           (lastSaved ? QStringLiteral("最後に保存した版") : QStringLiteral("保存する前の版"));
+}
+
 QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBackupSettings &settings)
 {
     const QFileInfo info(file);

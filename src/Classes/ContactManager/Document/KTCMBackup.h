@@ -46,6 +46,10 @@ QString backUpFile(const QString &source, const QString &namedAfter, const QStri
 // The backup copies of `file` in the book's folder (the rolling copies and
 // the dated ones), newest first. They stand in for the earlier versions of a book.
 QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBackupSettings &settings);
+// How a copy of backupsOf() is shown to the user: its date and whether it is
+// the last saved state or one from before a save (never the file's own name,
+// which is the program's).
+QString versionTitle(const QString &backupPath);
 // Copies `source` to `target` through a temporary file and an atomic rename.
 bool copyReplacing(const QString &source, const QString &target);
 

@@ -432,11 +432,7 @@ void KTCMMainWindow::browseDocumentVersions()
         auto *layout = new QVBoxLayout(&dialog);
         auto *list = new QListWidget(&dialog);
         for (const QString &v : versions) {
-            const QFileInfo info(v);
-            auto *item = new QListWidgetItem(
-                info.lastModified().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) +
-                    QStringLiteral("  ") + info.fileName(),
-                list);
+            auto *item = new QListWidgetItem(KTCMBackup::versionTitle(v), list);
             item->setData(Qt::UserRole, v);
         }
         list->setCurrentRow(0);

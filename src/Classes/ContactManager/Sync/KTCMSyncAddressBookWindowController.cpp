@@ -14,6 +14,7 @@
 #include "Classes/Util/KTPanel.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -279,10 +280,13 @@ void KTCMSyncAddressBookViewController::clickDisclosure()
     const bool open = m_disclosure->isChecked();
     m_disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     m_detail->setVisible(open);
-    // The window keeps its top edge: 583 points open, 207 closed.
+    // The window keeps its top edge: 583 points open, 207 closed. Before it
+    // shows it only takes its height, so that it still opens centred.
     QWidget *w = window();
-    const QRect frame = w->geometry();
-    w->setGeometry(frame.x(), frame.y(), frame.width(), open ? 583 : 207);
+    if (w->isVisible())
+        w->setGeometry(QRect(w->geometry().topLeft(), QSize(w->width(), open ? 583 : 207)));
+    else
+        w->resize(w->width(), open ? 583 : 207);
 }
 
 void KTCMSyncAddressBookViewController::clickSpecifyGroup()
@@ -340,6 +344,8 @@ void KTCMSyncAddressBookWindowController::showStartView()
     }
     m_start->setClearSyncPair(isClearSyncPair());
     m_start->initView();
+    resize(width(), 207);
+    vp::centreOnScreen(this);
     m_tabView->setCurrentWidget(m_start);
 }
 

@@ -71,7 +71,7 @@ KTDEBezierPathHUDPanelController::KTDEBezierPathHUDPanelController(QObject *pare
 {
     auto *layout = new QVBoxLayout(m_window);
     auto *label = new QLabel(QStringLiteral("クリックで点を追加、ドラッグで曲線、最初の点をクリックで閉じる、"
-                                            "ダブルクリックか return キーで終了"),
+                                            "ダブルクリックか Enter キーで終了"),
                              m_window);
     label->setWordWrap(true);
     layout->addWidget(label);

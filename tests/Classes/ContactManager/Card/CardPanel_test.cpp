@@ -31,6 +31,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "KTCMShownItemLists.h"
@@ -715,6 +716,34 @@ TEST_F(CardPanel, ItemRowsCloseGapsWithoutUndoAndAddAndRemoveRows)
     EXPECT_TRUE(KTCMShownItemLists::tmpDisplayAddressItemList(c, 0).contains(QStringLiteral("url")));
     EXPECT_TRUE(urls->isVisibleTo(&card));
     EXPECT_EQ(urls->valueField(0)->text(), QStringLiteral("https://example.jp/"));
+}
+
+// 上へ移動 and 下へ移動 move the focused item row and report their click.
+TEST_F(CardPanel, MovingARowReportsTheMove)
+{
+    ContactXMLItem *c = contacts[2];
+    auto *phones = dynamic_cast<vp::ManagedObject *>(vp::keyValueObject(c->valueForKey(QStringLiteral("homePhoneItems"))));
+    ASSERT_TRUE(phones);
+    phones->setValueForKey(QStringLiteral("03-1111-1111"), QStringLiteral("id1"));
+    phones->setValueForKey(QStringLiteral("090-3333-3333"), QStringLiteral("id2"));
+    settle();
+    book.setSelectedContacts({c});
+    settle();
+    KTOperationAPICaller::setUpWithSerialNumberProductId(QStringLiteral("serial"), QStringLiteral("product"));
+    QStringList reports;
+    KTOperationAPICaller::setReportObserver(
+        [&reports](const QString &f, const QString &a, const QString &, const QString &) { reports << f + QLatin1Char(' ') + a; });
+    KTCMContactItemList *list = home()->itemList(QStringLiteral("phone"));
+    ASSERT_TRUE(list);
+    card.activateWindow();
+    list->valueField(1)->setFocus();
+    QTest::qWait(0);
+    ASSERT_EQ(vp::CommandRouter::shared().validate(QStringLiteral("upItem:")), vp::CommandResponse::Enabled);
+    EXPECT_TRUE(vp::CommandRouter::shared().perform(QStringLiteral("upItem:")));
+    settle();
+    EXPECT_EQ(phones->valueForKey(QStringLiteral("id1")).toString(), QStringLiteral("090-3333-3333"));
+    EXPECT_EQ(reports, QStringList{QStringLiteral("M5-0021 0001")});
+    KTOperationAPICaller::setReportObserver({});
 }
 
 TEST_F(CardPanel, AddedAndRemovedRowsKeepTheirSyncIds)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "KTCMContactPayload.h"
+#include "JointNameItem.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMNoDisclosureOutlineView.h"
 
@@ -80,6 +81,28 @@ TEST(DetailList, OrganizationsGroupTheirMembersAndShareThePrintStatus)
     ContactXMLItem *next = list.selectedObjectAfterDelete({a});
     EXPECT_TRUE(next == b || next == c);
     EXPECT_EQ(list.selectedObjectAfterDelete({a, b, c}), nullptr);
+}
+
+// The grey joint names after the name: every named slot in order, from the
+// first one on, without honorifics.
+TEST(DetailList, JointNamesFollowTheNameFromTheFirstSlot)
+{
+    ensureApplication();
+    ListTestBook book;
+    ContactXMLItem *c = book.add({{u"lastName"_qs, u"田中"_qs}, {u"firstName"_qs, u"優"_qs}});
+    auto *joint = book.context->insertNewObject<JointNameItem>(u"JointNameItem"_qs);
+    joint->setValueForKey(u"美咲"_qs, u"name1"_qs);
+    joint->setValueForKey(u"様"_qs, u"honorificName1"_qs);
+    joint->setValueForKey(true, u"isToPrint1"_qs);
+    joint->setValueForKey(u"陽斗"_qs, u"name2"_qs);
+    joint->setValueForKey(false, u"isToPrint2"_qs);
+    c->setToOne(u"jointNameItems"_qs, joint);
+    KTCMListNode node;
+    node.kind = KTCMListNode::Contact;
+    node.contact = c;
+    EXPECT_EQ(KTCMDetailListCellDelegate::jointNamesForNode(node), u"美咲 陽斗"_qs);
+    joint->setValueForKey(QString(), u"name1"_qs);
+    EXPECT_EQ(KTCMDetailListCellDelegate::jointNamesForNode(node), u"陽斗"_qs);
 }
 
 TEST(DetailList, BadgeGeometryAndTitle)

@@ -243,9 +243,18 @@ TEST(ListWindow, DeleteAsksAndInATagRemovesFromTheTagOnly)
     // Outside a tag the question is a plain OK or cancel.
     w.controller->groupList()->selectGroupID(0);
     w.list->selectContacts({w.list->displayedContacts().last()});
-    answerAlertWith(u"OK"_qs, &buttons);
+    // It cautions (a question before a step), it does not show an error.
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        icon = box.icon();
+        buttons.clear();
+        for (QAbstractButton *b : box.buttons())
+            buttons << b->text();
+        return box.buttons().value(0);
+    });
     ASSERT_TRUE(w.controller->performCommand(u"deleteAction:"_qs, nullptr));
     EXPECT_EQ(buttons, (QStringList {u"OK"_qs, u"キャンセル"_qs}));
+    EXPECT_EQ(icon, QMessageBox::Warning);
     EXPECT_EQ(w.book()->contacts().size(), 4);
     // The nearest contact before the deleted last one is selected.
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts().last()});

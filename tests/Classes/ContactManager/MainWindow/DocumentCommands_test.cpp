@@ -1,6 +1,7 @@
 // Commands of the address-book document: the save panel's password box,
 // duplicating a book, and bringing back an earlier version from its backups.
 #include "BookTestSupport.h"
+#include "Classes/ContactManager/Document/KTCMBackup.h"
 #include "WindowTestSupport.h"
 
 #include "ContactXMLItem.h"
@@ -173,6 +174,13 @@ TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)
         if (QFileInfo(v).fileName() == QStringLiteral("_$Book.vrb29"))
             before = v;
     ASSERT_FALSE(before.isEmpty());
+    // The chooser shows dates and what each copy is, not the backups' names.
+    for (const QString &v : versions) {
+        const QString title = KTCMBackup::versionTitle(v);
+        EXPECT_FALSE(title.contains(QStringLiteral("_$"))) << title.toStdString();
+        EXPECT_TRUE(title.endsWith(v == before ? QStringLiteral("保存する前の版") : QStringLiteral("最後に保存した版")))
+            << title.toStdString();
+    }
 
     // A protected book's version asks no password: the book is open already.
     int asked = 0;

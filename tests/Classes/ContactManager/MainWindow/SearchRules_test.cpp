@@ -289,6 +289,9 @@ TEST_F(WindowSearchRules, ASavedSearchBecomesASmartGroupThatReopensWithTheSameRo
     KTCMSearchRuleDlgController *edit = open("editSearchCondition:");
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->searchType(), KTCMSearchRuleDlgController::EditSmartGroup);
+    // Its rules can be saved, as those of a search.
+    EXPECT_TRUE(edit->saveButton()->isVisible());
+    EXPECT_TRUE(edit->saveButton()->isEnabled());
     const auto rows = edit->ruleViewLayouter()->baseViews();
     ASSERT_EQ(rows.size(), 3);
     const qint64 keys[] = {13, 27, 5};
@@ -319,6 +322,7 @@ TEST_F(WindowSearchRules, ANewSmartGroupHasNothingToSaveAs)
     KTCMSearchRuleDlgController *dialog = open("addSmartGroup:");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->searchButton()->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(dialog->saveButton()->isVisible());
     EXPECT_FALSE(dialog->saveButton()->isEnabled());
     EXPECT_EQ(dialog->ruleViewLayouter()->countViews(), 1);
     // Another sheet cannot open meanwhile.

@@ -22,6 +22,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -374,6 +375,35 @@ TEST_F(SyncWizard, TheStartStepsGroupChoiceFollowsItsCheckMarks)
         // Smart groups and the other system groups are not offered.
         for (int r = 0; r < start->varnoGroupTableView()->rowCount(); ++r)
             EXPECT_FALSE(start->varnoGroupTableView()->item(r, 1)->text().contains(QStringLiteral("未分類")));
+        start->cancelButton()->click();
+        return true;
+    });
+    runSync(script);
+}
+
+// The wizard opens in the middle of the book window's screen, short; its
+// detail area opens downwards, the top edge staying where it was.
+TEST_F(SyncWizard, TheWizardOpensCentredAndItsDetailsGrowDownwards)
+{
+    ModalScript script;
+    script.then([](QWidget *modal) {
+        auto *w = wizard(modal);
+        if (!w)
+            return true;
+        const QRect screen = vp::screenForWindow(w)->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 8) << frame.x() << " " << screen.x();
+        EXPECT_GT(frame.top(), screen.top() + 20);
+        // As short as its closed details allow.
+        EXPECT_LT(w->height(), 300);
+        KTCMSyncAddressBookViewController *start = w->syncAddressBookViewController();
+        QToolButton *disclosure = start->disclosure();
+        EXPECT_TRUE(disclosure);
+        if (disclosure) {
+            QTest::mouseClick(disclosure, Qt::LeftButton);
+            EXPECT_EQ(w->height(), 583);
+            EXPECT_EQ(w->frameGeometry().top(), frame.top());
+        }
         start->cancelButton()->click();
         return true;
     });

@@ -5,6 +5,8 @@
 
 #include "ContactXML.h"
 #include "KTCMAddressBook.h"
+#include "KTOperation/KTOperationAPICaller.h"
+#include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
@@ -99,8 +101,20 @@ KTCMHistoryGreetingCategoryViewController::KTCMHistoryGreetingCategoryViewContro
 
     connect(m_add, &QPushButton::clicked, this, [this] { addItem(); });
     connect(m_remove, &QPushButton::clicked, this, [this] { deleteSelected(); });
-    connect(m_up, &QPushButton::clicked, this, [this] { moveUp(); });
-    connect(m_down, &QPushButton::clicked, this, [this] { moveDown(); });
+    // The buttons report their click, then move the rows.
+    const auto reportMove = [](bool up) {
+        if (KTOperationAPICaller *caller = KTOperationAPICaller::sharedInstance())
+            caller->callOperationAPIWithFunctionIDActionIDOption1Option2(up ? kUpItemFunctionNo : kDownItemFunctionNo,
+                                                                         kClickActionID);
+    };
+    connect(m_up, &QPushButton::clicked, this, [this, reportMove] {
+        reportMove(true);
+        moveUp();
+    });
+    connect(m_down, &QPushButton::clicked, this, [this, reportMove] {
+        reportMove(false);
+        moveDown();
+    });
     connect(m_ok, &QPushButton::clicked, this, [this] { clickOK(); });
     connect(m_years, &QSpinBox::valueChanged, this, [this](int years) { m_dataSource->setDisplayYears(years); });
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { updateViews(); });
