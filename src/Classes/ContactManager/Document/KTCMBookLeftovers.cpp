@@ -40,6 +40,12 @@ void removeSideFiles(const QString &path)
         QFile::remove(path + suffix);
 }
 
+void removeWithSideFiles(const QString &path)
+{
+    QFile::remove(path);
+    removeSideFiles(path);
+}
+
 // A rollback journal beside a store: its last write was cut off.
 bool hasJournal(const QString &path)
 {
@@ -53,93 +59,111 @@ QString storeIdentifier(const QString &path)
     return metadata ? metadata->value(QString::fromLatin1(vp::StoreUUIDMetadataKey)).toString() : QString();
 }
 
-// The newest whole leftover, copied beside the book and read as a book: what
-// a restore puts in the book's place.
+// The newest whole leftover: what a restore puts in the book's place. It is
+// copied beside the book and read as a book once to be offered (the copy is
+// gone again while the user is asked, so a kill then leaves nothing new), and
+// once more right before the copy is renamed over the book.
 class PreparedRestore {
 public:
     PreparedRestore() = default;
     PreparedRestore(const PreparedRestore &) = delete;
     PreparedRestore &operator=(const PreparedRestore &) = delete;
-    ~PreparedRestore() { drop(); }
 
-    bool isValid() const { return !m_copy.isEmpty(); }
+    bool isValid() const { return !m_leftover.isEmpty(); }
 
-    // Copies the first of the leftovers (newest first) whose copy reads as a
-    // whole book with the stored password `accepts` takes.
+    // Takes the first of the leftovers (newest first) whose copy reads as a
+    // whole book with a stored password `accepts` takes.
     void prepare(const QStringList &leftovers, const QString &target,
                  const std::function<bool(const QString &stored)> &accepts)
     {
         for (const QString &leftover : leftovers) {
-            const QString copy = vp::FileIO::temporaryPathBeside(target);
-            if (copy.isEmpty())
-                return;
             vp::FileIO::PlainFile file;
-            if (!vp::FileIO::copyOwnPlainFile(leftover, copy, &file))
+            QString stored;
+            const QString copy = checkedCopy(leftover, target, &file, &stored);
+            if (copy.isEmpty())
                 continue;
-            const std::optional<QString> stored = KTCMBookPassword::passwordStringOfWholeFile(copy);
-            if (stored && accepts(*stored)) {
+            removeWithSideFiles(copy);
+            if (accepts(stored)) {
                 m_leftover = leftover;
                 m_file = file;
-                m_copy = copy;
+                m_stored = stored;
                 return;
             }
-            QFile::remove(copy);
-            removeSideFiles(copy);
         }
     }
 
-    // Puts the checked copy in place of the book at target, the book kept
-    // among its backups first; false when anything stops it (nothing changed).
-    bool putInPlace(const QString &target)
+    // Puts the leftover in place of the book at target, the book kept among
+    // its backups first; false when anything stops it (nothing changed).
+    bool putInPlace(const QString &target) const
     {
         if (!isValid())
             return false;
-        // The leftover must still be the file that was copied and checked:
-        // one swapped for a link or another file meanwhile is not restored.
-        if (vp::FileIO::ownPlainFile(m_leftover) != m_file)
+        // Checked again: still the plain file that was offered, still whole
+        // and of the same password. One swapped for a link or another file
+        // meanwhile is not restored.
+        vp::FileIO::PlainFile file;
+        QString stored;
+        const QString copy = checkedCopy(m_leftover, target, &file, &stored);
+        if (copy.isEmpty())
             return false;
-        const QFileInfo book(target);
-        if (book.exists() || book.isSymLink()) {
-            // Filed under the identifier of the book that is open after the
-            // restore, so its list of earlier versions offers the one replaced.
-            KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
-            settings.backup = true;
-            settings.backupLimit = false; // a dated copy: the rolling one stays as it is
-            const QString id = storeIdentifier(m_copy);
-            const QString folder = KTCMBackup::bookBackupFolder(settings, id);
-            if (folder.isEmpty())
-                return false;
-            const QString name = KTCMBackup::backupName(target, true, false, vp::Clock::now());
-            if (QFileInfo::exists(QDir(folder).filePath(name)))
-                return false; // never over an earlier backup
-            if (KTCMBackup::backUpFile(target, target, id, true, settings).isEmpty())
-                return false;
+        if (file != m_file || stored != m_stored || !keepBook(target, copy)) {
+            removeWithSideFiles(copy);
+            return false;
         }
         // The book's own rollback journal belongs to the file replaced now.
         removeSideFiles(target);
-        if (!vp::FileIO::renameOver(m_copy, target))
+        if (!vp::FileIO::renameOver(copy, target)) {
+            removeWithSideFiles(copy);
             return false;
-        m_copy.clear();
-        if (vp::FileIO::ownPlainFile(m_leftover) == m_file) {
-            QFile::remove(m_leftover);
-            removeSideFiles(m_leftover);
         }
+        if (vp::FileIO::ownPlainFile(m_leftover) == m_file)
+            removeWithSideFiles(m_leftover);
         return true;
     }
 
 private:
-    void drop()
+    // A copy of the leftover beside target, read whole as a book (its stored
+    // password in *stored); empty when it is no plain file or no whole book.
+    static QString checkedCopy(const QString &leftover, const QString &target, vp::FileIO::PlainFile *file,
+                               QString *stored)
     {
-        if (m_copy.isEmpty())
-            return;
-        QFile::remove(m_copy);
-        removeSideFiles(m_copy);
-        m_copy.clear();
+        if (hasJournal(leftover))
+            return {};
+        const QString copy = vp::FileIO::temporaryPathBeside(target);
+        if (copy.isEmpty() || !vp::FileIO::copyOwnPlainFile(leftover, copy, file))
+            return {};
+        const std::optional<QString> password = KTCMBookPassword::passwordStringOfWholeFile(copy);
+        if (!password) {
+            removeWithSideFiles(copy);
+            return {};
+        }
+        *stored = *password;
+        return copy;
+    }
+
+    // Copies the book at target into its backups, filed under the identifier
+    // of the book open after the restore (copy), so its list of earlier
+    // versions offers the one replaced. Nothing to keep when there is no book.
+    static bool keepBook(const QString &target, const QString &copy)
+    {
+        const QFileInfo book(target);
+        if (!book.exists() && !book.isSymLink())
+            return true;
+        KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
+        settings.backup = true;
+        settings.backupLimit = false; // a dated copy: the rolling one stays as it is
+        const QString id = storeIdentifier(copy);
+        const QString folder = KTCMBackup::bookBackupFolder(settings, id);
+        if (folder.isEmpty())
+            return false;
+        if (QFileInfo::exists(QDir(folder).filePath(KTCMBackup::backupName(target, true, false, vp::Clock::now()))))
+            return false; // never over an earlier backup
+        return !KTCMBackup::backUpFile(target, target, id, true, settings).isEmpty();
     }
 
     QString m_leftover;
     vp::FileIO::PlainFile m_file;
-    QString m_copy;
+    QString m_stored;
 };
 
 } // namespace
@@ -214,10 +238,8 @@ bool KTCMBookReader::offerLeftovers(const QString &path, vp::Error *error)
         break;
     case KTCMLeftoverChoice::Discard:
         for (const QString &leftover : std::as_const(offered))
-            if (vp::FileIO::ownPlainFile(leftover)) {
-                QFile::remove(leftover);
-                removeSideFiles(leftover);
-            }
+            if (vp::FileIO::ownPlainFile(leftover))
+                removeWithSideFiles(leftover);
         break;
     case KTCMLeftoverChoice::Keep:
         break;

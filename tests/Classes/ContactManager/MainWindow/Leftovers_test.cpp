@@ -203,8 +203,13 @@ TEST_F(Leftovers, ReturnKeepsEverythingAndARestoreKeepsTheReplacedBook)
         const QString leftover = writeFixtureBook(local.path(QString::fromLatin1(leftoverName)), 18, 12, 7);
         const QByteArray book = bytesOf(path), left = bytesOf(leftover);
         Offer offer;
+        QStringList whileAsked;
+        const auto entries = [&] {
+            return QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        };
         {
-            ModalScript script({answerAlert(&offer)});
+            // Nothing new lies in the folder while the user is asked (a kill then leaves nothing).
+            ModalScript script({answerAlert(&offer, {}, [&] { whileAsked = entries(); })});
             KTCMMainWindow *doc = open(path);
             ASSERT_TRUE(doc);
             EXPECT_EQ(contactsOf(doc), 5);
@@ -213,6 +218,7 @@ TEST_F(Leftovers, ReturnKeepsEverythingAndARestoreKeepsTheReplacedBook)
         offer.buttons.sort();
         EXPECT_EQ(offer.buttons, (QStringList{kLater, kRestore, kDiscard})); // in code-point order
         EXPECT_EQ(offer.defaultButton, kLater);
+        EXPECT_EQ(whileAsked, (QStringList{QString::fromLatin1(leftoverName), QStringLiteral("Book.vrb29")}));
         EXPECT_EQ(bytesOf(path), book);
         EXPECT_EQ(bytesOf(leftover), left);
         EXPECT_TRUE(backupsIn(local).isEmpty());
