@@ -112,6 +112,16 @@ QString KTSyncResultChanges::birthdayText(const QDateTime &date)
     return text;
 }
 
+int KTSyncResultChanges::receivedCount(Side side) const
+{
+    const QString marker = side == Side::Own ? QStringLiteral("vrn") : QStringLiteral("ab");
+    int count = side == Side::Own ? m_fieldsToOwn : m_fieldsToContacts;
+    for (const QStringList &row : m_addList)
+        if (row.value(2) == marker)
+            ++count;
+    return count;
+}
+
 void KTSyncResultChanges::buildUpdateList(const KTSyncResult &result, const ItemLabels &labels)
 {
     m_updateList.clear();

@@ -28,6 +28,13 @@ public:
     QList<QStringList> &removeList() { return m_removeList; }
     bool isUpdate() const { return !m_updateList.isEmpty() || !m_addList.isEmpty() || !m_removeList.isEmpty(); }
 
+    // What each side of a pair receives: the single-valued fields the item
+    // writes to it (noted by the item's decisions) and the slot values added
+    // to it (its add rows).
+    enum class Side { Own, Contacts };
+    void noteFieldReceived(Side side) { ++(side == Side::Own ? m_fieldsToOwn : m_fieldsToContacts); }
+    int receivedCount(Side side) const;
+
     // Rebuilds the updated rows from the result's before- and after-values.
     void buildUpdateList(const KTSyncResult &result, const ItemLabels &labels);
     static void updateUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
@@ -46,4 +53,6 @@ public:
 
 private:
     QList<QStringList> m_updateList, m_addList, m_removeList;
+    int m_fieldsToOwn = 0;
+    int m_fieldsToContacts = 0;
 };

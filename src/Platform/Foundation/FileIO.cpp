@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vp::FileIO {
@@ -49,6 +50,27 @@ QString systemProblem()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
 }
+
+std::optional<PlainFile> plainFileOf(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid())
+        return std::nullopt;
+    return PlainFile{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// Closes a descriptor at the end of its scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int d) : fd(d) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 } // namespace
 
@@ -211,6 +233,73 @@ QStringList leftoversBeside(const QString &target)
     for (const QFileInfo &entry : found)
         out << entry.absoluteFilePath();
     return out;
+}
+
+std::optional<PlainFile> ownPlainFile(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return plainFileOf(st);
+}
+
+bool copyOwnPlainFile(const QString &source, const QString &target, PlainFile *copied, QString *problem)
+{
+    const auto fail = [&](const QString &why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
+    const QFileInfo info(source);
+    const Descriptor folder(::open(QFile::encodeName(info.absolutePath()).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
+        return fail(systemProblem());
+    // O_NONBLOCK: a FIFO put at the name must not hold the open.
+    const Descriptor in(::openat(folder.fd, QFile::encodeName(info.fileName()).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0)
+        return fail(systemProblem());
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0)
+        return fail(systemProblem());
+    const std::optional<PlainFile> before = plainFileOf(st);
+    if (!before)
+        return fail(QStringLiteral("not a plain file of this user"));
+    const QByteArray out = QFile::encodeName(target);
+    const Descriptor to(::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (to.fd < 0)
+        return fail(systemProblem());
+    const auto abandon = [&](const QString &why) {
+        ::unlink(out.constData());
+        return fail(why);
+    };
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return abandon(systemProblem());
+        if (n == 0)
+            break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(to.fd, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return abandon(systemProblem());
+            done += w;
+        }
+    }
+    if (::fsync(to.fd) != 0)
+        return abandon(systemProblem());
+    // Changed while it was read: the copy is not the file that was checked.
+    if (::fstat(in.fd, &st) != 0 || plainFileOf(st) != before)
+        return abandon(QStringLiteral("the file changed while it was copied"));
+    if (copied)
+        *copied = *before;
+    return true;
 }
 
 } // namespace vp::FileIO

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QSaveFile;
 
 namespace vp::FileIO {
@@ -65,5 +67,26 @@ bool renameOver(const QString &from, const QString &to, QString *problem = nullp
 // temporaryPathBeside, newest first. Their side files ("-journal", "-wal",
 // "-shm") are not listed.
 QStringList leftoversBeside(const QString &target);
+
+// An entry that is a regular file of this user with one name, as lstat sees
+// it (a link is not followed). Another name or a link could lead from it to a
+// file elsewhere, so a file that is not plain is never put in place of another.
+struct PlainFile {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const PlainFile &) const = default;
+};
+// The entry at path when it is such a file; none otherwise.
+std::optional<PlainFile> ownPlainFile(const QString &path);
+
+// Copies the file at source into a new file at target (mode 0600, synced;
+// target must not exist). The source is opened in its folder without
+// following a link and must be a plain file of this user while it is read,
+// so what is copied is that file and no other; copied (when given) receives
+// what it was. On failure nothing is left at target and problem says why.
+bool copyOwnPlainFile(const QString &source, const QString &target, PlainFile *copied = nullptr,
+                      QString *problem = nullptr);
 
 } // namespace vp::FileIO

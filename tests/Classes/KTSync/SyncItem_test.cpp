@@ -65,6 +65,10 @@ TEST_F(KTSyncItemTest, TextFieldsGoToTheChangedSideOrTheNewerOne)
         {"no last result, the person newer", nullptr, "山田", "山本", 0, 10, 1, "山本"},
         {"no last result, the contact newer", nullptr, "山田", "山本", 10, 0, 0, "山田"},
         {"no last result, equal dates", nullptr, "山田", "山本", 5, 5, 2, "山本"},
+        // A first pairing: an empty value never erases a filled one.
+        {"no last result, the newer contact empty", nullptr, "", "山本", 10, 0, 1, "山本"},
+        {"no last result, the newer person empty", nullptr, "山田", "", 0, 10, 0, "山田"},
+        {"no last result, both empty", nullptr, "", "", 0, 10, 1, ""},
         {"own unchanged since the last run, the person older", "山田", "山田", "山本", 10, 0, 1, "山本"},
         {"the person unchanged, the contact older", "山本", "山田", "山本", 0, 10, 0, "山田"},
         {"both changed: the newer wins", "佐藤", "山田", "山本", 0, 10, 1, "山本"},

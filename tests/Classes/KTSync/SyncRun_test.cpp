@@ -307,6 +307,84 @@ TEST_F(SyncRun, TwoRunsKeepBothSidesInStep)
     EXPECT_EQ(store->personForUniqueId(yamadaId)->jobTitle, QStringLiteral("部長"));
 }
 
+// A first pairing (no earlier result) never lets an empty field erase a
+// filled one, whichever side is newer: each side gains what only the other
+// holds, and where both hold a value the later side's wins.
+TEST_F(SyncRun, AFirstPairingFillsEmptyFieldsAndNeverEmptiesFilledOnes)
+{
+    for (const bool contactIsNewer : {false, true}) {
+        SCOPED_TRACE(contactIsNewer ? "the book's contact is newer" : "the desktop person is newer");
+        SetUp();
+        // The book's side: readings, a home address and a company.
+        auto makeContact = [&] {
+            ContactXMLItem *c = contact(QStringLiteral("山田"), QStringLiteral("太郎"), QStringLiteral("山田商事"));
+            c->setValueForKey(QStringLiteral("やまだ"), QStringLiteral("lastNamePronunciation"));
+            c->setValueForKey(QStringLiteral("たろう"), QStringLiteral("firstNamePronunciation"));
+            c->setValueForKey(QStringLiteral("1000001"), QStringLiteral("homePostCode"));
+            c->setValueForKey(QStringLiteral("東京都千代田区"), QStringLiteral("homeAddressLine1"));
+            c->setValueForKey(QStringLiteral("千代田1-1"), QStringLiteral("homeAddressLine2"));
+            c->setValueForKey(QStringLiteral("たろちゃん"), QStringLiteral("nickName"));
+            book.managedObjectContext()->processPendingChanges();
+            return c;
+        };
+        // The desktop side: a job title, a note and another nickname.
+        auto makePerson = [&] {
+            Person p;
+            p.lastName = QStringLiteral("山田");
+            p.firstName = QStringLiteral("太郎");
+            p.jobTitle = QStringLiteral("部長");
+            p.note = QStringLiteral("メモ");
+            p.nickname = QStringLiteral("やまちゃん");
+            EXPECT_TRUE(store->addPerson(p));
+            return p.uniqueId;
+        };
+        ContactXMLItem *c = nullptr;
+        QString id;
+        if (contactIsNewer) {
+            id = makePerson();
+            vp::Clock::advance(60 * 1000);
+            c = makeContact();
+        } else {
+            c = makeContact();
+            vp::Clock::advance(60 * 1000);
+            id = makePerson();
+        }
+        vp::Clock::advance(60 * 1000);
+        ASSERT_EQ(run(), 1);
+        ASSERT_EQ(book.contacts().size(), 1);
+        const std::optional<Person> p = store->personForUniqueId(id);
+        ASSERT_TRUE(p);
+        const QString nickname = contactIsNewer ? QStringLiteral("たろちゃん") : QStringLiteral("やまちゃん");
+        const struct {
+            const char *field;
+            QString own, person, expected;
+        } fields[] = {
+            {"last name reading", c->valueForKey(QStringLiteral("lastNamePronunciation")).toString(), p->lastNamePhonetic, QStringLiteral("やまだ")},
+            {"first name reading", c->valueForKey(QStringLiteral("firstNamePronunciation")).toString(), p->firstNamePhonetic, QStringLiteral("たろう")},
+            {"company", c->organizationName(), p->organization, QStringLiteral("山田商事")},
+            {"job title", c->valueForKey(QStringLiteral("jobTitle")).toString(), p->jobTitle, QStringLiteral("部長")},
+            {"memo", c->valueForKey(QStringLiteral("appendixInf1")).toString(), p->note, QStringLiteral("メモ")},
+            {"nickname", c->valueForKey(QStringLiteral("nickName")).toString(), p->nickname, nickname},
+        };
+        for (const auto &f : fields) {
+            EXPECT_EQ(f.own, f.expected) << f.field;
+            EXPECT_EQ(f.person, f.expected) << f.field;
+        }
+        EXPECT_EQ(c->valueForKey(QStringLiteral("homePostCode")).toString(), QStringLiteral("1000001"));
+        EXPECT_EQ(c->valueForKey(QStringLiteral("homeAddressLine1")).toString(), QStringLiteral("東京都千代田区"));
+        EXPECT_EQ(c->valueForKey(QStringLiteral("homeAddressLine2")).toString(), QStringLiteral("千代田1-1"));
+        ASSERT_EQ(p->addresses.entries().size(), 1);
+        const QVariantMap home = p->addresses.entries().first().value.toMap();
+        EXPECT_EQ(p->addresses.entries().first().label, QLatin1String(vp::contacts::HomeLabel));
+        EXPECT_EQ(home.value(QLatin1String(vp::contacts::AddressZIPKey)).toString(), QStringLiteral("1000001"));
+        EXPECT_EQ(home.value(QLatin1String(vp::contacts::AddressStateKey)).toString() +
+                      home.value(QLatin1String(vp::contacts::AddressCityKey)).toString(),
+                  QStringLiteral("東京都千代田区"));
+        EXPECT_EQ(home.value(QLatin1String(vp::contacts::AddressStreetKey)).toString(), QStringLiteral("千代田1-1"));
+        TearDown();
+    }
+}
+
 TEST_F(SyncRun, WithPairingClearedNothingIsRemoved)
 {
     contact(QStringLiteral("鈴木"), QStringLiteral("花子"));

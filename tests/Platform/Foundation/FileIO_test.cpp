@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vp;
 
 namespace {
@@ -142,6 +145,55 @@ TEST(FileIO, RenameOverReplacesInOneStepOrLeavesBothFiles)
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_EQ(FileIO::readWhole(from).bytes, QByteArray("newer"));
     EXPECT_EQ(FileIO::readWhole(to).bytes, QByteArray("new"));
+}
+
+// Only a regular file of this user with one name is plain: a link (to a
+// file or to nothing), a second name, a FIFO and a folder are not, and a
+// copy reads the plain file itself or nothing.
+TEST(FileIO, OnlyPlainFilesAreCopiedAndNothingIsFollowed)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString plain = dir.filePath(".f.replaced"), target = elsewhere.filePath("elsewhere");
+    ASSERT_TRUE(FileIO::writeAtomically(plain, "plain bytes"));
+    ASSERT_TRUE(FileIO::writeAtomically(target, "elsewhere bytes"));
+    const QString symlink = dir.filePath("link"), dangling = dir.filePath("dangling"), second = dir.filePath("second"),
+                  fifo = dir.filePath("fifo"), folder = dir.filePath("folder");
+    ASSERT_TRUE(QFile::link(target, symlink));
+    ASSERT_TRUE(QFile::link(dir.filePath("nothing"), dangling));
+    const QString twoNames = elsewhere.filePath("two names");
+    ASSERT_TRUE(FileIO::writeAtomically(twoNames, "two"));
+    ASSERT_EQ(::link(QFile::encodeName(twoNames).constData(), QFile::encodeName(second).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    const std::optional<FileIO::PlainFile> found = FileIO::ownPlainFile(plain);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->size, 11);
+    for (const QString &notPlain : {symlink, dangling, second, fifo, folder, dir.filePath("missing")}) {
+        SCOPED_TRACE(notPlain.toStdString());
+        EXPECT_FALSE(FileIO::ownPlainFile(notPlain));
+        const QString copy = dir.filePath("copy");
+        QString problem;
+        EXPECT_FALSE(FileIO::copyOwnPlainFile(notPlain, copy, nullptr, &problem));
+        EXPECT_FALSE(problem.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+    EXPECT_EQ(FileIO::readWhole(target).bytes, QByteArray("elsewhere bytes"));
+
+    const QString copy = dir.filePath(".f.saving-abcdef");
+    FileIO::PlainFile copied;
+    ASSERT_TRUE(FileIO::copyOwnPlainFile(plain, copy, &copied));
+    EXPECT_EQ(copied, *found);
+    EXPECT_EQ(FileIO::readWhole(copy).bytes, QByteArray("plain bytes"));
+    EXPECT_EQ(QFileInfo(copy).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    // A copy never replaces a file, nor writes through a link at its name.
+    ASSERT_TRUE(FileIO::writeAtomically(plain, "changed"));
+    EXPECT_FALSE(FileIO::copyOwnPlainFile(plain, copy));
+    EXPECT_EQ(FileIO::readWhole(copy).bytes, QByteArray("plain bytes"));
+    EXPECT_FALSE(FileIO::copyOwnPlainFile(plain, symlink));
+    EXPECT_EQ(FileIO::readWhole(target).bytes, QByteArray("elsewhere bytes"));
+    // The same file rewritten is another file to the identity.
+    EXPECT_NE(FileIO::ownPlainFile(plain), found);
 }
 
 } // namespace

@@ -67,16 +67,20 @@ enum class KTCMLeftoverChoice { Restore, Discard, Keep };
 class KTCMAddressBookDelegate {
 public:
     virtual ~KTCMAddressBookDelegate() = default;
-    // A file an interrupted save left beside the book being opened: put it in
-    // place of the book, remove it, or keep it for a later open. whole is
-    // false when the leftover was not written to its end (it cannot be put
-    // back). Nothing is removed unless asked.
-    virtual KTCMLeftoverChoice askAboutLeftover(const QString &displayName, bool whole)
+    // The files interrupted saves left beside the book being opened (count
+    // of them), asked about once: put the newest whole one in place of the
+    // book (restorable says one can be; the book goes to its backups), remove
+    // them all, or keep them all for a later open. Nothing is removed unless asked.
+    virtual KTCMLeftoverChoice askAboutLeftovers(const QString &displayName, int count, bool restorable)
     {
         (void)displayName;
-        (void)whole;
+        (void)count;
+        (void)restorable;
         return KTCMLeftoverChoice::Keep;
     }
+    // The restore chosen could not be made (the leftover changed meanwhile,
+    // or the book could not be kept among its backups): the book stays as it was.
+    virtual void leftoverNotRestored(const QString &displayName) { (void)displayName; }
     // The password for a protected file; none cancels the opening.
     virtual std::optional<QString> askPassword(const QString &displayName) { (void)displayName; return std::nullopt; }
     // The file was changed by another program since it was read: overwrite it?

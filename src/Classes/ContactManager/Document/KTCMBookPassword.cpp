@@ -26,19 +26,24 @@ vp::Error passwordError(const QString &displayName)
 
 QString KTCMBookPassword::passwordStringOfFile(const QString &path)
 {
+    return passwordStringOfWholeFile(path).value_or(QString());
+}
+
+std::optional<QString> KTCMBookPassword::passwordStringOfWholeFile(const QString &path)
+{
     int fileVersion = -1;
     if (!KTMigrationUtilities::checkVersion(path, KTCMAddressBook::CurrentVersion, &fileVersion, nullptr))
-        return {};
+        return std::nullopt;
     auto model = fileVersion < 0 ? KTCMContactListMigrationManager::latestManagedObjectModel()
                                  : KTCMContactListMigrationManager::managedObjectModelForVersion(fileVersion);
     if (!model)
-        return {};
+        return std::nullopt;
     vp::ManagedObjectContext ctx(model);
     vp::StoreOptions options;
     options.readOnly = true;
     options.ignoreModelVersion = true;
     if (!ctx.addStore(vp::StoreType::SQLite, path, options, nullptr))
-        return {};
+        return std::nullopt;
     return passwordStringOfContext(ctx);
 }
 

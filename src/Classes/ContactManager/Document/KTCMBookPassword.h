@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class KTCMAddressBook;
 
 namespace vp {
@@ -20,6 +22,9 @@ public:
 
     // The stored password value of the book at path ("" when it has none or cannot be read).
     static QString passwordStringOfFile(const QString &path);
+    // The same, read from the whole store (every record read as a book's open
+    // reads it); none when the file is no book or is damaged.
+    static std::optional<QString> passwordStringOfWholeFile(const QString &path);
     // The stored password of an open context ("" when there is none).
     static QString passwordStringOfContext(vp::ManagedObjectContext &context);
 

@@ -41,7 +41,8 @@ bool KTCMBookReader::readFromFile(const QString &path, const QString &typeName, 
 {
     // Before the book is read: an interrupted save may have left the book
     // whole only beside it.
-    offerLeftovers(path);
+    if (!offerLeftovers(path, error))
+        return false;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         if (error)

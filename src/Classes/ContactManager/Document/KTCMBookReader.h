@@ -20,9 +20,10 @@ public:
 
 private:
     bool readNative(const QString &path, vp::Error *error);
-    // Asks the delegate about each file an interrupted save left beside path
-    // and restores or removes it as answered.
-    void offerLeftovers(const QString &path);
+    // Asks the delegate once about the files interrupted saves left beside
+    // path and restores or removes them as answered. A protected book's
+    // password is asked first; false when it is not given.
+    bool offerLeftovers(const QString &path, vp::Error *error);
 
     KTCMAddressBook &m_book;
     bool m_clearPrintedAfterLoad = false;

@@ -492,20 +492,26 @@ void KTCMMainWindow::setLeftoverQuestion(LeftoverQuestion question)
     g_leftoverQuestion = std::move(question);
 }
 
-KTCMLeftoverChoice KTCMMainWindow::askAboutLeftover(const QString &displayName, bool whole)
+KTCMLeftoverChoice KTCMMainWindow::askAboutLeftovers(const QString &displayName, int count, bool restorable)
 {
     const QString message = KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Leftover Save Message")), displayName);
     if (g_leftoverQuestion)
-        return g_leftoverQuestion(message, whole);
+        return g_leftoverQuestion(message, restorable);
     QMessageBox box(QMessageBox::Warning, displayName, message, QMessageBox::NoButton, QApplication::activeWindow());
-    box.setInformativeText(vp::localizedString(whole ? QStringLiteral("Leftover Save Restore Informative")
-                                                     : QStringLiteral("Leftover Save Incomplete Informative")));
+    QString informative = vp::localizedString(restorable ? QStringLiteral("Leftover Save Restore Informative")
+                                                         : QStringLiteral("Leftover Save Incomplete Informative"));
+    if (count > 1)
+        informative += QLatin1Char('\n') + KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Leftover Save Count")),
+                                                                     QString::number(count));
+    box.setInformativeText(informative);
     QPushButton *restore = nullptr;
-    if (whole)
+    if (restorable)
         restore = box.addButton(vp::localizedString(QStringLiteral("Leftover Restore")), QMessageBox::AcceptRole);
     QPushButton *discard = box.addButton(vp::localizedString(QStringLiteral("Leftover Discard")), QMessageBox::DestructiveRole);
     QPushButton *keep = box.addButton(vp::localizedString(QStringLiteral("Leftover Keep")), QMessageBox::RejectRole);
-    box.setDefaultButton(restore ? restore : keep);
+    // Return keeps everything as it is: replacing the book or removing files
+    // takes a deliberate click.
+    box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();
     if (restore && box.clickedButton() == restore)
@@ -513,6 +519,14 @@ KTCMLeftoverChoice KTCMMainWindow::askAboutLeftover(const QString &displayName, 
     if (box.clickedButton() == discard)
         return KTCMLeftoverChoice::Discard;
     return KTCMLeftoverChoice::Keep;
+}
+
+void KTCMMainWindow::leftoverNotRestored(const QString &displayName)
+{
+    if (g_leftoverQuestion)
+        return;
+    QMessageBox::warning(QApplication::activeWindow(), displayName,
+                         vp::localizedString(QStringLiteral("Leftover Restore Failed")));
 }
 
 std::optional<KTCMWindowState> KTCMMainWindow::windowState()

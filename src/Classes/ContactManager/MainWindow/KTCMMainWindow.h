@@ -101,9 +101,11 @@ public:
     // KTCMAddressBookDelegate
     std::optional<QString> askPassword(const QString &displayName) override;
     bool confirmOverwriteChangedFile(const QString &displayName) override;
-    // A file an interrupted save left beside the book being opened: an alert
-    // with 戻す (only for a whole file), 破棄 and あとで.
-    KTCMLeftoverChoice askAboutLeftover(const QString &displayName, bool whole) override;
+    // The files interrupted saves left beside the book being opened: one
+    // alert with 戻す (only when one can be put back), 破棄 and あとで, the
+    // last one the default (Return) and the answer to Escape.
+    KTCMLeftoverChoice askAboutLeftovers(const QString &displayName, int count, bool restorable) override;
+    void leftoverNotRestored(const QString &displayName) override;
     using LeftoverQuestion = std::function<KTCMLeftoverChoice(const QString &message, bool whole)>;
     static void setLeftoverQuestion(LeftoverQuestion question);
     std::optional<KTCMWindowState> windowState() override;

@@ -110,14 +110,21 @@ KTCMSyncConfirmViewController::KTCMSyncConfirmViewController(KTCMSyncAddressBook
     lists->addWidget(m_syncRecordListView, 2);
     auto *right = new QVBoxLayout;
     auto *dates = new QGridLayout;
-    m_vrUpdateDateLabel = new QLabel(QStringLiteral("--"), this);
-    m_vrUpdateDateLabel->setObjectName(QStringLiteral("vrUpdateDateLabel"));
-    m_abUpdateDateLabel = new QLabel(QStringLiteral("--"), this);
-    m_abUpdateDateLabel->setObjectName(QStringLiteral("abUpdateDateLabel"));
-    dates->addWidget(new QLabel(vp::localizedString(QStringLiteral("sync varno update date")), this), 0, 0);
-    dates->addWidget(m_vrUpdateDateLabel, 0, 1);
-    dates->addWidget(new QLabel(vp::localizedString(QStringLiteral("sync addressbook update date")), this), 1, 0);
-    dates->addWidget(m_abUpdateDateLabel, 1, 1);
+    // One row per fact of the selected item's sides: its caption and a value label.
+    int rows = 0;
+    auto addRow = [&](const char *captionKey, const char *name) {
+        auto *value = new QLabel(QStringLiteral("--"), this);
+        value->setObjectName(QString::fromLatin1(name));
+        const int row = rows++;
+        dates->addWidget(new QLabel(vp::localizedString(QString::fromLatin1(captionKey)), this), row, 0);
+        dates->addWidget(value, row, 1);
+        return value;
+    };
+    m_vrUpdateDateLabel = addRow("sync varno update date", "vrUpdateDateLabel");
+    m_abUpdateDateLabel = addRow("sync addressbook update date", "abUpdateDateLabel");
+    // What the sync writes to each side of the selected pair, counted.
+    m_vrGainsLabel = addRow("sync varno gains", "vrGainsLabel");
+    m_abGainsLabel = addRow("sync addressbook gains", "abGainsLabel");
     right->addLayout(dates);
     m_updateInfoView = new QTreeWidget(this);
     m_updateInfoView->setObjectName(QStringLiteral("updateInfoView"));
@@ -246,6 +253,14 @@ void KTCMSyncConfirmViewController::selectionDidChange()
     const auto person = item ? item->abPerson() : decltype(item->abPerson())();
     m_vrUpdateDateLabel->setText(contact ? KTSyncFormat::dateText(contact->lastUpdate()) : QStringLiteral("--"));
     m_abUpdateDateLabel->setText(person ? KTSyncFormat::dateText(person->modificationDate) : QStringLiteral("--"));
+    auto gains = [&](KTSyncResultChanges::Side side) {
+        if (!contact || !person)
+            return QStringLiteral("--");
+        return vp::localizedString(QStringLiteral("sync gains count"))
+            .replace(QStringLiteral("%@"), QString::number(item->syncResult()->changes().receivedCount(side)));
+    };
+    m_vrGainsLabel->setText(gains(KTSyncResultChanges::Side::Own));
+    m_abGainsLabel->setText(gains(KTSyncResultChanges::Side::Contacts));
     reloadUpdateInfo();
     m_mergeContactsButton->setChecked(item && item->isMergeContacts());
     m_mergeContactsButton->setEnabled(bool(item));

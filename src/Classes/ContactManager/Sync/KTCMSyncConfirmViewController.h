@@ -63,6 +63,9 @@ public:
     QCheckBox *mergeContactsButton() const { return m_mergeContactsButton; }
     QLabel *vrUpdateDateLabel() const { return m_vrUpdateDateLabel; }
     QLabel *abUpdateDateLabel() const { return m_abUpdateDateLabel; }
+    // How many fields and values the selected pair writes to each side.
+    QLabel *vrGainsLabel() const { return m_vrGainsLabel; }
+    QLabel *abGainsLabel() const { return m_abGainsLabel; }
     QPushButton *updateButton() const { return m_updateButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
@@ -77,6 +80,8 @@ private:
     QList<Group> m_syncRecords;
     KTCMSyncRecordOutlineView *m_syncRecordListView = nullptr;
     QTreeWidget *m_updateInfoView = nullptr;
+    QLabel *m_vrGainsLabel = nullptr;
+    QLabel *m_abGainsLabel = nullptr;
     QCheckBox *m_retainDataButton = nullptr;
     QCheckBox *m_mergeContactsButton = nullptr;
     QLabel *m_vrUpdateDateLabel = nullptr;

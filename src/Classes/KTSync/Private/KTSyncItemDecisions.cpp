@@ -98,6 +98,12 @@ QString departmentJoined(const QString &line1, const QString &line2)
 } // namespace
 
 namespace {
+// Two texts differ as the confirmation's change rows compare them.
+bool textsDiffer(const QString &a, const QString &b)
+{
+    return KTSyncResultChanges::comparisonForm(a) != KTSyncResultChanges::comparisonForm(b);
+}
+
 // The flag of an item without both sides: the side present wins; none for a pair.
 std::optional<qint32> missingSideFlag(bool hasContact, bool hasPerson)
 {
@@ -110,6 +116,14 @@ std::optional<qint32> missingSideFlag(bool hasContact, bool hasPerson)
     return std::nullopt;
 }
 } // namespace
+
+void KTSyncItemDecisions::prv_noteReceived(qint32 flag, bool differs) const
+{
+    if (!differs || !m_item.m_contact || !m_item.m_person)
+        return;
+    m_item.m_syncResult->changes().noteFieldReceived(flag != 0 ? KTSyncResultChanges::Side::Own
+                                                               : KTSyncResultChanges::Side::Contacts);
+}
 
 qint32 KTSyncItemDecisions::prv_synMasterFlagFromUpdateDate() const
 {
@@ -129,8 +143,20 @@ std::optional<qint32> KTSyncItemDecisions::prv_syncMasterFromMissingSides() cons
     return missingSideFlag(m_item.m_contact != nullptr, m_item.m_person.has_value());
 }
 
-qint32 KTSyncItemDecisions::prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const
+std::optional<qint32> KTSyncItemDecisions::prv_syncMasterFromFirstPairing(bool ownEmpty, bool personEmpty) const
 {
+    if (m_item.m_lastSyncResult || !m_item.m_contact || !m_item.m_person || ownEmpty == personEmpty)
+        return std::nullopt;
+    return ownEmpty ? 1 : 0;
+}
+
+qint32 KTSyncItemDecisions::prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson, bool ownEmpty,
+                                                        bool personEmpty) const
+{
+    // Nothing to tell an erased value from one never entered yet: an empty
+    // value never replaces a filled one on a first pairing.
+    if (std::optional<qint32> flag = prv_syncMasterFromFirstPairing(ownEmpty, personEmpty))
+        return *flag;
     if (std::optional<qint32> flag = prv_syncMasterFromMissingSides())
         return *flag;
     // The side that still holds the last value is unchanged: the other wins.
@@ -145,14 +171,16 @@ qint32 KTSyncItemDecisions::prv_syncMasterFromStringVarnoValuePersonValue(const 
                                                                  const QString &person) const
 {
     // A missing last value equals nothing.
-    return prv_syncMasterFromLastValue(!last.isNull() && last == own, !last.isNull() && last == person);
+    return prv_syncMasterFromLastValue(!last.isNull() && last == own, !last.isNull() && last == person, own.isEmpty(),
+                                       person.isEmpty());
 }
 
 qint32 KTSyncItemDecisions::prv_syncMasterFromDateVarnoValuePersonValue(const QDateTime &last, const QDateTime &own,
                                                                const QDateTime &person) const
 {
     return prv_syncMasterFromLastValue(last.isValid() && own.isValid() && last == own,
-                                       last.isValid() && person.isValid() && last == person);
+                                       last.isValid() && person.isValid() && last == person, !own.isValid(),
+                                       !person.isValid());
 }
 
 qint32 KTSyncItemDecisions::prv_syncMasterFromDataVarnoValuePersonValue(const QByteArray &last, const QByteArray &own,
@@ -160,7 +188,7 @@ qint32 KTSyncItemDecisions::prv_syncMasterFromDataVarnoValuePersonValue(const QB
 {
     // Byte equality; a missing value equals only a missing one.
     auto same = [](const QByteArray &a, const QByteArray &b) { return a.isEmpty() == b.isEmpty() && a == b; };
-    return prv_syncMasterFromLastValue(same(last, own), same(last, person));
+    return prv_syncMasterFromLastValue(same(last, own), same(last, person), own.isEmpty(), person.isEmpty());
 }
 
 void KTSyncItemDecisions::prv_setSplitAddress(const MultiValue &addresses, const QString &label, bool asBefore)
@@ -211,6 +239,7 @@ void KTSyncItemDecisions::prv_setAddressFlag(KTSyncMasters::Field field, const Q
     const QString person = contactsAddressString(addresses, abLabel);
     const qint32 flag = prv_syncMasterFromStringVarnoValuePersonValue(last, own, person);
     m_item.m_syncMasters.setFlag(field, flag);
+    prv_noteReceived(flag, textsDiffer(own, person));
     auto setOwn = [&](bool before) {
         auto set = [&](const QString &key, const QString &v) {
             if (before)
@@ -242,6 +271,7 @@ void KTSyncItemDecisions::prepareSync()
         const QString last = m_item.m_lastSyncResult ? m_item.m_lastSyncResult->value(k) : QString();
         const qint32 flag = prv_syncMasterFromStringVarnoValuePersonValue(last, own, person);
         m_item.m_syncMasters.setFlag(field, flag);
+        prv_noteReceived(flag, textsDiffer(own, person));
         r.setValue(k, flag != 0 ? person : own);
         r.setBeforeValue(k, flag != 0 ? own : person);
     };
@@ -259,6 +289,7 @@ void KTSyncItemDecisions::prepareSync()
         const QByteArray last = m_item.m_lastSyncResult ? m_item.m_lastSyncResult->image() : QByteArray();
         const qint32 flag = prv_syncMasterFromDataVarnoValuePersonValue(last, own, person);
         m_item.m_syncMasters.setFlag(F::Image, flag);
+        prv_noteReceived(flag, own != person);
         r.setImage(flag != 0 ? person : own);
         r.setBeforeImage(flag != 0 ? own : person);
     }
@@ -270,6 +301,7 @@ void KTSyncItemDecisions::prepareSync()
         const QDateTime last = m_item.m_lastSyncResult ? m_item.m_lastSyncResult->dateOfBirth() : QDateTime();
         const qint32 flag = prv_syncMasterFromDateVarnoValuePersonValue(last, own, person);
         m_item.m_syncMasters.setFlag(F::DateOfBirth, flag);
+        prv_noteReceived(flag, own.isValid() != person.isValid() || (own.isValid() && own != person));
         r.setDateOfBirth(flag != 0 ? person : own);
         r.setBeforeDateOfBirth(flag != 0 ? own : person);
     }
@@ -297,6 +329,7 @@ void KTSyncItemDecisions::prepareSync()
         const QString person = p ? orEmpty(p->department) : QStringLiteral("");
         const qint32 flag = prv_syncMasterFromStringVarnoValuePersonValue(last, own, person);
         m_item.m_syncMasters.setFlag(F::DepartmentName, flag);
+        prv_noteReceived(flag, textsDiffer(own, person));
         if (flag == 0) {
             r.setValue(QStringLiteral("departmentLine1"), own);
             r.setBeforeValue(QStringLiteral("departmentLine1"), person);

@@ -43,11 +43,18 @@ public:
                                                        const QByteArray &person) const;
 
 private:
+    // Notes on the result that the side a field's flag writes receives a
+    // value (when the two sides differ).
+    void prv_noteReceived(qint32 flag, bool differs) const;
     void prv_setAddressFlag(KTSyncMasters::Field field, const QString &location, const QString &abLabel);
     // The last-value rule: the answer for a missing last result or side, else
     // which side still holds the last value, else the dates.
     std::optional<qint32> prv_syncMasterFromMissingSides() const;
-    qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson) const;
+    // A first pairing (no last result, both sides there): the side that holds
+    // a value wins over an empty one; none when both or neither hold one.
+    std::optional<qint32> prv_syncMasterFromFirstPairing(bool ownEmpty, bool personEmpty) const;
+    qint32 prv_syncMasterFromLastValue(bool lastEqualsOwn, bool lastEqualsPerson, bool ownEmpty,
+                                       bool personEmpty) const;
     void prv_setSplitAddress(const vp::contacts::MultiValue &addresses, const QString &label, bool asBefore);
 
     KTSyncItem &m_item;

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <deque>
 #include <functional>
@@ -314,6 +316,61 @@ TEST_F(SyncWizard, KeepingARecordMovesItAndDeletionsAreConfirmedFirst)
     // One contact was kept and copied back to the desktop book; the other went.
     EXPECT_EQ(contactNames().size(), 1);
     EXPECT_EQ(personNames(), contactNames());
+}
+
+// A first pairing, confirmed as a user does: the row of the pair, clicked,
+// shows how many fields each side receives, and after the update both sides
+// hold every value either had (the book's readings and company reach the
+// desktop book; its newer job title reaches the book).
+TEST_F(SyncWizard, TheConfirmationCountsWhatEachSideOfAFirstPairingGains)
+{
+    ContactXMLItem *own = contact(QStringLiteral("山田"), QStringLiteral("太郎"));
+    own->setValueForKey(QStringLiteral("やまだ"), QStringLiteral("lastNamePronunciation"));
+    own->setValueForKey(QStringLiteral("たろう"), QStringLiteral("firstNamePronunciation"));
+    own->setValueForKey(QStringLiteral("山田商事"), QStringLiteral("organizationName"));
+    doc->addressBook()->managedObjectContext()->processPendingChanges();
+    vp::Clock::advance(60 * 1000);
+    Person p;
+    p.lastName = QStringLiteral("山田");
+    p.firstName = QStringLiteral("太郎");
+    p.jobTitle = QStringLiteral("部長");
+    ASSERT_TRUE(store->addPerson(p));
+    vp::Clock::advance(60 * 1000);
+
+    QString ownGains, contactsGains;
+    ModalScript script;
+    script.then([&](QWidget *modal) {
+        auto *w = wizard(modal);
+        if (!w)
+            return true;
+        w->syncAddressBookViewController()->goNextButton()->click();
+        KTCMSyncConfirmViewController *confirm = w->syncConfirmViewController();
+        EXPECT_EQ(groups(confirm), QStringList({QStringLiteral("更新する 1")}));
+        QTreeWidget *list = confirm->syncRecordListView();
+        QTreeWidgetItem *row = list->topLevelItem(0) ? list->topLevelItem(0)->child(0) : nullptr;
+        EXPECT_TRUE(row);
+        if (!row)
+            return true;
+        list->scrollToItem(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        EXPECT_TRUE(confirm->selectedItem());
+        ownGains = confirm->vrGainsLabel()->text();
+        contactsGains = confirm->abGainsLabel()->text();
+        confirm->updateButton()->click();
+        return true;
+    });
+    runSync(script);
+    EXPECT_EQ(ownGains, QStringLiteral("1項目"));      // the job title
+    EXPECT_EQ(contactsGains, QStringLiteral("3項目")); // two readings and the company
+    const std::optional<Person> after = store->personForUniqueId(p.uniqueId);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->lastNamePhonetic, QStringLiteral("やまだ"));
+    EXPECT_EQ(after->firstNamePhonetic, QStringLiteral("たろう"));
+    EXPECT_EQ(after->organization, QStringLiteral("山田商事"));
+    EXPECT_EQ(after->jobTitle, QStringLiteral("部長"));
+    EXPECT_EQ(own->valueForKey(QStringLiteral("lastNamePronunciation")).toString(), QStringLiteral("やまだ"));
+    EXPECT_EQ(own->organizationName(), QStringLiteral("山田商事"));
+    EXPECT_EQ(own->valueForKey(QStringLiteral("jobTitle")).toString(), QStringLiteral("部長"));
 }
 
 TEST_F(SyncWizard, TheLogWindowListsTheFieldsThatWereShortened)
