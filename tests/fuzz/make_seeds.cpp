@@ -343,6 +343,24 @@ int main(int argc, char **argv)
             old.sets = {{QStringLiteral("年賀"), {1, 2}}};
             seed("oldbinary", QStringLiteral("book-%1").arg(QLatin1Char(version)), OldBinaryFixture::write(old));
         }
+        // Crafted books: every record number at one record, a record that
+        // starts inside the one before, and more sets than a book has groups.
+        {
+            OldBinaryFixture::File old;
+            old.version = 'C';
+            OldBinaryFixture::Record r;
+            r.lastName = QStringLiteral("山田"), r.groupName = QStringLiteral("友人");
+            old.records = {r, r, r};
+            const QList<quint32> own = OldBinaryFixture::recordOffsets(old);
+            old.offsetTable = QList<quint32>(3, own.first());
+            seed("oldbinary", QStringLiteral("shared-offsets"), OldBinaryFixture::write(old));
+            old.offsetTable = QList<quint32>{own[0], own[0] + 20, own[2]};
+            seed("oldbinary", QStringLiteral("overlapping-records"), OldBinaryFixture::write(old));
+            old.offsetTable.reset();
+            for (int g = 0; g < 10050; ++g)
+                old.sets << OldBinaryFixture::Set{QStringLiteral("組%1").arg(g), {quint32(g % 3 + 1)}};
+            seed("oldbinary", QStringLiteral("many-sets"), OldBinaryFixture::write(old));
+        }
         seed("vcard", "other.vcf",
              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nFN:山田 太郎\r\nitem1.TEL;type=home,fax:03-1234\r\n"
              "NOTE:一行目\\n二行目\\, 続き\\; 終わり\r\nADR;TYPE=WORK:;;丸の内1-1;東京都千代田区;;100-0005;日本\r\n"

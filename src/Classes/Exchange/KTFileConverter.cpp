@@ -5,6 +5,7 @@
 
 #include "ContactXML.h"
 #include "KTCMContactLimit.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "KTMacJapanese.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -422,6 +423,50 @@ bool readSets(Cursor &c, QList<KTFileConverter::SetInfo> *sets)
     return c.ok();
 }
 
+// What the records to be read hold, found before any contact is made: the
+// record numbers that read, the group names those records name (as stored),
+// and whether two of them share bytes: one offset named by two record
+// numbers, or a record running into the one after it. Such an index would
+// make one stored record many contacts.
+struct RecordSurvey {
+    QSet<quint32> readable;
+    QSet<QByteArray> groupNames;
+    bool shared = false;
+};
+
+RecordSurvey surveyRecords(KTFileConverter::Layout layout, const QByteArray &file, const QList<quint32> &offsets,
+                           const QList<quint32> &numbers)
+{
+    RecordSurvey survey;
+    QList<QPair<quint32, quint32>> byOffset; // offset, record number
+    byOffset.reserve(numbers.size());
+    for (quint32 v : numbers)
+        byOffset.append({offsets.at(v - 1), v});
+    std::sort(byOffset.begin(), byOffset.end());
+    for (qsizetype i = 1; i < byOffset.size(); ++i)
+        if (byOffset.at(i).first == byOffset.at(i - 1).first) {
+            survey.shared = true;
+            return survey;
+        }
+    auto rec = std::make_unique<TblVarnoCnv>();
+    qint64 previousEnd = 0;
+    for (const auto &[offset, v] : std::as_const(byOffset)) {
+        if (qint64(offset) < previousEnd) {
+            survey.shared = true;
+            return survey;
+        }
+        bool eof = false;
+        qint64 end = 0;
+        if (!KTFileConverter::readRecord(layout, file, offset, *rec, &eof, &end))
+            continue;
+        previousEnd = end;
+        survey.readable.insert(v);
+        if (rec->groupName[0])
+            survey.groupNames.insert(QByteArray(rec->groupName));
+    }
+    return survey;
+}
+
 } // namespace
 
 const KTFileConverter::Version *KTFileConverter::versionForCharacter(char character)
@@ -461,7 +506,8 @@ void TblVarnoCnv::clear()
     *this = TblVarnoCnv();
 }
 
-bool KTFileConverter::readRecord(Layout layout, const QByteArray &file, qint64 offset, TblVarnoCnv &rec, bool *eof)
+bool KTFileConverter::readRecord(Layout layout, const QByteArray &file, qint64 offset, TblVarnoCnv &rec, bool *eof,
+                                 qint64 *end)
 {
     rec.clear();
     *eof = false;
@@ -474,6 +520,8 @@ bool KTFileConverter::readRecord(Layout layout, const QByteArray &file, qint64 o
     if (!read) {
         // What a damaged record held is not imported.
         rec.clear();
+    } else if (end) {
+        *end = c.pos();
     }
     return read;
 }
@@ -563,6 +611,32 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
     if (memberships > KTCMContactLimit::maxGroupMembershipCount())
         return fail(KTCMContactLimit::membershipRefusal(m_fileName));
 
+    // The records the display order reads: each record number once.
+    QList<quint32> reading;
+    {
+        QSet<quint32> seen;
+        for (quint32 v : std::as_const(order)) {
+            if (v < 1 || v > k || seen.contains(v)) {
+                ++m_damagedRecords;
+                continue;
+            }
+            seen.insert(v);
+            reading << v;
+        }
+    }
+    const RecordSurvey survey = surveyRecords(version.layout, file, offsets, reading);
+    if (survey.shared)
+        return fail(QStringLiteral("住所録の索引が壊れています（同じ記録を二度以上指しているか、記録が重なっています）。"));
+    // The tags the file would add: one per set that gets a contact, one per
+    // record group name the book has no tag of.
+    qint64 newGroups = newRecordGroupCount(survey.groupNames);
+    for (const SetInfo &set : std::as_const(sets))
+        if (std::any_of(set.SetIndices.cbegin(), set.SetIndices.cend(),
+                        [&survey](quint32 v) { return survey.readable.contains(v); }))
+            ++newGroups;
+    if (newGroups > KTCMGroupLimit::room(m_context))
+        return fail(KTCMGroupLimit::fileRefusal(m_fileName));
+
     // The document's history year; the file's history is moved to it when the
     // file is added to a book, else the book takes the file's year. A file
     // without a history year (0) changes neither.
@@ -585,14 +659,8 @@ bool KTFileConverter::VarnoToContactInfWithData(const QByteArray &file)
                 setsOfRecord[member] << i;
     auto rec = std::make_unique<TblVarnoCnv>();
     m_contactCount = GetContactXMLItemCount();
-    QSet<quint32> seen;
     int position = 0;
-    for (quint32 v : std::as_const(order)) {
-        if (v < 1 || v > k || seen.contains(v)) {
-            ++m_damagedRecords;
-            continue;
-        }
-        seen.insert(v);
+    for (quint32 v : std::as_const(reading)) {
         bool eof = false;
         if (!readRecord(version.layout, file, offsets[v - 1], *rec, &eof)) {
             ++m_damagedRecords;

@@ -4,8 +4,11 @@
 // the record offsets, each record in its layout, then one contact per record
 // and one tag group per set. Every length, count and offset taken from the
 // file is checked against the file before it is used; a damaged record is
-// passed over. Files of versions D and E may carry a password whose cipher key
-// is not known here: they are refused with a message.
+// passed over. A file whose index names one record twice or whose records
+// run into each other, or whose sets and group names would take the book past
+// its number of groups (KTCMGroupLimit.h), is refused before any contact is
+// made. Files of versions D and E may carry a password whose cipher key is
+// not known here: they are refused with a message.
 #pragma once
 
 #include "KTImportProgress.h"
@@ -15,6 +18,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -90,8 +94,10 @@ public:
 
     // Reads one record at the cursor's offset (see the .cpp) into rec.
     // Answers false when the record is damaged; *eof is set when its head or
-    // marker is missing or the file ends after it.
-    static bool readRecord(Layout layout, const QByteArray &file, qint64 offset, TblVarnoCnv &rec, bool *eof);
+    // marker is missing or the file ends after it. *end, when given, takes
+    // the offset just past what a read record took.
+    static bool readRecord(Layout layout, const QByteArray &file, qint64 offset, TblVarnoCnv &rec, bool *eof,
+                           qint64 *end = nullptr);
 
     // The full name (or its reading) split into surname and given name.
     static void divideName(const QByteArray &fullName, TblVarnoCnv &rec);
@@ -109,6 +115,9 @@ public:
 
 private:
     bool fail(const QString &message);
+    // How many tags the records' group names would add: the names (as
+    // stored in the file) that no tag of the book has yet.
+    qint64 newRecordGroupCount(const QSet<QByteArray> &storedNames) const;
     // The tag named by a record: an existing tag of that name, else a new
     // one. During a read the contacts are noted and given their tags once the
     // records are read, all new tags in one pass.

@@ -365,6 +365,20 @@ void KTFileConverter::assignRecordGroup(ContactXMLItem *contact, const QString &
         KTCMGroupListUtil::assignContactToGroup(contact, group);
 }
 
+qint64 KTFileConverter::newRecordGroupCount(const QSet<QByteArray> &storedNames) const
+{
+    QSet<QString> names;
+    for (const QByteArray &stored : storedNames)
+        names.insert(decoded(stored.constData()));
+    if (m_context)
+        for (vp::ManagedObject *o : m_context->fetch(GroupInfItem::entityName())) {
+            auto *g = static_cast<GroupInfItem *>(o);
+            if (g->groupType() == QLatin1String("user"))
+                names.remove(g->groupName());
+        }
+    return names.size();
+}
+
 void KTFileConverter::assignRecordGroups()
 {
     if (m_pendingRecordGroups.isEmpty() || !m_context)

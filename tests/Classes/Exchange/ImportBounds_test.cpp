@@ -8,6 +8,7 @@
 #include "OldBinaryFixture.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
@@ -638,6 +639,145 @@ TEST_F(ImportBounds, AnOldBookWithTooManyMembershipsIsRefused)
         << converter.errorMessage().toStdString();
     EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("200,000 件")));
     EXPECT_EQ(contactCount(), 10);
+}
+
+// An index that makes one stored record many contacts is refused before any
+// contact is made: record numbers whose offsets are one, and records that run
+// into the next. A record number named twice in the display order is still
+// read once, and the offsets of a well-formed book pass.
+TEST_F(ImportBounds, AnOldBookWhoseIndexSharesRecordsIsRefused)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 3; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("重田%1").arg(i);
+        file.records << r;
+    }
+    const QList<quint32> own = OldBinaryFixture::recordOffsets(file);
+    ASSERT_EQ(own.size(), 3);
+    const struct {
+        const char *name;
+        QList<quint32> table;
+        QList<quint32> order;
+        int contacts; // -1: refused
+    } cases[] = {
+        {"well formed", own, {}, 3},
+        {"order names one record twice", own, {1, 2, 1, 3}, 3},
+        {"two numbers, one offset", {own[0], own[0], own[2]}, {}, -1},
+        {"every number at one offset", {own[1], own[1], own[1]}, {}, -1},
+        {"a record starting inside the one before", {own[0], own[0] + 12, own[2]}, {}, -1},
+        {"the first record running into the second", {own[0], own[1] - 1, own[2]}, {}, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+        KTCMGroupListUtil::makeDefaultSysGroup(&ctx);
+        const qsizetype groupsBefore = ctx.fetch(GroupInfItem::entityName()).size();
+        OldBinaryFixture::File crafted = file;
+        crafted.offsetTable = c.table;
+        crafted.order = c.order;
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(&ctx);
+        const bool read = converter.VarnoToContactInfWithData(OldBinaryFixture::write(crafted));
+        if (c.contacts < 0) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("索引が壊れています")))
+                << converter.errorMessage().toStdString();
+            EXPECT_TRUE(converter.contacts().isEmpty());
+            EXPECT_EQ(ctx.fetch(ContactXMLItem::entityName()).size(), 0);
+            EXPECT_EQ(ctx.fetch(GroupInfItem::entityName()).size(), groupsBefore);
+        } else {
+            EXPECT_TRUE(read) << converter.errorMessage().toStdString();
+            EXPECT_EQ(ctx.fetch(ContactXMLItem::entityName()).size(), c.contacts);
+        }
+    }
+}
+
+// The attack's own shape, scaled down: an index of 20,000 record numbers
+// that all point at one record is refused with nothing made.
+TEST_F(ImportBounds, AnIndexOfManyNumbersForOneRecordMakesNothing)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    OldBinaryFixture::Record r;
+    r.lastName = QStringLiteral("一人");
+    file.records << r;
+    const quint32 only = OldBinaryFixture::recordOffsets(file).first();
+    file.offsetTable = QList<quint32>(20000, only);
+    for (quint32 v = 1; v <= 20000; ++v)
+        file.order << v;
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    EXPECT_FALSE(converter.VarnoToContactInfWithData(OldBinaryFixture::write(file)));
+    EXPECT_FALSE(converter.errorMessage().isEmpty());
+    EXPECT_EQ(contactCount(), 0);
+}
+
+// The tags an old book would add, from its sets and from its records' group
+// names, may not take the book past its number of groups: at the limit the
+// book reads whole, one group more and it is refused with nothing made.
+// Names the book has a tag of already add none; sets whose members all fail
+// to read add none. By default a book of 20,000 one-member sets is refused.
+TEST_F(ImportBounds, AnOldBookPastTheGroupLimitIsRefused)
+{
+    // Ten records, three of them naming the group "友人" and one "同僚"; four sets.
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < 10; ++i) {
+        OldBinaryFixture::Record r;
+        r.lastName = QStringLiteral("組田%1").arg(i);
+        r.groupName = i < 3 ? QStringLiteral("友人") : i == 3 ? QStringLiteral("同僚") : QString();
+        file.records << r;
+    }
+    for (int g = 0; g < 4; ++g)
+        file.sets << OldBinaryFixture::Set{QStringLiteral("セット%1").arg(g), {quint32(g + 1)}};
+    // A set of record numbers no record has makes no tag.
+    file.sets << OldBinaryFixture::Set{QStringLiteral("空"), {99}};
+    const QByteArray bytes = OldBinaryFixture::write(file);
+
+    // A book with the three system groups and a tag "同僚": the file adds
+    // "友人" and the four sets, five groups, nine in all.
+    auto book = [](vp::ManagedObjectContext &ctx) {
+        KTCMGroupListUtil::makeDefaultSysGroup(&ctx);
+        KTCMGroupListUtil::newUserGroup(&ctx)->setGroupName(QStringLiteral("同僚"));
+    };
+    const struct {
+        qint64 limit;
+        bool read;
+    } cases[] = {{9, true}, {8, false}, {4, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        const LimitSetting limit(c.limit, KTCMGroupLimit::MaxGroupCountKey);
+        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
+        book(ctx);
+        ASSERT_EQ(ctx.fetch(GroupInfItem::entityName()).size(), 4);
+        KTFileConverter converter;
+        converter.SetManagedObjectContext(&ctx);
+        const QString path = writeFile(QStringLiteral("組の多い住所録"), bytes);
+        EXPECT_EQ(converter.VarnoToContactInf(path), c.read) << converter.errorMessage().toStdString();
+        if (c.read) {
+            EXPECT_EQ(ctx.fetch(GroupInfItem::entityName()).size(), 9);
+            EXPECT_EQ(ctx.fetch(ContactXMLItem::entityName()).size(), 10);
+        } else {
+            EXPECT_EQ(converter.errorMessage(), KTCMGroupLimit::fileRefusal(QStringLiteral("組の多い住所録")));
+            EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("%1 個").arg(c.limit)))
+                << converter.errorMessage().toStdString();
+            EXPECT_EQ(ctx.fetch(GroupInfItem::entityName()).size(), 4);
+            EXPECT_EQ(ctx.fetch(ContactXMLItem::entityName()).size(), 0);
+            EXPECT_TRUE(converter.contacts().isEmpty());
+        }
+    }
+
+    // The default limit against the attack's shape: many one-member sets.
+    KTFileConverter converter;
+    converter.SetManagedObjectContext(&context);
+    EXPECT_FALSE(converter.VarnoToContactInfWithData(oldBookWithSets(10, 20000, 1)));
+    EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("グループが多すぎる")))
+        << converter.errorMessage().toStdString();
+    EXPECT_TRUE(converter.errorMessage().contains(QStringLiteral("10,000 個")));
+    EXPECT_EQ(contactCount(), 0);
+    EXPECT_EQ(context.fetch(GroupInfItem::entityName()).size(), 0);
 }
 
 // An old book with more records than the book may take is refused before

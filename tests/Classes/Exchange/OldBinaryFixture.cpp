@@ -240,12 +240,27 @@ QByteArray write(const File &file)
             w.u32(m);
     }
     w.u32(0);
+    if (file.offsetTable)
+        offsets = *file.offsetTable;
     w.u32(quint32(offsets.size()));
     for (quint32 o : offsets) {
         w.u32(o);
         w.zeros(2);
     }
     return w.bytes;
+}
+
+QList<quint32> recordOffsets(const File &file)
+{
+    // The offset table ends the file: K, then six bytes per record.
+    File plain = file;
+    plain.offsetTable.reset();
+    const QByteArray bytes = write(plain);
+    const qsizetype table = bytes.size() - 6 * file.records.size();
+    QList<quint32> offsets;
+    for (qsizetype i = 0; i < file.records.size(); ++i)
+        offsets << qFromBigEndian<quint32>(bytes.constData() + table + 6 * i);
+    return offsets;
 }
 
 } // namespace OldBinaryFixture

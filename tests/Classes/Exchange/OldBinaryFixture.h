@@ -72,9 +72,14 @@ struct File {
     // Display order of record numbers (1-based); all records in order when empty.
     QList<quint32> order;
     QList<Set> sets;
+    // When set, the index's offset table as written, in place of the
+    // records' own offsets (recordOffsets gives those).
+    std::optional<QList<quint32>> offsetTable;
 };
 
 // The file's bytes.
 QByteArray write(const File &file);
+// Where write() puts each record.
+QList<quint32> recordOffsets(const File &file);
 
 } // namespace OldBinaryFixture

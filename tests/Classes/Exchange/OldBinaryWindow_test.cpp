@@ -12,7 +12,11 @@
 #include "Classes/Common/KTOpenPanel.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/MainWindow/KTCMGroupSidebar.h"
+#include "Classes/ContactManager/MainWindow/KTCMGroupSidebarModel.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowLayout.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
@@ -24,11 +28,15 @@
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMainWindow>
 #include <QEvent>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -312,3 +320,141 @@ TEST_F(OldBookWindow, AVCardWithOverLongFieldsListsThemAfterOpening)
 }
 
 } // namespace
+
+namespace {
+
+// An old book of `records` people and `sets` one-member sets, set g holding
+// record g % records + 1.
+OldBinaryFixture::File bookWithSets(int records, int sets)
+{
+    OldBinaryFixture::File file;
+    file.version = 'C';
+    for (int i = 0; i < records; ++i)
+        file.records << person(QStringLiteral("組田%1").arg(i), QStringLiteral("一"), QString());
+    for (int g = 0; g < sets; ++g)
+        file.sets << OldBinaryFixture::Set{QStringLiteral("組%1").arg(g), {quint32(g % records + 1)}};
+    return file;
+}
+
+} // namespace
+
+// Crafted books opened with ファイル ▸ 開く… are refused at once with a message
+// that says why, and open no window: an index whose many record numbers all
+// point at one record, one whose records overlap, and one whose sets would
+// give the book more groups than it may hold.
+TEST_F(OldBookWindow, CraftedOldBooksAreRefusedAtOnceAndOpenNothing)
+{
+    OldBinaryFixture::File oneRecord;
+    oneRecord.version = 'C';
+    oneRecord.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QString())};
+    const quint32 only = OldBinaryFixture::recordOffsets(oneRecord).first();
+    oneRecord.offsetTable = QList<quint32>(50000, only);
+    for (quint32 v = 1; v <= 50000; ++v)
+        oneRecord.order << v;
+
+    OldBinaryFixture::File overlapping;
+    overlapping.version = 'B';
+    overlapping.records = {person(QStringLiteral("山田"), QStringLiteral("太郎"), QString()),
+                           person(QStringLiteral("佐藤"), QStringLiteral("花子"), QString())};
+    const QList<quint32> own = OldBinaryFixture::recordOffsets(overlapping);
+    overlapping.offsetTable = QList<quint32>{own[0], own[0] + 20};
+
+    const struct {
+        const char *name;
+        OldBinaryFixture::File file;
+        QString message;
+    } cases[] = {
+        {"同じ記録", oneRecord, QStringLiteral("索引が壊れています")},
+        {"重なる記録", overlapping, QStringLiteral("索引が壊れています")},
+        {"組の多い住所録", bookWithSets(12, 20000),
+         KTCMGroupLimit::fileRefusal(QStringLiteral("組の多い住所録"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QString::fromUtf8(c.name), c.file);
+        const qsizetype before = controller->documents().size();
+        vp::Error error;
+        QElapsedTimer answered;
+        answered.start();
+        EXPECT_FALSE(controller->openDocument(path, true, &error));
+        EXPECT_LT(answered.elapsed(), 2000);
+        EXPECT_TRUE(error.localizedDescription().contains(c.message)) << error.localizedDescription().toStdString();
+        EXPECT_EQ(controller->documents().size(), before);
+    }
+}
+
+// A book holding as many groups as a book may (10,000 by default: the file's
+// 9,988 sets besides the twelve groups of every book) opens, and its window
+// answers while the sidebar's rows come in: a key pressed on the sidebar
+// right after the open is taken before the last rows have come, well within
+// two seconds, and moves the selection. Then every group has its row, and
+// the book takes no further group.
+TEST_F(OldBookWindow, ABookAtTheGroupLimitOpensAWindowThatAnswersWhileItFills)
+{
+    const int sets = int(KTCMGroupLimit::DefaultMaxGroupCount) - 12;
+    const QString path = write(QStringLiteral("組の多い住所録"), bookWithSets(12, sets));
+    vp::Error error;
+    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
+    ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    ASSERT_EQ(KTCMGroupListUtil::groups(moc).size(), KTCMGroupLimit::DefaultMaxGroupCount);
+    KTCMGroupSidebar *sidebar = c->groupList();
+    auto *model = qobject_cast<KTCMGroupSidebarModel *>(sidebar->model());
+    ASSERT_TRUE(model);
+    const int allRows = int(KTCMGroupLimit::DefaultMaxGroupCount) + 3;
+    ASSERT_TRUE(model->isFilling());
+    ASSERT_LT(model->rowCount(), allRows);
+
+    // The key goes in behind what the window has to do, as a user's would.
+    sidebar->selectGroupID(0);
+    const int startRow = sidebar->currentIndex().row();
+    struct KeySeen : QObject {
+        int rowsWhenSeen = -1;
+        qint64 after = -1;
+        QElapsedTimer sent;
+        KTCMGroupSidebarModel *model = nullptr;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::KeyPress && rowsWhenSeen < 0) {
+                rowsWhenSeen = model->rowCount();
+                after = sent.elapsed();
+            }
+            return false;
+        }
+    } seen;
+    seen.model = model;
+    sidebar->installEventFilter(&seen);
+    sidebar->setFocus();
+    seen.sent.start();
+    QCoreApplication::postEvent(sidebar, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    QCoreApplication::postEvent(sidebar, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+    while (seen.rowsWhenSeen < 0)
+        QCoreApplication::processEvents();
+    sidebar->removeEventFilter(&seen);
+    EXPECT_LT(seen.rowsWhenSeen, allRows) << "the key waited for every row";
+    EXPECT_LT(seen.after, 2000);
+    EXPECT_EQ(sidebar->currentIndex().row(), startRow + 1);
+    EXPECT_EQ(book->selectedGroup(), sidebar->groupAtRow(startRow + 1));
+
+    while (model->isFilling())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(model->rowCount(), allRows);
+    QSet<GroupInfItem *> rowGroups;
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (GroupInfItem *g = sidebar->groupAtRow(row))
+            rowGroups.insert(g);
+    EXPECT_EQ(rowGroups.size(), KTCMGroupLimit::DefaultMaxGroupCount);
+    EXPECT_TRUE(sidebar->groupAtRow(sidebar->smartGroupLabelRowIndex() + 1));
+    EXPECT_EQ(book->selectedGroup(), sidebar->groupAtRow(startRow + 1));
+    // The group chooser that stands in for a collapsed sidebar lists every
+    // group without a menu item each.
+    auto *chooser = c->window()->findChild<QComboBox *>(QStringLiteral("groupPopUpButton"));
+    ASSERT_TRUE(chooser);
+    c->layout().setGroupViewCollapsed(true);
+    ASSERT_TRUE(chooser->isVisibleTo(c->window()));
+    EXPECT_EQ(chooser->count(), int(KTCMGroupLimit::DefaultMaxGroupCount));
+    EXPECT_EQ(chooser->currentText(), book->selectedGroup()->groupNameFilledYear());
+    EXPECT_FALSE(KTCMGroupLimit::canAdd(moc));
+}

@@ -179,6 +179,74 @@ TEST(BookExchangeTool, ImportsOldBinaryBooksIntoANewBookAndAddsThemToIt)
     EXPECT_TRUE(notOld.err.contains(QStringLiteral("バージョン"))) << notOld.err.toStdString();
 }
 
+// Crafted old books are refused by the import as by the window: one whose
+// index points many record numbers at one record, and one whose sets would
+// give the book more groups than it may hold. A new book is not made and an
+// existing one is left byte for byte as it was.
+TEST(BookExchangeTool, CraftedOldBooksAreRefusedAndTheBookIsLeftAlone)
+{
+    QTemporaryDir dir;
+    OldBinaryFixture::Record r;
+    r.fullName = QStringLiteral("山田　太郎");
+    OldBinaryFixture::File shared;
+    shared.version = 'C';
+    shared.records = {r};
+    shared.offsetTable = QList<quint32>(30000, OldBinaryFixture::recordOffsets(shared).first());
+    for (quint32 v = 1; v <= 30000; ++v)
+        shared.order << v;
+    OldBinaryFixture::File manySets;
+    manySets.version = 'C';
+    manySets.records = {r, r};
+    for (int g = 0; g < 20000; ++g)
+        manySets.sets << OldBinaryFixture::Set{QStringLiteral("組%1").arg(g), {quint32(g % 2 + 1)}};
+
+    // An existing book to add to.
+    OldBinaryFixture::File plain;
+    plain.version = 'C';
+    plain.records = {r};
+    const QString plainFile = dir.filePath(QStringLiteral("普通の住所録"));
+    const QString book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(plainFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(OldBinaryFixture::write(plain));
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), plainFile, book}).exitCode, 0);
+    auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(book);
+    ASSERT_FALSE(before.isEmpty());
+
+    const struct {
+        const char *name;
+        OldBinaryFixture::File file;
+        QString message;
+    } cases[] = {
+        {"同じ記録", shared, QStringLiteral("索引が壊れています")},
+        {"組の多い住所録", manySets, QStringLiteral("グループが多すぎる")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QString::fromUtf8(c.name));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(OldBinaryFixture::write(c.file));
+        }
+        const QString fresh = dir.filePath(QStringLiteral("新しい.vrb29"));
+        const ToolRun intoNew = run({QStringLiteral("import"), file, fresh});
+        EXPECT_NE(intoNew.exitCode, 0);
+        EXPECT_TRUE(intoNew.err.contains(c.message)) << intoNew.err.toStdString();
+        EXPECT_FALSE(QFile::exists(fresh));
+        const ToolRun intoExisting = run({QStringLiteral("import"), file, book, QStringLiteral("--format"), QStringLiteral("old")});
+        EXPECT_NE(intoExisting.exitCode, 0);
+        EXPECT_TRUE(intoExisting.err.contains(c.message)) << intoExisting.err.toStdString();
+        EXPECT_EQ(bytesOf(book), before);
+    }
+}
+
 TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
 {
     QTemporaryDir dir;

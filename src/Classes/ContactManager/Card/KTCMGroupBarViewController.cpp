@@ -4,6 +4,7 @@
 #include "KTCMGroupBarTokenField.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "ContactXMLItem.h"
 #include "GroupAndListItem.h"
@@ -12,12 +13,14 @@
 
 #include "Platform/Foundation/Bundle.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -63,7 +66,21 @@ void addTagsToContacts(KTCMAddressBook *book, const QStringList &names, const QL
     vp::ManagedObjectContext *moc = contextOf(book);
     if (!moc || names.isEmpty() || contacts.isEmpty())
         return;
-    const qsizetype before = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).size();
+    const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc);
+    const qsizetype before = tags.size();
+    // Names the book has no tag of become tags: typed or pasted past the
+    // book's number of groups, none of them is added.
+    QSet<QString> known;
+    for (const GroupInfItem *tag : tags)
+        known.insert(tag->groupName());
+    QSet<QString> fresh;
+    for (const QString &name : names)
+        if (!known.contains(name))
+            fresh.insert(name);
+    if (!KTCMGroupLimit::canAdd(moc, fresh.size())) {
+        QMessageBox::warning(QApplication::activeWindow(), QString(), KTCMGroupLimit::commandRefusal());
+        return;
+    }
     KTCMGroupListUtil::addTagsWithNames(names, contacts, moc);
     moc->processPendingChanges();
     if (KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).size() != before)

@@ -46,6 +46,9 @@ KTCMGroupSidebar::KTCMGroupSidebar(KTCMAddressBook *book, QWidget *parent)
 {
     setObjectName(QStringLiteral("GroupList"));
     setModel(m_model);
+    // The rows of a book of many groups come a batch a turn; the selected
+    // group's row is chosen once it has come.
+    connect(m_model, &KTCMGroupSidebarModel::fillStepDue, this, &KTCMGroupSidebar::reloadData);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);

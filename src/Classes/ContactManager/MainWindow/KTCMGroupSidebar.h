@@ -108,6 +108,9 @@ public:
     bool validateCommandForRow(const QString &command, int row) const;
     // Why a command the sidebar offers cannot run in this version ("" when it can).
     static QString unavailableReason(const QString &command);
+    // Whether the book may take one more group; when it may not, says so
+    // (KTCMGroupLimit.h) and nothing is made.
+    bool canMakeGroup() const;
 
     // Re-reads the list font ("KTInputSettings" "ListFontName" / "ListFontSize").
     void applyListFont();

@@ -8,6 +8,7 @@
 #include "KTCMMainWindow.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTFontUtilControls.h"
 #include "ContactXMLItem.h"
@@ -83,6 +84,8 @@ QString KTCMGroupSidebar::unavailableReason(const QString & /*command*/)
 GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *),
                                         const QList<ContactXMLItem *> &contacts)
 {
+    if (!canMakeGroup())
+        return nullptr;
     KTCMUndoManager *undo = m_book->undoManager();
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Add Group"));
@@ -96,6 +99,14 @@ GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObject
         m_book->viewState().selectGroup(g);
     m_book->groupsDidChange();
     return g;
+}
+
+bool KTCMGroupSidebar::canMakeGroup() const
+{
+    if (KTCMGroupLimit::canAdd(m_book->managedObjectContext()))
+        return true;
+    KTCMMainWindow::confirm(KTCMGroupLimit::commandRefusal());
+    return false;
 }
 
 GroupInfItem *KTCMGroupSidebar::addUserGroup(const QList<ContactXMLItem *> &contacts)
@@ -372,6 +383,8 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
     } else if (command == QLatin1String("editGroupName:")) {
         editGroupNameAtRow(row);
     } else if (command == QLatin1String("saveAsSmartGroup:")) {
+        if (!canMakeGroup())
+            return;
         if (GroupInfItem *g = m_book->searchGroups().saveSearchGroupAsSmartGroup())
             editGroupNameAtRow(rowOfGroup(g));
     } else if (command == QLatin1String("upItem:") || command == QLatin1String("downItem:")) {
@@ -386,6 +399,8 @@ void KTCMGroupSidebar::performCommandForRow(const QString &command, int row)
     } else if (command == QLatin1String("addContactRecord:")) {
         vp::CommandRouter::shared().perform(QStringLiteral("addAction:"));
     } else if (command == QLatin1String("atesakiListViewOption:") || command == QLatin1String("addSmartGroup:")) {
+        if (command == QLatin1String("addSmartGroup:") && !canMakeGroup())
+            return;
         vp::CommandRouter::shared().perform(command);
     } else if (command == QLatin1String("editSearchCondition:")) {
         // The rules of the menu's row: that group is shown first.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -86,9 +87,9 @@ int placeOf(const GroupInfItem *g)
     }
 }
 
-int sectionOf(const GroupInfItem *g)
+int sectionOf(int place)
 {
-    return placeOf(g) / 10;
+    return place / 10;
 }
 
 } // namespace
@@ -107,18 +108,45 @@ KTCMGroupSidebarModel::KTCMGroupSidebarModel(KTCMAddressBook *book, RenameFuncti
 
 void KTCMGroupSidebarModel::reload()
 {
+    // A step of a fill shows more of the rows last read; anything else reads
+    // the book's groups again.
+    const bool step = m_stepDue && m_shownGroups >= 0;
+    m_stepDue = false;
+    if (!step)
+        readRows();
+    // Many rows to add: they come a batch a turn.
+    const qsizetype groupRows = m_allKeys.size() - 3;
+    const qsizetype shownRows = std::max(0, rowCount() - 3);
+    if (step)
+        m_shownGroups += FillBatch;
+    else if (m_shownGroups < 0 && groupRows - shownRows > FillBatch)
+        m_shownGroups = int(shownRows) + FillBatch;
+    if (m_shownGroups >= groupRows)
+        m_shownGroups = -1;
+    showRows();
+}
+
+void KTCMGroupSidebarModel::readRows()
+{
     QList<GroupInfItem *> shown = KTCMGroupListUtil::groups(m_book->managedObjectContext());
     // The search group, when a search is shown, comes last.
-    if (GroupInfItem *search = m_book->searchGroups().searchGroup())
+    GroupInfItem *search = m_book->searchGroups().searchGroup();
+    if (search)
         shown << search;
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const GroupInfItem *a, const GroupInfItem *b) { return placeOf(a) < placeOf(b); });
+    // Each group's place, read once: the sort and the sections go by it.
+    QList<QPair<int, GroupInfItem *>> placed;
+    placed.reserve(shown.size());
+    for (GroupInfItem *g : std::as_const(shown))
+        placed.append({placeOf(g), g});
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     static const char *const headers[] = {"GroupListView_LabelGroup", "GroupListView_LabelUserGroup",
                                           "GroupListView_LabelSmartGroup"};
     QHash<QString, Row> rows;
+    QHash<const vp::KeyValueCoding *, GroupInfItem *> groups;
     QVariantList keys;
+    keys.reserve(placed.size() + 3);
+    qsizetype next = 0; // the first group of the section, in place order
     for (int section = 0; section < 3; ++section) {
-        m_headerRows[section] = int(keys.size());
         const QString headerKey = HeaderKeyPrefix + QString::fromLatin1(headers[section]);
         Row &header = rows[headerKey];
         header.name = vp::localizedString(QString::fromLatin1(headers[section]));
@@ -126,10 +154,11 @@ void KTCMGroupSidebarModel::reload()
         // Headers take no click, no key, no drag and no drop.
         header.flags = Qt::NoItemFlags;
         keys << headerKey;
-        for (GroupInfItem *g : std::as_const(shown)) {
-            if (sectionOf(g) != section)
-                continue;
+        for (; next < placed.size() && sectionOf(placed.at(next).first) == section; ++next) {
+            GroupInfItem *g = placed.at(next).second;
             const QVariant object = rowObject(g);
+            if (g != search)
+                groups.insert(vp::keyValueObject(object), g);
             Row &row = rows[rowKey(object)];
             row.name = KTCMGroupListUtil::shownGroupName(g);
             row.icon = iconForGroup(g);
@@ -151,7 +180,35 @@ void KTCMGroupSidebarModel::reload()
     }
     // The texts are in place before the rows that show them are reported.
     m_rows = rows;
+    m_groups = groups;
+    m_allKeys = keys;
+}
+
+void KTCMGroupSidebarModel::showRows()
+{
+    // The headers and, while filling, the first m_shownGroups group rows.
+    QVariantList keys;
+    int groupsShown = 0, section = 0;
+    for (const QVariant &key : std::as_const(m_allKeys)) {
+        if (key.typeId() == QMetaType::QString) {
+            m_headerRows[section++] = int(keys.size());
+            keys << key;
+        } else if (m_shownGroups < 0 || groupsShown < m_shownGroups) {
+            keys << key;
+            ++groupsShown;
+        }
+    }
     controller()->setContent(keys);
+    if (m_shownGroups >= 0 && !m_stepScheduled) {
+        m_stepScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_stepScheduled = false;
+            m_stepDue = true;
+            emit fillStepDue();
+            if (m_stepDue)
+                reload();
+        });
+    }
 }
 
 QVariant KTCMGroupSidebarModel::rowData(const QVariant &key, int role) const
@@ -213,20 +270,18 @@ bool KTCMGroupSidebarModel::isLabelRow(int row) const
 
 GroupInfItem *KTCMGroupSidebarModel::groupAtRow(int row) const
 {
-    // The row's object is compared, never followed: a group the book no
-    // longer has is no row's group.
+    // The row's object is compared, never followed: the search group is the
+    // book's current one, a stored group one of the book's groups when the
+    // rows were read (the context keeps its objects, deleted ones too) that
+    // it has not deleted since.
     const vp::KeyValueCoding *object = vp::keyValueObject(objectAt(row));
     if (!object)
         return nullptr;
-    auto isRowObject = [object](GroupInfItem *g) {
-        return static_cast<const vp::KeyValueCoding *>(static_cast<vp::ManagedObject *>(g)) == object;
-    };
-    if (GroupInfItem *search = m_book->searchGroups().searchGroup(); search && isRowObject(search))
+    if (GroupInfItem *search = m_book->searchGroups().searchGroup();
+        search && static_cast<const vp::KeyValueCoding *>(static_cast<vp::ManagedObject *>(search)) == object)
         return search;
-    for (GroupInfItem *g : KTCMGroupListUtil::groups(m_book->managedObjectContext()))
-        if (isRowObject(g))
-            return g;
-    return nullptr;
+    GroupInfItem *g = m_groups.value(object);
+    return g && !g->isDeleted() && g->managedObjectContext() == m_book->managedObjectContext() ? g : nullptr;
 }
 
 int KTCMGroupSidebarModel::rowOfGroup(const GroupInfItem *group) const

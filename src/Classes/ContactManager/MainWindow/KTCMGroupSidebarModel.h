@@ -15,6 +15,9 @@
 
 class GroupInfItem;
 class KTCMAddressBook;
+namespace vp {
+class KeyValueCoding;
+}
 
 class KTCMGroupSidebarModel : public vp::ArrayTableModel {
     Q_OBJECT
@@ -23,8 +26,15 @@ public:
     using RenameFunction = std::function<bool(GroupInfItem *group, const QString &name)>;
     KTCMGroupSidebarModel(KTCMAddressBook *book, RenameFunction rename, QObject *parent = nullptr);
 
-    // Reads the book's groups again and reports what differs.
+    // Reads the book's groups again and reports what differs. A reload that
+    // would add more than FillBatch group rows at once shows the first of
+    // them now and the rest a batch a turn of the event loop (fillStepDue
+    // asks for each next reload), so a book of thousands of groups opens a
+    // window that answers at once.
     void reload();
+    static constexpr int FillBatch = 500;
+    // Whether rows of the book's groups are still to come.
+    bool isFilling() const { return m_shownGroups >= 0; }
 
     int groupLabelRow() const { return m_headerRows[0]; }
     int userGroupLabelRow() const { return m_headerRows[1]; }
@@ -36,6 +46,11 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+signals:
+    // The next batch of rows may be shown: the receiver reloads (the model
+    // reloads itself when no receiver did).
+    void fillStepDue();
+
 private:
     // What a row shows, read from its group when the rows were last read.
     struct Row {
@@ -46,6 +61,10 @@ private:
         bool indented = false;
         Qt::ItemFlags flags;
     };
+    // Reads every row from the book's groups; shows them (while filling, the
+    // headers and the rows that have come).
+    void readRows();
+    void showRows();
     QVariant rowData(const QVariant &key, int role) const;
     bool renameRow(const QVariant &key, const QVariant &value);
     QMimeData *dragData(const QVariantList &keys) const;
@@ -53,5 +72,13 @@ private:
     KTCMAddressBook *m_book;
     RenameFunction m_rename;
     QHash<QString, Row> m_rows;
+    QVariantList m_allKeys; // every row's key, headers included, as last read
+    // The stored groups of the rows by their row object, so that finding a
+    // row's group costs no search of the book's groups.
+    QHash<const vp::KeyValueCoding *, GroupInfItem *> m_groups;
     int m_headerRows[3] = {0, 0, 0};
+    // While filling: how many group rows are shown; -1 when all are.
+    int m_shownGroups = -1;
+    bool m_stepDue = false;
+    bool m_stepScheduled = false;
 };

@@ -117,7 +117,7 @@ void KTCMMainWindowSearch::deselectSeek()
 void KTCMMainWindowSearch::saveAsSmartGroup()
 {
     KTCMAddressBook *book = m_window.addressBook();
-    if (!book || !book->searchGroups().isSelected())
+    if (!book || !book->searchGroups().isSelected() || !mayMakeGroup())
         return;
     m_window.commitEditing();
     const bool made = book->searchGroups().saveSearchGroupAsSmartGroup();
@@ -153,8 +153,18 @@ KTCMSearchRuleDlgController *KTCMMainWindowSearch::searchWithCondition()
     return openSearchRuleDialog(KTCMSearchRuleDlgController::SearchWithConditions, std::nullopt);
 }
 
+bool KTCMMainWindowSearch::mayMakeGroup() const
+{
+    KTCMGroupSidebar *sidebar = m_window.groupList();
+    return !sidebar || sidebar->canMakeGroup();
+}
+
 KTCMSearchRuleDlgController *KTCMMainWindowSearch::addSmartGroup()
 {
+    // A book at its number of groups takes no smart group: asked before the
+    // rules are filled in.
+    if (!mayMakeGroup())
+        return nullptr;
     return openSearchRuleDialog(KTCMSearchRuleDlgController::NewSmartGroup,
                                 KTCMSearchMgr::defaultSettingForSearchGeneral());
 }
@@ -186,7 +196,7 @@ void KTCMMainWindowSearch::searchRuleDialogDidEnd(KTCMSearchRuleDlgController *s
     manager.setUserDefault(rules, KTCMSearchMgr::Sender::General);
     switch (purpose) {
     case KTCMSearchRuleDlgController::NewSmartGroup:
-        if (book->searchGroups().addSmartGroup(rules) && m_window.groupList())
+        if (mayMakeGroup() && book->searchGroups().addSmartGroup(rules) && m_window.groupList())
             m_window.groupList()->editSelectedGroupName();
         break;
     case KTCMSearchRuleDlgController::EditSmartGroup:

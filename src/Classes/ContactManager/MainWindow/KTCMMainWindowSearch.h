@@ -54,6 +54,8 @@ public:
     KTCMSearchRuleDlgController *searchRuleDialog() const;
 
 private:
+    // False, with the refusal shown, when the book holds all the groups it may.
+    bool mayMakeGroup() const;
     KTCMSearchRuleDlgController *openSearchRuleDialog(int purpose, const std::optional<KTCMPredicate> &rules);
     void searchRuleDialogDidEnd(KTCMSearchRuleDlgController *sheet, int code);
 

@@ -16,6 +16,7 @@
 
 #include "Classes/ContactManager/Card/KTCMGroupBarTokenField.h"
 #include "Classes/ContactManager/Card/KTCMGroupBarViewController.h"
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/Foundation/Bundle.h"
@@ -34,6 +35,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -150,6 +152,71 @@ TEST_F(Toolbar, TheTagItemAddsTypedTagsToTheSelectionAsOneUndoStep)
     EXPECT_TRUE(editor->tagTokenField()->tokens().isEmpty());
     EXPECT_EQ(editor->tagNameLabel()->text(), QStringLiteral("1 件の宛名にタグを設定する"));
     editor->hide();
+}
+
+// A tag typed into the toolbar's tag editor of a book that holds as many
+// groups as it may is not made: a message says why, and the contacts keep
+// their tags. A tag the book has already is still given.
+TEST_F(Toolbar, TypedTagsPastTheGroupLimitAreRefused)
+{
+    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 4);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    const qsizetype groups = KTCMGroupListUtil::groups(moc).size();
+    const QString key = QString::fromLatin1(KTCMGroupLimit::MaxGroupCountKey);
+    vp::UserDefaults::standard().setInteger(groups, key);
+    struct Restore {
+        QString key;
+        ~Restore() { vp::UserDefaults::standard().removeObjectForKey(key); }
+    } restore{key};
+    c->groupList()->selectGroupID(0);
+    const QList<ContactXMLItem *> all = book->arrangedContacts();
+    ASSERT_GE(all.size(), 2);
+    book->setSelectedContacts({all[0]});
+    c->updateViews();
+    QToolButton *tag = c->toolBarController()->itemWithIdentifier(QStringLiteral("editTag"));
+    ASSERT_TRUE(tag);
+
+    const QString existing = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc).value(0)->groupName();
+    const struct {
+        QString typed;
+        bool given;
+    } cases[] = {{QStringLiteral("新しいタグ"), false}, {existing, true}};
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.typed.toStdString());
+        QStringList shown;
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        timer->start();
+        QTest::mouseClick(tag, Qt::LeftButton);
+        KTCMEditTagViewController *editor = c->toolBarController()->editTagViewController();
+        ASSERT_TRUE(editor);
+        typeText(editor->tagTokenField()->editor(), t.typed);
+        QTest::keyClick(editor->tagTokenField()->editor(), Qt::Key_Return);
+        editor->hide();
+        moc->processPendingChanges();
+        QCoreApplication::processEvents();
+        if (t.given) {
+            EXPECT_TRUE(shown.isEmpty());
+            EXPECT_TRUE(tagsOf(book, all[0]).contains(t.typed));
+            delete timer;
+        } else {
+            EXPECT_EQ(shown, QStringList{KTCMGroupLimit::commandRefusal()});
+            EXPECT_FALSE(tagsOf(book, all[0]).contains(t.typed));
+        }
+        EXPECT_EQ(KTCMGroupListUtil::groups(moc).size(), groups);
+    }
 }
 
 // Items whose work belongs to parts of the program not there yet are off

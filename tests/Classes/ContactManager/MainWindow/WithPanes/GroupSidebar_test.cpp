@@ -25,6 +25,7 @@
 #include "KTCMTableView.h"
 #include "KTCMUpdateAddressPanelController.h"
 
+#include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -47,6 +48,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
+#include <QMenuBar>
 #include <QTreeView>
 
 #include <functional>
@@ -677,4 +679,81 @@ TEST_F(WindowWithPanes, TheStartPanelsDictionaryButtonReportsAndKeepsThePanelOpe
     EXPECT_FALSE(reported.isEmpty());
     EXPECT_TRUE(panelWasOpen);
     EXPECT_EQ(asked, 0) << "cancelled after the download: nothing runs";
+}
+
+// A book holding as many groups as it may takes no new tag, folder or smart
+// group, however the user asks for one: each command says why and makes
+// nothing, the undo stack included. With room for one, the command makes it.
+TEST_F(WindowWithPanes, ABookAtItsGroupLimitTakesNoNewGroup)
+{
+    const QString key = QString::fromLatin1(KTCMGroupLimit::MaxGroupCountKey);
+    const qsizetype groups = KTCMGroupListUtil::groups(moc).size();
+    vp::UserDefaults::standard().setInteger(groups, key);
+    struct Restore {
+        QString key;
+        ~Restore() { vp::UserDefaults::standard().removeObjectForKey(key); }
+    } restore{key};
+    book->undoManager()->processEndOfEvent();
+    const bool couldUndo = book->undoManager()->canUndo();
+    const QString undoTitle = book->undoManager()->undoActionName();
+
+    // Right-clicks the tag row and chooses the entry with the keyboard.
+    auto chooseFromContextMenu = [this](const QString &title) {
+        onNext<QMenu>(&QApplication::activePopupWidget, [title](QMenu *menu) {
+            for (QAction *a : menu->actions())
+                if (a->text() == title && a->isEnabled()) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        // The window is the active one again, as after a popup on a desktop.
+        QApplication::setActiveWindow(c->window());
+        const QPoint tagRow =
+            sidebar->visualRect(sidebar->model()->index(sidebar->userGroupLabelRowIndex() + 1, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, tagRow, sidebar->viewport()->mapToGlobal(tagRow));
+        QApplication::sendEvent(sidebar->viewport(), &event);
+        settle();
+    };
+    for (const char *title : {"新規タグ", "新規フォルダ", "新規スマートグループ…"}) {
+        SCOPED_TRACE(title);
+        messages.clear();
+        chooseFromContextMenu(QString::fromUtf8(title));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages.first(), KTCMGroupLimit::commandRefusal());
+        EXPECT_TRUE(messages.first().contains(QStringLiteral("%1 個").arg(groups)));
+        EXPECT_EQ(KTCMGroupListUtil::groups(moc).size(), groups);
+        EXPECT_FALSE(QApplication::activeModalWidget()) << "no rule sheet for a smart group that cannot be made";
+        EXPECT_EQ(book->undoManager()->canUndo(), couldUndo);
+        EXPECT_EQ(book->undoManager()->undoActionName(), undoTitle);
+        EXPECT_FALSE(sidebar->isEditingName());
+    }
+    // The menu bar's 新規タグ and 新規フォルダ go the same way.
+    for (const QString &title : {QStringLiteral("新規タグ"), QStringLiteral("新規フォルダ")}) {
+        SCOPED_TRACE(title.toStdString());
+        QMenu *holder = nullptr;
+        QAction *item = nullptr;
+        for (QMenu *m : c->window()->menuBar()->findChildren<QMenu *>())
+            for (QAction *a : m->actions())
+                if (a->text() == title && !holder)
+                    holder = m, item = a;
+        ASSERT_TRUE(item);
+        QApplication::setActiveWindow(c->window());
+        messages.clear();
+        holder->popup(QPoint(0, 0));
+        ASSERT_TRUE(item->isEnabled());
+        holder->setActiveAction(item);
+        QTest::keyClick(holder, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(messages, QStringList{KTCMGroupLimit::commandRefusal()});
+        EXPECT_EQ(KTCMGroupListUtil::groups(moc).size(), groups);
+    }
+    vp::UserDefaults::standard().setInteger(groups + 1, key);
+    messages.clear();
+    chooseFromContextMenu(QStringLiteral("新規タグ"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(KTCMGroupListUtil::groups(moc).size(), groups + 1);
+    if (sidebar->isEditingName())
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
