@@ -21,6 +21,20 @@ using KTTemplateSelectorStrings::formatted;
 using KTTemplateSelectorStrings::text;
 
 
+const QList<KTPair<QString>> &KTTemplateSelectorFilterBar::photoTemplateFilterMenus()
+{
+    using Item = KTPair<QString>;
+    static const QList<Item> menus = {
+        Item(formatted("KTPhotoTemplateFilterTitle", text("KTPhotoTemplateFilterTitlePhotoNone")),
+             KTPhotoTemplateFilterAllIdentifier),
+        Item(text("KTPhotoTemplateFilterHasPhotoTitle"), KTPhotoTemplateFilterHasPhotoIdentifier),
+        Item(text("KTPhotoTemplateFilterNoneTitle"), KTPhotoTemplateFilterNoneIdentifier),
+        Item(QString(), QString()), // separator
+        Item(text("KTPhotoTemplateFilterTitlePhotoNone"), KTPhotoTemplateFilterAllIdentifier),
+    };
+    return menus;
+}
+
 KTTemplateSelectorFilterBar::KTTemplateSelectorFilterBar(QWidget *window, KTTemplateSelectorFilterManager &filters,
                                                          const KTTemplateSelectorCategoryModel &categoryModel, Hooks hooks)
     : m_window(window), m_filters(filters), m_categoryModel(categoryModel), m_hooks(std::move(hooks))
@@ -41,16 +55,29 @@ KTTemplateSelectorFilterBar::KTTemplateSelectorFilterBar(QWidget *window, KTTemp
     m_photoTemplateFilterPopUpButton->setObjectName(QStringLiteral("photoTemplateFilterPopUpButton"));
     m_photoTemplateFilterPopUpButton->setPopupMode(QToolButton::InstantPopup);
     m_photoFilterMenu = new QMenu(m_photoTemplateFilterPopUpButton);
-    m_photoFilterSubMenu = new QMenu(text("KTPhotoTemplateFilterHasPhotoTitle"), m_photoFilterMenu);
+    m_photoFilterSubMenu = new QMenu(m_photoFilterMenu);
     m_photoFilterSubMenu->setObjectName(QStringLiteral("photoFilterSubMenu"));
-    m_photoFilterMenu->addMenu(m_photoFilterSubMenu);
-    QAction *none = m_photoFilterMenu->addAction(text("KTPhotoTemplateFilterNoneTitle"));
-    none->setData(KTPhotoTemplateFilterNoneIdentifier);
-    QObject::connect(none, &QAction::triggered, window, [this, none] { photoTemplateFilterChosen(3, 0, none->text()); });
-    m_photoFilterMenu->addSeparator();
-    QAction *all = m_photoFilterMenu->addAction(text("KTPhotoTemplateFilterTitlePhotoNone"));
-    all->setData(KTPhotoTemplateFilterAllIdentifier);
-    QObject::connect(all, &QAction::triggered, window, [this] { photoTemplateFilterChosen(0, 0, QString()); });
+    const QList<KTPair<QString>> &menus = photoTemplateFilterMenus();
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        const QString &title = menus[i].first(), &identifier = menus[i].second();
+        if (title.isEmpty() && identifier.isEmpty()) {
+            m_photoFilterMenu->addSeparator();
+            continue;
+        }
+        QAction *item = identifier == KTPhotoTemplateFilterHasPhotoIdentifier ? m_photoFilterSubMenu->menuAction()
+                                                                              : new QAction(m_photoFilterMenu);
+        item->setText(title);
+        item->setData(identifier);
+        m_photoFilterMenu->addAction(item);
+        if (i == 0) {
+            // The button shows the current choice itself.
+            item->setVisible(false);
+        } else if (identifier == KTPhotoTemplateFilterNoneIdentifier) {
+            QObject::connect(item, &QAction::triggered, window, [this, item] { photoTemplateFilterChosen(3, 0, item->text()); });
+        } else if (identifier == KTPhotoTemplateFilterAllIdentifier) {
+            QObject::connect(item, &QAction::triggered, window, [this] { photoTemplateFilterChosen(0, 0, QString()); });
+        }
+    }
     m_photoTemplateFilterPopUpButton->setMenu(m_photoFilterMenu);
     m_searchTextField = new QLineEdit(window);
     m_searchTextField->setObjectName(QStringLiteral("searchTextField"));

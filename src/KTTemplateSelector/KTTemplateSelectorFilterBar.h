@@ -4,6 +4,7 @@
 // told to show the filtered list.
 #pragma once
 
+#include "KTCommon/KTPair.h"
 #include "KTTemplateSelectorCatalogue.h"
 #include "KTTemplateSelectorFilter.h"
 #include "KTThumbnailCollection/KTKeywordListViewController.h"
@@ -35,6 +36,11 @@ public:
     // The widgets are children of window; categoryModel is the window's.
     KTTemplateSelectorFilterBar(QWidget *window, KTTemplateSelectorFilterManager &filters,
                                 const KTTemplateSelectorCategoryModel &categoryModel, Hooks hooks);
+
+    // The photo filter menu's items as title and identifier, in menu order:
+    // the hidden current choice, the photo-count sub-menu, no photo, a
+    // separator (two empty texts) and all templates.
+    static const QList<KTPair<QString>> &photoTemplateFilterMenus();
 
     QHBoxLayout *filterRow() const { return m_filterRow; }
     QLineEdit *searchTextField() const { return m_searchTextField; }

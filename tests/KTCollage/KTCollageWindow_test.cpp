@@ -5,6 +5,7 @@
 // launches.
 #include "KTCollageWindowTestSupport.h"
 
+#include "KTCollage/Common/KTCollageAssets.h"
 #include "KTCollage/InspectorView/KTCollageInspectorViewController.h"
 #include "KTCollage/Window/WindowController/KTCollageCollageImageRenderer.h"
 #include "KTCollage/Window/WindowController/KTCollageImageViewBookmarks.h"
@@ -257,6 +258,44 @@ TEST_F(CollageWindowTest, TheArrangementTabChangesRatioLayoutAndCountsWithUndo)
     EXPECT_EQ(templates->currentRow(), 0) << "the former preview is highlighted again";
 }
 
+TEST_F(CollageWindowTest, ATypedFrameCountIsCorrectedAtTheEndOfEditing)
+{
+    auto &arrangement = controller->inspectorViewController()->arrangementTabViewController();
+    QComboBox *layout = arrangement.layoutSettingPopupButton();
+    layout->setCurrentIndex(1);
+    emit layout->activated(1);
+    QSpinBox *stepper = arrangement.mosaicViewController().frameCountStepper();
+    const struct {
+        const char16_t *typed;
+        quint64 count; // what the collage and the field show afterwards
+    } cases[] = {
+        {u"１２", 12}, // full-width digits are a count
+        {u"7", 7},
+        {u"50", 30},  // above the range: the largest count
+        {u"0", 1},    // below it: the smallest
+        {u"99999999999999999999", 30},
+        {u"abc", 30}, // not a number: the count stays
+        {u"3a", 30},
+        {u"", 30},
+        {u"-4", 30},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        stepper->setFocus();
+        QTest::keyClick(stepper, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(stepper, Qt::Key_Backspace);
+        for (const QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, stepper, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QTest::keyClick(stepper, Qt::Key_Return);
+        EXPECT_EQ(controller->collageFrameVisibleCount(), c.count) << typed.toStdString();
+        EXPECT_EQ(stepper->text(), QString::number(c.count)) << typed.toStdString();
+        EXPECT_EQ(arrangement.mosaicViewController().frameCountSlider()->value(), int(c.count));
+    }
+    // Each accepted count was one undo step.
+    undo().undo();
+    EXPECT_EQ(controller->collageFrameVisibleCount(), 1u) << "30 back to the 1 typed before";
+}
+
 TEST_F(CollageWindowTest, AFrameStyleDragIsOneUndoStepForEveryFrame)
 {
     auto &tab = controller->inspectorViewController()->photoFrameTabViewController();
@@ -372,6 +411,15 @@ TEST_F(CollageWindowTest, TheEffectTabSetsTheSelectedPhotosFilterAndSize)
     QTest::mouseClick(filters->viewport(), Qt::LeftButton, {}, filters->visualItemRect(filters->item(8)).center());
     auto &slot = controller->collageFrames()[0]->collageFrameImage();
     EXPECT_EQ(slot.imageFilter().filter(), 8);
+    {
+        // The chosen preview cell shows the highlight background, the others not.
+        const QImage cells = filters->viewport()->grab().toImage();
+        const QPoint chosen = filters->visualItemRect(filters->item(8)).topLeft() + QPoint(2, 2);
+        const QPoint other = filters->visualItemRect(filters->item(0)).topLeft() + QPoint(2, 2);
+        const QColor highlight = KTCollageAssetsColor::collageInspectorFilterCollectionViewItemHighlightBackgroundColor();
+        EXPECT_EQ(cells.pixelColor(chosen), highlight);
+        EXPECT_NE(cells.pixelColor(other), highlight);
+    }
     EXPECT_TRUE(effect.filterApplicationRatioSlider()->isEnabled());
     effect.imageSizeSlider()->setFocus();
     QTest::keyClick(effect.imageSizeSlider(), Qt::Key_PageUp);

@@ -1,13 +1,49 @@
 #include "KTCommon/KTConvertUtil.h"
+#include "KTCommon/KTNumberUtil.h"
+#include "KTCommon/KTPair.h"
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
+
+TEST(KTNumberUtil, DigitsOfAnyScriptCountAndTheEmptyTextToo)
+{
+    const struct {
+        const char16_t *text;
+        bool only;
+    } cases[] = {
+        {u"", true},
+        {u"0123456789", true},
+        {u"１２３", true},            // full-width
+        {u"\u0661\u0662", true},      // Arabic-Indic
+        {u"\U0001D7CE\U0001D7CF", true}, // mathematical bold, outside the basic plane
+        {u"12a", false},
+        {u" 12", false},
+        {u"-1", false},
+        {u"1.5", false},
+        {u"一二", false},             // kanji numerals are not decimal digits
+        {u"²", false},               // a superscript is a digit but not a decimal one
+        {u"\xBD", false},              // ½
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KTNumberUtil::isOnlyNumber(QString::fromUtf16(c.text)), c.only) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(KTPair, HoldsAndReplacesBothValues)
+{
+    auto pair = KTPair<QString, int>::initWithFirstSecond(QStringLiteral("a"), 1);
+    EXPECT_EQ(pair.first(), QStringLiteral("a"));
+    EXPECT_EQ(pair.second(), 1);
+    pair.setFirst(QStringLiteral("b"));
+    pair.setSecond(2);
+    EXPECT_EQ(pair, (KTPair<QString, int>(QStringLiteral("b"), 2)));
+}
 
 TEST(KTConvertUtil, ByteSizesAreCutNeverRounded)
 {

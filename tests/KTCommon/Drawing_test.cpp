@@ -1,5 +1,6 @@
 #include "KTCommon/KTAssetColor.h"
 #include "KTCommon/KTCommonColorUtil.h"
+#include "KTCommon/KTStrokeAndFillView.h"
 
 #include "Platform/Foundation/Bundle.h"
 
@@ -81,6 +82,60 @@ TEST(KTCommonColorUtil, TheShippedCatalogueHasEveryNamedColourInBothAppearances)
                 << name << (dark ? " (dark)" : " (light)");
     }
     setPaletteDark(false);
+}
+
+// Which rows and columns of a drawn view are border-coloured.
+struct Edges {
+    int topRows = 0, bottomRows = 0, leftColumns = 0, rightColumns = 0;
+};
+
+Edges borderOf(const QImage &image, QColor border)
+{
+    Edges e;
+    const int midX = image.width() / 2, midY = image.height() / 2;
+    auto is = [&](int x, int y) { return image.pixelColor(x, y) == border; };
+    while (e.topRows < image.height() && is(midX, e.topRows))
+        ++e.topRows;
+    while (e.bottomRows < image.height() && is(midX, image.height() - 1 - e.bottomRows))
+        ++e.bottomRows;
+    while (e.leftColumns < image.width() && is(e.leftColumns, midY))
+        ++e.leftColumns;
+    while (e.rightColumns < image.width() && is(image.width() - 1 - e.rightColumns, midY))
+        ++e.rightColumns;
+    return e;
+}
+
+TEST(KTStrokeAndFillView, OnlyTheChosenEdgesAreStrokedAtTheBorderWidthOverTheBackground)
+{
+    KTStrokeAndFillView view;
+    view.resize(40, 20);
+    view.setBackgroundColor(Qt::white);
+    view.setBorderColor(Qt::red);
+    view.setBorderWidth(1);
+    view.setIsDrawBottomBorder(true);
+    QImage image = view.grab().toImage();
+    Edges e = borderOf(image, Qt::red);
+    EXPECT_EQ(e.bottomRows, 1);
+    EXPECT_EQ(e.topRows + e.leftColumns + e.rightColumns, 0);
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(0, 19), QColor(Qt::red)) << "the line runs from the left end";
+    EXPECT_EQ(image.pixelColor(39, 19), QColor(Qt::red)) << "to the right end";
+
+    view.setIsDrawBottomBorder(false);
+    view.setIsDrawTopBorder(true);
+    view.setIsDrawLeftBorder(true);
+    view.setIsDrawRightBorder(true);
+    view.setBorderWidth(3);
+    e = borderOf(view.grab().toImage(), Qt::red);
+    EXPECT_EQ(e.topRows, 3);
+    EXPECT_EQ(e.leftColumns, 3);
+    EXPECT_EQ(e.rightColumns, 3);
+    EXPECT_EQ(e.bottomRows, 0);
+
+    // A zero width strokes nothing, whatever edges are chosen.
+    view.setBorderWidth(0);
+    e = borderOf(view.grab().toImage(), Qt::red);
+    EXPECT_EQ(e.topRows + e.bottomRows + e.leftColumns + e.rightColumns, 0);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QMessageBox>
 #include <QNativeGestureEvent>
@@ -32,6 +33,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -348,6 +350,52 @@ TEST_F(Selector, SearchFavouritesAndTheBlankDesign)
 // sorted order; choosing one filters the list by it and lights the button,
 // choosing another replaces it, choosing it again or the clear button drops
 // it, and the clear button is enabled exactly while a keyword is chosen.
+TEST_F(Selector, ThePhotoFilterMenuOffersItsItemsInOrderAndFiltersByThem)
+{
+    selector_test::ContentServer content(30);
+    content.use();
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("挨拶状"));
+    QStringList menuTitles, buttonTitles;
+    QList<int> shown;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *button = selector->findChild<QToolButton *>(QStringLiteral("photoTemplateFilterPopUpButton"));
+        buttonTitles << button->text();
+        shown << itemCount(selector->displayList());
+        // Opens the menu with a click and picks the item downPresses down.
+        const auto choose = [&](int downPresses) {
+            QTimer::singleShot(0, selector, [&, downPresses] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                if (menuTitles.isEmpty())
+                    for (QAction *a : menu->actions())
+                        if (a->isVisible())
+                            menuTitles << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                for (int i = 0; i < downPresses; ++i)
+                    QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            buttonTitles << button->text();
+            shown << itemCount(selector->displayList());
+        };
+        choose(2); // 写真なし
+        choose(3); // すべて
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:")), Qt::LeftButton);
+        return true;
+    });
+    selector->runModal();
+    EXPECT_EQ(menuTitles, (QStringList{"写真あり", "写真なし", "-", "すべて"})) << "the current-choice item stays hidden";
+    EXPECT_EQ(buttonTitles, (QStringList{"写真：すべて", "写真：写真なし", "写真：すべて"}));
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_LT(shown[1], shown[0]);
+    EXPECT_EQ(shown[2], shown[0]);
+}
+
 TEST_F(Selector, TheKeywordListChoosesOneKeywordAtATimeAndDropsItAgain)
 {
     selector_test::ContentServer content(30);

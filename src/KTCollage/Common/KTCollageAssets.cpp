@@ -13,6 +13,10 @@ QColor collageInspectorArrangementTemplateFrameColor() { return QColor(120, 120,
 QColor collageInspectorArrangementTemplateSelectedFrameColor() { return QColor(255, 255, 255); }
 QColor collageInspectorArrangementTemplateSelectedBackgroundColor() { return QColor(40, 120, 240); }
 QColor collageImageCollectionViewPlacedMarkColor() { return QColor(40, 160, 80); }
+QColor collageInspectorFilterCollectionViewItemTextColor() { return QColor(40, 40, 40); }
+QColor collageInspectorFilterCollectionViewItemHighlightTextColor() { return QColor(255, 255, 255); }
+QColor collageInspectorFilterCollectionViewItemBackgroundColor() { return QColor(0, 0, 0, 0); }
+QColor collageInspectorFilterCollectionViewItemHighlightBackgroundColor() { return QColor(40, 120, 240); }
 } // namespace KTCollageAssetsColor
 
 const QImage &KTCollageAssetsImage::collageFrameDefaultImage()

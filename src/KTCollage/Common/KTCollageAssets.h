@@ -13,6 +13,10 @@ QColor collageInspectorArrangementTemplateFrameColor();
 QColor collageInspectorArrangementTemplateSelectedFrameColor();
 QColor collageInspectorArrangementTemplateSelectedBackgroundColor();
 QColor collageImageCollectionViewPlacedMarkColor();
+QColor collageInspectorFilterCollectionViewItemTextColor();
+QColor collageInspectorFilterCollectionViewItemHighlightTextColor();
+QColor collageInspectorFilterCollectionViewItemBackgroundColor();
+QColor collageInspectorFilterCollectionViewItemHighlightBackgroundColor();
 } // namespace KTCollageAssetsColor
 
 namespace KTCollageAssetsImage {

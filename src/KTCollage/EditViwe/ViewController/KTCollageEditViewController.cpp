@@ -51,7 +51,7 @@ bool readStripPhoto(const QMimeData *mime, QString *path, QImage *image)
 // ---- view
 
 KTCollageCollageEditView::KTCollageCollageEditView(KTCollageEditViewController *controller, QWidget *parent)
-    : QWidget(parent), m_controller(controller)
+    : KTStrokeAndFillView(parent), m_controller(controller)
 {
     setObjectName(QStringLiteral("KTCollageEditView"));
     setAcceptDrops(true);
@@ -72,11 +72,13 @@ QRectF KTCollageCollageEditView::whitePaperArea() const
                                                                            m_controller->editAreaRatio());
 }
 
-void KTCollageCollageEditView::paintEvent(QPaintEvent *)
+void KTCollageCollageEditView::paintEvent(QPaintEvent *event)
 {
-    QPainter p(this);
-    p.fillRect(rect(), m_isCreatingCollageImage ? QColor(Qt::white)
+    // The background is asked for at every drawing, so it follows the look.
+    setBackgroundColor(m_isCreatingCollageImage ? QColor(Qt::white)
                                                 : KTCollageAssetsColor::collageEditViewBackgroundColor());
+    KTStrokeAndFillView::paintEvent(event);
+    QPainter p(this);
     const QRectF paper = whitePaperArea();
     if (!m_isCreatingCollageImage) {
         // A soft shadow under the paper.

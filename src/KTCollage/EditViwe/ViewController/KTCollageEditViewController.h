@@ -11,6 +11,7 @@
 #include "KTCollage/Common/KTCollageEditArea.h"
 #include "KTCollage/EditViwe/ViewController/KTCollageEditAreaLayerManager.h"
 #include "KTCollage/ImageView/KTCollageImageViewData.h"
+#include "KTCommon/KTStrokeAndFillView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QPointer>
@@ -53,7 +54,7 @@ public:
     virtual QList<QUrl> editViewControllerChooseImageFile(KTCollageEditViewController *c) = 0;
 };
 
-class KTCollageCollageEditView : public QWidget {
+class KTCollageCollageEditView : public KTStrokeAndFillView {
     Q_OBJECT
 public:
     explicit KTCollageCollageEditView(KTCollageEditViewController *controller, QWidget *parent = nullptr);

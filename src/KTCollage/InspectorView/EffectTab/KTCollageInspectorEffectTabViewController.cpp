@@ -5,6 +5,7 @@
 #include "KTCollage/Common/Frame/KTCollageCollageFrame.h"
 #include "KTCollage/Common/KTCollageStrings.h"
 #include "KTCollage/Common/KTCollageUndoManager.h"
+#include "KTCollage/InspectorView/EffectTab/KTCollageInspectorFilterCollectionViewItem.h"
 #include "KTCollage/InspectorView/KTCollageInspectorControls.h"
 
 #include <QFormLayout>
@@ -73,6 +74,7 @@ KTCollageInspectorEffectTabViewController::KTCollageInspectorEffectTabViewContro
     m_filters->setResizeMode(QListView::Adjust);
     m_filters->setMovement(QListView::Static);
     m_filters->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_filters->setItemDelegate(new KTCollageInspectorFilterCollectionViewItem(m_filters));
     m_filters->setMinimumHeight(2 * (kPreviewSize + 28) + 8);
     for (int kind = 0; kind <= KTCollageFrameImageFilterAutoCorrection; ++kind) {
         auto *item = new QListWidgetItem(KTCollageLocalizedString(KTCollageFrameImageFilterStringValue(kind).toLatin1().constData()),

@@ -4,15 +4,33 @@
 #include "KTCollage/Common/KTCollageRandomTemplateGenerator.h"
 #include "KTCollage/Common/KTCollageUndoManager.h"
 #include "KTCollage/InspectorView/KTCollageInspectorControls.h"
+#include "KTCommon/KTNumberUtil.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 KTCollageUndoManager &undo() { return KTCollageUndoManager::shared(); }
-}
+
+// The stepper's field lets any text be typed; the end of editing turns it
+// into a count by correctedFrameCount, so a wrong entry never blocks typing.
+class FrameCountStepper : public KTEndMouseDownEventSendActionStepper {
+public:
+    using KTEndMouseDownEventSendActionStepper::KTEndMouseDownEventSendActionStepper;
+
+protected:
+    QValidator::State validate(QString &, int &) const override { return QValidator::Acceptable; }
+    int valueFromText(const QString &text) const override
+    {
+        return static_cast<int>(KTCollageInspectorArrangementFrameCountViewController::correctedFrameCount(
+            text.trimmed(), value(), minimum(), maximum()));
+    }
+};
+} // namespace
 
 KTCollageInspectorArrangementFrameCountViewController::KTCollageInspectorArrangementFrameCountViewController(
     KTCollageLayoutType layout, Delegate delegate)
@@ -35,9 +53,8 @@ KTCollageInspectorArrangementFrameCountViewController::KTCollageInspectorArrange
     m_slider = new KTEndMouseDownEventSendActionSlider(Qt::Horizontal, m_view);
     m_slider->setObjectName(QStringLiteral("frameCountSlider"));
     m_slider->setRange(static_cast<int>(m_minimum), static_cast<int>(m_maximum));
-    m_stepper = new KTEndMouseDownEventSendActionStepper(m_view);
+    m_stepper = new FrameCountStepper(m_view);
     m_stepper->setObjectName(QStringLiteral("frameCountStepper"));
-    // Out-of-range typing is caught by the field's range.
     m_stepper->setRange(static_cast<int>(m_minimum), static_cast<int>(m_maximum));
     m_stepper->setKeyboardTracking(false);
     row->addWidget(m_slider, 1);
@@ -71,6 +88,20 @@ void KTCollageInspectorArrangementFrameCountViewController::fixFrameCountControl
     m_slider->setValue(static_cast<int>(count));
     m_stepper->setValue(static_cast<int>(count));
     m_currentFrameCount = count;
+}
+
+qint64 KTCollageInspectorArrangementFrameCountViewController::correctedFrameCount(const QString &text, qint64 current,
+                                                                                qint64 minimum, qint64 maximum)
+{
+    if (text.isEmpty() || !KTNumberUtil::isOnlyNumber(text))
+        return current;
+    qint64 count = 0;
+    for (const uint c : text.toUcs4()) {
+        count = count * 10 + QChar::digitValue(static_cast<char32_t>(c));
+        if (count > maximum)
+            return maximum; // also keeps a long run of digits from overflowing
+    }
+    return std::max(count, minimum);
 }
 
 void KTCollageInspectorArrangementFrameCountViewController::frameCountControlAction(qint64 a, KTCollageChange change)

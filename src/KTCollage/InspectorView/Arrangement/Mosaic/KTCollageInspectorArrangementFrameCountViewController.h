@@ -1,5 +1,6 @@
 // The frame-count panel of the mosaic and centre layouts: a slider and a
-// stepper (whose field takes typed counts) that always show the same
+// stepper (whose field takes typed counts, full-width digits too, and
+// corrects them at the end of editing) that always show the same
 // count, and the check box that makes one frame per photo instead. While
 // the mouse drags the slider or holds the stepper every count is applied
 // at once in one open undo group that the release closes; a count by key
@@ -37,6 +38,10 @@ public:
     qint64 defaultCount() const { return m_default; }
 
     void fixFrameCountControlValue(qint64 count);
+    // The count that typed text ends as: digits of any script within the
+    // range stand, below or above it the nearest end; empty or other text
+    // gives current back.
+    static qint64 correctedFrameCount(const QString &text, qint64 current, qint64 minimum, qint64 maximum);
     void resetControlToDefault();
     void setUseAllPhotoCheckBoxState(int state);
     void setUseAllPhotoCheckBoxEnabled(bool enabled);
