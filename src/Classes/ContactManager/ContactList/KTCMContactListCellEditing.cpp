@@ -38,6 +38,19 @@ struct KTCMContactListCellEditing::AutoRubyDelegate : KTCMAutoRubyDelegate {
 
 KTCMContactListCellEditing::KTCMContactListCellEditing(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
+KTCMContactListCellEditing::UndoStep::UndoStep(vp::UndoManager *undo)
+    : m_undo(undo), m_opened(undo && !undo->groupsByEvent())
+{
+    if (m_opened)
+        m_undo->beginUndoGrouping();
+}
+
+KTCMContactListCellEditing::UndoStep::~UndoStep()
+{
+    if (m_opened)
+        m_undo->endUndoGrouping();
+}
+
 KTCMContactListCellEditing::~KTCMContactListCellEditing() = default;
 
 void KTCMContactListCellEditing::attachAutoRuby(QObject *owner)
@@ -61,6 +74,7 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
     m_lastEditedRow = cell.row();
     m_lastEditedColumn = cell.column();
     vp::UndoManager *undo = m_host->undoManager();
+    std::optional<UndoStep> step(std::in_place, undo);
     QString error;
     bool changed =
         KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
@@ -96,6 +110,7 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
         if (undo && !typed && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::Combo)
             undo->setActionName(u"KTCM UpDown Item's item"_qs);
     }
+    step.reset();
     m_lastEditedRow = -1;
     m_lastEditedColumn = -1;
     if (!error.isEmpty())
@@ -132,13 +147,17 @@ bool KTCMContactListCellEditing::writeHistory(ContactXMLItem *contact, vp::Manag
     } else if (property == QLatin1String("sent") || property == QLatin1String("recieved")) {
         v = value.toInt() != 0;
     }
-    const bool changed = identifier.startsWith(QLatin1String("greeting"))
-        ? m_history->setGreetingValue(contact, identifier, v)
-        : m_history->setObjectValue(identifier, contact, row, v);
-    if (changed) {
-        registerReturnToCell(contact, identifier);
-        m_host->synchronizeViews();
+    bool changed = false;
+    {
+        const UndoStep step(m_host->undoManager());
+        changed = identifier.startsWith(QLatin1String("greeting"))
+            ? m_history->setGreetingValue(contact, identifier, v)
+            : m_history->setObjectValue(identifier, contact, row, v);
+        if (changed)
+            registerReturnToCell(contact, identifier);
     }
+    if (changed)
+        m_host->synchronizeViews();
     return changed;
 }
 
@@ -410,8 +429,11 @@ bool KTCMContactListCellEditing::setSlotLabel(ContactXMLItem *contact, const QSt
     const QString key = KTCMContactListCellValues::slotLabelKey(item, 1);
     if (key.isEmpty() || label.isEmpty() || item->valueForKey(key).toString() == label)
         return false;
-    item->setValueForKey(label, key);
-    registerReturnToCell(contact, identifier);
+    {
+        const UndoStep step(m_host->undoManager());
+        item->setValueForKey(label, key);
+        registerReturnToCell(contact, identifier);
+    }
     m_model->refreshValues();
     m_host->synchronizeViews();
     return true;

@@ -21,6 +21,7 @@ class QMenu;
 class QObject;
 namespace vp {
 class ManagedObject;
+class UndoManager;
 }
 
 class KTCMContactListCellEditing : public KTCMContactListPart {
@@ -58,6 +59,20 @@ public:
     // the one before; past the row's end the next (previous) row's first
     // (last) cell; Return after the last row adds a contact.
     void editEnded(const QModelIndex &cell, QWidget *editor, KTCMTableView::EditMove move);
+    // The undo step of one edit: the registrations of the event's turn, which
+    // the manager groups itself (so an edit that changes nothing leaves no
+    // step); a manager that does not group by event gets a group here.
+    class UndoStep {
+    public:
+        explicit UndoStep(vp::UndoManager *undo);
+        ~UndoStep();
+        UndoStep(const UndoStep &) = delete;
+        UndoStep &operator=(const UndoStep &) = delete;
+
+    private:
+        vp::UndoManager *m_undo;
+        bool m_opened;
+    };
     // Registers, in the open undo group, that undoing or redoing it returns
     // to this cell, and names the group after the cell's item.
     void registerReturnToCell(ContactXMLItem *contact, const QString &identifier);

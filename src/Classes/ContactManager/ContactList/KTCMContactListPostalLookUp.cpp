@@ -20,6 +20,8 @@
 
 #include <QHeaderView>
 
+#include <optional>
+
 KTCMContactListPostalLookUp::KTCMContactListPostalLookUp(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
 QString KTCMContactListPostalLookUp::partnerColumnOf(const QString &identifier)
@@ -128,6 +130,7 @@ KTCMContactListPostalLookUp::Found KTCMContactListPostalLookUp::lookUp(ContactXM
     if (!found)
         return Found::NotFound;
     bool changed = false;
+    std::optional<KTCMContactListCellEditing::UndoStep> step(std::in_place, m_host->undoManager());
     const auto set = [&](const QString &value, const QString &key) {
         if (c->valueForKey(key).toString() != value) {
             c->setValueForKey(value, key);
@@ -151,6 +154,9 @@ KTCMContactListPostalLookUp::Found KTCMContactListPostalLookUp::lookUp(ContactXM
     if (changed) {
         KTCMContactSearchKeys::updateFilterFieldValue(c);
         m_editing->registerReturnToCell(c, id);
+    }
+    step.reset();
+    if (changed) {
         m_model->refreshValues();
         m_host->synchronizeViews();
     }
