@@ -12,6 +12,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListModel.h"
 #include "KTCMContactListOperationHelper.h"
+#include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListRowTree.h"
 #include "KTCMContactListRowCommands.h"
 #include "KTCMContactListSelectionSync.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 // The name cells' field editor reports here; the reading itself is written
 // with the name (writeBack), so one undo step holds both.
@@ -35,6 +37,19 @@ struct KTCMContactListCellEditing::AutoRubyDelegate : KTCMAutoRubyDelegate {
 };
 
 KTCMContactListCellEditing::KTCMContactListCellEditing(KTCMListTableView &list) : KTCMContactListPart(list) {}
+
+KTCMContactListCellEditing::UndoStep::UndoStep(vp::UndoManager *undo)
+    : m_undo(undo), m_opened(undo && !undo->groupsByEvent())
+{
+    if (m_opened)
+        m_undo->beginUndoGrouping();
+}
+
+KTCMContactListCellEditing::UndoStep::~UndoStep()
+{
+    if (m_opened)
+        m_undo->endUndoGrouping();
+}
 
 KTCMContactListCellEditing::~KTCMContactListCellEditing() = default;
 
@@ -59,8 +74,7 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
     m_lastEditedRow = cell.row();
     m_lastEditedColumn = cell.column();
     vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    std::optional<UndoStep> step(std::in_place, undo);
     QString error;
     bool changed =
         KTCMContactListCellValues::setObjectValue(contact, identifier, value, m_model->cellContext(), typed, &error);
@@ -88,19 +102,21 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
                 m_autoRuby->clearBuffer();
         }
     }
-    // A chosen entry of a slot cell moved to the first slot.
-    if (undo && changed && !typed && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::Combo)
-        undo->setActionName(u"KTCM UpDown Item's item"_qs);
-    if (undo)
-        undo->endUndoGrouping();
+    // The edit is the step of this event (no group of its own: an edit that
+    // changes nothing leaves nothing to undo), named after the cell's item;
+    // a chosen entry of a slot cell moved to the first slot.
+    if (changed) {
+        registerReturnToCell(contact, identifier);
+        if (undo && !typed && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::Combo)
+            undo->setActionName(u"KTCM UpDown Item's item"_qs);
+    }
+    step.reset();
     m_lastEditedRow = -1;
     m_lastEditedColumn = -1;
     if (!error.isEmpty())
         m_host->presentError(error);
-    if (changed) {
-        rememberEditedCell(contact, identifier);
+    if (changed)
         m_host->synchronizeViews();
-    }
     return changed;
 }
 
@@ -131,18 +147,17 @@ bool KTCMContactListCellEditing::writeHistory(ContactXMLItem *contact, vp::Manag
     } else if (property == QLatin1String("sent") || property == QLatin1String("recieved")) {
         v = value.toInt() != 0;
     }
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    const bool changed = identifier.startsWith(QLatin1String("greeting"))
-        ? m_history->setGreetingValue(contact, identifier, v)
-        : m_history->setObjectValue(identifier, contact, row, v);
-    if (undo)
-        undo->endUndoGrouping();
-    if (changed) {
-        rememberEditedCell(contact, identifier);
-        m_host->synchronizeViews();
+    bool changed = false;
+    {
+        const UndoStep step(m_host->undoManager());
+        changed = identifier.startsWith(QLatin1String("greeting"))
+            ? m_history->setGreetingValue(contact, identifier, v)
+            : m_history->setObjectValue(identifier, contact, row, v);
+        if (changed)
+            registerReturnToCell(contact, identifier);
     }
+    if (changed)
+        m_host->synchronizeViews();
     return changed;
 }
 
@@ -203,38 +218,64 @@ void KTCMContactListCellEditing::step(bool back)
         return;
     // An editor left open would write its old text over the undone value.
     m_outline->abandonEditing();
-    QList<EditedCell> &from = back ? m_undoCells : m_redoCells;
-    QList<EditedCell> &to = back ? m_redoCells : m_undoCells;
-    // Cell edits are the unnamed steps; named ones (paste, delete, moves) redraw the list.
-    const bool cellEdit = (back ? undo->undoActionName() : undo->redoActionName()).isEmpty() && !from.isEmpty();
+    // A cell edit's step says where it was made (registerReturnToCell);
+    // others (paste, delete, moves) redraw the list.
+    m_returnTo.reset();
     if (back)
         undo->undo();
     else
         undo->redo();
-    if (cellEdit) {
-        const EditedCell cell = from.takeLast();
-        to << cell;
-        returnToCell(cell);
-    } else {
+    const std::optional<EditedCell> cell = std::exchange(m_returnTo, std::nullopt);
+    if (cell)
+        returnToCell(*cell);
+    else
         m_rows->reload();
-    }
 }
 
-QModelIndex KTCMContactListCellEditing::nextEditableCell(const QModelIndex &row, int afterVisual) const
+void KTCMContactListCellEditing::registerReturnToCell(ContactXMLItem *contact, const QString &identifier)
+{
+    vp::UndoManager *undo = m_host->undoManager();
+    if (!undo || !undo->isUndoRegistrationEnabled())
+        return;
+    const EditedCell cell {contact, identifier};
+    // Undone or redone, the step registers itself again for the way back.
+    undo->registerUndo(&m_list, [this, cell] {
+        registerReturnToCell(cell.contact, cell.identifier);
+        m_returnTo = cell;
+    });
+    if (!undo->isUndoing() && !undo->isRedoing())
+        undo->setActionName(actionNameFor(identifier));
+}
+
+QString KTCMContactListCellEditing::actionNameFor(const QString &identifier) const
+{
+    const int column = int(m_model->columns().indexOf(identifier));
+    const QString title = column >= 0 ? m_model->headerData(column, Qt::Horizontal).toString() : QString();
+    return title.isEmpty() ? m_host->itemNameFromIdentifier(identifier) : title;
+}
+
+QModelIndex KTCMContactListCellEditing::editableCellBeside(const QModelIndex &row, int visual, int step) const
 {
     QHeaderView *h = m_outline->header();
-    for (int v = afterVisual + 1; v < h->count(); ++v) {
+    for (int v = visual + step; v >= 0 && v < h->count(); v += step) {
         const int column = h->logicalIndex(v);
         if (h->isSectionHidden(column))
             continue;
         const QModelIndex cell = m_model->index(row.row(), column, row.parent());
-        const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
-        const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
-            || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
-        if (text && (cell.flags() & Qt::ItemIsEditable))
+        if (KTCMListCellDelegate::editsAsText(cell) && (cell.flags() & Qt::ItemIsEditable))
             return cell;
     }
     return {};
+}
+
+QModelIndex KTCMContactListCellEditing::nextEditableCell(const QModelIndex &row, int afterVisual) const
+{
+    return editableCellBeside(row, afterVisual, 1);
+}
+
+QModelIndex KTCMContactListCellEditing::previousEditableCell(const QModelIndex &row, int beforeVisual) const
+{
+    return editableCellBeside(row, beforeVisual, -1);
 }
 
 void KTCMContactListCellEditing::editCell(const QModelIndex &cell)
@@ -257,32 +298,67 @@ bool KTCMContactListCellEditing::beginEditingFirstEditableCell(ContactXMLItem *c
     return true;
 }
 
-void KTCMContactListCellEditing::editNextCellAfterReturn(ContactXMLItem *contact, const QString &identifier)
+void KTCMContactListCellEditing::editEnded(const QModelIndex &cell, QWidget *editor, KTCMTableView::EditMove move)
 {
-    // The list may have been rebuilt by the edit: find the cell again.
-    const QModelIndex row = m_model->indexForContact(contact);
-    const int column = int(m_model->columns().indexOf(identifier));
-    if (!row.isValid() || column < 0)
+    using Move = KTCMTableView::EditMove;
+    const KTCMListNode *n = m_model->nodeForIndex(cell);
+    ContactXMLItem *contact = n && (n->kind == KTCMListNode::Contact || n->kind == KTCMListNode::History) ? n->contact : nullptr;
+    const QString id = m_model->columns().value(cell.column());
+    const int visual = m_outline->header()->visualIndex(cell.column());
+    const QPersistentModelIndex at(cell);
+    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+    // Tab out of a postal-code cell looks the typed code up; the look-up
+    // writes the code and the address, or the typed text is written as it
+    // stands and Tab goes on.
+    if ((move == Move::Next || move == Move::Previous) && n && n->kind == KTCMListNode::Contact && line
+        && m_postal->looksUpWhenLeaving(id, line->text())) {
+        const QString typed = line->text();
+        m_outline->closeCellEditor(false);
+        QPointer<KTCMListTableView> self(&m_list);
+        QMetaObject::invokeMethod(&m_list, [this, self, contact, id, typed, visual, move] {
+            if (!self || !m_rows->displayedContacts().contains(contact) || m_postal->lookUpTypedPostalCode(contact, id, typed))
+                return;
+            const QModelIndex again = m_model->indexForContact(contact, int(m_model->columns().indexOf(id)));
+            m_model->setData(again, typed, Qt::EditRole);
+            goOn(again, contact, visual, move);
+        }, Qt::QueuedConnection);
         return;
-    if (const QModelIndex next = nextEditableCell(row, m_outline->header()->visualIndex(column)); next.isValid()) {
+    }
+    m_outline->closeCellEditor(true);
+    goOn(at, contact, visual, move);
+}
+
+void KTCMContactListCellEditing::goOn(const QPersistentModelIndex &cell, ContactXMLItem *contact, int visual,
+                                      KTCMTableView::EditMove move)
+{
+    using Move = KTCMTableView::EditMove;
+    if (move == Move::Stay)
+        return;
+    // The write may have rebuilt the list: the contact's row, wherever it is now.
+    QModelIndex row = cell.isValid() ? QModelIndex(cell).siblingAtColumn(0) : QModelIndex();
+    if (!row.isValid() && contact)
+        row = m_model->indexForContact(contact);
+    if (!row.isValid())
+        return;
+    const bool back = move == Move::Previous;
+    if (const QModelIndex next = editableCellBeside(row, visual, back ? -1 : 1); next.isValid()) {
         editCell(next);
         return;
     }
-    // The next contact's first cell; after the last contact a new contact.
-    const QList<ContactXMLItem *> shown = m_rows->displayedContacts();
-    const qsizetype at = shown.indexOf(contact);
-    if (at >= 0 && at + 1 < shown.size()) {
-        m_selection->selectContacts({shown[at + 1]});
-        beginEditingFirstEditableCell(shown[at + 1]);
-    } else {
-        m_commands->addContact();
+    // Past the row's end: the first (last) cell of the next (previous) row that has one.
+    const int from = back ? m_outline->header()->count() : -1;
+    for (QModelIndex other = back ? m_outline->indexAbove(row) : m_outline->indexBelow(row); other.isValid();
+         other = back ? m_outline->indexAbove(other) : m_outline->indexBelow(other)) {
+        const QModelIndex target = editableCellBeside(other.siblingAtColumn(0), from, back ? -1 : 1);
+        if (!target.isValid())
+            continue;
+        m_outline->selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        editCell(target);
+        return;
     }
-}
-
-void KTCMContactListCellEditing::rememberEditedCell(ContactXMLItem *contact, const QString &identifier)
-{
-    m_undoCells << EditedCell {contact, identifier};
-    m_redoCells.clear();
+    // Return after the last row adds a contact.
+    if (move == Move::Return)
+        m_commands->addContact();
 }
 
 void KTCMContactListCellEditing::requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd)
@@ -353,13 +429,11 @@ bool KTCMContactListCellEditing::setSlotLabel(ContactXMLItem *contact, const QSt
     const QString key = KTCMContactListCellValues::slotLabelKey(item, 1);
     if (key.isEmpty() || label.isEmpty() || item->valueForKey(key).toString() == label)
         return false;
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    item->setValueForKey(label, key);
-    if (undo)
-        undo->endUndoGrouping();
-    rememberEditedCell(contact, identifier);
+    {
+        const UndoStep step(m_host->undoManager());
+        item->setValueForKey(label, key);
+        registerReturnToCell(contact, identifier);
+    }
     m_model->refreshValues();
     m_host->synchronizeViews();
     return true;

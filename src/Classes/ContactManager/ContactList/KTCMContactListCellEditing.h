@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KTCMContactListPart.h"
+#include "KTCMTableView.h"
 
 #include <QList>
 
@@ -12,12 +13,15 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class ContactXMLItem;
 class KTCMAutoRubyTextView;
 class QMenu;
 class QObject;
 namespace vp {
 class ManagedObject;
+class UndoManager;
 }
 
 class KTCMContactListCellEditing : public KTCMContactListPart {
@@ -41,16 +45,37 @@ public:
     // Undo and redo of the book, returning to the cell last edited.
     void undo();
     void redo();
+    // The editable text cells of the row after (before) the column shown at
+    // that position; invalid when there is none.
     QModelIndex nextEditableCell(const QModelIndex &row, int afterVisual) const;
+    QModelIndex previousEditableCell(const QModelIndex &row, int beforeVisual) const;
     void editCell(const QModelIndex &cell);
     // Opens the editor of the contact's first editable text cell, in the
     // columns' shown order; false when the row has none.
     bool beginEditingFirstEditableCell(ContactXMLItem *contact);
-    // After Return in a cell: the next editable cell of the row, else the
-    // next contact's first, else a new contact at the end.
-    void editNextCellAfterReturn(ContactXMLItem *contact, const QString &identifier);
-    // The cell an undo or redo returns to.
-    void rememberEditedCell(ContactXMLItem *contact, const QString &identifier);
+    // A key ended the edit of the cell: the text is written into the cell's
+    // own record (or, Tab out of a postal code, looked up first), then Tab
+    // and Return go on to the next editable cell of the row and Shift+Tab to
+    // the one before; past the row's end the next (previous) row's first
+    // (last) cell; Return after the last row adds a contact.
+    void editEnded(const QModelIndex &cell, QWidget *editor, KTCMTableView::EditMove move);
+    // The undo step of one edit: the registrations of the event's turn, which
+    // the manager groups itself (so an edit that changes nothing leaves no
+    // step); a manager that does not group by event gets a group here.
+    class UndoStep {
+    public:
+        explicit UndoStep(vp::UndoManager *undo);
+        ~UndoStep();
+        UndoStep(const UndoStep &) = delete;
+        UndoStep &operator=(const UndoStep &) = delete;
+
+    private:
+        vp::UndoManager *m_undo;
+        bool m_opened;
+    };
+    // Registers, in the open undo group, that undoing or redoing it returns
+    // to this cell, and names the group after the cell's item.
+    void registerReturnToCell(ContactXMLItem *contact, const QString &identifier);
     void requestEdit(ContactXMLItem *contact, const QString &identifier, bool caretAtEnd);
     // The label menu of a slot cell: rebuilt from the book's current labels of
     // the cell's kind, the first slot's label checked; choosing an entry sets
@@ -77,12 +102,18 @@ private:
     void returnToCell(const EditedCell &cell);
     // One step of undo (back) or redo, returning to the cell it edited.
     void step(bool back);
+    // Goes on from the edited cell of the row (the row found again by its
+    // contact when the list was rebuilt meanwhile) as the key asks.
+    void goOn(const QPersistentModelIndex &cell, ContactXMLItem *contact, int visual, KTCMTableView::EditMove move);
+    QModelIndex editableCellBeside(const QModelIndex &row, int visual, int step) const;
+    // The name of an edit of the item in the Edit menu: the column's title.
+    QString actionNameFor(const QString &identifier) const;
 
     int m_shiftToEditDelay = 100;
     int m_lastEditedRow = -1;
     int m_lastEditedColumn = -1;
-    QList<EditedCell> m_undoCells;
-    QList<EditedCell> m_redoCells;
+    // The cell the undo or redo under way returns to.
+    std::optional<EditedCell> m_returnTo;
     KTCMAutoRubyTextView *m_autoRuby = nullptr;
     bool m_autoRubyEnabled = true;
     struct AutoRubyDelegate;

@@ -17,9 +17,10 @@
 #include "Classes/Util/KTBeep.h"
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
-#include "Platform/Foundation/UndoManager.h"
 
 #include <QHeaderView>
+
+#include <optional>
 
 KTCMContactListPostalLookUp::KTCMContactListPostalLookUp(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
@@ -48,6 +49,21 @@ bool KTCMContactListPostalLookUp::hasLookUpPartnerColumn(const QString &identifi
     return !partner.isEmpty() && column >= 0 && !m_outline->header()->isSectionHidden(column);
 }
 
+bool KTCMContactListPostalLookUp::looksUpWhenLeaving(const QString &identifier, const QString &typed) const
+{
+    return m_autoPostCode && KTCMContactListColumns::columnInfo(identifier).kind == KTCMCellKind::PostCode
+        && hasLookUpPartnerColumn(identifier) && typed.size() > 2;
+}
+
+bool KTCMContactListPostalLookUp::lookUpTypedPostalCode(ContactXMLItem *contact, const QString &identifier,
+                                                        const QString &typed)
+{
+    if (!contact || !looksUpWhenLeaving(identifier, typed))
+        return false;
+    const Found found = lookUp(contact, identifier, false, typed);
+    return found == Found::Written || found == Found::Unchanged;
+}
+
 bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, bool silent, const QString &typed)
 {
     KTCMListNode *n = m_model->nodeForIndex(index);
@@ -55,11 +71,35 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
         return false;
     ContactXMLItem *c = n->contact;
     const QString id = m_model->columns().value(index.column());
+    switch (lookUp(c, id, silent, typed)) {
+    case Found::Written:
+        return true;
+    case Found::Unchanged:
+    case Found::NotLookedUp:
+        return false;
+    case Found::TooShort:
+        // Two characters or fewer are too few to look up: back to the cell.
+        m_editing->requestEdit(c, id, false);
+        return false;
+    case Found::NotFound:
+        break;
+    }
+    // A failed postal look-up goes on to the next cell, an address one stays.
+    const bool byCode = KTCMContactListColumns::columnInfo(id).kind == KTCMCellKind::PostCode;
+    const QModelIndex next =
+        byCode ? m_editing->nextEditableCell(index, m_outline->header()->visualIndex(index.column())) : QModelIndex();
+    m_editing->requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
+    return false;
+}
+
+KTCMContactListPostalLookUp::Found KTCMContactListPostalLookUp::lookUp(ContactXMLItem *c, const QString &id, bool silent,
+                                                                       const QString &typed)
+{
     const QString resolved = KTCMContactListCellValues::resolvedIdentifier(c, id, m_model->cellContext());
     const KTCMCellKind kind = KTCMContactListColumns::columnInfo(id).kind;
     if (resolved.isEmpty() || (kind != KTCMCellKind::PostCode && kind != KTCMCellKind::AddressLine1)
         || !hasLookUpPartnerColumn(id))
-        return false;
+        return Found::NotLookedUp;
     const bool byCode = kind == KTCMCellKind::PostCode;
     const QString prefix = resolved.left(resolved.indexOf(byCode ? u"PostCode"_qs : u"AddressLine1"_qs));
     const QString codeKey = prefix + u"PostCode"_qs;
@@ -73,11 +113,8 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
     if (byCode) {
         const QString code = KTCMContactListCellValues::normalizedPostCodeInput(
             typed.isNull() ? c->valueForKey(codeKey).toString() : typed);
-        // Two characters or fewer are too few to look up: back to the cell.
-        if (code.size() <= 2) {
-            m_editing->requestEdit(c, id, false);
-            return false;
-        }
+        if (code.size() <= 2)
+            return Found::TooShort;
         found = dic.lookupZipSilentDicSelZipSelAddrSelOffice(code, silent, 0, &zip, &address, &office) == 0
             && !address.isEmpty();
     } else {
@@ -90,23 +127,17 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
                                                           c->valueForKey(codeKey).toString(), silent, &zip, &sub)
                 != -1;
     }
-    if (!found) {
-        // A failed postal look-up goes on to the next cell, an address one stays.
-        const QModelIndex next = byCode ? m_editing->nextEditableCell(index, m_outline->header()->visualIndex(index.column()))
-                                        : QModelIndex();
-        m_editing->requestEdit(c, next.isValid() ? m_model->columns().value(next.column()) : id, false);
-        return false;
-    }
-    vp::UndoManager *undo = m_host->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
+    if (!found)
+        return Found::NotFound;
     bool changed = false;
+    std::optional<KTCMContactListCellEditing::UndoStep> step(std::in_place, m_host->undoManager());
     const auto set = [&](const QString &value, const QString &key) {
         if (c->valueForKey(key).toString() != value) {
             c->setValueForKey(value, key);
             changed = true;
         }
     };
+    // The address first, then the code (the order the card writes them in).
     if (byCode && !address.isEmpty())
         set(address, lineKeys[0]);
     if (!zip.isEmpty())
@@ -120,15 +151,16 @@ bool KTCMContactListPostalLookUp::lookUpPostalCode(const QModelIndex &index, boo
         }
         set(name, u"organizationName"_qs);
     }
-    if (undo)
-        undo->endUndoGrouping();
     if (changed) {
         KTCMContactSearchKeys::updateFilterFieldValue(c);
-        m_editing->rememberEditedCell(c, id);
+        m_editing->registerReturnToCell(c, id);
+    }
+    step.reset();
+    if (changed) {
         m_model->refreshValues();
         m_host->synchronizeViews();
     }
     // Editing goes on in the filled-in cell, the caret at its end.
     m_editing->requestEdit(c, partner, true);
-    return changed;
+    return changed ? Found::Written : Found::Unchanged;
 }

@@ -9,7 +9,9 @@
 #include "KTCMListTableView.h"
 #include "KTCMTableView.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 
 KTCMContactListSelectionSync::KTCMContactListSelectionSync(KTCMListTableView &list) : KTCMContactListPart(list) {}
@@ -57,8 +59,15 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
     }
     m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     if (last.isValid()) {
-        m_outline->selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
-        m_outline->scrollTo(last);
+        // The current cell stays in its column; only the rows scroll, so a
+        // click far right in the list keeps the columns where they were.
+        const QModelIndex current = m_outline->currentIndex();
+        const int column = current.isValid() ? current.column() : m_outline->header()->logicalIndexAt(0);
+        const QModelIndex at = m_model->index(last.row(), std::max(column, 0), last.parent());
+        m_outline->selectionModel()->setCurrentIndex(at, QItemSelectionModel::NoUpdate);
+        const int left = m_outline->horizontalScrollBar()->value();
+        m_outline->scrollTo(at);
+        m_outline->horizontalScrollBar()->setValue(left);
     }
     m_pushingSelection = false;
 }

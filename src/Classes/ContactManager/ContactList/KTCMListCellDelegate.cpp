@@ -22,9 +22,37 @@ bool isPopUp(KTCMCellKind k)
     return k == KTCMCellKind::PrintStatus || k == KTCMCellKind::Location || k == KTCMCellKind::BloodType
         || k == KTCMCellKind::Folder || k == KTCMCellKind::LegacyMark;
 }
+
+// History and greeting cells with titles to choose from (marks, yes/no).
+bool isHistoryPopUp(const QModelIndex &index)
+{
+    return KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt()) == KTCMCellKind::History
+        && !index.data(KTCMContactListModel::PopUpTitlesRole).toStringList().isEmpty();
+}
 } // namespace
 
 KTCMListCellDelegate::KTCMListCellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+bool KTCMListCellDelegate::editsAsText(const QModelIndex &index)
+{
+    switch (KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt())) {
+    case KTCMCellKind::Text:
+    case KTCMCellKind::PostCode:
+    case KTCMCellKind::AddressLine1:
+    case KTCMCellKind::Combo:
+    case KTCMCellKind::Date:
+        return true;
+    case KTCMCellKind::History:
+        return !isHistoryPopUp(index);
+    default:
+        return false;
+    }
+}
+
+bool KTCMListCellDelegate::editsAsPopUp(const QModelIndex &index)
+{
+    return isPopUp(KTCMCellKind(index.data(KTCMContactListModel::CellKindRole).toInt())) || isHistoryPopUp(index);
+}
 
 void KTCMListCellDelegate::enteredEditColumn(const QString &identifier) const
 {
@@ -54,9 +82,7 @@ QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
     const QString id = index.data(KTCMContactListModel::IdentifierRole).toString();
     const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
     enteredEditColumn(id);
-    m_lastIndex = index;
-    if (isPopUp(info.kind)
-        || (info.kind == KTCMCellKind::History && !index.data(KTCMContactListModel::PopUpTitlesRole).toStringList().isEmpty())) {
+    if (editsAsPopUp(index)) {
         auto *box = new QComboBox(parent);
         box->addItems(index.data(KTCMContactListModel::PopUpTitlesRole).toStringList());
         return box;
@@ -83,6 +109,14 @@ QWidget *KTCMListCellDelegate::createEditor(QWidget *parent, const QStyleOptionV
 
 void KTCMListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
+    // A redraw of the row while the user types keeps what was typed.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (auto *box = qobject_cast<QComboBox *>(editor); box && box->isEditable())
+        line = box->lineEdit();
+    if (line && line->isModified())
+        return;
+    // An editor opened with its text selected stays ready to be typed over.
+    const bool allSelected = line && !line->text().isEmpty() && line->selectedText() == line->text();
     if (auto *box = qobject_cast<QComboBox *>(editor)) {
         if (box->isEditable()) {
             box->setCurrentIndex(box->count() > 0 ? 0 : -1);
@@ -92,6 +126,8 @@ void KTCMListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
         return;
     }
     QStyledItemDelegate::setEditorData(editor, index);
+    if (allSelected)
+        line->selectAll();
 }
 
 void KTCMListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

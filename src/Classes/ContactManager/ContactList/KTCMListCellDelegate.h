@@ -27,8 +27,10 @@ public:
     // Called with every text editor made for a cell (the list attaches the
     // automatic-reading field editor to name cells).
     void setEditorCreated(std::function<void(QLineEdit *, const QModelIndex &)> f) { m_editorCreated = std::move(f); }
-    // The cell of the editor made last.
-    QModelIndex lastEditedIndex() const { return m_lastIndex; }
+    // How a cell is edited: in a text field (a click on the selected row, Tab
+    // and Return stop there) or in a pop-up (opens with one click).
+    static bool editsAsText(const QModelIndex &index);
+    static bool editsAsPopUp(const QModelIndex &index);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -56,7 +58,6 @@ private:
     bool m_autoIME = false;
     int m_delay = 100;
     mutable QString m_lastEdited;
-    mutable QPersistentModelIndex m_lastIndex;
     std::function<void(QLineEdit *, const QModelIndex &)> m_editorCreated;
     std::function<bool(const QModelIndex &)> m_buttonShown;
     std::function<void(const QModelIndex &)> m_buttonClicked;

@@ -109,19 +109,10 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             [this](const QPoint &p) { m_commands->showRowMenu(p); });
     connect(m_outline, &KTCMTableView::deleteRequested, this, [this] { m_commands->deleteCommand(); });
     connect(m_outline, &KTCMTableView::doubleClickedOutsideRows, this, [this] { m_commands->addContact(); });
-    // Return goes on to the next cell (queued: the edit is written first).
-    connect(m_outline, &KTCMTableView::editEndedByReturn, this, [this](const QModelIndex &cell) {
-        const KTCMListNode *n = m_model->nodeForIndex(cell);
-        if (!n || n->kind != KTCMListNode::Contact)
-            return;
-        QPointer<KTCMListTableView> self(this);
-        ContactXMLItem *contact = n->contact;
-        const QString id = m_model->columns().value(cell.column());
-        QMetaObject::invokeMethod(this, [self, contact, id] {
-            // Only a contact the list still shows (it may have gone meanwhile).
-            if (self && self->displayedContacts().contains(contact))
-                self->m_editing->editNextCellAfterReturn(contact, id);
-        }, Qt::QueuedConnection);
+    // Tab, Shift+Tab and Return write the edit into its own record and go on
+    // from there; Tab out of a postal-code cell may look the address up.
+    m_outline->setEditMoveHandler([this](const QModelIndex &cell, QWidget *editor, KTCMTableView::EditMove move) {
+        m_editing->editEnded(cell, editor, move);
     });
     // Postal-code and address cells look up beside a shown partner column;
     // slot cells open their label menu.
@@ -144,18 +135,6 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
             const QRect at = KTCMListCellDelegate::cellButtonRect(m_outline->visualRect(cell));
             menu.exec(m_outline->viewport()->mapToGlobal(at.bottomLeft()));
         });
-    // Tab or Back-tab out of a postal-code cell looks the address up
-    // ("KTInputSettings" "ListWindowSettings" "AutoPostCode").
-    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this,
-            [this](QWidget *editor, QAbstractItemDelegate::EndEditHint hint) {
-                const QModelIndex cell = m_delegate->lastEditedIndex();
-                const auto kind = KTCMCellKind(cell.data(KTCMContactListModel::CellKindRole).toInt());
-                const bool tabbed =
-                    hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
-                auto *line = qobject_cast<QLineEdit *>(editor);
-                if (m_postal->autoPostCode() && tabbed && kind == KTCMCellKind::PostCode && line && line->text().size() > 2)
-                    m_postal->lookUpPostalCode(cell, false, line->text());
-            });
     m_editing->attachAutoRuby(this);
     // The window giving up the keyboard gives the user's input source back.
     connect(qApp, &QApplication::focusWindowChanged, this, [this](QWindow *now) {

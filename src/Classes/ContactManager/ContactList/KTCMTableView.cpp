@@ -3,15 +3,21 @@
 
 #include "KTCMContactListModel.h"
 #include "KTCMContactListColumns.h"
+#include "KTCMListCellDelegate.h"
 #include "KTCMListMetrics.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <optional>
 
 KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(new KTCMFloatingOutlineRowView(this, this))
 {
@@ -117,6 +123,19 @@ void KTCMTableView::keyPressEvent(QKeyEvent *event)
         emit deleteRequested();
         return;
     }
+    // Escape out of editing narrows a selection of many rows to its first.
+    if (event->key() == Qt::Key_Escape && state() != EditingState) {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        if (rows.size() > 1) {
+            QModelIndex first = rows.first();
+            for (const QModelIndex &r : rows)
+                if (visualRect(r).top() < visualRect(first).top())
+                    first = r;
+            selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        }
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 
@@ -129,13 +148,11 @@ void KTCMTableView::mouseReleaseEvent(QMouseEvent *event)
     m_inDoubleClick = false;
     QTreeView::mouseReleaseEvent(event);
     // One plain click on an editable text cell edits it, once its row is the selection.
-    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
-    const bool text = kind == KTCMCellKind::Text || kind == KTCMCellKind::PostCode
-        || kind == KTCMCellKind::AddressLine1 || kind == KTCMCellKind::Combo || kind == KTCMCellKind::Date;
-    if (plainClick && text && (i.flags() & Qt::ItemIsEditable) && selectionModel()->selectedRows().size() == 1
-        && selectionModel()->isRowSelected(i.row(), i.parent()) && state() != EditingState) {
+    if (plainClick && KTCMListCellDelegate::editsAsText(i) && (i.flags() & Qt::ItemIsEditable)
+        && selectionModel()->selectedRows().size() == 1 && selectionModel()->isRowSelected(i.row(), i.parent())
+        && state() != EditingState) {
         m_clickEditCell = i;
-        m_clickEdit.start(QApplication::doubleClickInterval());
+        m_clickEdit.start(m_clickEditDelay >= 0 ? m_clickEditDelay : QApplication::doubleClickInterval());
     }
 }
 
@@ -174,58 +191,139 @@ void KTCMTableView::leaveEvent(QEvent *event)
 
 void KTCMTableView::abandonEditing()
 {
-    if (state() != EditingState)
+    if (state() == EditingState && indexWidget(m_edited))
+        closeCellEditor(false);
+}
+
+void KTCMTableView::closeCellEditor(bool write)
+{
+    QPointer<QWidget> editor = indexWidget(m_edited);
+    if (!editor)
         return;
-    if (QWidget *editor = indexWidget(currentIndex()))
-        QTreeView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    // The text goes into the cell the editor was opened on (the model finds
+    // it by the editor), then the editor goes.
+    if (write)
+        commitData(editor);
+    if (editor)
+        closeEditor(editor, write ? QAbstractItemDelegate::SubmitModelCache : QAbstractItemDelegate::RevertModelCache);
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool KTCMTableView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!QTreeView::edit(index, trigger, event))
         return false;
-    // Only Return typed into the editor goes on to the next cell.
-    m_returnPressed = false;
-    if (QWidget *editor = indexWidget(index)) {
-        editor->installEventFilter(this);
-        for (QWidget *child : editor->findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
+    QWidget *editor = indexWidget(index);
+    if (!editor)
+        return true; // a check box toggles without an editor
+    m_edited = index;
+    // The edited cell is the current one, so the keys go on from there.
+    if (currentIndex() != index)
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    // Installed after the delegate's: the editing keys reach the list first.
+    editor->installEventFilter(this);
+    for (QWidget *child : editor->findChildren<QWidget *>())
+        child->installEventFilter(this);
     return true;
 }
 
 bool KTCMTableView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            m_returnPressed = true;
+    if (!m_edited.isValid() || !watched->isWidgetType())
+        return QTreeView::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (event->type() == QEvent::KeyPress && editorKey(key))
+        return true;
+    // Undo and redo with nothing typed to take back are the book's: the
+    // editor lets the window's shortcut have them.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *line = qobject_cast<QLineEdit *>(watched);
+        if (line && ((key->matches(QKeySequence::Undo) && !line->isUndoAvailable())
+                     || (key->matches(QKeySequence::Redo) && !line->isRedoAvailable())))
+            return true;
     }
     return QTreeView::eventFilter(watched, event);
 }
 
+bool KTCMTableView::editorKey(QKeyEvent *key)
+{
+    QWidget *editor = indexWidget(m_edited);
+    if (!editor)
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    std::optional<EditMove> move;
+    switch (key->key()) {
+    case Qt::Key_Tab:
+        if (mods == Qt::NoModifier)
+            move = EditMove::Next;
+        else if (mods == Qt::ShiftModifier)
+            move = EditMove::Previous;
+        break;
+    case Qt::Key_Backtab:
+        move = EditMove::Previous;
+        break;
+    case Qt::Key_Return:
+        if (mods == Qt::NoModifier)
+            move = EditMove::Return;
+        break;
+    case Qt::Key_Enter:
+        move = EditMove::Stay;
+        break;
+    case Qt::Key_Escape:
+        // The edit is dropped; the cell keeps what it had.
+        closeCellEditor(false);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // In a one-line text the caret goes to its start or end; the row
+        // under the editor stays (a combo box steps through its entries).
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && mods == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Up)
+                line->home(false);
+            else
+                line->end(false);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!move)
+        return false;
+    // A combo box whose list is open takes Return itself.
+    if (auto *box = qobject_cast<QComboBox *>(editor); box && box->view() && box->view()->isVisible())
+        return false;
+    if (m_editMoveHandler)
+        m_editMoveHandler(m_edited, editor, *move);
+    else
+        closeCellEditor(true);
+    return true;
+}
+
 void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const QModelIndex edited = currentIndex();
-    const bool byReturn = m_returnPressed;
-    m_returnPressed = false;
-    QTreeView::closeEditor(editor, hint);
-    if (byReturn && hint == QAbstractItemDelegate::SubmitModelCache && edited.isValid())
-        emit editEndedByReturn(edited);
+    // The list's own keys decide where editing goes next (editorKey); an
+    // editor the delegate closes (focus gone elsewhere) just ends.
+    if (indexWidget(m_edited) == editor)
+        m_edited = QModelIndex();
+    QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem
+                                       ? QAbstractItemDelegate::NoHint
+                                       : hint);
 }
 
 void KTCMTableView::mousePressEvent(QMouseEvent *event)
 {
     m_clickEdit.stop();
-    m_pressed = indexAt(event->position().toPoint());
-    m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
-    QTreeView::mousePressEvent(event);
-    // Pop-up cells open with one click, as pop-up buttons do.
     const QModelIndex i = indexAt(event->position().toPoint());
-    const auto kind = KTCMCellKind(i.data(KTCMContactListModel::CellKindRole).toInt());
-    const bool popUp = kind == KTCMCellKind::PrintStatus || kind == KTCMCellKind::Location
-        || kind == KTCMCellKind::BloodType || kind == KTCMCellKind::Folder || kind == KTCMCellKind::LegacyMark;
-    if (i.isValid() && popUp && (i.flags() & Qt::ItemIsEditable) && event->button() == Qt::LeftButton)
+    m_pressed = i;
+    m_pressWasPlainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    const int scrolledFrom = horizontalScrollBar()->value();
+    QTreeView::mousePressEvent(event);
+    // Pop-up cells open with one click, as pop-up buttons do: the cell that
+    // was clicked, while it is still under the mouse.
+    if (i.isValid() && KTCMListCellDelegate::editsAsPopUp(i) && (i.flags() & Qt::ItemIsEditable)
+        && event->button() == Qt::LeftButton && horizontalScrollBar()->value() == scrolledFrom
+        && indexAt(event->position().toPoint()) == i)
         edit(i);
 }
 

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <functional>
+
 class KTCMTableView : public QTreeView, private KTCMFloatingSectionSource {
     Q_OBJECT
 public:
@@ -27,10 +29,30 @@ public:
     // Closes the cell editor, if one is open, without writing its text.
     void abandonEditing();
 
+    // The keys that end a cell's edit, as the list goes on from it.
+    enum class EditMove {
+        Next,     // Tab: the next editable cell
+        Previous, // Shift+Tab: the one before
+        Return,   // Return: the next cell, else the next row, else a new contact
+        Stay,     // Enter: the edit ends, the cell stays
+    };
+    // The wait after a plain click on the selected row before its cell edits,
+    // so that a double click stays one gesture (-1, the default: the
+    // desktop's double-click time; tests set 0).
+    void setClickEditDelay(int msecs) { m_clickEditDelay = msecs; }
+    // The cell whose editor is open (invalid when none), whatever the current index.
+    QModelIndex editedCell() const { return m_edited; }
+    // Ends the open edit: its text written into its own cell (write) or dropped;
+    // the keyboard goes back to the list.
+    void closeCellEditor(bool write);
+    // Who goes on after a key ended an edit; without one the edit is written and ends.
+    void setEditMoveHandler(std::function<void(const QModelIndex &cell, QWidget *editor, EditMove move)> handler)
+    {
+        m_editMoveHandler = std::move(handler);
+    }
+
 signals:
     void deleteRequested();
-    // Return ended the edit of a cell: the list goes on to the next cell.
-    void editEndedByReturn(const QModelIndex &cell);
     // A double click below the rows (adds a contact) and on a row.
     void doubleClickedOutsideRows();
     void rowDoubleClicked(const QModelIndex &index);
@@ -54,9 +76,13 @@ private:
     bool isHeader(const QModelIndex &row) const override;
     QString titleForSectionHeaderOfItem(const QModelIndex &row) const override;
 
+    // A key typed into the open editor that ends or leaves the edit; true when taken.
+    bool editorKey(QKeyEvent *key);
+
     KTCMFloatingOutlineRowView *m_floating;
     QPersistentModelIndex m_mouseOver;
-    bool m_returnPressed = false; // the open editor ends with Return
+    QPersistentModelIndex m_edited;
+    std::function<void(const QModelIndex &, QWidget *, EditMove)> m_editMoveHandler;
 
     QPersistentModelIndex m_pressed;
     bool m_pressWasPlainClick = false;
@@ -64,5 +90,6 @@ private:
     QTimer m_clickEdit;
     QPersistentModelIndex m_clickEditCell;
     bool m_inDoubleClick = false;
+    int m_clickEditDelay = -1;
     int m_fontSize = 13;
 };
