@@ -329,12 +329,22 @@ bool DocumentController::reviewUnsavedDocuments()
             w->raise();
             w->activateWindow();
         }
-        const int answer = askToSaveChanges(doc);
-        if (answer == 2)
-            return false;
-        if (answer == 0 && doc && !saveDocumentInteractively(doc, false))
+        if (!reviewChangesBeforeClosing(doc))
             return false;
     }
+    return true;
+}
+
+bool DocumentController::reviewChangesBeforeClosing(Document *document)
+{
+    if (!document || document->isPlaceholder() || !document->isDocumentEdited())
+        return true;
+    QPointer<Document> doc = document;
+    const int answer = askToSaveChanges(document);
+    if (answer == 2)
+        return false;
+    if (answer == 0 && doc && !saveDocumentInteractively(doc, false))
+        return false;
     return true;
 }
 

@@ -122,6 +122,11 @@ public:
     // to save its changes (保存, 保存しない, キャンセル). False cancels the
     // quit: キャンセル was chosen, or a save did not happen.
     bool reviewUnsavedDocuments();
+    // The same question for one edited document whose last window closes:
+    // true when it may close (saved, or its changes let go), false when
+    // キャンセル was chosen or the save did not happen. An unedited document
+    // closes without a question.
+    bool reviewChangesBeforeClosing(Document *document);
     // Stands in for the question (tests): 0 save, 1 don't save, 2 cancel.
     using SaveQuestion = std::function<int(Document *document)>;
     static void setSaveQuestion(SaveQuestion question);

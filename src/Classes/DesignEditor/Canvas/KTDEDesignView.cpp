@@ -285,8 +285,12 @@ void KTDEDesignView::invalidateGraphic(KTDEObject *item)
     if (!item)
         return;
     setNeedsDisplayInRect(item->drawingBounds());
-    if (!d->controller->graphics().contains(item))
+    // An item that left the design leaves the selection, and the settings
+    // column and format bar stop showing it.
+    if (d->controller->isGraphicSelected(item) && !d->controller->graphics().contains(item)) {
         d->controller->dropSelectedGraphic(item);
+        d->controller->postSelectionDidChange();
+    }
 }
 
 void KTDEDesignView::invalidateGraphics(const QList<KTDEObject *> &items)

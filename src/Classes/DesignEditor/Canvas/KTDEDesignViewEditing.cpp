@@ -37,8 +37,13 @@ void KTDEDesignViewEditing::endEditing()
     }
     KTDEObject *g = m_editingGraphic;
     KTDEObjectRef keep = g->shared_from_this();
+    // The keys go back to the canvas when the text had them.
+    const QWidget *editor = editorView();
+    const bool editorHadFocus = editor && editor->hasFocus();
     m_editingGraphic = nullptr;
     g->editing().endEditingInView(&m_view.itemHost());
+    if (editorHadFocus)
+        m_view.setFocus(Qt::OtherFocusReason);
     KTDEDocument *document = m_view.drawDocument();
     if (g->className() == QLatin1String("KTDETextArea") && document) {
         auto *text = static_cast<KTDETextArea *>(g);

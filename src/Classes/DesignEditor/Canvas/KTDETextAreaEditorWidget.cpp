@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewItemHost.h"
+#include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
 
@@ -32,8 +33,25 @@ protected:
         p.scale(scale, scale);
         m_owner->drawing().draw(p);
     }
+    bool event(QEvent *e) override
+    {
+        // The text's own editing keys reach it before the menus' shortcuts
+        // (すべてを選択 would select the design's items, 削除 delete the item).
+        if (e->type() == QEvent::ShortcutOverride && m_owner->typing().isEditingKey(static_cast<QKeyEvent *>(e))) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void keyPressEvent(QKeyEvent *e) override
     {
+        // Escape ends the editing; the text stays as typed and the item selected.
+        if (e->key() == Qt::Key_Escape && !m_owner->typing().hasMarkedText()) {
+            if (KTDEDesignViewInterface *view = m_owner->superview()) {
+                view->endEditing();
+                return;
+            }
+        }
         if (!m_owner->typing().handleKeyPress(e))
             QWidget::keyPressEvent(e);
     }
@@ -51,6 +69,17 @@ protected:
     {
         const QPointF p = e->position() / scale;
         m_owner->typing().clickAtPoint(p, e->modifiers() & Qt::ShiftModifier);
+    }
+    // A drag selects from where it started.
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (e->buttons() & Qt::LeftButton)
+            m_owner->typing().clickAtPoint(e->position() / scale, true);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_owner->typing().selectWordAtPoint(e->position() / scale);
     }
     void focusInEvent(QFocusEvent *e) override
     {

@@ -274,8 +274,12 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
     vp::Error versionError;
     if (!KTMigrationUtilities::checkVersion(path, KTDEDesignModel::kCurrentSchemaVersion, &fileVersion,
                                             &versionError)) {
+        // No error: the version check has shown its newer-release alert.
         if (versionError.isNull())
-            versionError = corrupt(path, QStringLiteral("The design was saved by a newer release of the program."));
+            versionError = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
+                                     QStringLiteral("The design was saved by a newer release of the program."),
+                                     {{QString::fromLatin1(vp::FilePathErrorKey), path},
+                                      {QString::fromLatin1(UserToldKey), true}});
         return vp::setError(error, versionError);
     }
 
@@ -325,7 +329,8 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
         if (confirm && !confirm()) {
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::KTErrorDomain), 128,
                                                  vp::localizedString(QStringLiteral("not found item's font")),
-                                                 {{QStringLiteral("url"), QUrl::fromLocalFile(path)}}));
+                                                 {{QStringLiteral("url"), QUrl::fromLocalFile(path)},
+                                                  {QString::fromLatin1(UserToldKey), true}}));
         }
         for (const KTDEObjectRef &g : scratchItems)
             g->useSystemFontIfNeed();

@@ -48,7 +48,12 @@ public:
     // items may take the system font (and the design opens as changed); a
     // refusal fails the open with error 128 of "KTErrorDomain" ("url": the
     // file). Without a confirmation set the fonts are replaced.
+    // A file of a newer release fails after the version check's own alert;
+    // its error carries UserToldKey (true), as the refused font question's does.
     bool readFromURL(const QString &path, const QString &typeName, vp::Error *error);
+    // Set in the user info of a failed read's error when the user has
+    // already been told or chose to stop: no further alert is due.
+    static constexpr const char *UserToldKey = "KTDEUserTold";
     using MissingFontConfirmation = std::function<bool()>;
     static void setMissingFontConfirmation(MissingFontConfirmation confirmation);
     static MissingFontConfirmation &missingFontConfirmation();

@@ -16,6 +16,7 @@
 #include <QDial>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <cmath>
@@ -46,6 +47,7 @@ KTDEFormatViewController::KTDEFormatViewController(QWidget *parent) : QObject(pa
         f->setObjectName(QString::fromLatin1(name));
         f->setFixedWidth(64);
         connect(f, &QLineEdit::editingFinished, this, [this, value] { changeValue(value); });
+        f->installEventFilter(this);
         row->addWidget(f);
         return f;
     };
@@ -144,8 +146,37 @@ void KTDEFormatViewController::removeObservedDesignView(const void *sender)
     m_designViewSender = nullptr;
 }
 
+bool KTDEFormatViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *f = qobject_cast<QLineEdit *>(watched);
+    if (f && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        f->isModified()) {
+        prv_updateView();
+        f->selectAll();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KTDEFormatViewController::prv_commitPendingEdit()
+{
+    // Items that left the design take nothing more.
+    syncItems();
+    for (KTDEObject *item : m_items.items())
+        if (!document() || document()->indexOfGraphic(item) < 0)
+            return;
+    for (Value v : {Value::Width, Value::Height, Value::PosX, Value::PosY, Value::Angle}) {
+        QLineEdit *f = field(v);
+        if (f->isEnabled() && f->isModified()) {
+            f->setModified(false);
+            changeValue(v);
+        }
+    }
+}
+
 void KTDEFormatViewController::updateViews()
 {
+    prv_commitPendingEdit();
     const QList<KTDEObject *> selection = m_designView ? m_designView->selectedGraphics() : QList<KTDEObject *>();
     m_itemObservers.clear();
     m_kept.clear();

@@ -67,8 +67,15 @@ public:
     QDial *itemAngleSlider() const { return m_angleSlider; }
     QCheckBox *itemIndividualSender() const { return m_individualSender; }
 
+protected:
+    // Escape in a field gives back the items' value.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Value { Width, Height, PosX, PosY, Angle };
+    // A value typed but not committed goes to the items it was typed for
+    // before the strip shows other items.
+    void prv_commitPendingEdit();
     void prv_setControllDisabled();
     void prv_updateView();
     void updateIndividualSender();

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
@@ -24,6 +25,17 @@ QValidator::State validateNumber(const QString &text, double minimum, double max
         return QValidator::Acceptable;
     static const QRegularExpression partial(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]*$"));
     return partial.match(s).hasMatch() ? QValidator::Intermediate : QValidator::Invalid;
+}
+
+// Escape: the box shows its value again, and what was typed is dropped.
+template <typename Box>
+bool revertOnEscape(Box &box, const QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_Escape)
+        return false;
+    box.setValue(box.value());
+    box.selectAll();
+    return true;
 }
 
 } // namespace
@@ -56,6 +68,12 @@ void KTDEInspectorLengthField::fixup(QString &text) const
         onRefused(text);
 }
 
+void KTDEInspectorLengthField::keyPressEvent(QKeyEvent *e)
+{
+    if (!revertOnEscape(*this, e))
+        QDoubleSpinBox::keyPressEvent(e);
+}
+
 KTDEInspectorCountField::KTDEInspectorCountField(QWidget *parent) : QSpinBox(parent)
 {
     setKeyboardTracking(false);
@@ -82,4 +100,10 @@ void KTDEInspectorCountField::fixup(QString &text) const
 {
     if (onRefused && !KTDEInspectorNumber::isBlank(text))
         onRefused(text);
+}
+
+void KTDEInspectorCountField::keyPressEvent(QKeyEvent *e)
+{
+    if (!revertOnEscape(*this, e))
+        QSpinBox::keyPressEvent(e);
 }

@@ -3,6 +3,7 @@
 // from the input method are taken, an empty, non-numeric or out-of-range
 // text is refused when editing ends and the box goes back to its previous
 // value (onRefused is told, with the text, so that the pane can say why).
+// Escape gives back the value the box had before the typing.
 #pragma once
 #include <QDoubleSpinBox>
 #include <QSpinBox>
@@ -21,6 +22,7 @@ protected:
     double valueFromText(const QString &text) const override;
     QString textFromValue(double value) const override;
     void fixup(QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // Counts.
@@ -35,4 +37,5 @@ protected:
     int valueFromText(const QString &text) const override;
     QString textFromValue(int value) const override;
     void fixup(QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

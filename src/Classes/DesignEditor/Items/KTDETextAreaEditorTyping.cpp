@@ -3,7 +3,10 @@
 // text, and the key and input-method events.
 #include "Classes/DesignEditor/Items/KTDETextAreaEditorTyping.h"
 
+#include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Items/KTDETextAreaInPlaceEditor.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +27,63 @@ int unitsAt(const QString &s, qsizetype i)
     if (i + 1 < s.size() && s.at(i).isHighSurrogate() && s.at(i + 1).isLowSurrogate())
         return 2;
     return i < s.size() ? 1 : 0;
+}
+
+// Kinds of characters whose runs make a word: Japanese text has no blanks
+// between words, so a change of script (kanji, hiragana, katakana, Latin
+// letters and digits) ends one.
+enum class CharKind { Space, Han, Hiragana, Katakana, Letter, Other };
+
+CharKind kindOf(QChar c)
+{
+    if (c.isSpace())
+        return CharKind::Space;
+    if (c.isSurrogate() || c == QChar(0x3005)) // supplementary kanji, 々
+        return CharKind::Han;
+    if (c == QChar(0x30FC)) // ー
+        return CharKind::Katakana;
+    switch (c.script()) {
+    case QChar::Script_Han: return CharKind::Han;
+    case QChar::Script_Hiragana: return CharKind::Hiragana;
+    case QChar::Script_Katakana: return CharKind::Katakana;
+    default: break;
+    }
+    return c.isLetterOrNumber() || c == QLatin1Char('_') ? CharKind::Letter : CharKind::Other;
+}
+
+qsizetype nextWordEnd(const QString &s, qsizetype i)
+{
+    while (i < s.size() && kindOf(s.at(i)) == CharKind::Space)
+        ++i;
+    if (i >= s.size())
+        return s.size();
+    const CharKind k = kindOf(s.at(i));
+    while (i < s.size() && kindOf(s.at(i)) == k)
+        ++i;
+    return i;
+}
+
+qsizetype previousWordStart(const QString &s, qsizetype i)
+{
+    while (i > 0 && kindOf(s.at(i - 1)) == CharKind::Space)
+        --i;
+    if (i <= 0)
+        return 0;
+    const CharKind k = kindOf(s.at(i - 1));
+    while (i > 0 && kindOf(s.at(i - 1)) == k)
+        --i;
+    return i;
+}
+
+qsizetype lineStart(const QString &s, qsizetype i)
+{
+    return i <= 0 ? 0 : s.lastIndexOf(QLatin1Char('\n'), i - 1) + 1;
+}
+
+qsizetype lineEnd(const QString &s, qsizetype i)
+{
+    const qsizetype n = s.indexOf(QLatin1Char('\n'), i);
+    return n < 0 ? s.size() : n;
 }
 
 } // namespace
@@ -89,6 +149,155 @@ void KTDETextAreaEditorTyping::moveCaret(int delta, bool extend)
         e.setSelectedRange({caret, 0});
 }
 
+qsizetype KTDETextAreaEditorTyping::prv_caret() const
+{
+    const vp::TextRange sel = m_editor.m_selection;
+    return sel.location == m_editor.m_anchor ? sel.end() : sel.location;
+}
+
+void KTDETextAreaEditorTyping::prv_moveCaretTo(qsizetype caret, bool extend)
+{
+    const qsizetype n = m_editor.m_storage ? m_editor.m_storage->length() : 0;
+    caret = std::clamp<qsizetype>(caret, 0, n);
+    if (extend)
+        prv_extendSelectionTo(caret);
+    else
+        m_editor.setSelectedRange({caret, 0});
+}
+
+void KTDETextAreaEditorTyping::moveToLineBoundary(bool toEnd, bool extend)
+{
+    if (!m_editor.m_storage)
+        return;
+    const QString &s = m_editor.m_storage->string();
+    const qsizetype caret = prv_caret();
+    prv_moveCaretTo(toEnd ? lineEnd(s, caret) : lineStart(s, caret), extend);
+}
+
+void KTDETextAreaEditorTyping::moveLine(int delta, bool extend)
+{
+    if (!m_editor.m_storage || delta == 0)
+        return;
+    const QString &s = m_editor.m_storage->string();
+    const qsizetype caret = prv_caret();
+    const qsizetype start = lineStart(s, caret);
+    const qsizetype column = caret - start;
+    qsizetype target;
+    if (delta < 0) {
+        // From the first line the caret goes to the start of the text.
+        if (start == 0) {
+            target = 0;
+        } else {
+            const qsizetype previous = lineStart(s, start - 1);
+            target = std::min(previous + column, start - 1);
+        }
+    } else {
+        const qsizetype end = lineEnd(s, caret);
+        if (end >= s.size()) {
+            target = s.size();
+        } else {
+            const qsizetype next = end + 1;
+            target = std::min(next + column, lineEnd(s, next));
+        }
+    }
+    // Never between the halves of a surrogate pair.
+    if (target > 0 && target < s.size() && s.at(target).isLowSurrogate())
+        --target;
+    prv_moveCaretTo(target, extend);
+}
+
+void KTDETextAreaEditorTyping::moveWord(int direction, bool extend)
+{
+    if (!m_editor.m_storage)
+        return;
+    const QString &s = m_editor.m_storage->string();
+    const qsizetype caret = prv_caret();
+    prv_moveCaretTo(direction < 0 ? previousWordStart(s, caret) : nextWordEnd(s, caret), extend);
+}
+
+void KTDETextAreaEditorTyping::selectWordAtPoint(QPointF point)
+{
+    KTDETextAreaInPlaceEditor &e = m_editor;
+    if (!e.m_storage)
+        return;
+    m_marked.clear();
+    const QString &s = e.m_storage->string();
+    if (s.isEmpty())
+        return;
+    qsizetype i = std::clamp<qsizetype>(e.drawing().characterIndexAtPoint(point), 0, s.size());
+    // At the end of a line the word before the caret is meant.
+    if (i > 0 && (i == s.size() || s.at(i) == QLatin1Char('\n')))
+        --i;
+    const CharKind k = kindOf(s.at(i));
+    qsizetype from = i, to = i + 1;
+    if (s.at(i) != QLatin1Char('\n')) {
+        while (from > 0 && kindOf(s.at(from - 1)) == k && s.at(from - 1) != QLatin1Char('\n'))
+            --from;
+        while (to < s.size() && kindOf(s.at(to)) == k && s.at(to) != QLatin1Char('\n'))
+            ++to;
+    }
+    e.setSelectedRange({from, to - from});
+}
+
+void KTDETextAreaEditorTyping::undo() { prv_replay(false); }
+
+void KTDETextAreaEditorTyping::redo() { prv_replay(true); }
+
+void KTDETextAreaEditorTyping::prv_replay(bool redo)
+{
+    KTDETextAreaInPlaceEditor &e = m_editor;
+    vp::UndoManager *um = e.m_textArea ? e.m_textArea->link().undoManager() : nullptr;
+    if (!um || !(redo ? um->canRedo() : um->canUndo()))
+        return;
+    m_marked.clear();
+    if (redo)
+        um->redo();
+    else
+        um->undo();
+    // The caret stays inside the text the step gave back.
+    e.changed();
+}
+
+bool KTDETextAreaEditorTyping::isEditingKey(const QKeyEvent *e) const
+{
+    // While text is marked every key is the input method's.
+    if (hasMarkedText())
+        return true;
+    // Undo and redo stay in the text while they undo its typing; an earlier
+    // change (the item's creation) is the menu's, which ends the editing.
+    const KTDETextAreaInPlaceEditor &ed = m_editor;
+    vp::UndoManager *um = ed.m_textArea ? ed.m_textArea->link().undoManager() : nullptr;
+    const QString typing = vp::localizedString(QStringLiteral("Typing"), QStringLiteral("UndoStrings"));
+    if (e->matches(QKeySequence::Undo))
+        return um && um->canUndo() && um->undoActionName() == typing;
+    if (e->matches(QKeySequence::Redo))
+        return um && um->canRedo() && um->redoActionName() == typing;
+    for (QKeySequence::StandardKey k :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+          QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord,
+          QKeySequence::SelectPreviousWord, QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+          QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument})
+        if (e->matches(k))
+            return true;
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default: break;
+    }
+    // Plain characters are typed, never menu shortcuts.
+    const Qt::KeyboardModifiers m = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return m == Qt::NoModifier && !e->text().isEmpty() && e->text().at(0).isPrint();
+}
+
 void KTDETextAreaEditorTyping::selectAll()
 {
     KTDETextAreaInPlaceEditor &e = m_editor;
@@ -134,26 +343,62 @@ bool KTDETextAreaEditorTyping::handleKeyPress(QKeyEvent *e)
         return false;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     const bool vertical = m_editor.m_orientation == 1;
+    const qsizetype length = m_editor.m_storage ? m_editor.m_storage->length() : 0;
+    if (e->matches(QKeySequence::MoveToNextWord) || e->matches(QKeySequence::SelectNextWord)) {
+        moveWord(1, shift);
+        return true;
+    }
+    if (e->matches(QKeySequence::MoveToPreviousWord) || e->matches(QKeySequence::SelectPreviousWord)) {
+        moveWord(-1, shift);
+        return true;
+    }
+    if (e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::SelectStartOfDocument)) {
+        prv_moveCaretTo(0, shift);
+        return true;
+    }
+    if (e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::SelectEndOfDocument)) {
+        prv_moveCaretTo(length, shift);
+        return true;
+    }
+    if (e->matches(QKeySequence::Undo)) {
+        undo();
+        return true;
+    }
+    if (e->matches(QKeySequence::Redo)) {
+        redo();
+        return true;
+    }
     switch (e->key()) {
+    case Qt::Key_Home: moveToLineBoundary(false, shift); return true;
+    case Qt::Key_End: moveToLineBoundary(true, shift); return true;
     case Qt::Key_Backspace: deleteBackward(); return true;
     case Qt::Key_Delete: deleteForward(); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: insertNewline(); return true;
+    // Vertical lines run from right to left: Left goes to the next line.
     case Qt::Key_Left:
-        if (!vertical)
+        if (vertical)
+            moveLine(1, shift);
+        else
             moveCaret(-1, shift);
         return true;
     case Qt::Key_Right:
-        if (!vertical)
+        if (vertical)
+            moveLine(-1, shift);
+        else
             moveCaret(1, shift);
         return true;
     case Qt::Key_Up:
         if (vertical)
             moveCaret(-1, shift);
+        else
+            moveLine(-1, shift);
         return true;
     case Qt::Key_Down:
         if (vertical)
             moveCaret(1, shift);
+        else
+            moveLine(1, shift);
         return true;
     default: break;
     }

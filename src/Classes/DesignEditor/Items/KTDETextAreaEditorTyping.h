@@ -28,6 +28,21 @@ public:
     // Moves the caret by characters (negative: backwards); extend keeps the anchor.
     void moveCaret(int delta, bool extend);
     void selectAll();
+    // Moves the caret to the start or end of its line (the lines of the text
+    // are separated by line feeds).
+    void moveToLineBoundary(bool toEnd, bool extend);
+    // Moves the caret to the same column of the previous or next line.
+    void moveLine(int delta, bool extend);
+    // Moves the caret to the start of the previous word or the end of the next one.
+    void moveWord(int direction, bool extend);
+    // Selects the word at a point (page coordinates relative to the frame).
+    void selectWordAtPoint(QPointF point);
+    // Undoes or redoes the last change of the item's undo manager.
+    void undo();
+    void redo();
+    // Whether the editor takes this key itself rather than letting a menu
+    // shortcut have it (select all, copy, paste, undo, Home, word moves...).
+    bool isEditingKey(const QKeyEvent *event) const;
     // Places the caret at the character nearest to a point (page coordinates
     // relative to the frame); extend selects from the anchor to there.
     void clickAtPoint(QPointF point, bool extend);
@@ -51,6 +66,12 @@ private:
     void prv_deleteCharacter(bool forward);
     // Selects from the anchor to the caret.
     void prv_extendSelectionTo(qsizetype caret);
+    // Places the caret, or selects from the anchor to it.
+    void prv_moveCaretTo(qsizetype caret, bool extend);
+    // Undoes (or redoes) a step of the item's undo manager.
+    void prv_replay(bool redo);
+    // Where the caret is: the end of the selection opposite its anchor.
+    qsizetype prv_caret() const;
 
     KTDETextAreaInPlaceEditor &m_editor;
     QString m_marked;

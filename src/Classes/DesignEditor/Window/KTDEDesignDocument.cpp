@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Window/KTDESaveAccessoryOwner.h"
 #include "Classes/Util/KTPanel.h"
 #include "Classes/Util/KTWindowControllerUtil.h"
+#include "Classes/Migration/KTMigrationUtilities.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/DocumentController.h"
@@ -43,7 +44,9 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         // A new label starts with the addressee's postal code, address and
         // name in place, as a label template asked to place them does.
         m_design->labelSheet().initAsEmptyLabelDesign();
-    } else if (!m_design->store().readFromURL(path, type, error)) {
+    } else if (vp::Error why; !m_design->store().readFromURL(path, type, &why)) {
+        prv_tellWhyNotOpened(path, why);
+        vp::setError(error, why);
         return false;
     }
     // A file of an older release (or a label layout, or a template) opens as
@@ -54,6 +57,24 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         setFileType(currentTypeName());
     }
     return true;
+}
+
+void KTDEDesignDocument::prv_tellWhyNotOpened(const QString &path, const vp::Error &why)
+{
+    KTAppLogError(QStringLiteral("Design %1 not opened: %2").arg(path, why.localizedDescription()));
+    if (why.userInfo().value(QString::fromLatin1(KTDEDocumentStore::UserToldKey)).toBool())
+        return;
+    // A file that cannot be read at all, or one whose contents are damaged.
+    const bool unreadable = why.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadNoPermissionError) ||
+                            why.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileNoSuchFileError);
+    const QString title = unreadable
+                              ? vp::localizedString(QStringLiteral("can't read file"))
+                              : vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid."));
+    const QString message =
+        unreadable ? QFileInfo(path).fileName()
+                   : QFileInfo(path).fileName() + QLatin1Char('\n') +
+                         vp::localizedString(QStringLiteral("May be corrupted or choped, invaild file invaild formatted."));
+    KTRunCriticalAlertPanel(title, message, vp::localizedString(QStringLiteral("OK")));
 }
 
 void KTDEDesignDocument::prepareAsTemplate(bool deployAddressItemOnLabel)
@@ -76,12 +97,26 @@ void KTDEDesignDocument::close()
 {
     if (isClosed())
         return;
-    // The desktop layer closes without a question of its own: the edited
-    // state is the same before and after it.
-    if (m_design->closing().shouldCloseWindowController(isDocumentEdited()))
+    // A close that did not come through the window's question (a quit that
+    // reviewed the changes, a script) reports as one whose edited state
+    // stayed as it was.
+    if (!m_closeQuestionAnswered && m_design->closing().shouldCloseWindowController(isDocumentEdited()))
         m_design->closing().documentShouldClose(true, isDocumentEdited());
     m_design->closing().willClose();
     vp::Document::close();
+}
+
+bool KTDEDesignDocument::shouldCloseFromWindow()
+{
+    if (isClosed())
+        return true;
+    // A second close while the question shows is refused.
+    if (!m_design->closing().shouldCloseWindowController(isDocumentEdited()))
+        return false;
+    const bool close = vp::DocumentController::shared().reviewChangesBeforeClosing(this);
+    m_design->closing().documentShouldClose(close, isDocumentEdited());
+    m_closeQuestionAnswered = close;
+    return close;
 }
 
 bool KTDEDesignDocument::prepareSavePanel(QFileDialog &panel)
@@ -146,6 +181,13 @@ void KTDEDesignDocument::makeWindowControllers()
 
 void registerKTDEDocumentClass()
 {
+    // The version check of an open tells of a file of a newer release.
+    KTMigrationUtilities::setAlertPresenter([](const QString &message, const QString &informative,
+                                               const QStringList &buttons) {
+        const long answer = KTRunCriticalAlertPanel(message, informative, buttons.value(0), buttons.value(2),
+                                                    buttons.value(1));
+        return answer >= KTPanelFirstButtonReturn ? int(answer - KTPanelFirstButtonReturn) : 0;
+    });
     // A design's printer is selected only when the system (CUPS) has a queue of that name.
     KTDEDocumentPrintSettings::setPrinterLookup(
         [](const QString &name) { return QPrinterInfo::availablePrinterNames().contains(name); });

@@ -24,6 +24,10 @@ public:
     // Closing sends the design's close usage report; revert its revert
     // report and reads the file again in place of the items.
     void close() override;
+    // The user closes the design's last window: an edited design asks
+    // whether to save its changes first (the question a quit asks). False
+    // keeps the window open: キャンセル, a cancelled save panel or a failed save.
+    bool shouldCloseFromWindow();
     bool revertToSaved(vp::Error *error) override;
     // The save panel gets the usual-design check box and design files only.
     bool prepareSavePanel(QFileDialog &panel) override;
@@ -38,9 +42,14 @@ public:
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 
 private:
+    // Logs why a design file did not open and tells the user in an alert,
+    // unless the read has told them already.
+    static void prv_tellWhyNotOpened(const QString &path, const vp::Error &why);
     // The type of current design files ("vrd29"), retyping older ones.
     static QString currentTypeName();
     std::unique_ptr<KTDEDocument> m_design;
+    // The window's close question ran (and sent its usage report).
+    bool m_closeQuestionAnswered = false;
 };
 
 // Makes design files open in design windows (called once at start-up).

@@ -131,11 +131,14 @@ void KTDEDesignWindowBinding::prv_changeKTCMWindow(const vp::Notification &notif
         return; // not an address book
     const QString type = notification.userInfo.value(QStringLiteral("Type")).toString();
     if (type == QLatin1String("closeKTCMWindow")) {
+        m_closingSources.append(object);
         bindToContactListSource(nullptr);
         bindToContactListSource(acquireCurrentContactListWindowController(object));
     } else if (type == QLatin1String("miniaturizeKTCMWindow")) {
         bindToContactListSource(acquireCurrentContactListWindowController(nullptr));
     } else if (type == QLatin1String("becomeKTCMWindow")) {
+        // A window in front again did not close after all.
+        m_closingSources.removeAll(object);
         if (object != m_accessor.source())
             bindToContactListSource(object);
     }
@@ -192,7 +195,16 @@ void KTDEDesignWindowBinding::updateBottomBar()
 void KTDEDesignWindowBinding::prv_updateBottomPopUp()
 {
     if (m_bottomBar)
-        m_bottomBar->updatePopUp(KTDEContactListSource::openSources());
+        m_bottomBar->updatePopUp(prv_openSources());
+}
+
+QList<KTDEContactListSource *> KTDEDesignWindowBinding::prv_openSources() const
+{
+    QList<KTDEContactListSource *> open = KTDEContactListSource::openSources();
+    for (const QPointer<KTDEContactListSource> &s : m_closingSources)
+        if (s)
+            open.removeAll(s.data());
+    return open;
 }
 
 void KTDEDesignWindowBinding::selectPrintTargetAddressBook(KTDEContactListSource *source)

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 class ContactXMLItem;
@@ -86,6 +87,9 @@ private:
     void openAddressBookFile(const QString &path);
     // After an open from the pop-up: the design window in front again, or the error shown.
     void prv_openEnded(QMainWindow *design, const vp::Error &error);
+    // The open books, less those whose window said it closes (they stay
+    // open until their window has gone).
+    QList<KTDEContactListSource *> prv_openSources() const;
 
     KTDEDesignWindowController &m_window;
     KTDEBottomBar *m_bottomBar = nullptr;
@@ -96,4 +100,5 @@ private:
     vp::ScopedObserver m_insertRemoveObserver;
     std::function<QString()> m_openPanelRunner;
     std::function<void(const vp::Error &)> m_openErrorRunner;
+    QList<QPointer<KTDEContactListSource>> m_closingSources;
 };

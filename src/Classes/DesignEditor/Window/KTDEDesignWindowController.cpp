@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
+#include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Classes/DesignEditor/Window/KTDEDesignMenu.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
@@ -36,6 +37,7 @@
 #include "KTNetPrint/KTNetPrintPlugin.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Application.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -274,6 +276,20 @@ bool KTDEDesignWindowController::eventFilter(QObject *watched, QEvent *event)
     if (watched == window() && event->type() == QEvent::WindowActivate)
         m_binding->windowDidBecomeMain();
     return vp::WindowController::eventFilter(watched, event);
+}
+
+bool KTDEDesignWindowController::windowShouldClose()
+{
+    auto *doc = qobject_cast<KTDEDesignDocument *>(document());
+    // Another window of the design stays, or a quit already asked.
+    if (!doc || doc->windowControllers().size() > 1)
+        return true;
+    if (vp::Application *app = vp::Application::instance(); app && app->isTerminating())
+        return true;
+    // The text being typed is part of what the question is about.
+    if (KTDEDesignView *c = canvas())
+        c->editing().endEditing();
+    return doc->shouldCloseFromWindow();
 }
 
 // ---------------------------------------------------------------- document hooks

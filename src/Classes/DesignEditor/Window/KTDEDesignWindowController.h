@@ -110,6 +110,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QMainWindow *makeWindow() override;
+    // The last window of an edited design asks whether to save it first.
+    bool windowShouldClose() override;
 
 private:
     void buildWindow();

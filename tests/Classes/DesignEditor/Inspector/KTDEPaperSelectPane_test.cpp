@@ -157,3 +157,34 @@ TEST_F(PaperSelectPane, EachWindowKeepsItsOwnPanesAndReusesThemPerKind)
     EXPECT_TRUE(pen->items().isEmpty());
     EXPECT_EQ(factory.viewControllerForPenTool(design.get()), pen);
 }
+
+// Keys in a size box: Escape drops what was typed, the Up key steps by one
+// and Return takes the typed size.
+TEST_F(PaperSelectPane, SizeBoxKeysRevertStepAndCommit)
+{
+    KTDEPaperSelectViewController *paper = showPaperSettings();
+    ASSERT_TRUE(paper);
+    QDoubleSpinBox *height = paper->heightField();
+    QLineEdit *edit = height->findChild<QLineEdit *>();
+    ASSERT_TRUE(edit);
+    height->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("200"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(height->value(), 148);
+    EXPECT_EQ(edit->text(), height->textFromValue(148));
+    // Leaving the box afterwards changes nothing.
+    paper->layoutSizeList()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(design->layoutSize(), QSizeF(100, 148));
+
+    height->setFocus();
+    QTest::keyClick(edit, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(design->layoutSize(), QSizeF(100, 149));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("160"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(design->layoutSize(), QSizeF(100, 160));
+}
