@@ -326,7 +326,11 @@ void KTAppDelegate::openFiles(const QStringList &paths)
         dc->openDocument(path, true, [self, path, batch](vp::Document *doc, bool, const vp::Error &error) {
             if (!error.isNull()) {
                 KTAppLogError(QStringLiteral("Error File Open: %1").arg(error.localizedDescription()));
-                batch->failures.append({path, error});
+                // A document that has shown its own alert is not explained twice.
+                if (!error.userInfo().value(QString::fromLatin1(vp::UserToldErrorKey)).toBool())
+                    batch->failures.append({path, error});
+                else
+                    batch->told = true;
             } else if (doc) {
                 batch->opened = true;
             }
@@ -341,7 +345,7 @@ void KTAppDelegate::outsideOpensEnded(const OutsideOpenBatch &batch)
 {
     if (KTDocumentController *dc = KTDocumentController::sharedController())
         dc->openPanelOptionView()->setIsVisible(true);
-    if (batch.failures.isEmpty())
+    if (batch.failures.isEmpty() && !batch.told)
         return;
     // The alerts come from the event loop: an open can end while launching
     // still runs.

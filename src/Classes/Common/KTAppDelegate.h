@@ -133,6 +133,7 @@ private:
     struct OutsideOpenBatch {
         qsizetype pending = 0;
         bool opened = false;
+        bool told = false; // a document showed its own alert
         QList<std::pair<QString, vp::Error>> failures;
     };
     // Brings the open panel's accessory back, says why each file failed and,

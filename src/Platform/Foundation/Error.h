@@ -39,6 +39,9 @@ inline constexpr const char *LocalizedFailureReasonKey = "NSLocalizedFailureReas
 inline constexpr const char *LocalizedRecoverySuggestionKey = "NSLocalizedRecoverySuggestion";
 inline constexpr const char *FilePathErrorKey = "NSFilePath";
 inline constexpr const char *UnderlyingErrorKey = "NSUnderlyingError";
+// Set (true) in the user info of an error the user has already been shown,
+// or that answers the user's own choice to stop: callers show no alert for it.
+inline constexpr const char *UserToldErrorKey = "KTDEUserTold";
 
 // A returned error is meant to be looked at: dropping one is a warning.
 class [[nodiscard]] Error {

@@ -53,7 +53,7 @@ public:
     bool readFromURL(const QString &path, const QString &typeName, vp::Error *error);
     // Set in the user info of a failed read's error when the user has
     // already been told or chose to stop: no further alert is due.
-    static constexpr const char *UserToldKey = "KTDEUserTold";
+    static constexpr const char *UserToldKey = vp::UserToldErrorKey;
     using MissingFontConfirmation = std::function<bool()>;
     static void setMissingFontConfirmation(MissingFontConfirmation confirmation);
     static MissingFontConfirmation &missingFontConfirmation();

@@ -46,7 +46,10 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         m_design->labelSheet().initAsEmptyLabelDesign();
     } else if (vp::Error why; !m_design->store().readFromURL(path, type, &why)) {
         prv_tellWhyNotOpened(path, why);
-        vp::setError(error, why);
+        // The alert has been shown: whoever asked for the open shows none.
+        QVariantMap told = why.userInfo();
+        told.insert(QString::fromLatin1(vp::UserToldErrorKey), true);
+        vp::setError(error, vp::Error(why.domain(), why.code(), why.localizedDescription(), told));
         return false;
     }
     // A file of an older release (or a label layout, or a template) opens as
