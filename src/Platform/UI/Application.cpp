@@ -11,13 +11,12 @@
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
 #include "Platform/UI/WheelGuard.h"
+#include "Platform/Foundation/QtTranslations.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,14 +63,40 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
         }
     });
     installEventFilter(this);
-    // Qt's own texts (file and print panels, standard buttons, the context
-    // menus of text fields) in the user's language, from Qt's translations.
-    auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
-    else
-        delete qtTexts;
+    installQtTranslations(this);
+}
+
+QString Application::firstUnknownOption(int argc, const char *const *argv)
+{
+    // Qt's own options, which QGuiApplication takes out of the arguments
+    // (with one dash or two); those in the first list take a value.
+    static const QStringList withValue{
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"), QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("style"), QStringLiteral("stylesheet"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("name"), QStringLiteral("title")};
+    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                   QStringLiteral("dograb"), QStringLiteral("sync")};
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--"))
+            break;
+        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+            continue;
+        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (equals < 0)
+                ++i;
+            continue;
+        }
+        if (!flags.contains(name))
+            return a;
+    }
+    return {};
 }
 
 Application::~Application()
