@@ -85,16 +85,19 @@ design="$VARNO_DOCUMENTS/はがき.vrd29"
 "$build/bin/make_addressbook" "$book" --contacts 40 --seed 7 > /dev/null
 "$build/bin/make_design" "$design" --layout address-side > /dev/null
 
-# The window whose title holds the text, once it is shown; its id.
-window_named() {
+# Runs the command until it prints a window id (at most 30 s); prints it.
+first_id() {
   local id
   for _ in $(seq 1 300); do
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1 || true)"
+    id="$("$@" | tail -n 1)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
   return 1
 }
+# The window whose title holds the text, once it is shown; its id.
+visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+window_named() { first_id visible_named "$1"; }
 start() {
   "$program" "$@" > "$work/program.log" 2>&1 &
   app_pid=$!
@@ -112,15 +115,8 @@ title_of() {
 # The named windows on the display, one id a line.
 windows() { xdotool search --onlyvisible --name . 2>/dev/null | sort || true; }
 # The window that appears after the windows listed in $1 were there.
-new_window() {
-  local id
-  for _ in $(seq 1 300); do
-    id="$(comm -13 <(echo "$1") <(windows) | tail -n 1)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
+windows_since() { comm -13 <(echo "$1") <(windows); }
+new_window() { first_id windows_since "$1"; }
 take() {
   # Let the window draw its contents before it is taken.
   sleep 1.5
