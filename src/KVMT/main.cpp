@@ -7,6 +7,7 @@
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMT/KVHtmlViewManager.h"
 #include "KVMT/KVMTService.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
@@ -37,20 +38,37 @@ bool isUnreachable(const vp::Error &error)
     }
 }
 
+const vp::CommandLineUsage kUsage{
+    "KVMTAgent",
+    "--check [--asked] [--messages URL...]\n--messages URL...",
+    "The kit's command tool: asks the update server of the kit configuration (KVMT.DAT\n"
+    "beside the program) whether a newer build exists and hands it to the update window,\n"
+    "and shows the due service messages of the message archives at the given addresses.",
+    "  --check     ask the update server for a newer build and hand it to the updater\n"
+    "  --asked     the user asked: exit 3 when no update server is set, 4 when it cannot be reached\n"
+    "  --messages  show the due messages of the message archives at the https URLs\n",
+    "  0  done;  1  the check or a message failed;  2  wrong arguments;\n"
+    "  3  no update server is set (with --asked);  4  the server cannot be reached (with --asked)\n"};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KVMTAgent"));
     KVMTLogger::setup();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.contains(QStringLiteral("--help")) || arguments.isEmpty()) {
-        std::printf("Usage: KVMTAgent [--check [--asked]] [--messages URL...]\n"
-                    "  --check      ask the update server for a newer build and hand it to the updater\n"
-                    "  --asked      the user asked: exit 3 when no update server is set, 4 when it cannot be reached\n"
-                    "  --messages   show the due messages of the message archives at the https URLs\n");
-        return arguments.isEmpty() ? 2 : 0;
+    if (arguments.isEmpty())
+        return vp::usageError(kUsage);
+    // Every argument is an option or, after --messages, an address.
+    const qsizetype messagesFrom = arguments.indexOf(QStringLiteral("--messages"));
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        const bool known = a == QLatin1String("--check") || a == QLatin1String("--asked") || a == QLatin1String("--messages");
+        if (!known && (a.startsWith(QLatin1Char('-')) || messagesFrom < 0 || i < messagesFrom))
+            return vp::usageError(kUsage, "unknown argument " + a.toStdString());
     }
     const bool check = arguments.contains(QStringLiteral("--check"));
     const bool asked = check && arguments.contains(QStringLiteral("--asked"));
@@ -65,10 +83,8 @@ int main(int argc, char **argv)
                 messages.push_back({QStringLiteral("message"), url});
         }
     }
-    if (!check && messagesAt < 0) {
-        std::fprintf(stderr, "KVMTAgent: unknown arguments\n");
-        return 2;
-    }
+    if (!check && messagesAt < 0)
+        return vp::usageError(kUsage, "--check or --messages is needed");
     KVMTDATFile configuration;
     vp::Error error = configuration.load();
     if (!error.isNull()) {

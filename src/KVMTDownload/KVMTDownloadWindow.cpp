@@ -16,9 +16,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
+
+constexpr int kProgressSteps = 1000;
 
 } // namespace
 
@@ -80,13 +84,14 @@ void KVMTDownloadWindow::updateProgress(qint64 written, qint64 expected)
 {
     if (!m_progress)
         return;
-    // The bar counts in kibibytes so that large files fit its int range.
     if (expected <= 0) {
         m_progress->setRange(0, 0);
         return;
     }
-    m_progress->setRange(0, int(expected / 1024) + 1);
-    m_progress->setValue(int(written / 1024));
+    // The bar counts in thousandths of the file, so that any size fits its
+    // int range and the whole file fills it.
+    m_progress->setRange(0, kProgressSteps);
+    m_progress->setValue(int(std::clamp<qint64>(written, 0, expected) * kProgressSteps / expected));
 }
 
 void KVMTDownloadWindow::updateDownloadingMessage(const QString &message)

@@ -214,6 +214,11 @@ void KVMTFileDownload::didFinishDownload(int resultCode)
     } else if (resultCode == KVMTDownloadFailed) {
         fail(QStringLiteral("transfer"));
     } else {
+        // The whole file is here: the bar shows it full behind what follows,
+        // whether or not the last progress report came before the end.
+        const qint64 size = QFileInfo(m_saveFilePath).size();
+        if (m_ui && size > 0)
+            m_ui->updateProgress(size, size);
         unzipFileAndFileOpenProc();
     }
 }

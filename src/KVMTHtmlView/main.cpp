@@ -4,15 +4,37 @@
 // without one (too few arguments, or the window closed before an answer).
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTHtmlView/AppDelegate.h"
+#include "Platform/CommandLine/CommandLine.h"
+#include "Platform/Foundation/QtTranslations.h"
 
 #include <QApplication>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "KVMTHtmlView",
+    "MESSAGEID SOURCE PLACEMENT ANIMATION WIDTH HEIGHT HASWINDOWTITLE",
+    "Shows one service message's page in the message window, as the kit's command tool\n"
+    "starts it; the user's answer goes to the private result file.",
+    {},
+    "  0  an answer was given;  1  none (too few arguments, or the window closed first);\n"
+    "  2  wrong options\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    // The message's values are positional; a value never starts with "--".
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--"))
+            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
     // The web page view shares its drawing context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTHtmlView"));
+    vp::installQtTranslations(&app);
     QApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
     QObject::connect(&delegate, &AppDelegate::finished, &app, [](int status) { QCoreApplication::exit(status); });

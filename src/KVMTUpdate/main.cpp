@@ -6,7 +6,9 @@
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTDownload/KVMTDownloadWindow.h"
 #include "KVMTDownload/KVMTFileDownload.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/QtTranslations.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -32,12 +34,27 @@ private:
     int m_resultCode = 1;
 };
 
+const vp::CommandLineUsage kUsage{
+    "KVMTUpdate",
+    "",
+    "The updater: downloads the installer whose address the kit's command tool left in\n"
+    "the private hand-off file, checks its SHA-256 against the server's SHA256SUMS list and\n"
+    "shows the folder it was saved to. It installs and runs nothing.",
+    {},
+    "  0  downloaded and checked;  1  nothing to download, or the download failed;\n"
+    "  2  wrong arguments\n"};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    if (argc > 1)
+        return vp::usageError(kUsage, std::string("unknown argument ") + argv[1]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTUpdate"));
+    vp::installQtTranslations(&app);
     KVMTLogger::setup();
     const QString text = KVMTUpdateCombinationFile::loadFile();
     if (KVMTCommon::isNilOrEmptyString(text)) {

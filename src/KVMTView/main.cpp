@@ -2,13 +2,34 @@
 // when a newer build exists; the user's choice goes to the hand-off file.
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTView/LocalWindowController.h"
+#include "Platform/CommandLine/CommandLine.h"
+#include "Platform/Foundation/QtTranslations.h"
 
 #include <QApplication>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "KVMTView",
+    "NAME[,PARAMETERS]",
+    "Shows the kit's local update window NAME (with its comma-separated parameters)\n"
+    "when a newer build exists; the user's choice goes to the private hand-off file.",
+    {},
+    "  0  a choice was made;  1  no window to show, or closed without a choice;\n"
+    "  2  wrong options\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("--"))
+            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTView"));
+    vp::installQtTranslations(&app);
     KVMTLogger::setup();
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.isEmpty()) {

@@ -1,10 +1,12 @@
 // PVQDownload ADDRESS FOLDER: downloads the message archive at the https
 // address to FOLDER/PVQ.zip (a temporary file renamed into place, replacing
 // an older one) and unpacks it into FOLDER.
-// Exit codes: 0 done, 1 wrong arguments, 2 no archive, 3 not unpacked.
+// Exit codes: 0 done, 1 wrong number of arguments (what the command tool
+// reads), 2 no archive or a wrong option, 3 not unpacked.
 // The whole download is bounded (PVQDOWNLOAD_TIME_LIMIT seconds, 120 unless set).
 #include "KTZipExtractor/KTZipExtractor.h"
 #include "Common/KVMTLog/KVMTLogger.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Net/HttpSession.h"
 
 #include <QCoreApplication>
@@ -14,8 +16,26 @@
 
 #include <memory>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "PVQDownload",
+    "ADDRESS FOLDER",
+    "Downloads the message archive at the https ADDRESS to FOLDER/PVQ.zip and unpacks it\n"
+    "into FOLDER. The whole download ends within PVQDOWNLOAD_TIME_LIMIT seconds (120).",
+    {},
+    "  0  done;  1  wrong number of arguments;  2  no archive, or a wrong option;\n"
+    "  3  the archive could not be unpacked\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with("-"))
+            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PVQDownload"));
     KVMTLogger::setup();

@@ -1,6 +1,7 @@
 // varno-thumbnailer -s SIZE INPUT OUTPUT: the freedesktop thumbnailer of
 // design files. INPUT is a path or a file: URI; OUTPUT gets a PNG whose longer
 // side is SIZE. Exit status 0 with a thumbnail, 1 without one, 2 on bad usage.
+#include "Platform/CommandLine/CommandLine.h"
 #include "ThumbnailProvider.h"
 
 #include <QCoreApplication>
@@ -12,35 +13,40 @@
 
 namespace {
 
-const char kUsage[] = "usage: varno-thumbnailer -s SIZE INPUT OUTPUT\n";
+const vp::CommandLineUsage kUsage{
+    "varno-thumbnailer",
+    "-s SIZE INPUT OUTPUT",
+    "The file managers' thumbnailer of designs: writes the picture the design INPUT (a path\n"
+    "or a file: URI) keeps in its metadata to OUTPUT as a PNG whose longer side is SIZE.",
+    "  -s SIZE    the longer side of the thumbnail in pixels (1 to 4096)\n"
+    "  -h         the same as --help\n",
+    "  0  a thumbnail was written;  1  none (no design, or no picture in it);  2  wrong arguments\n"};
 
-int usage()
-{
-    std::fputs(kUsage, stderr);
-    return 2;
-}
+int usage(std::string_view problem = {}) { return vp::usageError(kUsage, problem); }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     int size = 0;
     QStringList files;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
+        if (a == QLatin1String("-h")) {
+            std::fputs(vp::usageText(kUsage).c_str(), stdout);
             return 0;
         }
         if (a == QLatin1String("-s") && i + 1 < args.size()) {
             bool ok = false;
             size = args.at(++i).toInt(&ok);
             if (!ok || size <= 0 || size > 4096)
-                return usage();
+                return usage("-s takes a size of 1 to 4096");
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return usage();
+            return usage("unknown option " + a.toStdString());
         } else {
             files << a;
         }

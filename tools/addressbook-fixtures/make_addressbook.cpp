@@ -1,5 +1,5 @@
 // Writes a generated address book of a given model version:
-//   make_addressbook OUTPUT --contacts N [--version V] [--seed S]
+//   make_addressbook OUTPUT --contacts N [--model-version V] [--seed S]
 //   make_addressbook --migrate INPUT
 // The file is an SQLite store with "Version" metadata V (default 18). The
 // second form migrates a book in memory to the current model and prints
@@ -7,6 +7,7 @@
 #include "AddressBookFixture.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/CommandLine/CommandLine.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,10 +17,16 @@
 
 namespace {
 
-const char Usage[] = "usage: make_addressbook OUTPUT --contacts N [--version V] [--seed S]\n"
-                     "       make_addressbook --migrate INPUT\n"
-                     "Writes a generated address book to OUTPUT (which must not exist), or migrates\n"
-                     "INPUT in memory to the current model and prints its number of contacts.\n";
+const vp::CommandLineUsage kUsage{
+    "make_addressbook",
+    "OUTPUT --contacts N [--model-version V] [--seed S]\n--migrate INPUT",
+    "Writes a generated address book to OUTPUT (which must not exist), its tags, folders and\n"
+    "smart groups each with a name of their own; or migrates INPUT in memory to the current\n"
+    "model and prints its number of contacts.",
+    "  --contacts N        the number of contacts\n"
+    "  --model-version V   the object model's version of the book (1 to 18; 18 by default)\n"
+    "  --seed S            the seed of the generated names and addresses\n"
+    "  --migrate INPUT     migrate INPUT instead of writing a book\n"};
 
 // A whole decimal number, or nothing.
 std::optional<int> number(const QString &text)
@@ -33,27 +40,26 @@ std::optional<int> number(const QString &text)
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     // A tool never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    auto usageError = [&err](const QString &problem) {
-        err << "make_addressbook: " << problem << "\n" << Usage;
-        return 2;
-    };
+    auto usageError = [](const QString &problem) { return vp::usageError(kUsage, problem.toStdString()); };
     QString output;
     QString migrateInput;
     AddressBookFixture::Options options;
     int version = 18;
     for (int i = 1; i < args.size(); ++i) {
         const QString a = args.at(i);
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            QTextStream(stdout) << Usage;
+        if (a == QLatin1String("-h")) {
+            QTextStream(stdout) << vp::usageText(kUsage).c_str();
             return 0;
         }
-        if (a == QLatin1String("--contacts") || a == QLatin1String("--version") || a == QLatin1String("--seed")) {
+        if (a == QLatin1String("--contacts") || a == QLatin1String("--model-version") || a == QLatin1String("--seed")) {
             if (i + 1 >= args.size())
                 return usageError(a + QStringLiteral(" needs a value"));
             const std::optional<int> v = number(args.at(++i));
@@ -61,7 +67,7 @@ int main(int argc, char **argv)
                 return usageError(a + QStringLiteral(" needs a whole number, not ") + args.at(i));
             if (a == QLatin1String("--contacts"))
                 options.contacts = *v;
-            else if (a == QLatin1String("--version"))
+            else if (a == QLatin1String("--model-version"))
                 version = *v;
             else
                 options.seed = quint32(*v);

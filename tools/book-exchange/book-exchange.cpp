@@ -20,6 +20,7 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/Error.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,22 @@
 #include <functional>
 
 namespace {
+
+const vp::CommandLineUsage kUsage{
+    "book-exchange",
+    "import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]\n"
+    "export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]",
+    "Adds the contacts of a CSV, tab-text, vCard or XML address file (or of an address book\n"
+    "of the earlier binary releases) to an address book, made when it does not exist yet;\n"
+    "or writes an address book as one of those files. Runs without a display.",
+    "  --format FORMAT  csv, tsv, xml, vcard or old (import); csv, tsv, vcard21, vcard30\n"
+    "                   or xml (export); by default taken from the file's extension\n"
+    "  --encoding NAME  the text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); the\n"
+    "                   import guesses it when left out, the export writes Shift_JIS\n",
+    "  0  done;  1  a file cannot be read or written, or holds too many contacts;\n"
+    "  2  wrong arguments\n"};
+
+int wrongCall(const QString &problem) { return vp::usageError(kUsage, problem.toStdString()); }
 
 int fail(const QString &message)
 {
@@ -264,15 +281,12 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Adds the contacts of a CSV, tab-text, vCard or XML address file to an address book, or writes an address book as one.\n"
-        "  book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]\n"
-        "  book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]"));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("import or export"));
     parser.addPositionalArgument(QStringLiteral("from"), QStringLiteral("the file to read"));
     parser.addPositionalArgument(QStringLiteral("to"), QStringLiteral("the file to write"));
@@ -281,10 +295,11 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("encoding"),
                       QStringLiteral("text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); import guesses it when left out"),
                       QStringLiteral("name")});
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return wrongCall(parser.errorText());
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3 || (args.at(0) != QLatin1String("import") && args.at(0) != QLatin1String("export")))
-        return fail(QStringLiteral("usage: book-exchange import|export FROM TO (see --help)"));
+        return wrongCall(QString());
     const QString format = parser.value(QStringLiteral("format"));
     const bool importing = args.at(0) == QLatin1String("import");
     const QStringList formats =
@@ -293,12 +308,12 @@ int main(int argc, char **argv)
                   : QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard21"),
                                 QStringLiteral("vcard30"), QStringLiteral("xml")};
     if (!format.isEmpty() && !formats.contains(format))
-        return fail(QStringLiteral("unknown format: %1").arg(format));
+        return wrongCall(QStringLiteral("unknown format: %1").arg(format));
     vp::Encoding encoding = importing ? vp::Encoding::Automatic : vp::Encoding::ShiftJIS_IANA;
     if (parser.isSet(QStringLiteral("encoding"))) {
         encoding = vp::TextEncoding::fromIANAName(parser.value(QStringLiteral("encoding")));
         if (encoding == vp::Encoding::Invalid)
-            return fail(QStringLiteral("unknown encoding: %1").arg(parser.value(QStringLiteral("encoding"))));
+            return wrongCall(QStringLiteral("unknown encoding: %1").arg(parser.value(QStringLiteral("encoding"))));
     }
     if (importing) {
         const Format f = formatOf(format, args.at(1));

@@ -21,6 +21,7 @@
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/CommandLine/CommandLine.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,10 +144,22 @@ int writeStar(const QString &output, bool filled, bool highlighted)
     return 0;
 }
 
+const vp::CommandLineUsage kUsage{
+    "make_blank_design",
+    "[--kind KIND] OUTPUT",
+    "Writes one of the blank designs, label layouts or selector pictures the program ships\n"
+    "to OUTPUT (which must not exist).",
+    "  --kind KIND  postcard (the default), postcard-horizontal, envelope, envelope-horizontal,\n"
+    "               label, thumbnail, thumbnail-horizontal, loading, offline, failed, nodata,\n"
+    "               favorite, notfavorite, favorite-highlight or notfavorite-highlight\n",
+    "  0  written;  1  OUTPUT cannot be written or the kind is unknown;  2  wrong arguments\n"};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     // A build step never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -158,19 +171,11 @@ int main(int argc, char **argv)
         kind = args.at(1);
         args = args.mid(2);
     }
-    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-'))) {
-        const bool help = args.size() == 1 && args.at(0) == QLatin1String("--help");
-        std::fprintf(help ? stdout : stderr,
-                     "usage: make_blank_design [--kind postcard|postcard-horizontal|envelope|"
-                     "envelope-horizontal|label|thumbnail|thumbnail-horizontal|loading|offline|failed|nodata|favorite|notfavorite|"
-                     "favorite-highlight|notfavorite-highlight] OUTPUT\n");
-        return help ? 0 : 2;
-    }
+    if (args.size() != 1 || args.at(0).startsWith(QLatin1Char('-')))
+        return vp::usageError(kUsage, args.isEmpty() ? std::string() : "unexpected argument " + args.at(0).toStdString());
     const QString output = args.at(0);
-    if (QFileInfo::exists(output)) {
-        std::fprintf(stderr, "make_blank_design: %s exists already\n", qPrintable(output));
-        return 2;
-    }
+    if (QFileInfo::exists(output))
+        return vp::usageError(kUsage, output.toStdString() + " exists already");
     if (kind == QLatin1String("postcard"))
         return writeDesign(output, QSizeF(100, 148));
     if (kind == QLatin1String("postcard-horizontal"))

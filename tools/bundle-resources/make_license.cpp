@@ -1,6 +1,8 @@
 // make_license TEXT OUTPUT.pdf
 // Typesets the licence agreement (a UTF-8 text: the first line is the title,
 // a blank line starts a paragraph) as an A4 PDF with embedded Japanese fonts.
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -10,17 +12,32 @@
 
 #include <cstdio>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "make_license",
+    "TEXT OUTPUT.pdf",
+    "Typesets the licence agreement TEXT (UTF-8; the first line is the title, a blank line\n"
+    "starts a paragraph) as an A4 PDF with embedded Japanese fonts.",
+    {},
+    "  0  written;  1  TEXT cannot be read or OUTPUT written;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     // A build step never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || args.at(1) == QLatin1String("--help")) {
-        std::fprintf(args.size() == 2 ? stdout : stderr, "usage: make_license TEXT OUTPUT.pdf\n");
-        return args.size() == 2 ? 0 : 2;
-    }
+    for (const QString &a : args.mid(1))
+        if (a.startsWith(QLatin1Char('-')))
+            return vp::usageError(kUsage, "unknown option " + a.toStdString());
+    if (args.size() != 3)
+        return vp::usageError(kUsage);
     QFile in(args.at(1));
     if (!in.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "make_license: cannot read %s\n", qPrintable(args.at(1)));

@@ -26,6 +26,7 @@
 // passes a later one.
 #include "ContentTree.h"
 #include "ContentTreeFiles.h"
+#include "Platform/CommandLine/CommandLine.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -34,12 +35,17 @@
 
 namespace {
 
-int usage(FILE *to)
-{
-    std::fprintf(to, "usage: make_content_tree --resources DIR --built DIR [--release YYYY-MM-DD] OUTPUT\n"
-                     "  writes the static files of a content server for this release below OUTPUT/VARNO29\n");
-    return to == stdout ? 0 : 2;
-}
+const vp::CommandLineUsage kUsage{
+    "make_content_tree",
+    "--resources DIR --built DIR [--release YYYY-MM-DD] OUTPUT",
+    "Writes the static files of a content server for this release below OUTPUT/VARNO29:\n"
+    "the release lists, the postal dictionaries and the catalogues of designs and clip art.",
+    "  --resources DIR        the bundle resources (resources/ of the source tree)\n"
+    "  --built DIR            the resources the build made\n"
+    "  --release YYYY-MM-DD   the release date served (the shipped one by default)\n",
+    "  0  written;  1  a file cannot be read or written;  2  wrong arguments\n"};
+
+int usage(std::string_view problem = {}) { return vp::usageError(kUsage, problem); }
 
 } // namespace
 
@@ -47,6 +53,8 @@ using namespace content_tree;
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     // A build step never needs a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,8 +63,10 @@ int main(int argc, char **argv)
     QString resources, built, output, releaseText;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
-            return usage(stdout);
+        if (a == QLatin1String("-h")) {
+            std::fputs(vp::usageText(kUsage).c_str(), stdout);
+            return 0;
+        }
         if ((a == QLatin1String("--resources") || a == QLatin1String("--built") || a == QLatin1String("--release")) &&
             !args.isEmpty()) {
             (a == QLatin1String("--resources") ? resources : a == QLatin1String("--built") ? built : releaseText) =
@@ -64,11 +74,11 @@ int main(int argc, char **argv)
         } else if (output.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
             output = a;
         } else {
-            return usage(stderr);
+            return usage("unexpected argument " + a.toStdString());
         }
     }
     if (resources.isEmpty() || built.isEmpty() || output.isEmpty())
-        return usage(stderr);
+        return usage("--resources, --built and OUTPUT are needed");
     QDateTime release = releaseText.isEmpty()
                             ? shippedReleaseDate(resources)
                             : QDateTime(QDate::fromString(releaseText, Qt::ISODate), QTime(0, 0), Qt::UTC);

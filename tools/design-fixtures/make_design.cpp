@@ -7,6 +7,7 @@
 #include "DesignFixture.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Graphics/Font.h"
 
 #include <QGuiApplication>
@@ -14,15 +15,26 @@
 #include <cstdio>
 
 namespace {
-const char *kUsage = "usage: make_design OUTPUT [--kind postcard|envelope|labels] "
-                     "[--direction vertical|horizontal] [--layout every-item|address-side] [--size WxH]\n"
-                     "       [--labels 10|12|18|21|24|44] [--seed S]\n"
-                     "  --size    an envelope's width and height in millimetres (default 120x235)\n"
-                     "  --labels  the A4 label sheet with that many labels\n";
-}
+const vp::CommandLineUsage kUsage{
+    "make_design",
+    "OUTPUT [--kind KIND] [--direction DIR] [--layout LAYOUT] [--size WxH] [--labels N] [--seed S]",
+    "Writes a design to OUTPUT: one with every item kind, or with --layout address-side the\n"
+    "address side of a card, envelope or label sheet as a user lays it out.",
+    "  --kind KIND       postcard (the default), envelope or labels\n"
+    "  --direction DIR   vertical (the default) or horizontal writing\n"
+    "  --layout LAYOUT   every-item (the default) or address-side\n"
+    "  --size WxH        an envelope's width and height in millimetres (default 120x235)\n"
+    "  --labels N        the A4 label sheet with that many labels\n"
+    "  --seed S          the seed of the generated content\n"};
+
+int wrongCall(const std::string &problem) { return vp::usageError(kUsage, problem); }
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     // Headless by default: the tool only writes a file.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,8 +46,8 @@ int main(int argc, char **argv)
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         const QString next = i + 1 < args.size() ? args[i + 1] : QString();
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            std::fputs(kUsage, stdout);
+        if (a == QLatin1String("-h")) {
+            std::fputs(vp::usageText(kUsage).c_str(), stdout);
             return 0;
         } else if (a == QLatin1String("--kind") && !next.isEmpty()) {
             options.kind = next == QLatin1String("envelope") ? DesignFixtures::Kind::Envelope
@@ -55,16 +67,14 @@ int main(int argc, char **argv)
             bool okW = false, okH = false;
             const double w = wh.value(0).toDouble(&okW), h = wh.value(1).toDouble(&okH);
             if (wh.size() != 2 || !okW || !okH || w < 50 || h < 50 || w > 500 || h > 500) {
-                std::fprintf(stderr, "make_design: --size takes WIDTHxHEIGHT in millimetres (50 to 500)\n");
-                return 2;
+                return wrongCall("--size takes WIDTHxHEIGHT in millimetres (50 to 500)");
             }
             options.envelopeSize = QSizeF(w, h);
             ++i;
         } else if (a == QLatin1String("--labels") && !next.isEmpty()) {
             options.labelsPerSheet = next.toInt();
             if (!DesignFixtures::labelSheetCounts().contains(options.labelsPerSheet)) {
-                std::fprintf(stderr, "make_design: --labels takes one of 10, 12, 18, 21, 24, 44\n");
-                return 2;
+                return wrongCall("--labels takes one of 10, 12, 18, 21, 24, 44");
             }
             options.kind = DesignFixtures::Kind::Labels;
             ++i;
@@ -74,14 +84,11 @@ int main(int argc, char **argv)
         } else if (output.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             output = a;
         } else {
-            std::fprintf(stderr, "make_design: unknown argument %s\n%s", qPrintable(a), kUsage);
-            return 2;
+            return wrongCall("unknown argument " + a.toStdString());
         }
     }
-    if (output.isEmpty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (output.isEmpty())
+        return wrongCall("no output file");
     KTDEDocument document;
     DesignFixtures::fill(document, options);
     vp::Error error;

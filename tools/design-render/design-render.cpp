@@ -40,12 +40,23 @@ QString copyInto(const QString &path, QSaveFile &output)
     return output.commit() ? QString() : output.errorString();
 }
 
+const vp::CommandLineUsage kUsage{
+    "design-render",
+    "DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]",
+    "Prints the design once per addressee of the address book (label sheets for a label\n"
+    "design) into one PDF, through the program's print path and without a display.",
+    "  --group NAME  only the contacts of a tag, a folder or a system group\n"
+    "                (smart, search and duplicates groups are refused)\n"
+    "  --limit N     at most N addressees\n",
+    "  0  printed;  1  a file cannot be read or written;  2  wrong arguments\n"};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    RenderTool tool(argc, argv, "design-render",
-                    QStringLiteral("design-render DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]"));
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    RenderTool tool(argc, argv, kUsage);
     QString group;
     qint64 limit = -1;
     const QList<RenderTool::Option> options{
@@ -60,9 +71,7 @@ int main(int argc, char **argv)
                                      : QString();
          }},
     };
-    if (const std::optional<int> stop = tool.parseArguments(
-            options, QStringLiteral("Prints the design once per addressee of the address book (label sheets for a\n"
-                                    "label design) into one PDF. --group takes a tag, a folder or a system group.\n")))
+    if (const std::optional<int> stop = tool.parseArguments(options))
         return *stop;
     const QStringList &positional = tool.positional();
     if (positional.size() != 3)

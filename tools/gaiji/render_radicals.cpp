@@ -3,6 +3,8 @@
 // digits), drawn from the radical's unified ideograph in a Mincho font.
 //
 // Usage: render_radicals CJKRadicals.txt OUTPUT_DIR [SIZE] [FONT_FAMILY]
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -14,14 +16,32 @@
 
 #include <cstdio>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "render_radicals",
+    "CJKRadicals.txt OUTPUT_DIR [SIZE] [FONT_FAMILY]",
+    "Renders one PNG per Kangxi radical (cd_efrad<NNN>.png) into OUTPUT_DIR, drawn from the\n"
+    "radical's unified ideograph in a Mincho font, for the rare-kanji panel.",
+    {},
+    "  0  written;  1  the list cannot be read or a picture written;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+    if (argc < 3 || argc > 5)
+        return vp::usageError(kUsage);
+    // A build step never needs a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: render_radicals CJKRadicals.txt OUTPUT_DIR [SIZE] [FONT_FAMILY]\n");
-        return 2;
-    }
     QFile list(args.at(1));
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(1)));

@@ -3,21 +3,37 @@
 // a build never ships a configuration the tool would refuse.
 #include "Common/KVCrypt.h"
 #include "Common/KVMTDATFile.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/FileIO.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "kit-config",
+    "PLAIN.plist OUT.DAT",
+    "Scrambles the kit configuration PLAIN.plist into OUT.DAT (KVMT.DAT beside the kit\n"
+    "programs), after reading it back as the kit's command tool does.",
+    {},
+    "  0  written;  1  the configuration cannot be read, is incomplete or cannot be written;\n"
+    "  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.size() != 2 || arguments.contains(QStringLiteral("--help"))) {
-        std::printf("Usage: kit-config PLAIN.plist OUT.DAT\n"
-                    "  scrambles the kit configuration PLAIN.plist into OUT.DAT\n");
-        return arguments.contains(QStringLiteral("--help")) ? 0 : 2;
-    }
+    for (const QString &a : arguments)
+        if (a.startsWith(QLatin1Char('-')))
+            return vp::usageError(kUsage, "unknown option " + a.toStdString());
+    if (arguments.size() != 2)
+        return vp::usageError(kUsage);
     const vp::FileIO::ReadResult plain = vp::FileIO::readWhole(arguments.at(0), 1024 * 1024);
     if (!plain.ok()) {
         std::fprintf(stderr, "kit-config: cannot read %s\n", qPrintable(arguments.at(0)));

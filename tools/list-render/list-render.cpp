@@ -18,11 +18,25 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "list-render",
+    "BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]",
+    "Prints the contact list of the address book into a PDF file with the stored print\n"
+    "options and print setting, through the same layout as the print preview.",
+    "  --preset N          the print preset with the 0-based index N\n"
+    "  --group NAME        a group of the sidebar (all contacts by default)\n"
+    "  --orientation ORI   portrait (the default) or landscape\n",
+    "  0  printed;  1  a file cannot be read or written, or the layout fails;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    RenderTool tool(
-        argc, argv, "list-render",
-        QStringLiteral("list-render BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]"));
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    RenderTool tool(argc, argv, kUsage);
     // Greeting columns and sections read what the window's list reads.
     registerContactListSections();
 
@@ -46,9 +60,7 @@ int main(int argc, char **argv)
              return QString();
          }},
     };
-    if (const std::optional<int> stop = tool.parseArguments(
-            options, QStringLiteral("Prints the contact list of the address book into a PDF file with the stored\n"
-                                    "print options. --preset takes a preset's 0-based index, --group a group name.\n")))
+    if (const std::optional<int> stop = tool.parseArguments(options))
         return *stop;
     const QStringList &positional = tool.positional();
     if (positional.size() != 2)

@@ -19,6 +19,8 @@
 //
 // Usage: postal_dic_builder --rows DIR --address FILE --office FILE
 
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -380,11 +382,29 @@ bool writeDictionary(const QString &path, std::vector<Record> records, bool offi
 
 } // namespace
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "postal_dic_builder",
+    "--rows DIR --address FILE --office FILE",
+    "Writes the postal dictionaries (addresses and offices with their postal codes) from the\n"
+    "row files of the postal data in DIR.",
+    "  --rows DIR       the folder of the postal data's row files\n"
+    "  --address FILE   the address dictionary to write\n"
+    "  --office FILE    the office dictionary to write\n",
+    "  0  written;  1  the rows cannot be read or a dictionary written;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
     QString rowsDir, addressPath, officePath;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const QString opt = QString::fromLocal8Bit(argv[i]);
+        if (i + 1 >= argc)
+            return vp::usageError(kUsage, opt.toStdString() + " needs a value");
         const QString val = QString::fromLocal8Bit(argv[i + 1]);
         if (opt == QLatin1String("--rows"))
             rowsDir = val;
@@ -392,11 +412,11 @@ int main(int argc, char **argv)
             addressPath = val;
         else if (opt == QLatin1String("--office"))
             officePath = val;
+        else
+            return vp::usageError(kUsage, "unknown option " + opt.toStdString());
     }
-    if (rowsDir.isEmpty() || addressPath.isEmpty() || officePath.isEmpty()) {
-        std::fprintf(stderr, "usage: postal_dic_builder --rows DIR --address FILE --office FILE\n");
-        return 2;
-    }
+    if (rowsDir.isEmpty() || addressPath.isEmpty() || officePath.isEmpty())
+        return vp::usageError(kUsage, "--rows, --address and --office are needed");
 
     QList<Row> rows;
     if (!loadRows(rowsDir, rows))

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
-RenderTool::RenderTool(int &argc, char **argv, const char *name, const QString &usageLine,
+RenderTool::RenderTool(int &argc, char **argv, const vp::CommandLineUsage &usage,
                        const ApplicationFactory &makeApplication)
-    : m_name(QString::fromLatin1(name)), m_usageLine(usageLine)
+    : m_usage(usage)
 {
     // Headless by default: the tools draw into files only.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -22,13 +22,13 @@ RenderTool::RenderTool(int &argc, char **argv, const char *name, const QString &
 
 RenderTool::~RenderTool() = default;
 
-std::optional<int> RenderTool::parseArguments(const QList<Option> &options, const QString &helpText)
+std::optional<int> RenderTool::parseArguments(const QList<Option> &options)
 {
     const QStringList args = m_app->arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args.at(i);
-        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
-            QTextStream(stdout) << "usage: " << m_usageLine << "\n" << helpText;
+        if (a == QLatin1String("-h")) {
+            std::fputs(vp::usageText(m_usage).c_str(), stdout);
             return 0;
         }
         const auto option = std::find_if(options.begin(), options.end(), [&](const Option &o) { return o.name == a; });
@@ -49,15 +49,12 @@ std::optional<int> RenderTool::parseArguments(const QList<Option> &options, cons
 
 int RenderTool::usage(const QString &why) const
 {
-    QTextStream err(stderr);
-    if (!why.isEmpty())
-        err << m_name << ": " << why << "\n";
-    err << "usage: " << m_usageLine << "\n";
-    return 2;
+    return vp::usageError(m_usage, why.toStdString());
 }
 
 int RenderTool::failure(const QString &message) const
 {
-    QTextStream(stderr) << m_name << ": " << message << "\n";
+    QTextStream(stderr) << QString::fromUtf8(m_usage.program.data(), qsizetype(m_usage.program.size())) << ": " << message
+                        << "\n";
     return 1;
 }

@@ -5,8 +5,11 @@
 // (no person waits on a batch run); their messages on standard error with
 // the tool's name and their exit statuses (0 done, 1 a failure, 2 wrong
 // arguments); and their arguments, positional ones and options that each
-// take a value, with --help.
+// take a value. The tool answers --help and --version (vp::answerStandardOptions)
+// before it makes a RenderTool.
 #pragma once
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <QGuiApplication>
 #include <QString>
 #include <QStringList>
@@ -27,8 +30,7 @@ public:
     // Makes the tool's application; a tool whose code makes widgets makes a QApplication.
     using ApplicationFactory = std::function<std::unique_ptr<QGuiApplication>(int &argc, char **argv)>;
 
-    // usageLine: the arguments after "usage: ".
-    RenderTool(int &argc, char **argv, const char *name, const QString &usageLine,
+    RenderTool(int &argc, char **argv, const vp::CommandLineUsage &usage,
                const ApplicationFactory &makeApplication = {});
     ~RenderTool();
     RenderTool(const RenderTool &) = delete;
@@ -36,10 +38,10 @@ public:
 
     QGuiApplication &application() { return *m_app; }
 
-    // Reads the arguments in order: --help and -h print the usage and the
-    // help text; the exit status when the tool stops there (0 after the
-    // help, 2 for a wrong argument), none to go on.
-    std::optional<int> parseArguments(const QList<Option> &options, const QString &helpText);
+    // Reads the arguments in order: -h prints the usage; the exit status
+    // when the tool stops there (0 after the help, 2 for a wrong argument),
+    // none to go on.
+    std::optional<int> parseArguments(const QList<Option> &options);
     const QStringList &positional() const { return m_positional; }
 
     // The usage (after a reason, unless empty); answers 2.
@@ -48,8 +50,7 @@ public:
     int failure(const QString &message) const;
 
 private:
-    QString m_name;
-    QString m_usageLine;
+    vp::CommandLineUsage m_usage;
     std::unique_ptr<QGuiApplication> m_app;
     QStringList m_positional;
 };

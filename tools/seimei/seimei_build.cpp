@@ -15,6 +15,8 @@
 //   name blocks: 16-bit length, reading, (empty) attribute text, then per
 //     name: category byte, name, count of alternative readings, and each
 //     alternative as category byte and reading.
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -152,16 +154,31 @@ struct Name {
 
 } // namespace
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "seimei_build",
+    "NOUN.NAME.CSV OUTPUT [YYYYMMDD]",
+    "Builds the name-reading dictionary seimei.dic at OUTPUT from the person names with\n"
+    "readings of the IPA morphological dictionary (Noun.name.csv, EUC-JP); YYYYMMDD is the\n"
+    "date written into its header (20070801 by default).",
+    {},
+    "  0  written;  1  the list cannot be read or OUTPUT written;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: seimei_build <Noun.name.csv> <output> [yyyymmdd]\n";
-        return 2;
-    }
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] == '-')
+            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+    if (argc < 3 || argc > 4)
+        return vp::usageError(kUsage);
     std::string date = argc > 3 ? argv[3] : "20070801";
     if (date.size() != 8 || !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        std::cerr << "seimei_build: the date must be eight digits\n";
-        return 2;
+        return vp::usageError(kUsage, "the date must be eight digits");
     }
     std::vector<std::string> half;
     try {

@@ -10,6 +10,7 @@
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Graphics/FontStartup.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
@@ -55,8 +56,26 @@
 #include "Classes/Common/KTCMBookDesignBridge.h"
 #endif
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "VarnoPellik",
+    "[OPTION...] [FILE...]",
+    "Starts the address-book and greeting-card program and opens the address books,\n"
+    "designs and address files (CSV, tab text, vCard, XML) given. When the program\n"
+    "runs already, the files are handed to it. Qt's own options (-platform NAME,\n"
+    "-style NAME, -reverse) are taken as well.",
+    "  --         take every argument after it as a file\n"};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // --help and --version answer before anything starts: no display is needed.
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    if (const QString wrong = vp::Application::firstUnknownOption(argc, argv); !wrong.isEmpty())
+        return vp::usageError(kUsage, "unknown option " + wrong.toStdString());
     // Qt takes the first thread that asks for its thread data as the main
     // one: asked here, before the workers below start, it is this thread.
     (void)QThread::currentThread();

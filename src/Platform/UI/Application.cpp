@@ -6,19 +6,17 @@
 // widgets without the focus scroll their scroll area instead.
 
 #include "Platform/UI/Application.h"
-#include "Platform/UI/QtTextSupplement.h"
 #include "Platform/UI/WindowPlacement.h"
 
 #include "Platform/UI/DocumentController.h"
 #include "Platform/UI/ModalSession.h"
 #include "Platform/UI/WheelGuard.h"
+#include "Platform/Foundation/QtTranslations.h"
 
-#include <QDialog>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
-#include <QLocale>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -65,9 +63,40 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
         }
     });
     installEventFilter(this);
-    // Qt's own texts (file and print panels, standard buttons, the context
-    // menus of text fields) in the user's language, from Qt's translations.
     installQtTranslations(this);
+}
+
+QString Application::firstUnknownOption(int argc, const char *const *argv)
+{
+    // Qt's own options, which QGuiApplication takes out of the arguments
+    // (with one dash or two); those in the first list take a value.
+    static const QStringList withValue{
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"), QStringLiteral("session"), QStringLiteral("display"),
+        QStringLiteral("geometry"), QStringLiteral("style"), QStringLiteral("stylesheet"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("name"), QStringLiteral("title")};
+    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                                   QStringLiteral("dograb"), QStringLiteral("sync")};
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--"))
+            break;
+        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+            continue;
+        QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0)
+            name.truncate(equals);
+        if (withValue.contains(name)) {
+            if (equals < 0)
+                ++i;
+            continue;
+        }
+        if (!flags.contains(name))
+            return a;
+    }
+    return {};
 }
 
 Application::~Application()
@@ -313,36 +342,6 @@ QWidget *Application::attachedSheet(QWidget *window) const
             return it.key();
     }
     return nullptr;
-}
-
-int Application::runSheet(QDialog *dialog, QWidget *window)
-{
-    if (!dialog)
-        return ModalResponseAbort;
-    if (!window)
-        return dialog->exec();
-    if (attachedSheet(window))
-        return ModalResponseAbort;
-    QEventLoop loop;
-    int result = ModalResponseAbort;
-    bool ended = false;
-    const QMetaObject::Connection done =
-        connect(dialog, &QDialog::finished, this, [this, dialog](int code) { endSheet(dialog, code); });
-    // A dialog that goes with its window ends the wait.
-    const QMetaObject::Connection gone = connect(dialog, &QObject::destroyed, &loop, [this, dialog, &loop] {
-        d->sheets.remove(dialog);
-        loop.quit();
-    });
-    const bool shown = beginSheet(dialog, window, [&](int code) {
-        result = code;
-        ended = true;
-        loop.quit();
-    });
-    if (shown && !ended)
-        loop.exec();
-    disconnect(done);
-    disconnect(gone);
-    return result;
 }
 
 QList<QWidget *> Application::orderedWindows() const

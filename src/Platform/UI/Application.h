@@ -68,6 +68,12 @@ public:
     void setDelegate(ApplicationDelegate *delegate);
     ApplicationDelegate *delegate() const;
 
+    // The first argument before "--" that is neither a file nor one of Qt's
+    // own options (-platform NAME, -style NAME, -reverse...); empty when all
+    // are. Read before the application object exists, so a wrong call ends
+    // with its usage instead of starting the program.
+    static QString firstUnknownOption(int argc, const char *const *argv);
+
     // The files delivered at launch: by default the arguments that are not options.
     QStringList launchFiles() const;
     void setLaunchFiles(const QStringList &paths);

@@ -138,7 +138,7 @@ TEST(AddressBookFixture, ToolTakesHelpAndRefusesUnknownOptions)
         const ToolRun r = makeAddressbook(c.args, dir.path());
         const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(r.exitCode, c.exitCode) << what;
-        EXPECT_TRUE((QString::fromLatin1(c.inOutput) == QLatin1String("out") ? r.out : r.err).contains(QLatin1String("usage:"))) << what;
+        EXPECT_TRUE((QString::fromLatin1(c.inOutput) == QLatin1String("out") ? r.out : r.err).contains(QLatin1String("Usage:"))) << what;
         // No file is made by a refused or help run: not "--help", not the named book.
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) << what;
     }
@@ -158,7 +158,7 @@ TEST(AddressBookFixture, EveryGeneratedVersionOpensAndMigrates)
     for (int version = 1; version <= 18; ++version) {
         SCOPED_TRACE(version);
         const QString name = QStringLiteral("book-%1.vrb18").arg(version);
-        const ToolRun made = makeAddressbook({name, QStringLiteral("--contacts"), QStringLiteral("3"), QStringLiteral("--version"),
+        const ToolRun made = makeAddressbook({name, QStringLiteral("--contacts"), QStringLiteral("3"), QStringLiteral("--model-version"),
                                               QString::number(version)},
                                              dir.path());
         ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();

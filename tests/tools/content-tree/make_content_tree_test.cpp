@@ -66,8 +66,8 @@ TEST(MakeContentTree, RefusesWrongArgumentsAndAnExistingOutput)
         QStringList arguments;
         const char *said;
     } cases[] = {
-        {{}, "usage"},
-        {{QStringLiteral("--resources"), QStringLiteral("x")}, "usage"},
+        {{}, "Usage:"},
+        {{QStringLiteral("--resources"), QStringLiteral("x")}, "Usage:"},
         {sources(dir.path()), "exists already"},
         {sources(dir.filePath(QStringLiteral("t"))) << QStringLiteral("--release") << QStringLiteral("2027-13-40"),
          "no valid release date"},

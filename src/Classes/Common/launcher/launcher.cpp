@@ -2,6 +2,8 @@
 // Starts the program at EXECUTABLE again once the process PID has ended: the
 // program asks for this when it must restart itself (it quits by itself
 // afterwards). Waits at most a minute for the old process.
+#include "Platform/CommandLine/CommandLine.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -12,12 +14,25 @@
 #include <thread>
 #include <unistd.h>
 
+namespace {
+
+const vp::CommandLineUsage kUsage{
+    "launcher",
+    "EXECUTABLE PID",
+    "Starts the program at EXECUTABLE (an absolute path) again once the process PID has\n"
+    "ended, waiting at most a minute; the program asks for this when it restarts itself.",
+    {},
+    "  0  never (the program replaces the launcher);  1  the process did not end, or the\n"
+    "  program could not be started;  2  wrong arguments\n"};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: launcher EXECUTABLE PID\n");
-        return 2;
-    }
+    if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
+        return *answered;
+    if (argc != 3)
+        return vp::usageError(kUsage);
     const char *executable = argv[1];
     char *end = nullptr;
     const long pid = std::strtol(argv[2], &end, 10);

@@ -1,9 +1,11 @@
-// Texts Qt's Japanese catalogue lacks.
-#include "Platform/UI/QtTextSupplement.h"
+// Qt's translations, from the folder Qt was built to read them from, and
+// Japanese for the few texts of Qt's windows that Qt's catalogue lacks.
+#include "Platform/Foundation/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -48,29 +50,38 @@ constexpr Entry kEntries[] = {
      "%1 の書き方が正しくありません。範囲とページは「,」で区切り、範囲は「-」で指定し、範囲どうしが重ならないようにしてください。"},
 };
 
+// Installed after Qt's catalogue, it is asked first and answers only for
+// the texts above; everything else still comes from Qt's translations.
+class QtTextSupplement : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (!context || !sourceText)
+            return {};
+        for (const Entry &e : kEntries)
+            if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
+                return QString::fromUtf8(e.japanese);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
-QString QtTextSupplement::translate(const char *context, const char *sourceText, const char *, int) const
+bool installQtTranslations(QCoreApplication *application)
 {
-    if (!context || !sourceText)
-        return {};
-    for (const Entry &e : kEntries)
-        if (std::strcmp(e.context, context) == 0 && std::strcmp(e.source, sourceText) == 0)
-            return QString::fromUtf8(e.japanese);
-    return {};
-}
-
-void installQtTranslations(QObject *owner)
-{
-    auto *qtTexts = new QTranslator(owner);
-    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(qtTexts);
-    else
-        delete qtTexts;
-    // Searched before Qt's catalogue, as translators installed later are.
     if (QLocale().language() == QLocale::Japanese)
-        QCoreApplication::installTranslator(new QtTextSupplement(owner));
+        QCoreApplication::installTranslator(new QtTextSupplement(application));
+    auto *qtTexts = new QTranslator(application);
+    if (!qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qtTexts;
+        return false;
+    }
+    // Installed last, so asked first; the supplement answers what it lacks.
+    QCoreApplication::installTranslator(qtTexts);
+    return true;
 }
 
 } // namespace vp
