@@ -8,6 +8,7 @@
 #include "KVMT/KVHtmlViewManager.h"
 #include "KVMT/KVMTService.h"
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -41,6 +42,8 @@ bool isUnreachable(const vp::Error &error)
 
 int main(int argc, char **argv)
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KVMTAgent"));
     KVMTLogger::setup();

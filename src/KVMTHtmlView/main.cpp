@@ -4,11 +4,14 @@
 // without one (too few arguments, or the window closed before an answer).
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTHtmlView/AppDelegate.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     // The web page view shares its drawing context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "KVMTDownload/KVMTDownloadWindow.h"
 #include "KVMTDownload/KVMTFileDownload.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,6 +37,8 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTUpdate"));
     KVMTLogger::setup();

@@ -2,11 +2,14 @@
 // when a newer build exists; the user's choice goes to the hand-off file.
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "KVMTView/LocalWindowController.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTView"));
     KVMTLogger::setup();

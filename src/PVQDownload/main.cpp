@@ -6,6 +6,7 @@
 #include "KTZipExtractor/KTZipExtractor.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 
 int main(int argc, char **argv)
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PVQDownload"));
     KVMTLogger::setup();

@@ -53,10 +53,13 @@
 #endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
+#include "Platform/Foundation/PrivateFiles.h"
 #endif
 
 int main(int argc, char *argv[])
 {
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     // Qt takes the first thread that asks for its thread data as the main
     // one: asked here, before the workers below start, it is this thread.
     (void)QThread::currentThread();
