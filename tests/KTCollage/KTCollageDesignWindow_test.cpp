@@ -162,7 +162,7 @@ TEST_F(CollageOnDesign, AnUnsafeOrCutPluginIsRefusedWithItsReasonAndNothingLoads
         QMessageBox *alert = plugintest::pluginAlertOver(window->window());
         ASSERT_NE(alert, nullptr);
         EXPECT_TRUE(alert->informativeText().contains(QString::fromUtf8(c.reason))) << alert->informativeText().toStdString();
-        EXPECT_TRUE(alert->informativeText().contains(plugin)) << alert->informativeText().toStdString();
+        EXPECT_TRUE(alert->informativeText().contains(folder.path())) << alert->informativeText().toStdString();
         plugintest::expectAndCloseAlert(window->window(), kKTCollagePluginName);
         QFile maps(QStringLiteral("/proc/self/maps"));
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));

@@ -122,9 +122,9 @@ TEST_F(PrivateWrites, EveryWriterLeavesPrivateFilesAndClosesOnlyTheProgramsFolde
     const QString chosen = at(QStringLiteral("Documents/export.plist"));
     for (const auto &[name, write] : writers) {
         SCOPED_TRACE(name);
+        QDir(at(QStringLiteral(".local"))).removeRecursively();
+        QDir(at(QStringLiteral("Documents"))).removeRecursively();
         for (const QString &target : {owned, chosen}) {
-            QDir(at(QStringLiteral(".local"))).removeRecursively();
-            QDir(at(QStringLiteral("Documents"))).removeRecursively();
             leaveOpen(target);
             ASSERT_TRUE(write(target));
             EXPECT_EQ(modeOf(target), 0600u) << target.toStdString();
