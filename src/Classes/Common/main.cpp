@@ -10,6 +10,7 @@
 #include "KTLog/KTLogger.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Graphics/FontStartup.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
@@ -53,7 +54,6 @@
 #endif
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW) && defined(VP_HAVE_DESIGN_WINDOW)
 #include "Classes/Common/KTCMBookDesignBridge.h"
-#include "Platform/Foundation/PrivateFiles.h"
 #endif
 
 int main(int argc, char *argv[])
