@@ -1,6 +1,9 @@
 // File operations over QFile and QDir.
 #include "KTCommon/KTFileManager.h"
 
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,9 +26,9 @@ bool copyItem(const QString &from, const QString &to)
     if (info.isSymLink())
         return QFile::link(info.symLinkTarget(), to);
     if (info.isDir()) {
-        if (!QDir().mkdir(to))
+        // Copies in the user's home are private, whatever the source's mode.
+        if (!QDir().mkdir(to) || !vp::makePrivateFolder(to))
             return false;
-        QFile::setPermissions(to, info.permissions());
         const QDir dir(from);
         const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &name : entries) {
@@ -34,7 +37,7 @@ bool copyItem(const QString &from, const QString &to)
         }
         return true;
     }
-    return QFile::copy(from, to);
+    return vp::FileIO::copyFile(from, to);
 }
 
 bool removeItem(const QString &path)

@@ -3,6 +3,7 @@
 #include "KTTemplateDataFavoriteHandler.h"
 #include "KTThumbnailCollectionCommonUtil.h"
 #include "KTLog/KTLog.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/FileNames.h"
 #include "Platform/Foundation/Paths.h"
 
@@ -276,7 +277,7 @@ void KTTemplateData::copyThumbnailToLocal() const
     // only logged.
     if (!QDir().mkpath(QFileInfo(target).path()))
         KTAppLogError(QStringLiteral("Cannot make the folder of %1").arg(target));
-    else if (!QFile::copy(m_thumbnailPath, target))
+    else if (!vp::FileIO::copyFile(m_thumbnailPath, target))
         KTAppLogError(QStringLiteral("Cannot copy the thumbnail %1 to %2").arg(m_thumbnailPath, target));
 }
 

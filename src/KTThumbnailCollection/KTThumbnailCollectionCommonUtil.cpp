@@ -4,6 +4,7 @@
 #include "KTLog/KTLog.h"
 #include "KTTemplateDataFavoriteHandler.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -166,7 +167,7 @@ QString KTThumbnailCollectionCommonUtil::existFileCacheOrLocalOrApp(const QStrin
         if (local.isEmpty() || appPath.isEmpty() || !QFileInfo::exists(appPath))
             return {};
         QDir().mkpath(QFileInfo(local).path());
-        if (!QFile::copy(appPath, local) && !QFileInfo::exists(local))
+        if (!vp::FileIO::copyFile(appPath, local) && !QFileInfo::exists(local))
             return {};
         return QFileInfo::exists(local) ? local : QString();
     }

@@ -9,6 +9,7 @@
 #include "KVMT/KVMTService.h"
 #include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
 {
     if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
         return *answered;
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("KVMTAgent"));
     KVMTLogger::setup();

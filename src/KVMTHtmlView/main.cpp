@@ -6,6 +6,7 @@
 #include "KVMTHtmlView/AppDelegate.h"
 #include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/QtTranslations.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 
@@ -30,6 +31,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("--"))
             return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     // The web page view shares its drawing context with the window.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/QtTranslations.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -52,6 +53,8 @@ int main(int argc, char **argv)
         return *answered;
     if (argc > 1)
         return vp::usageError(kUsage, std::string("unknown argument ") + argv[1]);
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTUpdate"));
     vp::installQtTranslations(&app);

@@ -4,6 +4,7 @@
 #include "KVMTView/LocalWindowController.h"
 #include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Foundation/QtTranslations.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QApplication>
 
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("--"))
             return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KVMTView"));
     vp::installQtTranslations(&app);

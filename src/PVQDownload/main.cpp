@@ -8,6 +8,7 @@
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Platform/CommandLine/CommandLine.h"
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,6 +37,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("-"))
             return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("PVQDownload"));
     KVMTLogger::setup();

@@ -18,6 +18,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <elf.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 class CollageOnDesign : public InspectorWindowTest {
@@ -94,6 +101,72 @@ TEST_F(CollageOnDesign, WithoutItsPluginTheEntryTellsTheUserAndAddsNothing)
         ASSERT_TRUE(entry->isEnabled());
         entry->trigger();
         plugintest::expectAndCloseAlert(window->window(), kKTCollagePluginName);
+        EXPECT_EQ(design->graphics().size(), before);
+    }
+}
+
+// A plugin file that someone else could have changed, or that is cut short
+// after its loaded segments, is refused: the entry's alert says why, and
+// nothing of the file is loaded.
+TEST_F(CollageOnDesign, AnUnsafeOrCutPluginIsRefusedWithItsReasonAndNothingLoads)
+{
+    KTCollageDesignTool::install();
+    const QString built = QStringLiteral(VP_BINARY_DIR "/lib/VarnoPellik/plugins/lib%1.so").arg(QLatin1String(kKTCollagePluginName));
+    QFile original(built);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray library = original.readAll();
+    // The end of the last loaded segment: what the dynamic loader needs.
+    const auto *header = reinterpret_cast<const Elf64_Ehdr *>(library.constData());
+    qsizetype loadedEnd = 0;
+    for (int i = 0; i < header->e_phnum; ++i) {
+        const auto *p = reinterpret_cast<const Elf64_Phdr *>(library.constData() + header->e_phoff) + i;
+        if (p->p_type == PT_LOAD)
+            loadedEnd = std::max<qsizetype>(loadedEnd, qsizetype(p->p_offset + p->p_filesz));
+    }
+    ASSERT_GT(loadedEnd, 0);
+    ASSERT_LT(loadedEnd, library.size());
+
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        unsigned fileMode, folderMode;
+        bool foreignOwner;
+        const char *reason; // a part of the alert's text
+    };
+    const Case cases[] = {
+        {"a plugin anyone can write", library, 0666, 0700, false, "所有者以外のユーザーも書き換えられる"},
+        {"a plugin in a folder anyone can write", library, 0755, 0777, false, "所有者以外のユーザーも書き換えられる"},
+        {"a plugin cut after its loaded segments", library.left(loadedEnd), 0755, 0700, false, "途中で切れている"},
+        {"a plugin of another user", library, 0755, 0700, true, "所有者が、このユーザーでも管理者"},
+    };
+    const qsizetype before = design->graphics().size();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        const QString plugin = folder.filePath(QStringLiteral("lib%1.so").arg(QLatin1String(kKTCollagePluginName)));
+        QFile f(plugin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(plugin).constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
+        if (c.foreignOwner && ::chown(QFile::encodeName(plugin).constData(), 65534, 65534) != 0) {
+            std::fprintf(stderr, "skipping \"%s\": the file cannot be given to another user here\n", c.what);
+            continue;
+        }
+        plugintest::PluginPath path(folder.path());
+        QAction *entry = collageEntry();
+        ASSERT_TRUE(entry);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        QMessageBox *alert = plugintest::pluginAlertOver(window->window());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_TRUE(alert->informativeText().contains(QString::fromUtf8(c.reason))) << alert->informativeText().toStdString();
+        EXPECT_TRUE(alert->informativeText().contains(folder.path())) << alert->informativeText().toStdString();
+        plugintest::expectAndCloseAlert(window->window(), kKTCollagePluginName);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(maps.readAll().contains(QFile::encodeName(folder.path()))) << "the refused file was loaded";
         EXPECT_EQ(design->graphics().size(), before);
     }
 }

@@ -375,6 +375,15 @@ int main(int argc, char **argv)
         }
     }
 
+    // Plugin files: a real library of the build, cut after its loaded
+    // segments and inside its section table, and its first page alone.
+    {
+        const QByteArray library = fileBytes(build + "/lib/VarnoPellik/plugins/libVarnoCollagePlugin.so");
+        seed("elfimage", "plugin.so", library);
+        seed("elfimage", "plugin-cut-table.so", library.left(library.size() - 100));
+        seed("elfimage", "plugin-first-page.so", library.left(4096));
+    }
+
     // The dictionaries the build makes.
     seed("namedictionary", "seimei.dic", fileBytes(build + "/resources/seimei.dic"));
     seed("postaldictionary", "postal-office.dic", fileBytes(build + "/resources/postal-office.dic"));

@@ -5,7 +5,9 @@
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +18,8 @@
 #include "KTCommon/TestEnvironment.h"
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -117,6 +121,71 @@ TEST_F(InstalledKit, TheInstalledProgramRunsTheUpdateCheckAndTheMessageRunAtLaun
     EXPECT_TRUE(ranOn) << "the program ended by itself";
     EXPECT_EQ(server.requestCount("/update"), 1);
     EXPECT_EQ(server.requestCount("/messages/pvqlist.zip"), 1);
+}
+
+// The installed program's first launch on a fresh home, under the common
+// file-creation mask 022: it unpacks the font package the build installed
+// into the user's fonts folder, and everything it wrote in the home is the
+// user's alone (no group or other rights on any file or folder).
+TEST_F(InstalledKit, TheFirstLaunchUnpacksTheFontPackageAndLeavesTheHomePrivate)
+{
+    ASSERT_TRUE(QFileInfo::exists(s_prefix->filePath(QStringLiteral("share/VarnoPellik/resources/.font-package-1.0.ktmg"))));
+    const mode_t mask = ::umask(022);
+    struct RestoreMask {
+        mode_t mask;
+        ~RestoreMask() { ::umask(mask); }
+    } restoreMask{mask};
+
+    const QList<std::pair<QString, QString>> shipped = {
+        {QStringLiteral("ipam.ttf"), QStringLiteral("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf")},
+        {QStringLiteral("ipag.ttf"), QStringLiteral("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")},
+    };
+    const QString fonts = home.filePath(QStringLiteral(".local/share/TESSARO/VARNO29/.Fonts"));
+    auto unpacked = [&] {
+        for (const auto &[name, original] : shipped)
+            if (QFileInfo(QDir(fonts).filePath(name)).size() != QFileInfo(original).size())
+                return false;
+        return true;
+    };
+    QProcess program;
+    QProcessEnvironment env = installedEnvironment();
+    env.remove(QStringLiteral("XDG_DATA_HOME"));
+    env.remove(QStringLiteral("VARNO_DATA_HOME"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(bin() + QStringLiteral("/VarnoPellik"));
+    const bool done = testing_https::waitUntil([&] { return unpacked() || program.state() == QProcess::NotRunning; }, 120000);
+    const bool ranOn = program.state() == QProcess::Running;
+    program.terminate();
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(ranOn) << "the program ended by itself";
+    auto digest = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    };
+    for (const auto &[name, original] : shipped)
+        EXPECT_EQ(digest(QDir(fonts).filePath(name)), digest(original)) << name.toStdString();
+
+    // Every file and folder below the home, the program's and its helpers'.
+    QStringList open;
+    int seen = 0;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISLNK(st.st_mode) || S_ISSOCK(st.st_mode))
+            continue;
+        ++seen;
+        if (st.st_mode & 077)
+            open << QStringLiteral("%1 %2").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(path.mid(home.path().size()));
+    }
+    EXPECT_GT(seen, 5) << "the program wrote nothing in the home";
+    EXPECT_TRUE(open.isEmpty()) << open.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

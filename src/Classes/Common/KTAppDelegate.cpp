@@ -250,6 +250,14 @@ namespace {
 
 void presentFontInstallationError(const vp::Error &error)
 {
+    // Without a display nobody can answer the alert: the failure is printed.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(vp::localizedString(QStringLiteral("Font installation was failed"))),
+                     qPrintable(error.localizedDescription()));
+        std::fflush(stderr);
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("VarnoPellik"),
                     vp::localizedString(QStringLiteral("Font installation was failed")), QMessageBox::Ok,
                     QApplication::activeWindow());

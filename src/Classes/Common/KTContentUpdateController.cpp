@@ -10,6 +10,7 @@
 #include "Classes/Util/KTSettingUtil.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Net/HttpSession.h"
@@ -86,7 +87,7 @@ void KTContentUpdateController::copyFileIfNeeded(const QString &source, const QS
     // The program goes on with its bundled copy; the failure is logged.
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         KTAppLogError(QStringLiteral("Cannot make the folder of %1").arg(target));
-    else if (!QFile::copy(source, target))
+    else if (!vp::FileIO::copyFile(source, target))
         KTAppLogError(QStringLiteral("Cannot copy %1 to %2").arg(source, target));
 }
 
@@ -393,7 +394,10 @@ void KTContentUpdateController::showMessage(const QString &messageKey, const QSt
 
 void KTContentUpdateController::showError(const vp::Error &error)
 {
-    KTRunCriticalAlertPanel(text("KTIBDownloadErrorMessageTextServer"), error.localizedDescription(), QStringLiteral("OK"));
+    // A list the program refused is no failure to reach the server.
+    const bool refused = error.userInfo().value(QString::fromLatin1(KTDownloadItem::RefusedListKey)).toBool();
+    KTRunCriticalAlertPanel(text(refused ? "KTIBDownloadErrorMessageTextRefused" : "KTIBDownloadErrorMessageTextServer"),
+                            error.localizedDescription(), QStringLiteral("OK"));
 }
 
 bool KTContentUpdateController::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }

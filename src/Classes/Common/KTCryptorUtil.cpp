@@ -6,12 +6,13 @@
 #include "Classes/Util/KTFontUtil.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <unistd.h>
 
@@ -133,7 +134,7 @@ bool KTCryptorUtil::copyFontFilesFrom(const QString &folder, vp::Error *error)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString destination = QDir(target).filePath(entry.fileName());
-        if (!QFile::copy(entry.filePath(), destination))
+        if (!vp::FileIO::copyFile(entry.filePath(), destination))
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                                  QStringLiteral("フォント %1 をコピーできません。").arg(entry.fileName()),
                                                  {{QString::fromLatin1(vp::FilePathErrorKey), destination}}));
@@ -145,7 +146,8 @@ bool KTCryptorUtil::registerInstalledFont(vp::Error *error) { return KTFontUtil:
 
 bool KTCryptorUtil::cleanTemporaryDirectory(const QString &folder)
 {
-    if (!KTDownloadUtil::isChildAtPath(folder, QDir::tempPath()))
+    if (!KTDownloadUtil::isChildAtPath(folder, QDir::tempPath()) &&
+        !KTDownloadUtil::isChildAtPath(folder, vp::Paths::runtimeDirectory()))
         return false;
     if (!QDir(folder).removeRecursively()) {
         KTLogWarn(QStringLiteral("The directory could not be deleted : %1").arg(folder));
@@ -153,6 +155,32 @@ bool KTCryptorUtil::cleanTemporaryDirectory(const QString &folder)
     }
     return true;
 }
+
+namespace {
+
+// The installation's private temporary folder (0700), removed through the
+// clean-up on every way out of the installation, a failure included, so
+// that no deciphered archive stays behind.
+class TemporaryFontFolder {
+public:
+    TemporaryFontFolder() : m_folder(QStringLiteral("font")) { m_folder.setAutoRemove(false); }
+    ~TemporaryFontFolder()
+    {
+        if (m_folder.isValid() && !KTCryptorUtil::cleanTemporaryDirectory(m_folder.path()))
+            QDir(m_folder.path()).removeRecursively();
+    }
+    TemporaryFontFolder(const TemporaryFontFolder &) = delete;
+    TemporaryFontFolder &operator=(const TemporaryFontFolder &) = delete;
+
+    bool isValid() const { return m_folder.isValid(); }
+    QString path() const { return m_folder.path(); }
+    QString errorString() const { return m_folder.errorString(); }
+
+private:
+    vp::PrivateTemporaryDirectory m_folder;
+};
+
+} // namespace
 
 bool KTCryptorUtil::installFont(vp::Error *error)
 {
@@ -162,18 +190,18 @@ bool KTCryptorUtil::installFont(vp::Error *error)
             return vp::setError(error, failure);
         return registerInstalledFont(error);
     }
-    // This build's fonts come with the system's font packages.
-    if (fontPackagePath().isEmpty())
-        return registerInstalledFont(error);
     if (!QFileInfo::exists(fontIntallDirectory()) && !createDirectory(fontIntallDirectory(), error))
         return false;
-    const QString temporary = QDir(QDir::tempPath()).filePath(QStringLiteral("font-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    if (!QDir().mkdir(temporary))
-        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(temporary)));
-    const QString archive = decodeFontPackageToURL(temporary, error);
+    const TemporaryFontFolder temporary;
+    if (!temporary.isValid())
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1")
+                                                                  .arg(vp::Paths::runtimeDirectory())));
+    // A missing package is a failure: the fonts folder holds none of the
+    // program's fonts, and nothing was installed.
+    const QString archive = decodeFontPackageToURL(temporary.path(), error);
     if (archive.isEmpty())
         return false;
-    const QString unpacked = QDir(temporary).filePath(QStringLiteral("Fonts"));
+    const QString unpacked = QDir(temporary.path()).filePath(QStringLiteral("Fonts"));
     if (!QDir().mkdir(unpacked))
         return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(unpacked)));
     // In-process, refusing entries that leave the folder, links and bombs.
@@ -182,7 +210,5 @@ bool KTCryptorUtil::installFont(vp::Error *error)
         return false;
     if (!copyFontFilesFrom(unpacked, error))
         return false;
-    const bool registered = registerInstalledFont(error);
-    cleanTemporaryDirectory(temporary);
-    return registered;
+    return registerInstalledFont(error);
 }

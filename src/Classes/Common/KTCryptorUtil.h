@@ -6,8 +6,9 @@
 // that the font menus list them.
 //
 // The package's password is a setting: the information value
-// "KTFontPackagePassword". A build that ships no package registers what the
-// fonts folder holds and installs nothing.
+// "KTFontPackagePassword". When the fonts folder must be filled and no
+// package is found, the installation fails (-10303). The unpacking happens
+// in a private temporary folder that is removed on every way out.
 //
 // Errors are of "KTCryptorUtilErrorDomain" (-10300 to -10303), or passed on
 // from the container, the archive and the file system.
@@ -45,7 +46,8 @@ public:
     // Copies the unpacked files (hidden ones skipped) into the fonts folder.
     static bool copyFontFilesFrom(const QString &folder, vp::Error *error);
     static bool registerInstalledFont(vp::Error *error);
-    // Removes folder only when it lies inside the temporary directory.
+    // Removes folder only when it lies inside the temporary directory (or
+    // the runtime folder, where the private temporary folders go).
     static bool cleanTemporaryDirectory(const QString &folder);
 
     static vp::Error errorWithCode(long code, const QString &reason);

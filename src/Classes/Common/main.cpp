@@ -11,6 +11,7 @@
 #include "KTOperation/KTOperationAPICaller.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/CommandLine/CommandLine.h"
+#include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Graphics/FontStartup.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/FirstExposeMarker.h"
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
         return *answered;
     if (const QString wrong = vp::Application::firstUnknownOption(argc, argv); !wrong.isEmpty())
         return vp::usageError(kUsage, "unknown option " + wrong.toStdString());
+    // Whatever this program writes in the user's home is the user's alone.
+    vp::makeNewFilesPrivate();
     // Qt takes the first thread that asks for its thread data as the main
     // one: asked here, before the workers below start, it is this thread.
     (void)QThread::currentThread();

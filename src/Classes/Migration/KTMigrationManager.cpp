@@ -8,6 +8,7 @@
 #include "KTCMModelSupport.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Store/InPlaceMigration.h"
 #include "Platform/Store/StoreMigration.h"
 
@@ -290,7 +291,7 @@ QString KTMigrationManager::createBackup(const QString &path)
     const QString target = backupPathFor(path);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return {};
-    return QFile::copy(path, target) ? target : QString();
+    return vp::FileIO::copyFile(path, target) ? target : QString();
 }
 
 std::shared_ptr<vp::ManagedObjectContext> KTMigrationManager::migrateAndSave(int *status, vp::Error *error)

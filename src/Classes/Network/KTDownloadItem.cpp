@@ -11,11 +11,23 @@
 
 namespace {
 
-vp::Error refused(const QString &what)
+// The server's list itself is refused: the error says what in it was wrong
+// (the user info's refusal key marks it for the alert's message).
+vp::Error refusedList(const char *reasonKey, const QString &what)
 {
-    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4,
-                     vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextDownloadFailed")) + QLatin1Char('\n')
-                         + what);
+    const QString reason = vp::localizedString(QString::fromLatin1(reasonKey)).replace(QStringLiteral("%@"), what);
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 4, reason,
+                     {{QString::fromLatin1(KTDownloadItem::RefusedListKey), true}});
+}
+
+// A list whose shape is not that of a content tree.
+vp::Error refused(const QString &what) { return refusedList("KTIBDownloadRefusedBrokenList", what); }
+
+// A child's name that would leave its folder, or that no file may have.
+vp::Error refusedName(const QString &name)
+{
+    const bool leaves = name == QLatin1String("..") || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+    return refusedList(leaves ? "KTIBDownloadRefusedNameOutsideFolder" : "KTIBDownloadRefusedUnusableName", name);
 }
 
 // Most nodes one tree may have. A list whose nodes share children (the
@@ -46,7 +58,7 @@ bool build(KTDownloadItem &item, const QVariantMap &node, int depth, int &budget
         const QVariantMap child = c.toMap();
         const QString name = child.value(QStringLiteral("name")).toString();
         if (!vp::isSafeFileName(name))
-            return vp::setError(error, refused(name));
+            return vp::setError(error, refusedName(name));
         KTDownloadItem sub;
         sub.name = name;
         sub.serverPath = KTDownloadUtil::urlString(item.serverPath, QString::fromLatin1(QUrl::toPercentEncoding(name)));

@@ -26,7 +26,12 @@ struct KTDownloadItem {
     bool isFolder = false;
     QList<KTDownloadItem> children;
 
-    // None for a missing dictionary; an error names the refused entry.
+    // The user-info key (true) of an error that refuses the server's list
+    // itself: a name that leaves its folder, or a list of the wrong shape.
+    static constexpr const char *RefusedListKey = "KTDownloadRefusedList";
+
+    // None for a missing dictionary; an error names the refused entry and
+    // says what was wrong with it.
     static std::optional<KTDownloadItem> downloadItemWithServerPath(const QString &serverPath, const QString &localPath,
                                                                     const QVariantMap &structure, vp::Error *error);
     // A name the tree accepts as one path part.

@@ -46,7 +46,8 @@ QComboBox *actionPopUp(const char *name, QWidget *parent)
     auto *popUp = new QComboBox(parent);
     popUp->setObjectName(QString::fromLatin1(name));
     popUp->addItem(QStringLiteral("ダブルクリック"), 0);
-    popUp->addItem(QStringLiteral("Optionキー＋ダブルクリック"), 1);
+    // The modifier tested with the double click is this keyboard's Alt key.
+    popUp->addItem(QStringLiteral("Altキー＋ダブルクリック"), 1);
     return popUp;
 }
 
@@ -137,6 +138,9 @@ KTCMSettingEtcTab::KTCMSettingEtcTab(QWidget *parent) : QObject(parent)
     m_haptic->setObjectName(QStringLiteral("hapticButton"));
     sl->addWidget(m_snap);
     sl->addWidget(m_haptic);
+    // This desktop gives no haptic feedback: the setting is kept (and still
+    // follows snapping) but not offered.
+    m_haptic->hide();
     layout->addWidget(snapping);
     layout->addStretch(1);
 

@@ -10,12 +10,14 @@
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +87,10 @@ void KTCMSettingWindowController::loadWindow()
         item->setObjectName(id);
         item->setCheckable(true);
         item->setProperty("imageName", QString::fromLatin1(t.image));
+        // The pictures are the program's own drawings among the resources.
+        const QString picture = vp::Paths::findResource(QStringLiteral("images/%1.svg").arg(QLatin1String(t.image)));
+        if (!picture.isEmpty())
+            item->setIcon(QIcon(picture));
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, id] { selectTool(id); });
     }

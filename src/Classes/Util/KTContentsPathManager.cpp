@@ -3,6 +3,7 @@
 #include "KTCommon/KTFileManager.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -230,7 +231,7 @@ bool KTContentsPathManager::copyFileInAppBundleToSandboxIfNeededWithKey(const QS
     if (resource.isEmpty() || !QFileInfo(resource).isFile())
         return false;
     QDir().mkpath(QFileInfo(user).absolutePath());
-    return QFile::copy(resource, user);
+    return vp::FileIO::copyFile(resource, user);
 }
 
 QVariantMap KTContentsPathManager::readDictionaryForKey(const QString &key, const QString &failure) const

@@ -36,6 +36,8 @@ struct State {
     quint64 listsGeneration = 0;
     std::optional<QSet<QString>> chineseFamilies;
     quint64 chineseGeneration = 0;
+    std::optional<QSet<QString>> foreignFamilies;
+    quint64 foreignGeneration = 0;
     QHash<QString, QString> fontNameCache;    // display name → PostScript name
     QHash<QString, QString> familyNameCache;  // localized family → family
 };
@@ -201,13 +203,19 @@ QStringList KTFontUtil::availableJapaneseFontWithFontSize(double size)
         if (known != verdicts.constEnd()) {
             if (!known->toBool())
                 continue;
+            // A Korean or Chinese family recorded YES before is recorded anew.
+            if (isForeignCjkFontFamily(family)) {
+                verdicts.insert(family, false);
+                tested = true;
+                continue;
+            }
             if (!isInvisibleFontWithFontName(family)) {
                 result.append(family);
                 continue;
             }
         }
         tested = true;
-        if (isExcludeJapaneseFontFamilyName(family) || isChaineseFontFamily(family)) {
+        if (isExcludeJapaneseFontFamilyName(family) || isChaineseFontFamily(family) || isForeignCjkFontFamily(family)) {
             verdicts.insert(family, false);
             continue;
         }
@@ -295,6 +303,32 @@ bool KTFontUtil::isChaineseFontFamily(const QString &family)
         s.chineseGeneration = generation;
     }
     return s.chineseFamilies->contains(family);
+}
+
+bool KTFontUtil::isForeignCjkFontFamily(const QString &family)
+{
+    State &s = state();
+    const quint64 generation = vp::FontCatalog::generation();
+    if (!s.foreignFamilies || s.foreignGeneration != generation) {
+        // Pan-CJK fonts draw the Japanese sample too; their names say which
+        // language each family is made for.
+        QSet<QString> foreign;
+        const FamilyIndex &index = familyIndex();
+        for (const QString &name : index.families) {
+            const std::optional<vp::FontFace> face = regularFace(index.faces.value(name));
+            if (!face)
+                continue;
+            const QStringList languages = vp::FontCatalog::familyNameLanguages(*face);
+            const bool otherCjk = std::any_of(languages.cbegin(), languages.cend(), [](const QString &l) {
+                return l == QLatin1String("ko") || l == QLatin1String("zh") || l.startsWith(QLatin1String("zh-"));
+            });
+            if (otherCjk && !languages.contains(QStringLiteral("ja")))
+                foreign.insert(name);
+        }
+        s.foreignFamilies = std::move(foreign);
+        s.foreignGeneration = generation;
+    }
+    return s.foreignFamilies->contains(family);
 }
 
 QVariantMap KTFontUtil::readJapaneseFontPlist()

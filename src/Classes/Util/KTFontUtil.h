@@ -64,6 +64,9 @@ public:
     // family names are given in its language and script.
     static QSet<QString> localeDesignFontFamilyWithLocaleIdentifier(const QString &localeIdentifier);
     static bool isChaineseFontFamily(const QString &family);
+    // YES when the family's names are in Korean or Chinese and none is in
+    // Japanese: such families are never listed as Japanese.
+    static bool isForeignCjkFontFamily(const QString &family);
     // The Japanese font list file: family name → verdict.
     static QVariantMap readJapaneseFontPlist();
     static bool writeJapaneseFontPlist(const QVariantMap &dictionary);

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/FileIO.h"
 
+#include "Platform/Foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -150,6 +152,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *prob
         if (!renameOver(temporary.fileName(), path, problem, RenameExisting::Keep))
             return false;
         temporary.setAutoRemove(false); // its name is gone; the file is at path
+        makeOwnedFoldersPrivate(QFileInfo(path).absolutePath());
         return true;
     }
     QSaveFile f(path);
@@ -165,13 +168,18 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *prob
 bool commitAtomically(QSaveFile &file, QString *problem)
 {
     // QSaveFile has written a temporary file beside the target; commit syncs
-    // it and renames it over the target.
+    // it and renames it over the target. The file is the user's alone,
+    // whatever mode an older copy had.
+    if (file.handle() >= 0)
+        ::fchmod(file.handle(), PrivateFileMode);
     if (!file.commit()) {
         if (problem)
             *problem = file.errorString();
         return false;
     }
-    syncFolder(QFileInfo(file.fileName()).absolutePath());
+    const QString folder = QFileInfo(file.fileName()).absolutePath();
+    syncFolder(folder);
+    makeOwnedFoldersPrivate(folder);
     return true;
 }
 
@@ -205,12 +213,31 @@ bool renameOver(const QString &from, const QString &to, QString *problem, Rename
             return false;
         return ::link(source.constData(), destination.constData()) == 0 && ::unlink(source.constData()) == 0;
     };
+    // A finished file takes the private mode before it appears at its name.
+    if (QFileInfo(from).isFile())
+        makePrivateFile(from);
     if (!syncPath(from) || !rename()) {
         if (problem)
             *problem = systemProblem();
         return false;
     }
     syncFolder(QFileInfo(target).absolutePath());
+    makeOwnedFoldersPrivate(QFileInfo(target).absolutePath());
+    return true;
+}
+
+bool copyFile(const QString &from, const QString &to, QString *problem)
+{
+    QFile source(from);
+    // QFile::copy gives the copy the source's mode; the copy is then made
+    // private (it is never more open than its source meanwhile).
+    if (!source.copy(to)) {
+        if (problem)
+            *problem = source.errorString();
+        return false;
+    }
+    makePrivateFile(to);
+    makeOwnedFoldersPrivate(QFileInfo(to).absolutePath());
     return true;
 }
 

@@ -1,6 +1,8 @@
 // Whole files: reads with a size cap (a file from outside is never read into
 // memory without bound) and writes that replace a file atomically and
 // durably (a kill or a stop of the machine leaves the old file or the new one).
+// Every file these writers put in place is private (mode 0600), and the
+// program's own folders around it are made private too (PrivateFiles.h).
 #pragma once
 
 #include <QByteArray>
@@ -61,6 +63,10 @@ QString temporaryPathBeside(const QString &target, QString *problem = nullptr);
 // fails and problem says the file exists).
 bool renameOver(const QString &from, const QString &to, QString *problem = nullptr,
                 RenameExisting existing = RenameExisting::Replace);
+
+// Copies the file at from to a new file at to (nothing there is replaced);
+// the copy is private (0600). On failure problem says why.
+bool copyFile(const QString &from, const QString &to, QString *problem = nullptr);
 
 // What an interrupted replace can leave beside target: the old file moved
 // aside (".<name>.replaced") and new files written under a name from

@@ -4,9 +4,16 @@
 // what they wrote and makePrivateFolder on the folders they keep it in;
 // code that makes anything inside a runtime or temporary folder checks it
 // with isPrivateFolder first.
+//
+// Every program of the kit calls makeNewFilesPrivate as it starts, so that
+// whatever it creates in the user's home (settings, contents, caches,
+// copies of resources) is private whichever writer made it; the atomic
+// writers of FileIO set the private mode on the files they write and
+// tighten the program's own folders around them (makeOwnedFoldersPrivate).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vp {
 
@@ -18,7 +25,7 @@ inline constexpr unsigned PrivateFolderMode = 0700;
 // that no other user can enter or change (no group or other rights).
 bool isPrivateFolder(const QString &path);
 
-// Makes path a folder of mode 0700 (missing parents are made as usual) and
+// Makes path a folder of mode 0700 (missing parents are made 0700 too) and
 // sets 0700 on it when it already exists and is this user's own; true when
 // it is then a private folder.
 bool makePrivateFolder(const QString &path);
@@ -30,5 +37,19 @@ bool createPrivateFile(const QString &path);
 // Sets mode 0600 on a regular file of this user (a link is not followed);
 // true when the file then has it.
 bool makePrivateFile(const QString &path);
+
+// Keeps group and other rights off everything this process creates from
+// now on (its file-creation mask gains 077); answers the mask before.
+unsigned makeNewFilesPrivate();
+
+// The folders the program owns in the user's home: its settings folder,
+// its state folder, the company folder of the application-support folder
+// ("TESSARO") and the downloaded dictionaries.
+QStringList ownedFolders();
+
+// When folder is one of ownedFolders() or lies inside one, sets mode 0700
+// on it and on each folder above it up to that owned folder (those of this
+// user; links are not followed). Folders elsewhere are left as they are.
+void makeOwnedFoldersPrivate(const QString &folder);
 
 } // namespace vp

@@ -9,6 +9,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QCoreApplication>
@@ -165,7 +166,8 @@ bool writeDomainFile(const QString &name, const QString &path, const QVariantMap
     if (values.isEmpty() && !QFileInfo::exists(path))
         return true;
     const QString dir = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(dir)) {
+    // The settings hold the user's addresses: their folder is private.
+    if (!makePrivateFolder(dir) && !QFileInfo(dir).isDir()) {
         qWarning("user defaults: cannot create the folder %s", qPrintable(dir));
         return setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
                                      QStringLiteral("The folder \"%1\" couldn't be created.").arg(dir),

@@ -160,7 +160,7 @@ bool replaceStoreAtomically(ManagedObjectContext &context, const QString &path, 
     }
     if (!backupPath.isEmpty() && target.exists()) {
         QDir().mkpath(QFileInfo(backupPath).absolutePath());
-        if (!QFile::copy(path, backupPath)) {
+        if (!vp::FileIO::copyFile(path, backupPath)) {
             QFile::remove(temporary);
             return setError(error, storeFileError(FileWriteUnknownError,
                                                   QStringLiteral("The backup “%1” could not be written.").arg(backupPath),

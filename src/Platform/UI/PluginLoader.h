@@ -21,6 +21,11 @@ QStringList pluginSearchPath();
 // The root object of the named plugin ("VarnoNetPrintPlugin" for
 // libVarnoNetPrintPlugin.so); one that loaded stays loaded. Null when it is
 // missing or cannot be loaded; reason then says why (for the log).
+// A plugin is refused, without being loaded, when its file or a folder from
+// it up to the search folder it was found in can be changed by someone but
+// its owner, or is owned by another user than this one or root, and when
+// the file is shorter than its ELF headers say; the refusal's reason is in
+// Japanese and showPluginUnavailable shows it.
 QObject *pluginInstance(const QString &name, QString *reason = nullptr);
 
 // The root object of the named plugin when it has already loaded, without
@@ -48,7 +53,7 @@ I *loadedPlugin(const QString &name)
 
 // Tells the user that the command cannot run because the named plugin is
 // missing or broken: an alert over window (window-modal, not blocking), or
-// over no window. The reason goes to the log.
+// over no window. The reason goes to the log; a refusal's reason is shown.
 void showPluginUnavailable(QWidget *window, const QString &name, const QString &reason);
 
 // The plugin as the interface I for a command run over window; when it

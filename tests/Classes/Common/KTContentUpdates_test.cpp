@@ -301,6 +301,59 @@ TEST_F(ContentUpdates, ATemplateRunInstallsCheckedFilesAndRecordsTheRelease)
     EXPECT_TRUE(QDir(contents(QString())).entryList({QStringLiteral(".staging-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
+// The alert of a list the program refuses says what it refused, not that
+// the server could not be reached.
+TEST_F(ContentUpdates, ARefusedListIsToldAsSuchNotAsAnUnreachableServer)
+{
+    class AlertingController : public RecordingController {
+    protected:
+        void showError(const vp::Error &e) override { KTContentUpdateController::showError(e); }
+    };
+    const QByteArray body = "content";
+    const struct {
+        const char *what;
+        QVariantList tree;
+        QString reason; // what the informative text says, %1 the refused name
+        QString name;
+    } cases[] = {
+        {"parent folder", {file(QStringLiteral(".."), body)}, QStringLiteral("保存先のフォルダの外を指すファイル名（%1）"), QStringLiteral("..")},
+        {"slash in a name", {file(QStringLiteral("../../evil"), body)}, QStringLiteral("保存先のフォルダの外を指すファイル名（%1）"),
+         QStringLiteral("../../evil")},
+        {"absolute name", {folder(QStringLiteral("/tmp"), {file(QStringLiteral("evil"), body)})},
+         QStringLiteral("保存先のフォルダの外を指すファイル名（%1）"), QStringLiteral("/tmp")},
+        {"hidden name", {file(QStringLiteral(".hidden"), body)}, QStringLiteral("ファイルに使えない名前（%1）"), QStringLiteral(".hidden")},
+        {"children not a list", {QVariantMap{{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("children"), 3}}},
+         QStringLiteral("一覧の形式が正しくないため（%1）"), QStringLiteral("x")},
+    };
+    const QString server = vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextServer"));
+    const QString refused = vp::localizedString(QStringLiteral("KTIBDownloadErrorMessageTextRefused"));
+    ASSERT_NE(refused, QStringLiteral("KTIBDownloadErrorMessageTextRefused"));
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+        serveTemplates(k.tree);
+        alerts.clear();
+        AlertingController c;
+        c.execContentDownloadAction(4, day(2027, 1, 10));
+        ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }));
+        ASSERT_EQ(alerts.size(), 1);
+        const QString message = alerts.first().section(QLatin1Char('|'), 0, 0);
+        const QString informative = alerts.first().section(QLatin1Char('|'), 1);
+        EXPECT_EQ(message, refused);
+        EXPECT_NE(message, server);
+        EXPECT_TRUE(informative.contains(k.reason.arg(k.name))) << informative.toStdString();
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil")));
+        window->setDownloadType(0);
+    }
+    // A server that answers no list at all is still the server's failure.
+    files.remove("/VARNO29/_server_ts.plist");
+    alerts.clear();
+    AlertingController c;
+    c.execContentDownloadAction(4, day(2027, 1, 10));
+    ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.first().section(QLatin1Char('|'), 0, 0), server);
+}
+
 TEST_F(ContentUpdates, HostileOrBrokenTreesInstallNothing)
 {
     const QByteArray body = "content";

@@ -79,9 +79,12 @@ protected:
         // apart from those of tests running beside it.
         savedTemporary = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temporary.path()));
     }
     void TearDown() override
     {
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
         qputenv("TMPDIR", savedTemporary);
         qputenv("VARNO_RESOURCES", savedResources);
         vp::Bundle::resetMainBundle();
@@ -94,7 +97,7 @@ protected:
     QString package() const { return QDir(resources.path()).filePath(QStringLiteral(".font-package-1.0.ktmg")); }
 
     QTemporaryDir home, resources, work, temporary;
-    QByteArray savedResources, savedTemporary;
+    QByteArray savedResources, savedTemporary, savedRuntime;
 };
 
 } // namespace
@@ -149,8 +152,17 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     // No package: nothing to decipher.
     EXPECT_TRUE(KTCryptorUtil::decodeFontPackageToURL(work.path(), &error).isEmpty());
     EXPECT_EQ(error.code(), KTCryptorUtil::PackageNotFoundError);
-    // A build without a package still registers what the folder holds.
-    EXPECT_TRUE(KTCryptorUtil::installFont(&error));
+    // A fonts folder to fill and no package: the installation fails after
+    // making the fonts folder, and leaves no temporary folder.
+    auto temporaryLeft = [&] {
+        return QDir(temporary.path()).entryList({QStringLiteral("font-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    error = {};
+    EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+    EXPECT_EQ(error.domain(), QString::fromLatin1(KTCryptorUtil::ErrorDomain));
+    EXPECT_EQ(error.code(), KTCryptorUtil::PackageNotFoundError);
+    EXPECT_TRUE(QFileInfo(KTCryptorUtil::fontIntallDirectory()).isDir());
+    EXPECT_TRUE(temporaryLeft().isEmpty());
 
     // A package sealed with another password.
     const QString text = work.filePath(QStringLiteral("a.ttf"));
@@ -163,6 +175,7 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     error = {};
     EXPECT_FALSE(KTCryptorUtil::installFont(&error));
     EXPECT_EQ(error.domain(), QStringLiteral("KTCryptorErrorDomain"));
+    EXPECT_TRUE(temporaryLeft().isEmpty()) << "a failed installation left its temporary folder";
 
     // A package whose archive leaves its folder.
     ASSERT_TRUE(makePackage(package(), password(), {QStringLiteral("../../escaped.ttf=") + text}, &why));
@@ -171,6 +184,7 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     EXPECT_FALSE(error.isNull());
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.ttf")));
     EXPECT_FALSE(QFile::exists(QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("escaped.ttf"))));
+    EXPECT_TRUE(temporaryLeft().isEmpty());
 
     // ".." in a folder path, and a fonts folder that is a file.
     error = {};

@@ -10,10 +10,13 @@
 #include "Classes/SettingWindow/KTCMSettingInputTab.h"
 #include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Util/KTCMUserDefaultsUtil.h"
+#include "Classes/Util/KTFontUtil.h"
+#include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/SecretStore.h"
 #include "TestSupport/SecretsNow.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -33,6 +36,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +346,92 @@ TEST_F(SettingTabs, TheAccountTabShowsTheServicesAnswerAndLogsOut)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("cert-123")) << f.fileName().toStdString();
     }
+}
+
+// The other-settings tab as this desktop offers it: the double click's
+// modifier is named as the key on this keyboard, and the haptic feedback,
+// which this desktop cannot give, is not shown but keeps following snapping.
+TEST_F(SettingTabs, OtherSettingsNameTheAltKeyAndHideTheHapticFeedback)
+{
+    KTCMSettingWindowController *settings = openOn(QStringLiteral("etc"));
+    KTCMSettingEtcTab *tab = settings->etcTab();
+    for (QComboBox *popUp : {tab->howToShowCardWindowPopup(), tab->howToShowDesignWindowPopup()}) {
+        QStringList titles;
+        for (int i = 0; i < popUp->count(); ++i)
+            titles << popUp->itemText(i);
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("ダブルクリック"), QStringLiteral("Altキー＋ダブルクリック")}));
+    }
+    EXPECT_TRUE(tab->snapModeButton()->isVisible());
+    EXPECT_FALSE(tab->hapticButton()->isVisibleTo(settings->window()));
+    click(tab->snapModeButton());
+    EXPECT_FALSE(tab->hapticButton()->isEnabled());
+    click(tab->snapModeButton());
+    EXPECT_TRUE(tab->hapticButton()->isEnabled());
+    closeWindow(settings);
+    EXPECT_TRUE(KTCMUserDefaultsUtil::loadEtcSettingsUseHapticFeedback());
+}
+
+// Each toolbar item shows its picture, drawn (not blank) at the toolbar's
+// size, and a click on it opens its tab.
+TEST_F(SettingTabs, TheToolbarItemsShowTheirPictures)
+{
+    KTCMSettingWindowController *settings = open();
+    QApplication::setActiveWindow(settings->window());
+    QToolBar *bar = settings->toolbar();
+    for (const QString &id : KTCMSettingWindowController::tabIdentifiers()) {
+        SCOPED_TRACE(id.toStdString());
+        QAction *item = bar->findChild<QAction *>(id);
+        ASSERT_TRUE(item);
+        const QString image = item->property("imageName").toString();
+        EXPECT_FALSE(vp::Paths::findResource(QStringLiteral("images/%1.svg").arg(image)).isEmpty()) << image.toStdString();
+        ASSERT_FALSE(item->icon().isNull());
+        const QImage picture = item->icon().pixmap(bar->iconSize()).toImage();
+        ASSERT_FALSE(picture.isNull());
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                drawn += qAlpha(picture.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(drawn, picture.width() * picture.height() / 20) << "a blank picture";
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(item));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(settings->currentTab(), id);
+    }
+    closeWindow(settings);
+}
+
+// With 日本語フォントのみ表示する ticked, the font menu lists the Japanese
+// families and none of the Korean or Chinese pan-CJK ones, which draw the
+// Japanese sample too; unticked, they are there.
+TEST_F(SettingTabs, OnlyJapaneseFontsLeaveOutKoreanAndChineseFamilies)
+{
+    auto menuTitles = [this](bool onlyJapanese) {
+        QVariantMap input = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTInputSettings"));
+        input.insert(QStringLiteral("OnlyJpFont"), onlyJapanese);
+        vp::UserDefaults::standard().setObject(input, QStringLiteral("KTInputSettings"));
+        KTFontUtil::refreshAvailableFontFamilyList();
+        KTCMSettingWindowController *settings = openOn(QStringLiteral("inputSetting"));
+        EXPECT_EQ(settings->inputTab()->onlyJpFontCheckBox()->isChecked(), onlyJapanese);
+        QStringList titles;
+        QComboBox *menu = settings->listFontPopUp();
+        for (int i = 0; i < menu->count(); ++i)
+            titles << menu->itemText(i);
+        closeWindow(settings);
+        return titles;
+    };
+    const auto foreign = [](const QStringList &titles) {
+        QStringList out;
+        for (const QString &t : titles)
+            for (const char *mark : {"CJK KR", "CJK SC", "CJK TC", "CJK HK"})
+                if (t.contains(QLatin1String(mark)))
+                    out << t;
+        return out;
+    };
+    const QStringList japanese = menuTitles(true);
+    EXPECT_TRUE(foreign(japanese).isEmpty()) << foreign(japanese).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(japanese.contains(QStringLiteral("IPA明朝"))) << japanese.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(japanese.contains(QStringLiteral("Noto Sans CJK JP"))) << japanese.join(QLatin1Char(',')).toStdString();
+    const QStringList all = menuTitles(false);
+    EXPECT_FALSE(foreign(all).isEmpty()) << "the system's Korean and Chinese fonts are missing from the fixture";
 }
