@@ -25,6 +25,10 @@ public:
     // report and reads the file again in place of the items.
     void close() override;
     bool revertToSaved(vp::Error *error) override;
+    // A save keeps the Save command from starting another until it is done.
+    bool save(vp::Error *error) override;
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
     // The save panel gets the usual-design check box and design files only.
     bool prepareSavePanel(QFileDialog &panel) override;
 
@@ -38,6 +42,8 @@ public:
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 
 private:
+    // "Revert to saved" of the design window's menu: asks first.
+    void revertFromMenu();
     // The type of current design files ("vrd29"), retyping older ones.
     static QString currentTypeName();
     std::unique_ptr<KTDEDocument> m_design;
