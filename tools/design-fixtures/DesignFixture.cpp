@@ -200,7 +200,6 @@ public:
         auto name = std::make_shared<KTDEAutoName>();
         name->setVertical(vertical);
         name->setBounds(nameAt);
-        name->setValueForKey(true, QStringLiteral("isNameHonorific"));
         items << name;
 #endif
 #ifdef VP_FIXTURE_HAS_BARCODE
@@ -325,7 +324,6 @@ public:
         name->setVertical(v);
         name->setBounds(rect(v ? 80 : 200, v ? 200 : 80));
         name->setValueForKey(qint64(2), QStringLiteral("nameAlignment"));
-        name->setValueForKey(true, QStringLiteral("isNameHonorific"));
         items << name;
 #endif
 #ifdef VP_FIXTURE_HAS_BARCODE

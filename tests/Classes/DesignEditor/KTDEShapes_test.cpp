@@ -128,6 +128,29 @@ TEST_F(KTDEShapesTest, ArcIsHitUnrotatedAndWithoutDirectionInItsBounds)
     EXPECT_EQ(static_cast<KTDEArc &>(*back).direction(), 0);
 }
 
+TEST_F(KTDEShapesTest, ArcFlipsMoveItsCorner)
+{
+    struct Case {
+        qint64 from;
+        bool horizontally;
+        qint64 to;
+    };
+    const Case cases[] = {{1, true, -1}, {-2, true, 2}, {0, true, 0}, {1, false, 2}, {2, false, 1},
+                          {-1, false, -2}, {-2, false, -1}, {0, false, 0}};
+    for (const Case &c : cases) {
+        KTDEArc a;
+        a.setDirection(c.from);
+        KTDEObject &item = a; // reached through the item interface, as the canvas holds it
+        c.horizontally ? item.flipHorizontally() : item.flipVertically();
+        EXPECT_EQ(a.direction(), c.to) << c.from << (c.horizontally ? " across" : " up and down");
+    }
+    KTDEArc twice;
+    twice.setDirection(-1);
+    twice.flipVertically();
+    twice.flipVertically();
+    EXPECT_EQ(twice.direction(), -1);
+}
+
 TEST_F(KTDEShapesTest, PolygonAndStarGeometry)
 {
     KTDEPolygon tri;

@@ -190,6 +190,12 @@ TEST_F(DesignRenderTest, MakeDesignRunsHeadlessAndLaysOutAnAddressSide)
     EXPECT_EQ(kinds, (QStringList{QStringLiteral("KTDEAutoAddress"), QStringLiteral("KTDEAutoCustomerBarcode"),
                                   QStringLiteral("KTDEAutoName"), QStringLiteral("KTDEAutoPostalCode"),
                                   QStringLiteral("KTDEAutoSenderPostalCode"), QStringLiteral("KTDESender")}));
+    // As a new name item: every joint name with an honorific of its own.
+    for (const KTDEObjectRef &g : items) {
+        if (g->className() == QLatin1String("KTDEAutoName")) {
+            EXPECT_FALSE(g->valueForKey(QStringLiteral("isNameHonorific")).toBool());
+        }
+    }
     const QRectF page(0, 0, 100 * 72 / 25.4, 148 * 72 / 25.4);
     for (qsizetype i = 0; i < items.size(); ++i) {
         EXPECT_TRUE(page.contains(items[i]->bounds())) << items[i]->className().toStdString();

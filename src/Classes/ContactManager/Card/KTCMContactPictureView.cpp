@@ -4,12 +4,14 @@
 #include "KTCMAbstractCardPanelViewController.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 #include "Classes/SettingWindow/KTCMSettingPictureViewController.h"
 #include "Classes/Util/KTImageUtil.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/Image.h"
 
 #include <QBuffer>
@@ -27,6 +29,9 @@
 #include <QPushButton>
 
 namespace {
+
+// The user default holding the folder a picture was last chosen from.
+const QString kPictureFolderKey = QStringLiteral("OPENDLG_IMG");
 
 QString undoName(const char *key) { return vp::localizedString(QLatin1String(key), QStringLiteral("UndoStrings")); }
 
@@ -66,6 +71,16 @@ KTCMContactPictureView::KTCMContactPictureView(KTCMAbstractCardPanelViewControll
     setAcceptDrops(true);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QToolButton::clicked, this, &KTCMContactPictureView::performSettingPicture);
+    // Drops are read as the design's picture well reads them: image data,
+    // picture files, photo-panel photos, clip art, and files another
+    // program is still writing (awaited under a sheet on the window). The
+    // well itself is never shown here.
+    m_dropReader = new KTDEImageView(this);
+    m_dropReader->hide();
+    connect(m_dropReader, &KTDEImageView::imageTaken, this, [this](const QImage &image) {
+        if (!image.isNull())
+            setPictureFromImage(image);
+    });
 }
 
 void KTCMContactPictureView::synchronizePicture()
@@ -226,24 +241,39 @@ void KTCMContactPictureView::performSettingPicture()
 
 void KTCMContactPictureView::clickSetPicture()
 {
+    // Starts in the folder a picture was last chosen from, and remembers
+    // the folder the panel ends in.
+    vp::UserDefaults &defaults = vp::UserDefaults::standard();
     QStringList patterns;
-    for (const QByteArray &format : QImageReader::supportedImageFormats())
-        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
-    const QString path = QFileDialog::getOpenFileName(window(), QString(), QString(),
-                                                      QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));
-    if (!path.isEmpty())
-        setPictureFromFile(path);
+    for (const QString &type : KTImageUtil::filters())
+        if (!type.contains(QLatin1Char('/')))
+            patterns << QStringLiteral("*.") + type;
+    QFileDialog panel(window(), QString(), defaults.stringForKey(kPictureFolderKey),
+                      QStringLiteral("画像 (%1)").arg(patterns.join(QLatin1Char(' '))));
+    panel.setObjectName(QStringLiteral("ContactPictureOpenPanel"));
+    panel.setFileMode(QFileDialog::ExistingFile);
+    const bool chosen = panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty();
+    defaults.setString(panel.directory().absolutePath(), kPictureFolderKey);
+    if (chosen)
+        setPictureFromFile(panel.selectedFiles().first());
 }
 
 void KTCMContactPictureView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (isEnabled() && !droppedImagePath(event->mimeData()).isEmpty())
+    if (isEnabled() && KTDEImageView::canTake(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void KTCMContactPictureView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (isEnabled() && KTDEImageView::canTake(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void KTCMContactPictureView::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedImagePath(event->mimeData());
-    if (!path.isEmpty() && setPictureFromFile(path))
-        event->acceptProposedAction();
+    if (!isEnabled() || !KTDEImageView::canTake(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    m_dropReader->updateImageAndSendActionWithPasteBoard(event->mimeData());
 }

@@ -1,6 +1,7 @@
 // The contact's picture on the card: shows the picture of the one selected
-// contact (or the "User" placeholder), sets it from a chosen or dropped image
-// file — scaled down to at most 300 pixels a side and stored as JPEG — and
+// contact (or the "User" placeholder), sets it from a chosen image file or
+// from whatever picture drop the design canvas takes (image data, files,
+// promised files behind a waiting sheet, photos, clip art) — scaled down to at most 300 pixels a side and stored as JPEG — and
 // removes it, each in a named undo step.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <QToolButton>
 
 class KTCMAbstractCardPanelViewController;
+class KTDEImageView;
 
 class KTCMContactPictureView : public QToolButton {
     Q_OBJECT
@@ -33,6 +35,7 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -43,5 +46,6 @@ private:
     void clickSetPicture();
 
     KTCMAbstractCardPanelViewController *m_editor;
+    KTDEImageView *m_dropReader;
     QPointer<QWidget> m_popover;
 };

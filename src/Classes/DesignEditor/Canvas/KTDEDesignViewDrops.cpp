@@ -19,6 +19,7 @@
 #include "Classes/DesignEditor/Items/KTDEPathObject.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Canvas/KTDEClipArtFetcher.h"
+#include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -212,9 +213,19 @@ void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
     waiter->setPollIntervalMs(m_promisedFilePollMs);
     waiter->setImagePath(path);
     m_promisedFileWaits << waiter;
+    // The window takes nothing else while the file is awaited: the picture
+    // well's waiting sheet is shown over it.
+    auto *sheet = new KTPhotoDragDrop(m_view.window());
+    sheet->show();
+    sheet->windowDidLoad();
+    QPointer<QWidget> sheetAlive(sheet);
     QPointer<KTDEDesignView> self(&m_view);
     std::weak_ptr<KTDETempImageController> weakWaiter = waiter;
-    waiter->executeTaskAfterReadableFile([self, path, at, targetLife, weakWaiter](bool ready) {
+    const bool started = waiter->executeTaskAfterReadableFile([self, sheetAlive, path, at, targetLife, weakWaiter](bool ready) {
+        if (QWidget *s = sheetAlive) {
+            s->close();
+            s->deleteLater();
+        }
         if (!self)
             return;
         if (ready)
@@ -228,6 +239,11 @@ void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
             },
             Qt::QueuedConnection);
     });
+    if (!started) {
+        sheet->close();
+        sheet->deleteLater();
+        m_promisedFileWaits.removeAll(waiter);
+    }
 }
 
 void KTDEDesignViewClipboard::dropEvent(QDropEvent *e)

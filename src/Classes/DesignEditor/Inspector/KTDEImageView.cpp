@@ -2,7 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEImageView.h"
 
 #include "Classes/DesignEditor/Items/KTDEImage.h"
-#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Utils/KTDEDroppedPicture.h"
 #include "Classes/DesignEditor/Utils/KTDETempImageController.h"
 #include "Classes/Util/KTUnreadablePictureAlert.h"

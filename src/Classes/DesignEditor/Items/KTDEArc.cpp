@@ -124,3 +124,13 @@ bool KTDEArc::hitTest(QPointF point, bool selected) const
         return vp::BezierPathHitTest::containsPoint(*f, point);
     return bounds().contains(point);
 }
+
+void KTDEArc::flipHorizontally() { m_direction = -m_direction; }
+
+void KTDEArc::flipVertically()
+{
+    if (m_direction == 1 || m_direction == -1)
+        m_direction *= 2;
+    else
+        m_direction /= 2;
+}

@@ -9,6 +9,10 @@ public:
     std::shared_ptr<KTDEObject> copy() const override;
     void setDirection(qint64 d) { m_direction = d; }
     qint64 direction() const { return m_direction; }
+    // The corner the arc is centred on, mirrored: across, its direction is
+    // negated; up and down, 1 and 2 (and -1 and -2) trade places.
+    void flipHorizontally() override;
+    void flipVertically() override;
     void makeNaturalSize() override;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap &plist) override;

@@ -120,6 +120,9 @@ public:
     // A move from the arrow keys may move what the edit has chosen instead
     // (the chosen points of a path, the mask of a mask group).
     virtual void moveBy(QPointF offset, bool byKeyboard = false);
+    // Mirror the item's shape (nothing here; an arc turns its corner).
+    virtual void flipHorizontally() {}
+    virtual void flipVertically() {}
     virtual qint64 resizeByMovingKnob(qint64 knob, QPointF point, bool fixedRatio);
     // The smallest size; snapping may ask for a smaller one than typing.
     virtual QSizeF minSize(bool snapping = false) const;

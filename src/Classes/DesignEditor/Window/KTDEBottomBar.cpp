@@ -12,7 +12,10 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 QString text(const char *key) { return vp::localizedString(QString::fromUtf8(key)); }
@@ -31,6 +34,34 @@ QString counterText(qulonglong count, qulonglong index)
     return format;
 }
 } // namespace
+
+KTDEBottomBarPopUp::KTDEBottomBarPopUp(QWidget *parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { updateGeometry(); });
+}
+
+QSize KTDEBottomBarPopUp::minimumSizeHint() const
+{
+    // The minimum contents length counts average Latin letters; a Japanese
+    // entry needs its own width: its text and icon, and what the style
+    // draws around the text field (frame, arrow).
+    const QSize base = QComboBox::minimumSizeHint();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = QRect(QPoint(0, 0), QSize(std::max(width(), base.width()), base.height()));
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    int text = fontMetrics().horizontalAdvance(currentText());
+    if (!itemIcon(currentIndex()).isNull())
+        text += iconSize().width() + 4;
+    const int whole = text + (option.rect.width() - field.width());
+    return QSize(std::max(base.width(), whole), base.height());
+}
+
+QSize KTDEBottomBarPopUp::sizeHint() const
+{
+    const QSize base = QComboBox::sizeHint();
+    return QSize(std::max(base.width(), minimumSizeHint().width()), base.height());
+}
 
 void KTDEBottomBarPopUp::showPopup()
 {
@@ -105,6 +136,7 @@ void KTDEBottomBar::update(const KTDEContactListAccessor &bound)
             m_books->itemData(i).value<QObject *>() == bound.source()) {
             const QSignalBlocker block(m_books);
             m_books->setCurrentIndex(i);
+            m_books->updateGeometry();
         }
 }
 
@@ -183,6 +215,8 @@ void KTDEBottomBar::rebuildPopUp()
     m_books->addItem(text("Open Others Contacts…"));
     m_books->setItemData(m_books->count() - 1, OpenOthersTag, TagRole);
     m_rebuilding = false;
+    // Signals were blocked: the pop-up's width follows its entry here.
+    m_books->updateGeometry();
 }
 
 QList<int> KTDEBottomBar::popUpTags() const

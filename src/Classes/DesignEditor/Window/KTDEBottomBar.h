@@ -18,12 +18,15 @@
 class QLabel;
 class QToolButton;
 
-// The pop-up: hides the warning entry whenever its list opens.
+// The pop-up: hides the warning entry whenever its list opens, and is
+// always wide enough to show its current entry whole.
 class KTDEBottomBarPopUp : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit KTDEBottomBarPopUp(QWidget *parent = nullptr);
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };
 
 class KTDEBottomBar : public QWidget {

@@ -12,12 +12,79 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/DocumentController.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QPrinterInfo>
+
+namespace {
+QWidget *windowOf(vp::Document *document)
+{
+    for (vp::WindowController *c : document->windowControllers())
+        if (c->window())
+            return c->window();
+    return nullptr;
+}
+}
 
 KTDEDesignDocument::KTDEDesignDocument(QObject *parent) : vp::Document(parent), m_design(std::make_unique<KTDEDocument>())
 {
     setUndoManager(m_design->undoManager());
+    commands().add(
+        QStringLiteral("revertDocumentToSaved:"), [this](QAction *) { revertFromMenu(); },
+        [this](QAction *entry) {
+            const bool on = !filePath().isEmpty() && isDocumentEdited() &&
+                            m_design->validateMenuItem(QStringLiteral("revertDocumentToSaved:"));
+            // A disabled entry says why when the pointer rests on it.
+            if (entry)
+                entry->setToolTip(on ? entry->text() : QStringLiteral("保存した後の変更がないため、戻せません。"));
+            return on;
+        });
+}
+
+vp::CommandResponse KTDEDesignDocument::validateCommand(const QString &command, QAction *action)
+{
+    // While a save for another part of the program runs, Save waits for it.
+    if (command == QLatin1String("saveDocument:") && m_design->flags().ignoresSaveDocumentAction())
+        return vp::CommandResponse::Disabled;
+    return vp::Document::validateCommand(command, action);
+}
+
+bool KTDEDesignDocument::performCommand(const QString &command, QAction *action)
+{
+    if (command == QLatin1String("saveDocument:") && m_design->flags().ignoresSaveDocumentAction())
+        return true; // nothing: the running save writes the design
+    return vp::Document::performCommand(command, action);
+}
+
+bool KTDEDesignDocument::save(vp::Error *error)
+{
+    KTDEDocumentFlags &flags = m_design->flags();
+    const bool outer = !flags.ignoresSaveDocumentAction();
+    flags.setIgnoresSaveDocumentAction(true);
+    const bool ok = vp::Document::save(error);
+    if (outer)
+        flags.setIgnoresSaveDocumentAction(false);
+    return ok;
+}
+
+void KTDEDesignDocument::revertFromMenu()
+{
+    QWidget *parent = windowOf(this);
+    QString question = vp::localizedString(QStringLiteral("Revert Question"));
+    question.replace(QStringLiteral("%@"), displayName());
+    QMessageBox ask(QMessageBox::Question, displayName(), question, QMessageBox::Ok | QMessageBox::Cancel, parent);
+    ask.setObjectName(QStringLiteral("RevertQuestion"));
+    ask.setDefaultButton(QMessageBox::Cancel);
+    if (ask.exec() != QMessageBox::Ok)
+        return;
+    vp::Error error;
+    if (revertToSaved(&error) || error.isNull())
+        return;
+    QMessageBox failed(QMessageBox::Warning, displayName(), error.localizedDescription(), QMessageBox::Ok, parent);
+    failed.setObjectName(QStringLiteral("RevertFailure"));
+    failed.exec();
 }
 
 // The windows (children of this object) go after the design; they hold it

@@ -29,6 +29,10 @@ public:
     // keeps the window open: キャンセル, a cancelled save panel or a failed save.
     bool shouldCloseFromWindow();
     bool revertToSaved(vp::Error *error) override;
+    // A save keeps the Save command from starting another until it is done.
+    bool save(vp::Error *error) override;
+    vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
+    bool performCommand(const QString &command, QAction *action) override;
     // The save panel gets the usual-design check box and design files only.
     bool prepareSavePanel(QFileDialog &panel) override;
 
@@ -45,6 +49,8 @@ private:
     // Logs why a design file did not open and tells the user in an alert,
     // unless the read has told them already.
     static void prv_tellWhyNotOpened(const QString &path, const vp::Error &why);
+    // "Revert to saved" of the design window's menu: asks first.
+    void revertFromMenu();
     // The type of current design files ("vrd29"), retyping older ones.
     static QString currentTypeName();
     std::unique_ptr<KTDEDocument> m_design;

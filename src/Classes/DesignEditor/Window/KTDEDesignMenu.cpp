@@ -195,8 +195,12 @@ void fill(QMenuBar *bar)
         s->setSeparator(true);
         return s;
     };
+    QAction *revert = router.action(QStringLiteral("revertDocumentToSaved:"), QStringLiteral("保存した状態に戻す"));
+    if (revert->toolTip().isEmpty() || revert->toolTip() == revert->text())
+        revert->setToolTip(QStringLiteral("保存した後の変更がないため、戻せません。"));
     file->insertActions(before,
-                        {separator(),
+                        {revert,
+                         separator(),
                          router.action(QStringLiteral("runPageLayout:"), QStringLiteral("用紙設定…"),
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),
                          router.action(QStringLiteral("printOne:"), QStringLiteral("一枚印刷…")),

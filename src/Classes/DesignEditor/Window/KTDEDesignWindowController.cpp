@@ -15,6 +15,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/Util/KTSettingUtil.h"
 #include "Classes/DesignEditor/Window/KTDEDesignMenu.h"
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
@@ -256,6 +257,8 @@ void KTDEDesignWindowController::buildWindow()
     m_toolbarController = KTDEToolBarController::install(this, w);
     KTDEDesignMenu::fill(w->menuBar());
     KTDEDesignView *c = m_scrollView->designView();
+    m_isEditMode = KTSettingUtil::isEditTestMode();
+    c->designItemController()->setIsEditMode(m_isEditMode);
     // Connected in the helpers' names, so that nothing reaches a helper
     // that has gone while the window is taken down.
     connect(c, &KTDEDesignView::selectionDidChange, m_settings.get(), [this] { prv_selectedItemDidChanged(); });

@@ -77,6 +77,9 @@ public:
     void checkPrintableArea() override;
     KTDEDesignViewInterface *designView() const override;
     bool isInQuickHelp() const override;
+    // Template edit mode: on when the "__edit_mode__" marker lies beside
+    // the application, read when the window is built.
+    bool isEditMode() const override { return m_isEditMode; }
     bool validatePrintDocument() const override;
     bool validateNetPrintDocument() const override;
     // Before a save by the user (not an autosave): editing and temporary
@@ -135,4 +138,5 @@ private:
     std::unique_ptr<KTDEDesignWindowImages> m_images;
     std::unique_ptr<KTDENetPrintCommand> m_netPrint;
     std::unique_ptr<KTDEFatalErrorAlert> m_fatalError;
+    bool m_isEditMode = false;
 };

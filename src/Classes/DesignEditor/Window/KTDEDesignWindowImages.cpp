@@ -11,9 +11,45 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/Util/KTSharing.h"
 #include "KTOperation/KTOperationAPIConstants.h"
+#include "Platform/UI/Document.h"
 
 #include <QFileInfo>
+#include <QEvent>
 #include <QMainWindow>
+
+// While the design is being shared, its window does not close when the
+// design has unsaved changes or lies in the cloud drive: the service may
+// still be reading it.
+class KTDEDesignWindowImages::SharingCloseGuard : public QObject {
+public:
+    explicit SharingCloseGuard(KTDEDesignWindowImages &images) : m_images(images)
+    {
+        if (QMainWindow *w = m_images.m_window.window())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || watched != m_images.m_window.window() || m_images.canCloseWhileSharing())
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    KTDEDesignWindowImages &m_images;
+};
+
+bool KTDEDesignWindowImages::canCloseWhileSharing() const
+{
+    if (!m_isSharing)
+        return true;
+    const vp::Document *document = m_window.document();
+    const KTDEDocument *design = m_window.designDocument();
+    if ((document && document->isDocumentEdited()) || (design && design->changes().isDocumentEdited()))
+        return false;
+    const QString path = document ? document->filePath() : design ? design->file().fileName() : QString();
+    return !path.contains(QLatin1String("Mobile Documents"));
+}
 
 QString KTDEDesignWindowImages::documentName() const
 {
@@ -52,6 +88,7 @@ bool KTDEDesignWindowImages::executeSharingService(const QString &serviceName, v
     if (!report.isEmpty())
         KTDEUsageReport::send(report);
     m_isSharing = true;
+    const SharingCloseGuard guard(*this);
     KTDEToolBarController *toolbar = m_window.toolbarController();
     if (toolbar)
         toolbar->setDisabled(true);

@@ -23,10 +23,14 @@ public:
     // disabled while the service runs.
     bool executeSharingService(const QString &serviceName, vp::Error *error = nullptr);
     bool isSharing() const { return m_isSharing; }
+    // Whether the window may close now: not while it is sharing a design
+    // with unsaved changes or one in the cloud drive.
+    bool canCloseWhileSharing() const;
     static QString functionIDShareForOperationAPI(const QString &serviceName);
     QByteArray makeJpeg() const;
 
 private:
+    class SharingCloseGuard;
     KTDEDesignWindowController &m_window;
     bool m_isSharing = false;
 };

@@ -4,13 +4,14 @@
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
-#include "Classes/DesignEditor/Window/KTDERenderingView.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintRenderingView.h"
 #include "Classes/DesignEditor/Window/KTPrintSelectDialogData.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Print/PageRenderer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -97,19 +98,13 @@ bool KTDEJpegCreatorForNetPrint::hasItemOfClasses(const KTDEDocument &document, 
     return false;
 }
 
-QImage KTDEJpegCreatorForNetPrint::renderPage(KTDEDocument &document, ContactXMLItem *contact, QSize pixels, bool turn)
+namespace {
+// Page `page` of a view whose bounds are the layout (points) at an exact
+// pixel size; the address side of a landscape card turned upright.
+QImage rasterize(vp::PageSource &view, QSizeF layout, QSize pixels, int page, bool turn)
 {
-    const QSizeF layout(KTDEUtil::convertPoint(document.layoutSize().width()),
-                        KTDEUtil::convertPoint(document.layoutSize().height()));
     if (layout.isEmpty() || pixels.isEmpty())
         return {};
-    KTDERenderingView view(document.graphics(), &document);
-    view.setTotalPages(1);
-    if (contact)
-        view.setPrintArray({contact});
-    KTDERenderingInfo geometry;
-    geometry.layoutSize = document.layoutSize();
-    view.setRenderingInfo(geometry);
     vp::PrintInfo info;
     info.paperSize = layout;
     QImage image(pixels, QImage::Format_RGB32);
@@ -118,11 +113,63 @@ QImage KTDEJpegCreatorForNetPrint::renderPage(KTDEDocument &document, ContactXML
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(pixels.width() / layout.width(), pixels.height() / layout.height());
-        vp::PageRenderer::drawPage(view, p, 1, info, vp::JobDisposition::Preview);
+        vp::PageRenderer::drawPage(view, p, page, info, vp::JobDisposition::Preview);
     }
     if (turn) // a quarter turn counterclockwise: upright for the service
         image = image.transformed(QTransform().rotate(-90));
     return image;
+}
+
+QSizeF layoutInPoints(const KTDEDocument &document)
+{
+    return QSizeF(KTDEUtil::convertPoint(document.layoutSize().width()),
+                  KTDEUtil::convertPoint(document.layoutSize().height()));
+}
+}
+
+QImage KTDEJpegCreatorForNetPrint::renderPage(KTDEDocument &document, ContactXMLItem *contact, QSize pixels, bool turn)
+{
+    KTDERenderingView view(document.graphics(), &document);
+    view.setTotalPages(1);
+    if (contact)
+        view.setPrintArray({contact});
+    KTDERenderingInfo geometry;
+    geometry.layoutSize = document.layoutSize();
+    view.setRenderingInfo(geometry);
+    return rasterize(view, layoutInPoints(document), pixels, 1, turn);
+}
+
+std::unique_ptr<KTDENetPrintRenderingView> KTDEJpegCreatorForNetPrint::netPrintView(KTDEDocument &document,
+                                                                                    const QList<ContactXMLItem *> &printList,
+                                                                                    bool isDesign, int paperType)
+{
+    auto view = std::make_unique<KTDENetPrintRenderingView>(document.graphics(), &document, document.layoutSize());
+    view->setPrintArray(printList);
+    view->setTotalPages(std::max<qsizetype>(1, printList.size()));
+    view->setIsExportingToDesign(isDesign);
+    view->setIsExportingToPhoto(paperType == PhotoNewYearsCard || (paperType == NewYearsCard && !isDesign) ||
+                                paperType == ConveniencePrint);
+    view->setExportingDPIForNetPrint(qint64(kDpi));
+    return view;
+}
+
+QList<QByteArray> KTDEJpegCreatorForNetPrint::pageImages(KTDENetPrintRenderingView &view, int page, bool isDesign,
+                                                         int paperType) const
+{
+    const QSizeF layout = view.bounds().size();
+    const bool turn = !isDesign && m_blockCopySize.width() > m_blockCopySize.height();
+    view.setPrintPage(page);
+    QList<QByteArray> images;
+    view.setExportingToThumnailAndPreviewForNetPrint(false);
+    images.append(isDesign || paperType != PhotoNewYearsCard ? jpeg(rasterize(view, layout, m_blockCopySize, page, turn))
+                                                             : QByteArray());
+    view.setExportingToThumnailAndPreviewForNetPrint(true);
+    if (paperType != ConveniencePrint) {
+        images.append(jpeg(rasterize(view, layout, m_thumnailSize, page, turn)));
+        images.append(jpeg(rasterize(view, layout, m_previewSize, page, turn)));
+    }
+    view.setExportingToThumnailAndPreviewForNetPrint(false);
+    return images;
 }
 
 bool KTDEJpegCreatorForNetPrint::exportJpegForNetPrint(KTDEDocument &document, const QList<ContactXMLItem *> &printList,
@@ -140,25 +187,21 @@ bool KTDEJpegCreatorForNetPrint::exportJpegForNetPrint(KTDEDocument &document, c
             m_folder.reset();
             if (error)
                 *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                   QStringLiteral("Cannot make a private folder for the print images."));
+                                   QStringLiteral("印刷用の画像を書き出すフォルダを作成できませんでした。"));
             return false;
         }
     }
+    // The pages are drawn here, on the window's thread (the text layer's
+    // faces belong to it). Between pages the windows repaint and timers run,
+    // but no click or key is taken until the export is done, so nothing can
+    // change the design or the print list meanwhile.
+    const std::unique_ptr<KTDENetPrintRenderingView> view = netPrintView(document, printList, isDesign, paperType);
     auto records = std::make_unique<QList<OneSide>>();
     for (int page = 1; page <= pages; ++page) {
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (m_isCancel)
             return false;
-        ContactXMLItem *contact = page <= printList.size() ? printList.at(page - 1) : nullptr;
-        const bool turn = !isDesign && m_blockCopySize.width() > m_blockCopySize.height();
-        QList<QByteArray> images;
-        images.append(isDesign || paperType != PhotoNewYearsCard
-                          ? jpeg(renderPage(document, contact, m_blockCopySize, turn))
-                          : QByteArray());
-        if (paperType != ConveniencePrint) {
-            images.append(jpeg(renderPage(document, contact, m_thumnailSize, turn)));
-            images.append(jpeg(renderPage(document, contact, m_previewSize, turn)));
-        }
+        const QList<QByteArray> images = pageImages(*view, page, isDesign, paperType);
         OneSide side;
         for (int i = 0; i < images.size(); ++i) {
             if (images.at(i).isEmpty())
@@ -167,7 +210,7 @@ bool KTDEJpegCreatorForNetPrint::exportJpegForNetPrint(KTDEDocument &document, c
             QString problem;
             if (!vp::FileIO::writeAtomically(path, images.at(i), &problem)) {
                 const vp::Error e(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                  QStringLiteral("Cannot write %1: %2").arg(path, problem),
+                                  QStringLiteral("印刷用の画像 %1 を書き出せませんでした: %2").arg(path, problem),
                                   {{QString::fromLatin1(vp::FilePathErrorKey), path}});
                 if (error)
                     *error = e;

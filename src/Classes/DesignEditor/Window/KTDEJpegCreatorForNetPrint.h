@@ -5,9 +5,11 @@
 // records into orders by the bytes of the design side.
 //
 // The images go into a private folder of this creator (mode 0700, made with
-// a new name), removed with it. Pages are drawn one after the other on the
-// calling (main) thread, with events processed between pages so that a
-// cancel can arrive; no worker thread outlives the folder.
+// a new name), removed with it. The pages are drawn by an online-print
+// rendering view (fitted to the service's printable area, with the preview
+// frame on thumbnails and previews) one after the other on the calling
+// (main) thread; between pages the windows repaint, but the user's input
+// waits until the export is done.
 #pragma once
 #include "Platform/Foundation/Error.h"
 
@@ -21,6 +23,7 @@
 
 class ContactXMLItem;
 class KTDEDocument;
+class KTDENetPrintRenderingView;
 class QImage;
 class QTemporaryDir;
 
@@ -82,7 +85,16 @@ public:
     // landscape card turned upright), JPEG at 300 dpi.
     static QImage renderPage(KTDEDocument &document, ContactXMLItem *contact, QSize pixels, bool turn);
 
+    // The view an export of one side draws its pages with, its flags set
+    // for the side and paper type.
+    static std::unique_ptr<KTDENetPrintRenderingView> netPrintView(KTDEDocument &document,
+                                                                   const QList<ContactXMLItem *> &printList,
+                                                                   bool isDesign, int paperType);
+
 private:
+    // The JPEG images of one page: block copy (empty when the paper has
+    // none), then thumbnail and preview unless the paper takes only one.
+    QList<QByteArray> pageImages(KTDENetPrintRenderingView &view, int page, bool isDesign, int paperType) const;
     QList<OneSide> unionOneOrder() const;
     static bool hasItemOfClasses(const KTDEDocument &document, const QStringList &classes);
 

@@ -6,6 +6,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Window/KTDEJpegCreatorForNetPrint.h"
+#include "Classes/DesignEditor/Window/KTDENetPrintRenderingView.h"
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
 #include "Classes/DesignEditor/Window/KTDETemporaryModeController.h"
 #include "Classes/Util/KTSettingUtil.h"
@@ -119,17 +120,13 @@ public:
     }
     bool hasObjectInUnprintableArea() override
     {
-        KTDEPrintCoordinator &print = m_owner.m_window.printCoordinator();
-        print.checkPrintableArea();
-        const KTDEPrintableAreaCheck &check = print.printableArea();
-        const KTDEDocument *d = m_owner.m_window.designDocument();
-        if (!check.hasNonPrintableArea || !d)
+        KTDEDocument *d = m_owner.m_window.designDocument();
+        if (!d)
             return false;
-        const QRectF printable = check.imageRect.translated(-check.layoutRect.topLeft());
-        for (const KTDEObjectRef &g : d->graphics())
-            if (g && !printable.contains(g->bounds()))
-                return true;
-        return false;
+        const std::unique_ptr<KTDENetPrintRenderingView> view = KTDEJpegCreatorForNetPrint::netPrintView(
+            *d, {}, false, KTDEJpegCreatorForNetPrint::NewYearsCard);
+        const QRectF frame = view->bounds();
+        return view->hasObjectInUnprintableArea(frame.height() > frame.width());
     }
     void selectPrintByPrinter() override
     {

@@ -51,6 +51,9 @@ void KTDESenderSettingViewController::fill()
 {
     const bool multiple = m_selection && m_selection->isSelectedItemsContainsMultipleSender();
     KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(m_popup, multiple, false);
+    // The popover has room: wide enough for every sender's name, so the
+    // chosen one is read whole.
+    m_popup->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     qint64 tag = m_sender ? m_sender->senderID() : -1;
     if (m_selection && m_selection->hasSelectedItem())
         tag = multiple ? MultipleSenders : m_selection->representativeSenderForDesignObject();

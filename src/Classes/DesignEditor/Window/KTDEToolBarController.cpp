@@ -20,14 +20,19 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 QString text(const char *key) { return vp::localizedString(QString::fromLatin1(key)); }
@@ -452,30 +457,99 @@ QMenu *KTDEToolBarController::addPullDown(const char *identifier, const char *ti
     return menu;
 }
 
+namespace {
+// Data of the free-factor item a pinch leaves: it names no step, so
+// choosing it does nothing.
+constexpr qint64 kFreeFactor = -1;
+constexpr int kStepCount = 9; // eight steps and fit to window
+
+// The zoom pop-up reads the factor in use while closed; its list, while
+// open, offers the steps with their own titles only.
+class KTDEScalePopUpButton : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> willPopUp, didClose;
+
+    void showPopup() override
+    {
+        if (willPopUp)
+            willPopUp();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        if (didClose)
+            didClose();
+    }
+};
+}
+
 void KTDEToolBarController::addZoomPopUp()
 {
-    m_zoom = new QComboBox(m_toolbar);
+    auto *zoom = new KTDEScalePopUpButton(m_toolbar);
+    m_zoom = zoom;
     m_zoom->setObjectName(QStringLiteral("zoomPopUp"));
+    m_zoom->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (qint64 percent : {50, 75, 100, 125, 150, 200, 300, 400, 0})
         m_zoom->addItem(KTDEUtil::magnifyValueToString(percent), percent);
     QAction *item = m_toolbar->addWidget(m_zoom);
     item->setObjectName(kScale);
     item->setText(text("ToolbarScale"));
-    connect(m_zoom, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int index) { m_window->windowCommands().changeViewScale(0, m_zoom->itemText(index)); });
-    if (KTDEScrollView *scroll = m_window->scrollView())
+    connect(m_zoom, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        const qint64 percent = m_zoom->itemData(index).toLongLong();
+        if (percent != kFreeFactor)
+            m_window->windowCommands().changeViewScale(0, KTDEUtil::magnifyValueToString(percent));
+        updateZoomPopUp();
+    });
+    zoom->willPopUp = [this] { resetZoomPopUpItems(); };
+    zoom->didClose = [this] { updateZoomPopUp(); };
+    if (KTDEScrollView *scroll = m_window->scrollView()) {
         connect(scroll, &KTDEScrollView::scaleFactorChanged, this, [this] { updateZoomPopUp(); });
+        // A resized window refits the sheet in fit mode: the percentage
+        // shown follows once the scroll view has refitted.
+        scroll->installEventFilter(this);
+        m_zoomScroll = scroll;
+    }
     updateZoomPopUp();
+}
+
+bool KTDEToolBarController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && watched == m_zoomScroll)
+        QMetaObject::invokeMethod(this, [this] { updateZoomPopUp(); }, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
+
+void KTDEToolBarController::resetZoomPopUpItems()
+{
+    // The list shows the steps only: no free factor, fit under its own title.
+    while (m_zoom->count() > kStepCount)
+        m_zoom->removeItem(kStepCount);
+    m_zoom->setItemText(kStepCount - 1, KTDEUtil::magnifyValueToString(0));
+    const KTDEScrollView *scroll = m_window->scrollView();
+    if (scroll && scroll->scaleFactor() == KTDEScrollView::FitToWindow)
+        m_zoom->setCurrentIndex(kStepCount - 1);
+    else if (scroll)
+        m_zoom->setCurrentIndex(m_zoom->findData(qint64(std::lround(scroll->scaleFactor() * 100))));
 }
 
 void KTDEToolBarController::updateZoomPopUp()
 {
     const KTDEScrollView *scroll = m_window->scrollView();
-    if (!m_zoom || !scroll)
+    if (!m_zoom || !scroll || m_zoom->view()->isVisible())
         return;
-    const bool fit = scroll->scaleFactor() == KTDEScrollView::FitToWindow;
-    const QString title = fit ? KTDEUtil::magnifyValueToString(0) : scroll->scaleFactorTitle();
-    m_zoom->setCurrentIndex(m_zoom->findText(title)); // -1 for a free pinch factor
+    resetZoomPopUpItems();
+    if (scroll->scaleFactor() == KTDEScrollView::FitToWindow) {
+        // Closed in fit mode, the fit item reads the percentage in use.
+        m_zoom->setItemText(kStepCount - 1, QStringLiteral("%1 %").arg(std::lround(scroll->adjustedScaleFactor() * 100)));
+        return;
+    }
+    if (m_zoom->currentIndex() >= 0)
+        return;
+    // A free factor after a pinch: an item of its own until the list opens.
+    m_zoom->addItem(scroll->scaleFactorTitle(), kFreeFactor);
+    m_zoom->setCurrentIndex(m_zoom->count() - 1);
 }
 
 void KTDEToolBarController::setupSharingMenu(QMenu *menu)

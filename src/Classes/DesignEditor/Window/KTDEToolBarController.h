@@ -9,6 +9,7 @@
 #include "KTCommon/KTToolbarItemUtil.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -78,6 +79,8 @@ private:
                        std::function<void(int)> choose, bool popUpItem = false);
     void addZoomPopUp();
     void updateZoomPopUp();
+    void resetZoomPopUpItems();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void setupSharingMenu(QMenu *menu);
     void performOnCanvas(const QString &action, int tag = 0);
     // Why an entry cannot run in this build, or empty when it can.
@@ -89,5 +92,7 @@ private:
     KTDEDesignWindowController *m_window;
     QToolBar *m_toolbar;
     QComboBox *m_zoom = nullptr;
+    // The scroll view whose size the zoom pop-up follows.
+    QPointer<QObject> m_zoomScroll;
     bool m_disabled = false;
 };

@@ -1,6 +1,6 @@
 #include "Classes/DesignEditor/Window/KTImageBrowseritemDownload.h"
 
-#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 #include "KTCommon/KTAlert.h"
 #include "KTCommon/KTNetworkReachability.h"
 #include "KTLog/KTLog.h"

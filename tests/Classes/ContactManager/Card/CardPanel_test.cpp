@@ -29,6 +29,7 @@
 #include "Classes/Util/KTTextView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "KTOperation/KTOperationAPICaller.h"
@@ -37,6 +38,9 @@
 #include "KTCMShownItemLists.h"
 
 #include <QApplication>
+#include <QUrl>
+#include <QDir>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -479,15 +483,24 @@ TEST_F(CardPanel, AClickOnThePictureOffersChoosingAndRemovingIt)
     auto *remove = popover->findChild<QPushButton *>(QStringLiteral("deleteButton"));
     ASSERT_TRUE(choose && remove);
     EXPECT_FALSE(remove->isEnabled());
+    // The panel starts in the folder a picture was last chosen from.
+    const QString start = config.filePath(QStringLiteral("写真"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    vp::UserDefaults::standard().setString(start, QStringLiteral("OPENDLG_IMG"));
+    QString shownFolder;
     onNextModal([&](QDialog *dialog) {
         auto *panel = qobject_cast<QFileDialog *>(dialog);
         ASSERT_TRUE(panel);
+        shownFolder = panel->directory().absolutePath();
         panel->selectFile(path);
         static_cast<QDialog *>(panel)->accept();
     });
     QTest::mouseClick(choose, Qt::LeftButton);
     settle();
     EXPECT_TRUE(!popover || !popover->isVisible()); // closed
+    EXPECT_EQ(shownFolder, QDir(start).absolutePath());
+    // The folder of the chosen file is remembered for the next time.
+    EXPECT_EQ(vp::UserDefaults::standard().stringForKey(QStringLiteral("OPENDLG_IMG")), QDir(config.path()).absolutePath());
     EXPECT_EQ(QImage::fromData(contacts[2]->valueForKey(QStringLiteral("picture")).toByteArray()).size(), QSize(80, 60));
     EXPECT_EQ(book.undoManager()->undoActionName(),
               vp::localizedString(QStringLiteral("KTCM Set Picture"), QStringLiteral("UndoStrings")));
@@ -519,33 +532,80 @@ TEST_F(CardPanel, AClickOnThePictureOffersChoosingAndRemovingIt)
     EXPECT_TRUE(!pic->settingPopover() || !pic->settingPopover()->isVisible());
 }
 
-TEST_F(CardPanel, ThePictureTakesDroppedImageFilesAndRefusesClipArt)
+TEST_F(CardPanel, ThePictureTakesWhatTheDesignCanvasTakes)
 {
     book.setSelectedContacts({contacts[1]});
     settle();
     KTCMContactPictureView *pic = name()->picView();
-    // A clip-art item carries no file: refused.
-    QMimeData clipArt;
-    clipArt.setData(QStringLiteral("KTIBPboardType"), QByteArray("item"));
-    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &clipArt, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pic, &refused);
-    EXPECT_FALSE(refused.isAccepted());
-    // An image file: accepted, and the drop sets the picture.
-    QImage image(50, 40, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    const QString path = config.filePath(QStringLiteral("dropped.jpg"));
-    ASSERT_TRUE(image.save(path));
+    const auto picture = [&](const char *file, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        const QString path = config.filePath(QString::fromLatin1(file));
+        EXPECT_TRUE(image.save(path));
+        return path;
+    };
+    const auto stored = [&] { return QImage::fromData(contacts[1]->valueForKey(QStringLiteral("picture")).toByteArray()).size(); };
+    const auto drop = [&](QMimeData &data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &move);
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &drop);
+        return drop.isAccepted();
+    };
+    const auto waitFor = [&](const std::function<bool()> &condition) {
+        return QTest::qWaitFor([&] { settle(); return condition(); }, 30000);
+    };
+
+    // An image file.
     QMimeData file;
-    file.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pic, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pic, &move);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(pic, &drop);
-    settle();
-    EXPECT_EQ(QImage::fromData(contacts[1]->valueForKey(QStringLiteral("picture")).toByteArray()).size(), QSize(50, 40));
+    file.setUrls({QUrl::fromLocalFile(picture("dropped.jpg", QSize(50, 40)))});
+    ASSERT_TRUE(drop(file));
+    ASSERT_TRUE(waitFor([&] { return stored() == QSize(50, 40); }));
+
+    // Picture bytes of another program.
+    QMimeData bytes;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(60, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        image.save(&buffer, "PNG");
+    }
+    bytes.setData(QStringLiteral("image/png"), png);
+    ASSERT_TRUE(drop(bytes));
+    ASSERT_TRUE(waitFor([&] { return stored() == QSize(60, 30); }));
+
+    // A photo of the photo panel.
+    QMimeData photo;
+    photo.setData(QStringLiteral("application/x-varno-photo-panel"),
+                  vp::PropertyList::write(QVariantList{picture("photo.png", QSize(70, 35))}).value());
+    ASSERT_TRUE(drop(photo));
+    ASSERT_TRUE(waitFor([&] { return stored() == QSize(70, 35); }));
+
+    // A file another program is still writing: awaited under the waiting sheet.
+    const QString promised = config.filePath(QStringLiteral("promised.png"));
+    QMimeData later;
+    later.setData(QStringLiteral("application/x-varno-promised-file-url"), QUrl::fromLocalFile(promised).toEncoded());
+    ASSERT_TRUE(drop(later));
+    QWidget *sheet = card.window()->findChild<QWidget *>(QStringLiteral("KTPhotoDragDrop"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    picture("promised.png", QSize(90, 45));
+    ASSERT_TRUE(waitFor([&] { return stored() == QSize(90, 45); }));
+    EXPECT_TRUE(waitFor([&] {
+        QWidget *s = card.window()->findChild<QWidget *>(QStringLiteral("KTPhotoDragDrop"));
+        return !s || !s->isVisible();
+    }));
+
+    // Nothing of a picture: refused.
+    QMimeData words;
+    words.setText(QStringLiteral("文字"));
+    EXPECT_FALSE(drop(words));
 }
 
 TEST_F(CardPanel, StepsThroughTheShownContacts)

@@ -36,6 +36,7 @@
 #include "Classes/DesignEditor/Window/KTDEToolBarController.h"
 #include "Classes/DesignEditor/Window/KTDEToolbar.h"
 #include "Classes/Util/KTSharing.h"
+#include "Classes/Util/KTSettingUtil.h"
 #include "Classes/Util/KTTableView.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/PropertyList.h"
@@ -46,11 +47,16 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QTest>
+#include <QAbstractItemView>
+#include <cmath>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
@@ -181,14 +187,7 @@ TEST_F(DesignWindowUI, TheToolbarUsesButtonAndPullDownItemKindsAndTheZoomPopUp)
     EXPECT_TRUE(qobject_cast<KTButtonToolbarItem *>(t->actionForIdentifier(QStringLiteral("QRCodeToolbarItemIdentifier"))));
     EXPECT_TRUE(qobject_cast<KTToolbarPopupItem *>(t->actionForIdentifier(QStringLiteral("PrintToolbarItemIdentifier"))));
     EXPECT_FALSE(t->actionForIdentifier(QStringLiteral("ZoomInToolbarItemIdentifier")));
-    QComboBox *zoom = t->zoomPopUp();
-    ASSERT_TRUE(zoom);
-    EXPECT_EQ(zoom->currentText(), QStringLiteral("ウインドウに合わせる"));
-    zoom->setCurrentIndex(zoom->findText(QStringLiteral("200 %")));
-    emit zoom->activated(zoom->currentIndex());
-    EXPECT_DOUBLE_EQ(window->scrollView()->scaleFactor(), 2.0);
-    window->scrollView()->zoomOut();
-    EXPECT_EQ(zoom->currentText(), QStringLiteral("150 %"));
+    ASSERT_TRUE(t->zoomPopUp());
     // Items of later parts are shown disabled, with the reason as their tooltip.
     QAction *addDesign = t->actionForIdentifier(QStringLiteral("AddDesignToolbarItemIdentifier"));
     ASSERT_TRUE(addDesign);
@@ -210,6 +209,60 @@ TEST_F(DesignWindowUI, TheToolbarUsesButtonAndPullDownItemKindsAndTheZoomPopUp)
     QAction *shapes = t->actionForIdentifier(QStringLiteral("3725A4FE-E5F5-4854-89E5-02DC92DC4413"));
     EXPECT_FALSE(shapes->icon().isNull());
     EXPECT_FALSE(shapes->menu()->actions().first()->icon().isNull());
+}
+
+namespace {
+void pinch(QWidget *target, Qt::NativeGestureType type, double value)
+{
+    QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, QPointF(50, 50), QPointF(50, 50),
+                          target->mapToGlobal(QPointF(50, 50)), value, QPointF());
+    QApplication::sendEvent(target, &e);
+}
+}
+
+TEST_F(DesignWindowUI, TheClosedZoomPopUpShowsTheFactorInUse)
+{
+    QComboBox *zoom = window->toolbarController()->zoomPopUp();
+    KTDEScrollView *scroll = window->scrollView();
+    ASSERT_TRUE(zoom && scroll);
+    window->window()->resize(900, 700);
+    QApplication::processEvents();
+    // Fit mode: closed, the percentage in use; open, the fit item's own title.
+    ASSERT_EQ(scroll->scaleFactor(), KTDEScrollView::FitToWindow);
+    const QString fitTitle = QStringLiteral("%1 %").arg(std::lround(scroll->adjustedScaleFactor() * 100));
+    EXPECT_EQ(zoom->currentText(), fitTitle);
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    ASSERT_TRUE(zoom->view()->isVisible());
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("ウインドウに合わせる"));
+    QTest::keyClick(zoom->view(), Qt::Key_Escape);
+    EXPECT_FALSE(zoom->view()->isVisible());
+    EXPECT_EQ(zoom->currentText(), fitTitle);
+    EXPECT_EQ(scroll->scaleFactor(), KTDEScrollView::FitToWindow); // the shown percentage chose nothing
+
+    // A step chosen in the open list, then a zoom command, are both read back.
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    const QModelIndex step = zoom->model()->index(zoom->findText(QStringLiteral("200 %")), 0);
+    zoom->view()->setCurrentIndex(step);
+    QTest::keyClick(zoom->view(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(scroll->scaleFactor(), 2.0);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("200 %"));
+    scroll->zoomOut();
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("150 %"));
+
+    // A long pinch leaves a free factor: an item of its own, gone when the list opens.
+    pinch(scroll, Qt::BeginNativeGesture, 0);
+    for (double increment : {-0.05, -0.05, -0.05, -0.05, 0.07})
+        pinch(scroll, Qt::ZoomNativeGesture, increment);
+    pinch(scroll, Qt::EndNativeGesture, 0);
+    EXPECT_NEAR(scroll->scaleFactor(), 1.37, 1e-9);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("137 %"));
+    EXPECT_EQ(zoom->count(), 10);
+    QTest::mouseClick(zoom, Qt::LeftButton);
+    EXPECT_EQ(zoom->count(), 9);
+    EXPECT_EQ(zoom->findText(QStringLiteral("137 %")), -1);
+    QTest::keyClick(zoom->view(), Qt::Key_Escape);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("137 %"));
+    EXPECT_NEAR(scroll->scaleFactor(), 1.37, 1e-9);
 }
 
 TEST_F(DesignWindowUI, ChoicesSendTheirUsageReports)
@@ -474,7 +527,7 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
     };
     const Case cases[] = {
         {"ファイル", menuAt({QStringLiteral("ファイル")}),
-         "—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
+         "保存した状態に戻す ×|—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
         {"編集", menuAt({QStringLiteral("編集")}),
          "すべての選択を解除 ×"},
         {"デザイン", menuAt({QStringLiteral("デザイン")}),
@@ -772,6 +825,54 @@ TEST_F(DesignWindowUI, SharingHandsThePictureAsShownWithItsLineToTheService)
     const QImage shared(arguments[3]);
     ASSERT_FALSE(shared.isNull());
     EXPECT_EQ(window->images().makeJpeg().isEmpty(), false);
+}
+
+TEST_F(DesignWindowUI, AWindowSharingAnEditedDesignDoesNotClose)
+{
+    struct Case {
+        const char *what;
+        bool edited;
+        bool closes;
+    } const cases[] = {{"unsaved changes: the service may still read it", true, false},
+                       {"nothing unsaved", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        design->changes().updateChangeCount(c.edited ? KTDEDocumentChanges::ChangeDone : KTDEDocumentChanges::ChangeCleared);
+        bool closedWhileSharing = false;
+        KTSharing::setProcessStarter([&](const QString &, const QStringList &) {
+            // The user closes the window while the mail program starts.
+            closedWhileSharing = window->window()->close();
+            return true;
+        });
+        window->images().executeSharingService(QStringLiteral("mail"));
+        KTSharing::setProcessStarter({});
+        EXPECT_EQ(closedWhileSharing, c.closes);
+        EXPECT_EQ(window->window()->isVisible(), !c.closes);
+        // After the share the window closes as usual.
+        EXPECT_TRUE(window->images().canCloseWhileSharing());
+        window->window()->show();
+    }
+}
+
+TEST_F(DesignWindowUI, TheEditModeMarkerBesideTheApplicationPutsTheWindowIntoTemplateEditMode)
+{
+    QTemporaryDir folder;
+    KTSettingUtil::setApplicationBundlePath(folder.filePath(QStringLiteral("VarnoPellik")));
+    EXPECT_FALSE(window->isEditMode());
+    QFile marker(folder.filePath(QStringLiteral("__edit_mode__")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    window.reset();
+    open();
+    EXPECT_TRUE(window->isEditMode());
+    EXPECT_TRUE(window->canvas()->designItemController()->isEditMode());
+    // The design asks its window when it stores a sender index.
+    EXPECT_TRUE(design->windowControllers().first()->isEditMode());
+    ASSERT_TRUE(marker.remove());
+    window.reset();
+    open();
+    EXPECT_FALSE(window->canvas()->designItemController()->isEditMode());
+    KTSettingUtil::setApplicationBundlePath(QString());
 }
 
 TEST_F(DesignWindowUI, ThePrintControlPrintsOneAfterItsReport)

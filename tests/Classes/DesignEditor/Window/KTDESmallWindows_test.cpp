@@ -7,7 +7,7 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowQuickHelp.h"
 #include "Classes/DesignEditor/Window/KTDEEnabledColorTransformer.h"
 #include "Classes/DesignEditor/Window/KTDEPrintPanelLayoutController.h"
-#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 #include "Classes/DesignEditor/Window/KTDEQuickHelpViewController.h"
 #include "Platform/Foundation/UndoManager.h"
 

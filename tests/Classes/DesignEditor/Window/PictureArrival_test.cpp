@@ -18,6 +18,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -93,6 +94,34 @@ TEST_F(PictureArrival, DroppedFilesArriveAfterTheDropAtThePointAsOneStep)
     um()->undo();
     EXPECT_TRUE(pictures().isEmpty());
     EXPECT_FALSE(unreadableAlert());
+}
+
+TEST_F(PictureArrival, APromisedFileIsAwaitedUnderTheWaitingSheet)
+{
+    canvas->clipboard().setPromisedFilePollMs(0);
+    // Another program promises a file it has not written yet.
+    const QString path = dir.filePath(QStringLiteral("promised.png"));
+    QMimeData md;
+    md.setData(QString::fromLatin1(KTDEDesignViewClipboard::PromisedFilePasteboardType), QUrl::fromLocalFile(path).toEncoded());
+    const QPointF local = canvas->mapFromCanvas(QPointF(120, 150));
+    QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent e(local, Qt::CopyAction, &md, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &e);
+    // The picture well's sheet is on the window while the file is written.
+    QWidget *sheet = window->window()->findChild<QWidget *>(QStringLiteral("KTPhotoDragDrop"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(pictures().isEmpty());
+    picture(QStringLiteral("promised.png"), QSize(80, 40));
+    ASSERT_TRUE(waitFor([&] { return pictures().size() == 1; }));
+    EXPECT_NEAR(pictures().first()->bounds().center().x(), 120, 1e-6);
+    ASSERT_TRUE(waitFor([&] {
+        QWidget *s = window->window()->findChild<QWidget *>(QStringLiteral("KTPhotoDragDrop"));
+        return !s || !s->isVisible();
+    }));
 }
 
 TEST_F(PictureArrival, APictureDroppedOnAShapeGoesIntoItOnlyWhileTheShapeIsThere)

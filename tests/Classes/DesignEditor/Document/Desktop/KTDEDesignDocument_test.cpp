@@ -8,8 +8,11 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/Font.h"
 #include "Classes/Util/KTPanel.h"
+#include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/WindowController.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +20,12 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QAbstractButton>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -211,6 +219,105 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
     EXPECT_EQ(doc.design().graphics().size(), saved + 1);
     EXPECT_EQ(doc.design().graphics().first(), rect);
     EXPECT_FALSE(doc.design().flags().isInRevert());
+}
+
+namespace {
+// The entry of a window's menu bar that runs command, validated as before its menu shows.
+QAction *menuEntry(QMainWindow *window, const QString &command)
+{
+    for (QAction *top : window->menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        vp::CommandRouter::shared().validateMenu(top->menu());
+        for (QAction *a : top->menu()->actions())
+            if (a->objectName() == command)
+                return a;
+    }
+    return nullptr;
+}
+
+// Answers the next revert question with that button, as a user clicks it,
+// from the event loop the question runs.
+void answerRevertQuestion(QMessageBox::StandardButton button, bool *asked)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, button, asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("RevertQuestion"))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *asked = true;
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
+    });
+    timer->start();
+}
+} // namespace
+
+TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunningSave)
+{
+    vp::initializeFonts(); // the window draws the design's text
+    ensureApplication();
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
+    KTDEDesignDocument doc;
+    DesignFixtures::fill(doc.design(), {});
+    const QString path = dir.filePath(QStringLiteral("card.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc.saveAs(path, QStringLiteral("VarnoPellik Design"), &error));
+    const qsizetype saved = doc.design().graphics().size();
+    doc.makeWindowControllers();
+    QMainWindow *window = doc.windowControllers().first()->window();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+
+    // Nothing changed: nothing to go back to.
+    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    ASSERT_TRUE(revert);
+    EXPECT_EQ(revert->text(), QStringLiteral("保存した状態に戻す"));
+    EXPECT_FALSE(revert->isEnabled());
+
+    auto rect = std::make_shared<KTDERectangle>();
+    rect->setBounds(QRectF(0, 0, 10, 10));
+    doc.design().insertGraphicAtIndex(rect, 0);
+    doc.undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc.isDocumentEdited());
+    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
+
+    // Cancel keeps the change; OK reads the file again.
+    bool asked = false;
+    answerRevertQuestion(QMessageBox::Cancel, &asked);
+    revert->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(doc.design().graphics().size(), saved + 1);
+    asked = false;
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    answerRevertQuestion(QMessageBox::Ok, &asked);
+    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
+    revert->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(doc.design().graphics().size(), saved);
+    EXPECT_FALSE(doc.isDocumentEdited());
+
+    // While a save for another part of the program runs, Save does nothing.
+    doc.design().insertGraphicAtIndex(rect, 0);
+    doc.undoManager()->processEndOfEvent();
+    doc.design().flags().setIgnoresSaveDocumentAction(true);
+    EXPECT_EQ(doc.validateCommand(QStringLiteral("saveDocument:"), nullptr), vp::CommandResponse::Disabled);
+    EXPECT_TRUE(doc.performCommand(QStringLiteral("saveDocument:"), nullptr));
+    EXPECT_TRUE(doc.isDocumentEdited());
+    doc.design().flags().setIgnoresSaveDocumentAction(false);
+    EXPECT_NE(doc.validateCommand(QStringLiteral("saveDocument:"), nullptr), vp::CommandResponse::Disabled);
+    // A save sets the guard while it writes and clears it after.
+    ASSERT_TRUE(doc.save(&error));
+    EXPECT_FALSE(doc.design().flags().ignoresSaveDocumentAction());
+    EXPECT_FALSE(doc.isDocumentEdited());
+    doc.close();
 }
 
 TEST(KTDEDesignDocument, SavePanelAccessoryFollowsTheAddresseeItems)

@@ -1,4 +1,4 @@
-#include "Classes/DesignEditor/Inspector/KTDEProgressSheets.h"
+#include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 
 #include "Platform/Foundation/Bundle.h"
 
