@@ -13,6 +13,8 @@
 #include "Platform/UI/WheelGuard.h"
 #include "Platform/Foundation/QtTranslations.h"
 
+#include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -342,6 +344,36 @@ QWidget *Application::attachedSheet(QWidget *window) const
             return it.key();
     }
     return nullptr;
+}
+
+int Application::runSheet(QDialog *dialog, QWidget *window)
+{
+    if (!dialog)
+        return ModalResponseAbort;
+    if (!window)
+        return dialog->exec();
+    if (attachedSheet(window))
+        return ModalResponseAbort;
+    QEventLoop loop;
+    int result = ModalResponseAbort;
+    bool ended = false;
+    const QMetaObject::Connection done =
+        connect(dialog, &QDialog::finished, this, [this, dialog](int code) { endSheet(dialog, code); });
+    // A dialog that goes with its window ends the wait.
+    const QMetaObject::Connection gone = connect(dialog, &QObject::destroyed, &loop, [this, dialog, &loop] {
+        d->sheets.remove(dialog);
+        loop.quit();
+    });
+    const bool shown = beginSheet(dialog, window, [&](int code) {
+        result = code;
+        ended = true;
+        loop.quit();
+    });
+    if (shown && !ended)
+        loop.exec();
+    disconnect(done);
+    disconnect(gone);
+    return result;
 }
 
 QList<QWidget *> Application::orderedWindows() const
