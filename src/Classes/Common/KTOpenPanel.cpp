@@ -5,6 +5,7 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/Common/KTOpenPanelAccessoryView.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/FileDialogSetUp.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,7 +14,7 @@
 void KTOpenPanel::prepareOpenPanel(QFileDialog &panel)
 {
     // The accessory needs the panel's own widgets, not the desktop's dialog.
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    vp::prepareFileDialog(panel);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     KTDocumentController *dc = KTDocumentController::sharedController();

@@ -1,5 +1,6 @@
 // The open panel that takes files and folders together.
 #include "Platform/UI/FilesAndFoldersPanel.h"
+#include "Platform/UI/FileDialogSetUp.h"
 
 #include <QFileInfo>
 
@@ -10,7 +11,7 @@ FilesAndFoldersPanel::FilesAndFoldersPanel(QWidget *parent, const QString &title
 {
     setObjectName(QStringLiteral("FilesAndFoldersPanel"));
     // The desktop's own panel cannot take both kinds at once.
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(*this);
     setFileMode(QFileDialog::ExistingFiles);
     setAcceptMode(QFileDialog::AcceptOpen);
 }

@@ -2,6 +2,7 @@
 // validator about the chosen path and stays open with its message if refused.
 
 #include "Platform/UI/SavePanel.h"
+#include "Platform/UI/FileDialogSetUp.h"
 
 #include <QMessageBox>
 
@@ -20,7 +21,7 @@ const SavePanel::Validator &SavePanel::validator() { return sharedValidator(); }
 
 SavePanel::SavePanel(QWidget *parent, const QString &title) : QFileDialog(parent, title)
 {
-    setOption(QFileDialog::DontUseNativeDialog, true);
+    prepareFileDialog(*this);
     setAcceptMode(QFileDialog::AcceptSave);
 }
 

@@ -1157,3 +1157,47 @@ TEST_F(ContentUpdates, TheFileMenusUpdateCheckSaysWhenNoServerIsSetOrItCannotBeR
     ASSERT_TRUE(testing_http::waitUntil([&] { return !alerts.isEmpty(); }, 8000));
     EXPECT_EQ(alerts, QStringList{QStringLiteral("アップデートを確認できませんでした。|しばらくしてからもう一度お試しください。")});
 }
+
+// The bar and the text under it tell the same progress of the file being
+// fetched, whether it is the first of the run or one after a finished file.
+TEST_F(ContentUpdates, TheDownloadBarAndItsTextAgreeAsTheRunProceeds)
+{
+    vp::Clock::Override clock(day(2027, 1, 10));
+    const QByteArray first(79000, 'a'), second(40000, 'b');
+    files.insert("/VARNO29/new2027/first.png", first);
+    files.insert("/VARNO29/new2027/second.png", second);
+    const struct {
+        const char *stoppedFile;
+        qsizetype stopsAfter;
+        QString text;
+        int percent;
+    } cases[] = {
+        {"/VARNO29/new2027/first.png", 65536, QStringLiteral("65.5KB / 79.0KB"), 82},
+        {"/VARNO29/new2027/second.png", 10000, QStringLiteral("10.0KB / 40.0KB"), 25},
+    };
+    for (const auto &c : cases) {
+        writeLocal({{QStringLiteral("release_ts"), day(2026, 12, 1)}});
+        serveTemplates({file(QStringLiteral("first.png"), first), file(QStringLiteral("second.png"), second)});
+        held.clear();
+        held.insert(c.stoppedFile, c.stopsAfter);
+        RecordingController controller;
+        controller.execContentDownloadAction(4, {});
+        QLabel *text = nullptr;
+        ASSERT_TRUE(testing_http::waitUntil([&] {
+            text = window->progressTextField();
+            return text && text->text().startsWith(c.text);
+        })) << (text ? text->text().toStdString() : std::string());
+        QProgressBar *bar = window->progressIndicator();
+        EXPECT_EQ(bar->minimum(), 0) << c.stoppedFile;
+        EXPECT_EQ(bar->maximum(), 100) << c.stoppedFile;
+        EXPECT_EQ(bar->value(), c.percent) << c.stoppedFile;
+        EXPECT_EQ(bar->text(), QString::number(c.percent) + QLatin1Char('%')) << c.stoppedFile;
+        // A tick of the text leaves the two in step.
+        vp::Clock::advance(1000);
+        window->timerFired();
+        EXPECT_TRUE(text->text().startsWith(c.text)) << text->text().toStdString();
+        EXPECT_EQ(bar->value(), c.percent);
+        QTest::mouseClick(window->cancelButton(), Qt::LeftButton);
+        EXPECT_EQ(window->downloadStatus(), KTDownloadWindowController::Cancelled);
+    }
+}

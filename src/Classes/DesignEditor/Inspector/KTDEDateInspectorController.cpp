@@ -11,6 +11,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ Self::KTDEDateInspectorController(KTDESettingViewHost *host, QWidget *parent)
     m_kernStepper = new QDoubleSpinBox(kern);
     m_kernStepper->setObjectName(QStringLiteral("kernStepper_"));
     m_kernStepper->setRange(-kKernLimit, kKernLimit);
-    m_kernStepper->setKeyboardTracking(false);
+    vp::makeArrowsStepper(*m_kernStepper);
     kern->layout()->addWidget(m_kernField);
     kern->layout()->addWidget(m_kernStepper);
     connect(m_kernField, &QLineEdit::editingFinished, this, [this] { kernChanged(m_kernField->text()); });

@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorValueRow.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ KTDEInspectorValueRow::KTDEInspectorValueRow(QWidget *parent, const QString &nam
     m_stepper = new QSpinBox(m_row);
     m_stepper->setObjectName(name + QStringLiteral("Stepper"));
     m_stepper->setRange(minimum, maximum);
-    m_stepper->setMaximumWidth(18);
+    vp::makeArrowsStepper(*m_stepper);
     h->addWidget(m_slider, 1);
     h->addWidget(m_textBox);
     h->addWidget(m_stepper);

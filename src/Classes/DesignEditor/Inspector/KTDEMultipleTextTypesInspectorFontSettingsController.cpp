@@ -17,6 +17,7 @@
 #include "Classes/Util/KTFontListProvider.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Graphics/Font.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>
@@ -75,7 +76,7 @@ KTDEMultipleTextTypesInspectorFontSettingsController::KTDEMultipleTextTypesInspe
         m_fontSizeStepper = new QDoubleSpinBox(this);
         m_fontSizeStepper->setObjectName(QStringLiteral("fontSizeStepper"));
         m_fontSizeStepper->setRange(kMinFontSize, kMaxFontSize);
-        m_fontSizeStepper->setKeyboardTracking(false);
+        vp::makeArrowsStepper(*m_fontSizeStepper);
         auto *row = new QHBoxLayout;
         row->addWidget(m_fontSizeTextField);
         row->addWidget(m_fontSizeStepper);

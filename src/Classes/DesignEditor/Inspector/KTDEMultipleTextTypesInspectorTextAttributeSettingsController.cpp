@@ -11,6 +11,7 @@
 #include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Layout/KTDESender.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -74,7 +75,7 @@ Self::KTDEMultipleTextTypesInspectorTextAttributeSettingsController(QWidget *par
     m_kernStepper = new QDoubleSpinBox(this);
     m_kernStepper->setObjectName(QStringLiteral("textKernStepper"));
     m_kernStepper->setRange(kMinKern, kMaxKern);
-    m_kernStepper->setKeyboardTracking(false);
+    vp::makeArrowsStepper(*m_kernStepper);
     kernRow->addWidget(m_kernField);
     kernRow->addWidget(m_kernStepper);
     form->addRow(QStringLiteral("字間"), kernRow);

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
 #include "Classes/DesignEditor/Inspector/KTDENameOptions.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -158,7 +159,7 @@ void addThresholdRow(QWidget *page, const char *fieldName, const char *stepperNa
     QSpinBox *s = new QSpinBox(rowWidget);
     s->setObjectName(QString::fromLatin1(stepperName));
     s->setRange(0, 99);
-    s->setKeyboardTracking(false);
+    vp::makeArrowsStepper(*s);
     row->addWidget(f);
     row->addWidget(s);
     page->layout()->addWidget(rowWidget);

@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QDial>
 #include <QDoubleSpinBox>
@@ -29,9 +30,7 @@ class KTDEStepper : public QDoubleSpinBox {
 public:
     explicit KTDEStepper(QWidget *parent) : QDoubleSpinBox(parent)
     {
-        lineEdit()->hide();
-        setFixedWidth(22);
-        setKeyboardTracking(false);
+        vp::makeArrowsStepper(*this);
     }
     std::function<void(double)> onStep;
     void stepBy(int steps) override

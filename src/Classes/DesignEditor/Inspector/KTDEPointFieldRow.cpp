@@ -1,5 +1,6 @@
 // Point-value rows of the inspectors.
 #include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ QHBoxLayout *newRow(QWidget *parent, Names names, double low, double high, QLine
     auto *s = new QDoubleSpinBox(parent);
     s->setObjectName(QString::fromLatin1(names.stepper));
     s->setRange(low, high);
-    s->setKeyboardTracking(false);
+    vp::makeArrowsStepper(*s);
     auto *row = new QHBoxLayout;
     row->addWidget(f);
     row->addWidget(s);

@@ -9,6 +9,7 @@
 #include "Classes/Util/KTCMStringFormatter.h"
 #include "KTCommon/KTTabSegmentedControl.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/UI/Stepper.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -174,15 +175,14 @@ QWidget *KTDEQRCodeInspectorController::buildSettingsPage()
     m_versionStepper = new QSpinBox;
     m_versionStepper->setObjectName(QStringLiteral("versionStepper"));
     m_versionStepper->setRange(int(kVersionRange.minimum), int(kVersionRange.maximum));
-    m_versionStepper->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    m_versionStepper->setMaximumWidth(18);
+    vp::makeArrowsStepper(*m_versionStepper);
     numberRow(m_versionField, m_versionStepper, "versionField", QStringLiteral("バージョン"));
     m_sizeOfCellStepper = new QDoubleSpinBox;
     m_sizeOfCellStepper->setObjectName(QStringLiteral("sizeOfCellStepper"));
     m_sizeOfCellStepper->setRange(kCellRange.minimum, kCellRange.maximum);
     m_sizeOfCellStepper->setSingleStep(0.05);
     m_sizeOfCellStepper->setDecimals(2);
-    m_sizeOfCellStepper->setMaximumWidth(18);
+    vp::makeArrowsStepper(*m_sizeOfCellStepper);
     numberRow(m_sizeOfCellField, m_sizeOfCellStepper, "sizeOfCellField", QStringLiteral("セルの大きさ (mm)"));
     connect(m_versionField, &QLineEdit::editingFinished, this, [this] { QRVersionChanged(m_versionField); });
     connect(m_versionStepper, &QSpinBox::valueChanged, this, [this] { QRVersionChanged(m_versionStepper); });

@@ -1,6 +1,7 @@
 #include "Classes/DesignEditor/Window/KTDESaveAccessoryOwner.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/UI/FileDialogSetUp.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -27,7 +28,7 @@ bool KTDESaveAccessoryOwner::loadInto(QFileDialog &panel)
 
 bool KTDESaveAccessoryOwner::prepareSavePanel(QFileDialog &panel, KTDEDocument &design)
 {
-    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    vp::prepareFileDialog(panel);
     KTDESaveAccessoryOwner owner;
     if (!owner.loadInto(panel)) {
         qWarning("Failed to load KTDESaveAccessoryView.nib");

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "ContactXMLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/FileDialogSetUp.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ QString chooseImportFile(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("読み込む"));
     dialog.setObjectName(QStringLiteral("ReadCSVOpenPanel"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    vp::prepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     vp::OpenPanelTypes::setAllowedFileTypes(
         dialog, QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")} + KTFileConverter::classicTypeCodes(),

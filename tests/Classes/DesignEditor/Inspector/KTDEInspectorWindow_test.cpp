@@ -243,7 +243,8 @@ TEST_F(InspectorWindow, APathEditedWithThePenKeepsItsPane)
 
 // Every pane the settings column shows is usable whole at the window's
 // default size and at its minimum: each visible control lies inside the
-// pane, and a pane wider than the column scrolls sideways to it.
+// pane, the pane fits the column without a sideways scroll bar and its
+// steppers are plain arrows.
 TEST_F(InspectorWindow, EveryPaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
 {
     auto text = add<KTDETextArea>(QRectF(10, 10, 60, 20));
@@ -287,9 +288,17 @@ TEST_F(InspectorWindow, EveryPaneIsWholeAtTheWindowsDefaultAndMinimumSizes)
                     << size.width() << " " << kind.toStdString() << " " << c->objectName().toStdString() << " "
                     << inPane.right() << " > " << pane->width();
             }
-            const int overflow = pane->width() - column->viewport()->width();
-            EXPECT_TRUE(overflow <= 0 || column->horizontalScrollBar()->maximum() >= overflow)
-                << size.width() << " " << kind.toStdString();
+            // The pane fits the column: no sideways scroll bar.
+            EXPECT_LE(pane->width(), column->viewport()->width()) << size.width() << " " << kind.toStdString();
+            EXPECT_FALSE(column->horizontalScrollBar()->isVisible()) << size.width() << " " << kind.toStdString();
+            // A stepper beside a field is its arrows alone, without a number of its own.
+            for (QAbstractSpinBox *box : pane->findChildren<QAbstractSpinBox *>()) {
+                if (!box->objectName().contains(QStringLiteral("Stepper"), Qt::CaseInsensitive))
+                    continue;
+                auto *own = box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+                EXPECT_TRUE(own && !own->isVisibleTo(box)) << kind.toStdString() << " " << box->objectName().toStdString();
+                EXPECT_LE(box->width(), 24) << kind.toStdString() << " " << box->objectName().toStdString();
+            }
         }
     }
     w->hide();

@@ -1,0 +1,35 @@
+// Spin boxes reduced to their arrow buttons.
+#include "Platform/UI/Stepper.h"
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
+
+namespace vp {
+
+void makeArrowsStepper(QAbstractSpinBox &box)
+{
+    box.setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    box.setKeyboardTracking(false);
+    box.setFrame(false);
+    // The spin box's own line edit is its only child of that kind.
+    if (auto *edit = box.findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+        edit->hide();
+    // The arrows' width as the style lays them out in a wide box.
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.frame = false;
+    option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    option.rect = QRect(0, 0, 200, box.sizeHint().height());
+    const QRect up = box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box);
+    const int width = up.isValid() ? option.rect.right() - up.left() + 1 : 16;
+    box.setFixedWidth(std::max(width, 12));
+    box.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+} // namespace vp
