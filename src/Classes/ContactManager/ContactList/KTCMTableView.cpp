@@ -231,6 +231,9 @@ bool KTCMTableView::eventFilter(QObject *watched, QEvent *event)
 {
     if (!m_edited.isValid() || !watched->isWidgetType())
         return QTreeView::eventFilter(watched, event);
+    // Only key events are looked at (and only they are taken as such).
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return QTreeView::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (event->type() == QEvent::KeyPress && editorKey(key))
         return true;
