@@ -405,13 +405,25 @@ bool KTContactXML::isCheckedShiftJisXML(const QByteArray &bytes)
 
 QString KTContactXML::exportToContactXML() const
 {
+    QString out;
+    exportToContactXML([&out](const QString &piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool KTContactXML::exportToContactXML(const KTExportTextWriter &out) const
+{
     const QString encodingName = vp::TextEncoding::isShiftJIS(m_encoding) ? QStringLiteral("Shift_JIS")
                                                                          : QStringLiteral("UTF-8");
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
-    out += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
-    out += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
-           attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
-           QStringLiteral(">\n");
+    QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
+    head += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
+    head += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
+            attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
+            QStringLiteral(">\n");
+    if (!out(head))
+        return false;
     if (m_context && !(m_only && m_only->isEmpty())) {
         QList<const ContactXMLItem *> contacts;
         QList<ContactXMLItem *> exported;
@@ -430,10 +442,10 @@ QString KTContactXML::exportToContactXML() const
         const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
         const KTContactXMLHistory::Categories categories = KTContactXMLHistory::bookCategories(m_context);
         for (const ContactXMLItem *c : contacts)
-            out += contactBlock(c, historyBaseYear, categories);
+            if (!out(contactBlock(c, historyBaseYear, categories)))
+                return false;
     }
-    out += QStringLiteral("</ContactXML>\n");
-    return out;
+    return out(QStringLiteral("</ContactXML>\n"));
 }
 
 QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,

@@ -43,6 +43,9 @@ public:
 
     // The whole document, lines ended by "\n".
     QString exportToContactXML() const;
+    // The same document handed to out contact by contact; false when out
+    // stops it.
+    bool exportToContactXML(const KTExportTextWriter &out) const;
 
     // Reads the document's contacts into the context; false with a message
     // for a file that is not a readable document of the format.

@@ -226,13 +226,23 @@ QString KTVCardConverter::textFromContacts(const QList<const ContactXMLItem *> &
                                           KTVCardParser::Version version, const QString &lineEnd,
                                           vp::Encoding encoding)
 {
-    QList<KTVCard> cards;
+    QString out;
+    writeContacts(contacts, version, lineEnd, encoding, [&out](const QString &piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool KTVCardConverter::writeContacts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
+                                     const QString &lineEnd, vp::Encoding encoding, const KTExportTextWriter &out)
+{
     for (const ContactXMLItem *c : contacts) {
-        KTVCard card = cardFromContact(c);
-        if (!card.lines.isEmpty())
-            cards << card;
+        const KTVCard card = cardFromContact(c);
+        if (!card.lines.isEmpty() && !out(KTVCardParser::write({card}, version, lineEnd, encoding)))
+            return false;
     }
-    return KTVCardParser::write(cards, version, lineEnd, encoding);
+    return true;
 }
 
 void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)
