@@ -1,6 +1,7 @@
 // The mapping between vCard properties and contact fields.
 #include "KTVCardConverter.h"
 
+#include "ContactNames.h"
 #include "ContactXMLItem.h"
 #include "KTBase64.h"
 #include "KTCSV.h"
@@ -142,7 +143,9 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
         n.setComponents({c->lastName(), c->firstName(), c->middleName(), QString(), honorific});
         card.lines << n;
     }
-    QString fn = c->names().compName();
+    // Composed here rather than through the contact's cache of derived names,
+    // which an export of every contact would otherwise fill for the whole book.
+    QString fn = ContactNames(*c).compName();
     if (fn.isEmpty())
         fn = c->organizationName();
     if (!fn.isEmpty())

@@ -9,6 +9,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include "AddressBookFixture.h"
@@ -171,6 +172,97 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile)
     QString message;
     EXPECT_FALSE(KTCMCSVFiles::writeText(path(u"missing/book.csv"_qs), u"a"_qs, vp::Encoding::UTF8, &message));
     EXPECT_EQ(message, nowhere.message());
+}
+
+// The program's own full CSV export, read back into an empty book, gives
+// every contact again with every field as it was written.
+TEST_F(ExportFile, TheFullCSVExportImportsBackFieldByField)
+{
+    KTCSV out;
+    out.setManagedObjectContext(context.get());
+    out.setDelimiterStr(u","_qs);
+    out.setReturnCodeStr(u"\r\n"_qs);
+    out.setEnableItemNames(true);
+    const QString target = path(u"full.csv"_qs);
+    KTExportFile file(target, vp::Encoding::UTF8);
+    ASSERT_TRUE(out.exportToCSV(KTCSVItemKeys::all(), file.writer()) && file.commit());
+
+    vp::ManagedObjectContext back(KTCMContactListMigrationManager::latestManagedObjectModel());
+    KTCSV in;
+    in.setManagedObjectContext(&back);
+    in.setDelimiterStr(u","_qs);
+    in.setEnableItemNames(true);
+    in.setPieceBytes(4096); // many pieces, records across their ends
+    QStringList titles;
+    for (const QString &key : KTCSVItemKeys::all())
+        titles << KTCSVItemKeys::title(key);
+    const KTCSVImportResult result = in.importFromCSVFile(target, vp::Encoding::UTF8, KTCSV::assignmentFromTitles(titles));
+    ASSERT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    ASSERT_EQ(result.contacts.size(), contacts.size());
+
+    KTCSV again;
+    again.setManagedObjectContext(&back);
+    again.setDelimiterStr(u"\t"_qs);
+    again.setReturnCodeStr(u"\n"_qs);
+    out.setDelimiterStr(u"\t"_qs);
+    out.setReturnCodeStr(u"\n"_qs);
+    out.setEnableItemNames(false);
+    const QStringList before = out.exportToCSV(KTCSVItemKeys::all()).split(u'\n');
+    const QStringList after = again.exportToCSV(KTCSVItemKeys::all()).split(u'\n');
+    ASSERT_EQ(before.size(), after.size());
+    const QStringList keys = KTCSVItemKeys::all();
+    for (qsizetype r = 0; r < before.size(); ++r) {
+        const QStringList a = before[r].split(u'\t'), b = after[r].split(u'\t');
+        ASSERT_EQ(a.size(), b.size()) << "record " << r;
+        for (qsizetype f = 0; f < a.size(); ++f)
+            EXPECT_EQ(a[f], b[f]) << "record " << r << " " << keys.value(f).toStdString();
+    }
+}
+
+// Files read piece by piece have no size cap; only a file held whole (an
+// encoding that cannot be cut at line ends, or a line that never ends) is
+// refused past the read cap, with the program's message.
+TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
+{
+    struct CapGuard {
+        qint64 saved = vp::FileIO::maximumReadSize();
+        ~CapGuard() { vp::FileIO::setMaximumReadSize(saved); }
+    } guard;
+    vp::FileIO::setMaximumReadSize(64 * 1024);
+    QString text = u"姓,名\r\n"_qs;
+    for (int i = 0; i < 20000; ++i)
+        text += u"山田%1,太郎\r\n"_qs.arg(i);
+    const struct {
+        const char *name;
+        vp::Encoding encoding;
+        QString text;
+        bool read;
+    } cases[] = {
+        {"lines.csv", vp::Encoding::UTF8, text, true},
+        {"whole.csv", vp::Encoding::Unicode, text, false},
+        {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        QString message;
+        ASSERT_TRUE(KTCMCSVFiles::writeText(file, c.text, c.encoding, &message)) << message.toStdString();
+        vp::ManagedObjectContext book(KTCMContactListMigrationManager::latestManagedObjectModel());
+        KTCSV in;
+        in.setManagedObjectContext(&book);
+        in.setDelimiterStr(u","_qs);
+        in.setEnableItemNames(true);
+        in.setPieceBytes(4096);
+        const KTCSVImportResult result =
+            in.importFromCSVFile(file, c.encoding, KTCSV::assignmentFromTitles({u"姓"_qs, u"名"_qs}));
+        if (c.read) {
+            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+            EXPECT_EQ(result.contacts.size(), 20000);
+        } else {
+            EXPECT_EQ(result.error, u"「%1」は大きすぎて読み込めません。"_qs.arg(QString::fromLatin1(c.name)));
+            EXPECT_TRUE(result.contacts.isEmpty());
+        }
+    }
 }
 
 } // namespace
