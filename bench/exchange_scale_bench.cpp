@@ -1,10 +1,11 @@
 // How address-book exports and imports scale: 1,000, 10,000 and 100,000
 // generated contacts written as vCard 3.0, CSV, tab text and the XML address
-// format, and the program's own full CSV export read back into an empty
-// book. Each run is a child process of its own, so that its peak resident
+// format, and the program's own full CSV, vCard and XML exports read back
+// into an empty book. Each run is a child process of its own, so that its peak resident
 // memory is its own: the counters give the time, the memory the work added
 // at its peak (extra_MiB), that per contact, its ratio to the 1,000-contact
-// run of the same work, and for the import the memory of the book it made
+// run of the same work, for an export what it left in the book after it
+// (left_in_book_MiB), and for an import the memory of the book it made
 // (book_MiB) and the ratio of the two.
 #include "BenchResources.h"
 #include "HeapBytes.h"
@@ -13,6 +14,8 @@
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
+#include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/KTExportFile.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -30,13 +33,18 @@
 
 namespace {
 
-enum Work { VCard30, CSV, TabText, XML, CSVImport };
-const char *const kWorkNames[] = {"vcard30", "csv", "tab", "xml", "csv-import"};
+enum Work { VCard30, CSV, TabText, XML, CSVImport, VCardImport, XMLImport };
+const char *const kWorkNames[] = {"vcard30", "csv", "tab", "xml", "csv-import", "vcard-import", "xml-import"};
+// The export an import reads back.
+Work exportOf(Work import)
+{
+    return import == VCardImport ? VCard30 : import == XMLImport ? XML : CSV;
+}
 
 struct Figures {
     double seconds = 0;
     double extraBytes = 0; // the peak above what was resident before the work
-    double bookBytes = 0;  // import: what the book it made holds
+    double bookBytes = 0;  // import: what the book it made holds; export: what it left in the book
     qint64 contacts = 0;
 };
 
@@ -86,7 +94,7 @@ Figures run(int n, Work work)
 {
     Figures f;
     QElapsedTimer timer;
-    if (work != CSVImport) {
+    if (work < CSVImport) {
         auto context = bookOf(n);
         const double before = startPeak();
         timer.start();
@@ -95,26 +103,36 @@ Figures run(int n, Work work)
         f.seconds = timer.nsecsElapsed() / 1e9;
         f.extraBytes = statusBytes("VmHWM") - before;
         f.contacts = n;
+        startPeak();
+        f.bookBytes = statusBytes("VmRSS") - before;
         return f;
     }
-    const QString path = exportPath(n, CSV);
+    const QString path = exportPath(n, exportOf(work));
     if (!QFile::exists(path)) {
         auto context = bookOf(n);
-        if (!exportBook(context.get(), CSV, path))
+        if (!exportBook(context.get(), exportOf(work), path))
             return f;
     }
     auto context = newContext();
-    QStringList titles;
-    for (const QString &key : KTCSVItemKeys::all())
-        titles << KTCSVItemKeys::title(key);
-    KTCSV csv;
-    csv.setManagedObjectContext(context.get());
-    csv.setDelimiterStr(QStringLiteral(","));
-    csv.setEnableItemNames(true);
     const double before = startPeak();
     timer.start();
-    const KTCSVImportResult result =
-        csv.importFromCSVFile(path, vp::Encoding::UTF8, KTCSV::assignmentFromTitles(titles));
+    KTCSVImportResult result;
+    if (work == CSVImport) {
+        QStringList titles;
+        for (const QString &key : KTCSVItemKeys::all())
+            titles << KTCSVItemKeys::title(key);
+        KTCSV csv;
+        csv.setManagedObjectContext(context.get());
+        csv.setDelimiterStr(QStringLiteral(","));
+        csv.setEnableItemNames(true);
+        result = csv.importFromCSVFile(path, vp::Encoding::UTF8, KTCSV::assignmentFromTitles(titles));
+    } else if (work == VCardImport) {
+        result = KTVCardImport::importFile(context.get(), path, vp::Encoding::UTF8);
+    } else {
+        KTContactXML xml;
+        xml.setManagedObjectContext(context.get());
+        result = xml.importFromContactXMLFile(path);
+    }
     f.seconds = timer.nsecsElapsed() / 1e9;
     f.extraBytes = statusBytes("VmHWM") - before;
     f.contacts = result.error.isEmpty() ? result.contacts.size() : -1;
@@ -165,14 +183,16 @@ void BM_ExchangeScale(benchmark::State &state)
     state.counters["extra_KiB_per_contact"] = f.extraBytes / 1024.0 / n;
     if (extraAt1000.count(work) && extraAt1000[work] > 0)
         state.counters["extra_vs_1000"] = f.extraBytes / extraAt1000[work];
-    if (work == CSVImport) {
+    if (work < CSVImport) {
+        state.counters["left_in_book_MiB"] = f.bookBytes / (1024.0 * 1024.0);
+    } else {
         state.counters["book_MiB"] = f.bookBytes / (1024.0 * 1024.0);
         if (f.bookBytes > 0)
             state.counters["extra_vs_book"] = f.extraBytes / f.bookBytes;
     }
 }
 BENCHMARK(BM_ExchangeScale)
-    ->ArgsProduct({{VCard30, CSV, TabText, XML, CSVImport}, {1000, 10000, 100000}})
+    ->ArgsProduct({{VCard30, CSV, TabText, XML, CSVImport, VCardImport, XMLImport}, {1000, 10000, 100000}})
     ->ArgNames({"work", "contacts"})
     ->UseManualTime()
     ->Iterations(1)
