@@ -46,6 +46,7 @@ struct Figures {
     double extraBytes = 0; // the peak above what was resident before the work
     double bookBytes = 0;  // import: what the book it made holds; export: what it left in the book
     qint64 contacts = 0;
+    char error[512] = {}; // what went wrong, UTF-8
 };
 
 std::unique_ptr<vp::ManagedObjectContext> newContext()
@@ -136,6 +137,7 @@ Figures run(int n, Work work)
     f.seconds = timer.nsecsElapsed() / 1e9;
     f.extraBytes = statusBytes("VmHWM") - before;
     f.contacts = result.error.isEmpty() ? result.contacts.size() : -1;
+    qstrncpy(f.error, result.error.toUtf8().constData(), sizeof f.error);
     startPeak(); // gives back what the import freed
     f.bookBytes = statusBytes("VmRSS") - before;
     return f;
@@ -173,7 +175,7 @@ void BM_ExchangeScale(benchmark::State &state)
         state.SetIterationTime(f.seconds);
     }
     if (f.contacts != n) {
-        state.SkipWithError("the work failed or made the wrong number of contacts");
+        state.SkipWithError(f.error[0] ? f.error : "the work failed or made the wrong number of contacts");
         return;
     }
     if (n == 1000)
