@@ -243,7 +243,9 @@ private:
                 return fail(QStringLiteral("文書型宣言に実体の定義があります。"));
             return true;
         case QXmlStreamReader::StartElement: {
-            if (m_depth >= KTContactXML::MaxDepth || ++m_elements > 4 * 1024 * 1024)
+            if (m_depth == 1)
+                m_elements = 0; // a new child of the root counts its own elements
+            if (m_depth >= KTContactXML::MaxDepth || ++m_elements > KTContactXML::MaxElementsPerItem)
                 return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
             if (++m_depth == 1) {
                 m_rootName = r.name().toString();
