@@ -246,24 +246,26 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return fail(error.localizedDescription());
     book.setupAfterLoad();
-    QString message;
     if (format == Format::VCard21 || format == Format::VCard30 || format == Format::VCard) {
         const bool v21 = format == Format::VCard21;
         if (!v21)
             encoding = vp::Encoding::UTF8;
-        const QString text = KTCMCSVCommands::vCardText(
-            book.managedObjectContext(), nullptr, v21 ? KTVCardParser::Version::V21 : KTVCardParser::Version::V30,
-            QStringLiteral("\r\n"), encoding);
-        if (!KTCMCSVFiles::writeText(file, text, encoding, &message))
-            return fail(message);
+        KTExportFile out(file, encoding);
+        if (!KTCMCSVCommands::writeVCard(book.managedObjectContext(), nullptr,
+                                         v21 ? KTVCardParser::Version::V21 : KTVCardParser::Version::V30,
+                                         QStringLiteral("\r\n"), encoding, out.writer()) ||
+            !out.commit())
+            return fail(out.message());
         return 0;
     }
     if (format == Format::XML) {
         if (encoding != vp::Encoding::UTF8 && !vp::TextEncoding::isShiftJIS(encoding))
             return fail(QStringLiteral("the XML address format is written in UTF-8 or Shift_JIS"));
-        const QString text = KTCMCSVCommands::contactXMLText(book.managedObjectContext(), nullptr, encoding);
-        if (!KTCMCSVFiles::writeText(file, text, encoding, &message))
-            return fail(message);
+        KTExportFile out(file, encoding);
+        if (!KTCMCSVCommands::writeContactXML(book.managedObjectContext(), nullptr, encoding, QStringLiteral("\n"),
+                                              out.writer()) ||
+            !out.commit())
+            return fail(out.message());
         return 0;
     }
     const bool tab = format == Format::TabText;
@@ -272,8 +274,9 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     csv.setDelimiterStr(tab ? QStringLiteral("\t") : QStringLiteral(","));
     csv.setReturnCodeStr(QStringLiteral("\r\n"));
     csv.setEnableItemNames(true);
-    if (!KTCMCSVFiles::writeText(file, csv.exportToCSV(KTCSVItemKeys::all()), encoding, &message))
-        return fail(message);
+    KTExportFile out(file, encoding);
+    if (!csv.exportToCSV(KTCSVItemKeys::all(), out.writer()) || !out.commit())
+        return fail(out.message());
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KTCMImportEncoding.h"
 #include "KTExchangeEncodings.h"
+#include "KTExportFile.h"
 
 #include "Platform/Foundation/FileIO.h"
 
@@ -17,13 +18,14 @@ QString tooLarge(const QString &name)
     return QStringLiteral("「%1」は大きすぎて読み込めません。").arg(name);
 }
 
-bool openForImport(QFile &file, const QString &name, QString *message)
+// Opens the file; one held whole must not be larger than the read cap.
+bool openForImport(QFile &file, const QString &name, bool whole, QString *message)
 {
     if (!file.open(QIODevice::ReadOnly)) {
         *message = QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
         return false;
     }
-    if (file.size() > KTCMCSVFiles::MaxImportBytes) {
+    if (whole && file.size() > vp::FileIO::maximumReadSize()) {
         *message = tooLarge(name);
         return false;
     }
@@ -37,10 +39,11 @@ bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString 
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!openForImport(file, name, message))
+    if (!openForImport(file, name, true, message))
         return false;
-    const QByteArray bytes = file.read(MaxImportBytes + 1);
-    if (bytes.size() > MaxImportBytes) {
+    const qint64 cap = vp::FileIO::maximumReadSize();
+    const QByteArray bytes = file.read(cap + 1);
+    if (bytes.size() > cap) {
         *message = tooLarge(name);
         return false;
     }
@@ -55,7 +58,7 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
-    if (!openForImport(file, name, message))
+    if (!openForImport(file, name, false, message))
         return false;
     vp::Encoding chosen = encoding;
     if (encoding == vp::Encoding::Automatic) {
@@ -66,7 +69,8 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
     if (used)
         *used = chosen;
     const bool byLines = KTCMImportEncoding::decodesByLines(chosen);
-    const qint64 block = byLines ? std::max<qint64>(pieceBytes, 1) : MaxImportBytes + 1;
+    const qint64 cap = vp::FileIO::maximumReadSize();
+    const qint64 block = byLines ? std::max<qint64>(pieceBytes, 1) : cap + 1;
     QByteArray carry; // the bytes after the last line end of the block before
     qint64 total = 0;
     bool first = true;
@@ -74,7 +78,7 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
     for (;;) {
         const QByteArray bytes = file.read(block);
         total += bytes.size();
-        if (total > MaxImportBytes) {
+        if (!byLines && total > cap) {
             *message = tooLarge(name);
             return false;
         }
@@ -83,8 +87,15 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
         qsizetype cut = carry.size();
         if (!atEnd) {
             cut = std::max(carry.lastIndexOf('\n'), carry.lastIndexOf(cutAfter)) + 1;
-            if (cut == 0)
-                continue; // no line end yet: the next block completes the line
+            if (cut == 0) {
+                // No line end yet: the next block completes the line, unless
+                // the "line" is already beyond what is ever held whole.
+                if (carry.size() > cap) {
+                    *message = tooLarge(name);
+                    return false;
+                }
+                continue;
+            }
         }
         const QByteArray piece = carry.left(cut);
         carry.remove(0, cut);
@@ -102,22 +113,9 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
 
 bool KTCMCSVFiles::writeText(const QString &path, const QString &text, vp::Encoding encoding, QString *message)
 {
-    const qsizetype bad = KTExchangeEncodings::firstUnconvertible(text, encoding);
-    if (bad >= 0) {
-        *message = QStringLiteral("「%1」は %2 で書き出せない文字です。別のテキストエンコーディングを選んでください。")
-                       .arg(text.mid(bad, text.at(bad).isHighSurrogate() ? 2 : 1),
-                            KTExchangeEncodings::localizedName(encoding));
-        return false;
-    }
-    const QByteArray bytes = KTExchangeEncodings::encode(text, encoding);
-    if (bytes.isNull() && !text.isEmpty()) {
-        *message = QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(encoding));
-        return false;
-    }
-    QString problem;
-    if (!vp::FileIO::writeAtomically(path, bytes, &problem)) {
-        *message = QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(path).fileName(), problem);
-        return false;
-    }
-    return true;
+    KTExportFile file(path, encoding);
+    if (file.write(text) && file.commit())
+        return true;
+    *message = file.message();
+    return false;
 }

@@ -11,9 +11,10 @@
 
 namespace KTCMCSVFiles {
 
-// The largest file an import reads (address files are far smaller; this
-// keeps a wrong choice of file from filling the memory).
-inline constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
+// A file read piece by piece has no size cap (the contact limit bounds what
+// an import makes); a file held whole (readText, or an encoding that cannot
+// be cut at line ends) is bounded by the platform's whole-file read cap,
+// vp::FileIO::maximumReadSize().
 
 // Reads and decodes a file; the automatic encoding is settled from the bytes
 // and given back in *used. False with *message when the file cannot be read,

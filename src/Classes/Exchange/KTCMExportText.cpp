@@ -9,8 +9,29 @@
 
 #include <algorithm>
 
+namespace {
+
+KTExportTextWriter appendingTo(QString *text)
+{
+    return [text](const QString &piece) {
+        *text += piece;
+        return true;
+    };
+}
+
+} // namespace
+
 QString KTCMCSVCommands::vCardText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                                    KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding)
+{
+    QString text;
+    writeVCard(context, only, version, lineEnd, encoding, appendingTo(&text));
+    return text;
+}
+
+bool KTCMCSVCommands::writeVCard(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                                 KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding,
+                                 const KTExportTextWriter &out)
 {
     QList<const ContactXMLItem *> contacts;
     if (only) {
@@ -23,11 +44,19 @@ QString KTCMCSVCommands::vCardText(vp::ManagedObjectContext *context, const QLis
     std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
         return a->recordNumber() < b->recordNumber();
     });
-    return KTVCardConverter::textFromContacts(contacts, version, lineEnd, encoding);
+    return KTVCardConverter::writeContacts(contacts, version, lineEnd, encoding, out);
 }
 
 QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                                         vp::Encoding encoding)
+{
+    QString text;
+    writeContactXML(context, only, encoding, QStringLiteral("\n"), appendingTo(&text));
+    return text;
+}
+
+bool KTCMCSVCommands::writeContactXML(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                                      vp::Encoding encoding, const QString &lineEnd, const KTExportTextWriter &out)
 {
     KTContactXML xml;
     xml.setManagedObjectContext(context);
@@ -36,5 +65,7 @@ QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const
     const QString creator = vp::Bundle::mainBundle().bundleIdentifier();
     if (!creator.isEmpty())
         xml.setCreator(creator);
-    return xml.exportToContactXML();
+    if (lineEnd == QLatin1String("\n"))
+        return xml.exportToContactXML(out);
+    return xml.exportToContactXML([&](const QString &piece) { return out(QString(piece).replace(u'\n', lineEnd)); });
 }

@@ -349,16 +349,26 @@ QString KTCSV::fieldValue(const ContactXMLItem *c, const QString &key, bool quot
 QString KTCSV::exportToCSV(const QStringList &itemKeys) const
 {
     QString out;
+    exportToCSV(itemKeys, [&out](const QString &piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool KTCSV::exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &out) const
+{
     if (itemKeys.isEmpty())
-        return out;
+        return true;
     if (m_enableItemNames) {
         QStringList titles;
         for (const QString &key : itemKeys)
             titles << quoted(m_customNames.value(key, KTCSVItemKeys::title(key)), m_enableQuote);
-        out += titles.join(m_delimiter) + m_returnCode;
+        if (!out(titles.join(m_delimiter) + m_returnCode))
+            return false;
     }
     if (!m_context)
-        return out;
+        return true;
     QList<ContactXMLItem *> contacts;
     for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
         if (auto *c = dynamic_cast<ContactXMLItem *>(o))
@@ -376,9 +386,10 @@ QString KTCSV::exportToCSV(const QStringList &itemKeys) const
                 || !KTCSVItemKeys::all().contains(key);
             fields << (bare ? QString() : quoted(value, m_enableQuote));
         }
-        out += fields.join(m_delimiter) + m_returnCode;
+        if (!out(fields.join(m_delimiter) + m_returnCode))
+            return false;
     }
-    return out;
+    return true;
 }
 
 KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)

@@ -7,6 +7,7 @@
 // start like spreadsheet formulas are written as text (KTCSVFormulaGuard.h).
 #pragma once
 
+#include "KTExportFile.h"
 #include "KTImportProgress.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -48,6 +49,8 @@ public:
     void setCustomNameDict(const QHash<QString, QString> &names) { m_customNames = names; }
 
     QString exportToCSV(const QStringList &itemKeys) const;
+    // The same text handed to out record by record; false when out stops it.
+    bool exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &out) const;
     // The field of one contact for one key, unquoted.
     static QString fieldValue(const ContactXMLItem *contact, const QString &key, bool quoting);
 

@@ -243,7 +243,9 @@ private:
                 return fail(QStringLiteral("文書型宣言に実体の定義があります。"));
             return true;
         case QXmlStreamReader::StartElement: {
-            if (m_depth >= KTContactXML::MaxDepth || ++m_elements > 4 * 1024 * 1024)
+            if (m_depth == 1)
+                m_elements = 0; // a new child of the root counts its own elements
+            if (m_depth >= KTContactXML::MaxDepth || ++m_elements > KTContactXML::MaxElementsPerItem)
                 return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
             if (++m_depth == 1) {
                 m_rootName = r.name().toString();
@@ -405,13 +407,25 @@ bool KTContactXML::isCheckedShiftJisXML(const QByteArray &bytes)
 
 QString KTContactXML::exportToContactXML() const
 {
+    QString out;
+    exportToContactXML([&out](const QString &piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool KTContactXML::exportToContactXML(const KTExportTextWriter &out) const
+{
     const QString encodingName = vp::TextEncoding::isShiftJIS(m_encoding) ? QStringLiteral("Shift_JIS")
                                                                          : QStringLiteral("UTF-8");
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
-    out += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
-    out += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
-           attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
-           QStringLiteral(">\n");
+    QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
+    head += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
+    head += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
+            attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
+            QStringLiteral(">\n");
+    if (!out(head))
+        return false;
     if (m_context && !(m_only && m_only->isEmpty())) {
         QList<const ContactXMLItem *> contacts;
         QList<ContactXMLItem *> exported;
@@ -430,10 +444,10 @@ QString KTContactXML::exportToContactXML() const
         const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
         const KTContactXMLHistory::Categories categories = KTContactXMLHistory::bookCategories(m_context);
         for (const ContactXMLItem *c : contacts)
-            out += contactBlock(c, historyBaseYear, categories);
+            if (!out(contactBlock(c, historyBaseYear, categories)))
+                return false;
     }
-    out += QStringLiteral("</ContactXML>\n");
-    return out;
+    return out(QStringLiteral("</ContactXML>\n"));
 }
 
 QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,

@@ -32,6 +32,10 @@ public:
     // Documents larger than this or nested deeper are refused.
     static constexpr qsizetype MaxDocumentBytes = 64 * 1024 * 1024;
     static constexpr int MaxDepth = 32;
+    // Elements one child of the root (a contact's item) may hold; a file is
+    // read item by item, so the number of items is bounded by the contact
+    // limit instead.
+    static constexpr qint64 MaxElementsPerItem = 4 * 1024 * 1024;
 
     void setManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
     // The contacts to write; none set: every contact.
@@ -43,6 +47,9 @@ public:
 
     // The whole document, lines ended by "\n".
     QString exportToContactXML() const;
+    // The same document handed to out contact by contact; false when out
+    // stops it.
+    bool exportToContactXML(const KTExportTextWriter &out) const;
 
     // Reads the document's contacts into the context; false with a message
     // for a file that is not a readable document of the format.

@@ -1,6 +1,7 @@
 // The mapping between vCard properties and contact fields.
 #include "KTVCardConverter.h"
 
+#include "ContactNames.h"
 #include "ContactXMLItem.h"
 #include "KTBase64.h"
 #include "KTCSV.h"
@@ -142,7 +143,9 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
         n.setComponents({c->lastName(), c->firstName(), c->middleName(), QString(), honorific});
         card.lines << n;
     }
-    QString fn = c->names().compName();
+    // Composed here rather than through the contact's cache of derived names,
+    // which an export of every contact would otherwise fill for the whole book.
+    QString fn = ContactNames(*c).compName();
     if (fn.isEmpty())
         fn = c->organizationName();
     if (!fn.isEmpty())
@@ -226,13 +229,23 @@ QString KTVCardConverter::textFromContacts(const QList<const ContactXMLItem *> &
                                           KTVCardParser::Version version, const QString &lineEnd,
                                           vp::Encoding encoding)
 {
-    QList<KTVCard> cards;
+    QString out;
+    writeContacts(contacts, version, lineEnd, encoding, [&out](const QString &piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool KTVCardConverter::writeContacts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
+                                     const QString &lineEnd, vp::Encoding encoding, const KTExportTextWriter &out)
+{
     for (const ContactXMLItem *c : contacts) {
-        KTVCard card = cardFromContact(c);
-        if (!card.lines.isEmpty())
-            cards << card;
+        const KTVCard card = cardFromContact(c);
+        if (!card.lines.isEmpty() && !out(KTVCardParser::write({card}, version, lineEnd, encoding)))
+            return false;
     }
-    return KTVCardParser::write(cards, version, lineEnd, encoding);
+    return true;
 }
 
 void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)

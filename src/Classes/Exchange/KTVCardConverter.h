@@ -4,6 +4,7 @@
 // properties to contact fields.
 #pragma once
 
+#include "KTExportFile.h"
 #include "KTVCardParser.h"
 
 #include <QList>
@@ -22,6 +23,10 @@ public:
                                     KTVCardParser::Version version = KTVCardParser::Version::V30,
                                     const QString &lineEnd = QStringLiteral("\r\n"),
                                     vp::Encoding encoding = vp::Encoding::UTF8);
+    // The same text handed to out card by card, each card made and dropped
+    // in turn; false when out stops it.
+    static bool writeContacts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
+                              const QString &lineEnd, vp::Encoding encoding, const KTExportTextWriter &out);
 
     // Makes one new contact (with its joint-name and slot objects) in the
     // book the cards go to; the converter fills it.

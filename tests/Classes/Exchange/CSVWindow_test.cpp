@@ -171,6 +171,66 @@ TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)
     EXPECT_EQ(book->file().isEdited(), editedBefore);
 }
 
+// A character the chosen encoding cannot hold stops the export with the
+// program's warning; the file that was there stays, and nothing is left
+// beside it.
+TEST_F(CSVWindow, AnExportThatCannotBeWrittenKeepsTheOldFile)
+{
+    QToolButton *button = exportButton();
+    ASSERT_TRUE(button);
+    book->contacts().last()->setValueForKey(u"😀"_qs, u"lastName"_qs);
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("kept"))));
+    const QString target = env.path(QStringLiteral("kept/out.csv"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    QString warning;
+    const auto replacing = [&](QWidget *w) {
+        auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+        if (!panel)
+            return false;
+        panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+        onModals({[](QWidget *a) {
+            auto *box = qobject_cast<QMessageBox *>(a);
+            if (!box)
+                return false;
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("置き換える"))
+                    b->click();
+            return true;
+        }});
+        panel->accept();
+        return true;
+    };
+    onModals({replacing,
+              [&](QWidget *w) {
+                  auto *columns = dynamic_cast<KTCMWriteCSVPanel *>(w);
+                  if (!columns)
+                      return false;
+                  pick(columns, "KoumokuIn", {0});
+                  columns->addSelected(false);
+                  columns->run();
+                  return true;
+              },
+              [&](QWidget *w) {
+                  auto *box = qobject_cast<QMessageBox *>(w);
+                  if (!box)
+                      return false;
+                  warning = box->text();
+                  box->accept();
+                  return true;
+              }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(warning.startsWith(u"「😀」は "_qs) && warning.contains(u"で書き出せない文字です。"_qs))
+        << warning.toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_EQ(QDir(env.path(QStringLiteral("kept"))).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.csv"_qs});
+}
+
 // The column panel's buttons add, insert, move and remove chosen columns
 // row by row: the chosen list renumbers, the offered list dims what is
 // chosen, and the selection follows the moved row without a reset.

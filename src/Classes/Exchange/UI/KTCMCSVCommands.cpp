@@ -1,6 +1,7 @@
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "Classes/Exchange/KTExportFile.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -72,28 +73,21 @@ bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *conte
     if (panel.exec() != QDialog::Accepted)
         return false;
     const int type = panel.fileTypeIndex();
-    if (type == KTCMExportPanelController::VCard21 || type == KTCMExportPanelController::VCard30) {
-        const QString text = vCardText(context, panel.exportTarget() == 1 ? &shown : nullptr,
-                                       type == KTCMExportPanelController::VCard21 ? KTVCardParser::Version::V21
-                                                                                 : KTVCardParser::Version::V30,
-                                       panel.lineEndText(), panel.encoding());
-        QString message;
-        if (!KTCMCSVFiles::writeText(panel.filePath(), text, panel.encoding(), &message)) {
-            QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
-            return false;
-        }
-        return true;
-    }
-    if (type == KTCMExportPanelController::ContactXML) {
-        const QString text = contactXMLText(context, panel.exportTarget() == 1 ? &shown : nullptr, panel.encoding())
-                                 .replace(QStringLiteral("\n"), panel.lineEndText());
-        QString message;
-        if (!KTCMCSVFiles::writeText(panel.filePath(), text, panel.encoding(), &message)) {
-            QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
-            return false;
-        }
-        return true;
-    }
+    KTExportFile file(panel.filePath(), panel.encoding());
+    auto written = [&](bool done) {
+        if (done && file.commit())
+            return true;
+        QMessageBox::warning(parent, QStringLiteral("書き出す"), file.message());
+        return false;
+    };
+    if (type == KTCMExportPanelController::VCard21 || type == KTCMExportPanelController::VCard30)
+        return written(writeVCard(context, panel.exportTarget() == 1 ? &shown : nullptr,
+                                  type == KTCMExportPanelController::VCard21 ? KTVCardParser::Version::V21
+                                                                            : KTVCardParser::Version::V30,
+                                  panel.lineEndText(), panel.encoding(), file.writer()));
+    if (type == KTCMExportPanelController::ContactXML)
+        return written(writeContactXML(context, panel.exportTarget() == 1 ? &shown : nullptr, panel.encoding(),
+                                       panel.lineEndText(), file.writer()));
     KTCMWriteCSVPanel columns(parent);
     columns.setCustomNameDict(customNames);
     columns.setWriteCSVFilePath(panel.filePath());
@@ -110,13 +104,7 @@ bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *conte
     csv.setReturnCodeStr(panel.lineEndText());
     csv.setEnableItemNames(columns.isWriteHeaderRec());
     csv.setEnableQuote(columns.isAppendQuotation());
-    QString message;
-    if (!KTCMCSVFiles::writeText(panel.filePath(), csv.exportToCSV(columns.outputItemList()), panel.encoding(),
-                                 &message)) {
-        QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
-        return false;
-    }
-    return true;
+    return written(csv.exportToCSV(columns.outputItemList(), file.writer()));
 }
 
 std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget *parent)

@@ -1,0 +1,105 @@
+#include "KTExportFile.h"
+
+#include "KTExchangeEncodings.h"
+
+#include "Platform/Foundation/FileIO.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Text gathered before it is encoded and written (characters).
+constexpr qsizetype kFlushCharacters = 256 * 1024;
+
+// Encodings whose bytes for a text are the bytes of its pieces one after
+// the other (pieces end after whole contacts, never inside a character).
+// ISO-2022-JP carries its shift state across the text, so it is encoded
+// whole at the end.
+bool encodesByPieces(vp::Encoding encoding)
+{
+    return encoding != vp::Encoding::ISO2022JP;
+}
+
+// The byte-order mark the encoder puts before every text it encodes.
+qsizetype markBytes(vp::Encoding encoding)
+{
+    if (encoding == vp::Encoding::Unicode)
+        return 2;
+    if (encoding == vp::Encoding::UTF32)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+KTExportFile::KTExportFile(const QString &path, vp::Encoding encoding) : m_path(path), m_encoding(encoding) {}
+
+KTExportFile::~KTExportFile()
+{
+    if (m_file)
+        m_file->cancelWriting();
+}
+
+bool KTExportFile::fail(const QString &message)
+{
+    m_failed = true;
+    m_message = message;
+    m_pending.clear();
+    if (m_file)
+        m_file->cancelWriting();
+    return false;
+}
+
+bool KTExportFile::write(const QString &piece)
+{
+    if (m_failed)
+        return false;
+    m_pending += piece;
+    if (m_pending.size() >= kFlushCharacters && encodesByPieces(m_encoding))
+        return flush();
+    return true;
+}
+
+KTExportTextWriter KTExportFile::writer()
+{
+    return [this](const QString &piece) { return write(piece); };
+}
+
+bool KTExportFile::flush()
+{
+    const qsizetype bad = KTExchangeEncodings::firstUnconvertible(m_pending, m_encoding);
+    if (bad >= 0)
+        return fail(QStringLiteral("「%1」は %2 で書き出せない文字です。別のテキストエンコーディングを選んでください。")
+                        .arg(m_pending.mid(bad, m_pending.at(bad).isHighSurrogate() ? 2 : 1),
+                             KTExchangeEncodings::localizedName(m_encoding)));
+    QByteArray bytes = KTExchangeEncodings::encode(m_pending, m_encoding);
+    if (bytes.isNull() && !m_pending.isEmpty())
+        return fail(QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(m_encoding)));
+    if (m_wroteAny)
+        bytes.remove(0, markBytes(m_encoding)); // the mark opens the file only
+    m_pending.clear();
+    if (!m_file) {
+        m_file = std::make_unique<QSaveFile>(m_path);
+        if (!m_file->open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), m_file->errorString()));
+    }
+    if (m_file->write(bytes) != bytes.size())
+        return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), m_file->errorString()));
+    m_wroteAny = true;
+    return true;
+}
+
+bool KTExportFile::commit()
+{
+    if (m_failed)
+        return false;
+    if ((!m_pending.isEmpty() || !m_wroteAny) && !flush())
+        return false;
+    QString problem;
+    const bool done = vp::FileIO::commitAtomically(*m_file, &problem);
+    m_file.reset();
+    if (!done)
+        return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), problem));
+    return true;
+}
