@@ -527,16 +527,23 @@ void KTDEToolBarController::resetZoomPopUpItems()
     while (m_zoom->count() > kStepCount)
         m_zoom->removeItem(kStepCount);
     m_zoom->setItemText(kStepCount - 1, KTDEUtil::magnifyValueToString(0));
-    const KTDEScrollView *scroll = m_window->scrollView();
+    const KTDEScrollView *scroll = zoomedScrollView();
     if (scroll && scroll->scaleFactor() == KTDEScrollView::FitToWindow)
         m_zoom->setCurrentIndex(kStepCount - 1);
     else if (scroll)
         m_zoom->setCurrentIndex(m_zoom->findData(qint64(std::lround(scroll->scaleFactor() * 100))));
 }
 
+const KTDEScrollView *KTDEToolBarController::zoomedScrollView() const
+{
+    // The scroll view itself, not asked of the window: its signals and
+    // resizes can still arrive while the window's controller is going.
+    return qobject_cast<const KTDEScrollView *>(m_zoomScroll.data());
+}
+
 void KTDEToolBarController::updateZoomPopUp()
 {
-    const KTDEScrollView *scroll = m_window->scrollView();
+    const KTDEScrollView *scroll = zoomedScrollView();
     if (!m_zoom || !scroll || m_zoom->view()->isVisible())
         return;
     resetZoomPopUpItems();

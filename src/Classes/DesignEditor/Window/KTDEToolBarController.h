@@ -15,6 +15,7 @@
 #include <functional>
 
 class KTDEDesignWindowController;
+class KTDEScrollView;
 class QAction;
 class QComboBox;
 class QMainWindow;
@@ -94,5 +95,6 @@ private:
     QComboBox *m_zoom = nullptr;
     // The scroll view whose size the zoom pop-up follows.
     QPointer<QObject> m_zoomScroll;
+    const KTDEScrollView *zoomedScrollView() const;
     bool m_disabled = false;
 };
