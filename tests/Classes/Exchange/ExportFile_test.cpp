@@ -90,7 +90,9 @@ protected:
     QList<const ContactXMLItem *> contacts;
 };
 
-TEST_F(ExportFile, StreamedExportsHoldTheBytesOfTheWholeText)
+// The streamed files hold the bytes of the whole text encoded at once: vCards,
+// CSV and XML each in a test of their own, so that they run side by side.
+TEST_F(ExportFile, StreamedVCardsHoldTheBytesOfTheWholeText)
 {
     for (vp::Encoding encoding : kEncodings) {
         SCOPED_TRACE(KTExchangeEncodings::localizedName(encoding).toStdString());
@@ -104,7 +106,13 @@ TEST_F(ExportFile, StreamedExportsHoldTheBytesOfTheWholeText)
                                  file.commit();
             expectAsWhole(target, whole, encoding, file, written);
         }
+    }
+}
 
+TEST_F(ExportFile, StreamedCSVHoldsTheBytesOfTheWholeText)
+{
+    for (vp::Encoding encoding : kEncodings) {
+        SCOPED_TRACE(KTExchangeEncodings::localizedName(encoding).toStdString());
         KTCSV csv;
         csv.setManagedObjectContext(context.get());
         csv.setDelimiterStr(u","_qs);
@@ -115,6 +123,10 @@ TEST_F(ExportFile, StreamedExportsHoldTheBytesOfTheWholeText)
         const bool written = csv.exportToCSV(KTCSVItemKeys::all(), csvFile.writer()) && csvFile.commit();
         expectAsWhole(csvTarget, csv.exportToCSV(KTCSVItemKeys::all()), encoding, csvFile, written);
     }
+}
+
+TEST_F(ExportFile, StreamedXMLHoldsTheBytesOfTheWholeText)
+{
     for (vp::Encoding encoding : {vp::Encoding::UTF8, vp::Encoding::ShiftJIS}) {
         for (const QString &lineEnd : {u"\n"_qs, u"\r\n"_qs, u"\r"_qs}) {
             const QString target = path(u"book%1-%2.xml"_qs.arg(lineEnd.size() + lineEnd.at(0).unicode()).arg(quint32(encoding)));
