@@ -94,7 +94,10 @@ protected:
 // CSV and XML each in a test of their own, so that they run side by side.
 TEST_F(ExportFile, StreamedVCardsHoldTheBytesOfTheWholeText)
 {
-    for (vp::Encoding encoding : kEncodings) {
+    // The long cards in one encoding of each way the writer encodes: byte by
+    // byte, with a byte-order mark written once, and whole (a shift state).
+    for (vp::Encoding encoding : {vp::Encoding::UTF8, vp::Encoding::ShiftJIS, vp::Encoding::Unicode,
+                                  vp::Encoding::UTF32, vp::Encoding::ISO2022JP}) {
         SCOPED_TRACE(KTExchangeEncodings::localizedName(encoding).toStdString());
         for (const auto version : {KTVCardParser::Version::V21, KTVCardParser::Version::V30}) {
             const QString whole = wholeVCardText(version, u"\r\n"_qs, encoding);
