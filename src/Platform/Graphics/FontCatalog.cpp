@@ -3,6 +3,7 @@
 #include "Platform/Graphics/FontCatalog.h"
 
 #include "FontEngine.h"
+#include "Platform/Graphics/FontNameLanguageCache.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <atomic>
+#include <memory>
 
 namespace vp {
 namespace {
@@ -30,6 +32,21 @@ Registry &registry()
 {
     static Registry *r = new Registry;
     return *r;
+}
+
+std::atomic<quint64> nameTableReadCount{0};
+
+// The process's name-language cache, made again when the cache folder moved
+// (tests point it elsewhere).
+struct LanguageCache {
+    QMutex mutex;
+    std::unique_ptr<FontNameLanguageCache> cache;
+};
+
+LanguageCache &languageCache()
+{
+    static LanguageCache *c = new LanguageCache;
+    return *c;
 }
 
 bool addToFontconfig(const QString &path)
@@ -161,9 +178,30 @@ bool FontCatalog::faceCoversText(const FontFace &face, const QString &text)
 
 QStringList FontCatalog::familyNameLanguages(const FontFace &face)
 {
+    return familyNameLanguagesOfFaces({face}).value(0);
+}
+
+QList<QStringList> FontCatalog::familyNameLanguagesOfFaces(const QList<FontFace> &faces)
+{
+    LanguageCache &c = languageCache();
+    const QString path = FontNameLanguageCache::defaultFilePath();
+    QMutexLocker lock(&c.mutex);
+    if (!c.cache || c.cache->filePath() != path)
+        c.cache = std::make_unique<FontNameLanguageCache>(path, &FontCatalog::readFamilyNameLanguages);
+    return c.cache->languagesOfFaces(faces, generation());
+}
+
+quint64 FontCatalog::nameTableReads()
+{
+    return nameTableReadCount.load();
+}
+
+QStringList FontCatalog::readFamilyNameLanguages(const FontFace &face)
+{
     QStringList out;
     if (!face.isValid())
         return out;
+    ++nameTableReadCount;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return out;
