@@ -3,6 +3,7 @@
 #include "Platform/Graphics/FontCatalog.h"
 
 #include "FontEngine.h"
+#include "SfntNameTable.h"
 #include "Platform/Graphics/FontNameLanguageCache.h"
 
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 
 #include <atomic>
@@ -202,29 +202,20 @@ QStringList FontCatalog::readFamilyNameLanguages(const FontFace &face)
     if (!face.isValid())
         return out;
     ++nameTableReadCount;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return out;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(library, QFile::encodeName(face.filePath).constData(), face.faceIndex, &ft) == 0 && ft) {
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(ft);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName name;
-            if (FT_Get_Sfnt_Name(ft, i, &name) != 0)
-                continue;
-            if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
-                continue;
-            QString language;
-            if (name.platform_id == TT_PLATFORM_MICROSOFT)
-                language = windowsLanguage(name.language_id);
-            else if (name.platform_id == TT_PLATFORM_MACINTOSH)
-                language = macLanguage(name.language_id);
-            if (!language.isEmpty() && !out.contains(language))
-                out.append(language);
-        }
-        FT_Done_Face(ft);
+    std::optional<QList<detail::SfntNameRecord>> records = detail::readSfntNameRecords(face.filePath, face.faceIndex);
+    if (!records)
+        records = detail::freeTypeNameRecords(face.filePath, face.faceIndex);
+    for (const detail::SfntNameRecord &name : records.value_or(QList<detail::SfntNameRecord>())) {
+        if (name.nameId != TT_NAME_ID_FONT_FAMILY && name.nameId != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        QString language;
+        if (name.platformId == TT_PLATFORM_MICROSOFT)
+            language = windowsLanguage(name.languageId);
+        else if (name.platformId == TT_PLATFORM_MACINTOSH)
+            language = macLanguage(name.languageId);
+        if (!language.isEmpty() && !out.contains(language))
+            out.append(language);
     }
-    FT_Done_FreeType(library);
     return out;
 }
 
