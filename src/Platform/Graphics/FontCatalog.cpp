@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 
 #include <fontconfig/fontconfig.h>
@@ -35,6 +36,22 @@ Registry &registry()
 }
 
 std::atomic<quint64> nameTableReadCount{0};
+
+// Every face's characters, listed once per state of the installed set (and
+// of fontconfig's current configuration); the set owns the charsets.
+struct Coverage {
+    QMutex mutex;
+    FcFontSet *fonts = nullptr;
+    quint64 generation = 0;
+    FcConfig *config = nullptr;
+    QHash<QPair<QByteArray, int>, const FcCharSet *> charsets;
+};
+
+Coverage &coverage()
+{
+    static Coverage *c = new Coverage;
+    return *c;
+}
 
 // The process's name-language cache, made again when the cache folder moved
 // (tests point it elsewhere).
@@ -150,30 +167,48 @@ bool FontCatalog::faceCoversText(const FontFace &face, const QString &text)
 {
     if (!face.isValid())
         return false;
-    const QByteArray file = QFile::encodeName(face.filePath);
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.constData()));
-    FcPatternAddInteger(pattern, FC_INDEX, face.faceIndex);
-    FcObjectSet *os = FcObjectSetBuild(FC_CHARSET, nullptr);
-    QMutexLocker lock(&detail::fontconfigMutex());
-    FcFontSet *set = FcFontList(nullptr, pattern, os);
-    lock.unlock();
-    bool covers = false;
-    FcCharSet *charset = nullptr;
-    if (set && set->nfont > 0 && FcPatternGetCharSet(set->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch) {
-        covers = true;
-        for (const char32_t c : text.toUcs4()) {
-            if (!FcCharSetHasChar(charset, c)) {
-                covers = false;
-                break;
-            }
+    Coverage &c = coverage();
+    QMutexLocker lock(&c.mutex);
+    const quint64 current = generation();
+    FcConfig *config = nullptr;
+    {
+        QMutexLocker fcLock(&detail::fontconfigMutex());
+        config = FcConfigGetCurrent();
+    }
+    if (!c.fonts || c.generation != current || c.config != config) {
+        // One listing of every face's characters serves the whole family list.
+        if (c.fonts)
+            FcFontSetDestroy(c.fonts);
+        c.charsets.clear();
+        FcPattern *all = FcPatternCreate();
+        FcObjectSet *os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
+        {
+            QMutexLocker fcLock(&detail::fontconfigMutex());
+            c.fonts = FcFontList(nullptr, all, os);
+        }
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(all);
+        c.generation = current;
+        c.config = config;
+        for (int i = 0; c.fonts && i < c.fonts->nfont; ++i) {
+            FcChar8 *file = nullptr;
+            int index = 0;
+            FcCharSet *charset = nullptr;
+            if (FcPatternGetString(c.fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+                || FcPatternGetCharSet(c.fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+                continue;
+            if (FcPatternGetInteger(c.fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                index = 0;
+            c.charsets.insert({QByteArray(reinterpret_cast<const char *>(file)), index}, charset);
         }
     }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pattern);
-    return covers;
+    const FcCharSet *charset = c.charsets.value({QFile::encodeName(face.filePath), face.faceIndex}, nullptr);
+    if (!charset)
+        return false;
+    for (const char32_t ch : text.toUcs4())
+        if (!FcCharSetHasChar(charset, ch))
+            return false;
+    return true;
 }
 
 QStringList FontCatalog::familyNameLanguages(const FontFace &face)
