@@ -37,11 +37,11 @@ Registry &registry()
 
 std::atomic<quint64> nameTableReadCount{0};
 
-// Every face's characters, listed once per state of the installed set (and
-// of fontconfig's current configuration); the set owns the charsets.
+// Every face's characters, gathered once per state of the installed set
+// and of fontconfig's current configuration, which is held (referenced) so
+// that the charsets it owns stay valid while they are kept.
 struct Coverage {
     QMutex mutex;
-    FcFontSet *fonts = nullptr;
     quint64 generation = 0;
     FcConfig *config = nullptr;
     QHash<QPair<QByteArray, int>, const FcCharSet *> charsets;
@@ -170,38 +170,33 @@ bool FontCatalog::faceCoversText(const FontFace &face, const QString &text)
     Coverage &c = coverage();
     QMutexLocker lock(&c.mutex);
     const quint64 current = generation();
-    FcConfig *config = nullptr;
-    {
-        QMutexLocker fcLock(&detail::fontconfigMutex());
-        config = FcConfigGetCurrent();
-    }
-    if (!c.fonts || c.generation != current || c.config != config) {
-        // One listing of every face's characters serves the whole family list.
-        if (c.fonts)
-            FcFontSetDestroy(c.fonts);
+    QMutexLocker fcLock(&detail::fontconfigMutex());
+    if (!c.config || c.generation != current || c.config != FcConfigGetCurrent()) {
+        // The configuration's own font sets, read in place: listing them
+        // would copy and hash every charset once per question.
+        if (c.config)
+            FcConfigDestroy(c.config);
         c.charsets.clear();
-        FcPattern *all = FcPatternCreate();
-        FcObjectSet *os = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, nullptr);
-        {
-            QMutexLocker fcLock(&detail::fontconfigMutex());
-            c.fonts = FcFontList(nullptr, all, os);
-        }
-        FcObjectSetDestroy(os);
-        FcPatternDestroy(all);
+        c.config = FcConfigReference(nullptr);
         c.generation = current;
-        c.config = config;
-        for (int i = 0; c.fonts && i < c.fonts->nfont; ++i) {
-            FcChar8 *file = nullptr;
-            int index = 0;
-            FcCharSet *charset = nullptr;
-            if (FcPatternGetString(c.fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch
-                || FcPatternGetCharSet(c.fonts->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
-                continue;
-            if (FcPatternGetInteger(c.fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
-                index = 0;
-            c.charsets.insert({QByteArray(reinterpret_cast<const char *>(file)), index}, charset);
+        for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
+            const FcFontSet *set = c.config ? FcConfigGetFonts(c.config, which) : nullptr;
+            for (int i = 0; set && i < set->nfont; ++i) {
+                FcChar8 *file = nullptr;
+                int index = 0;
+                FcCharSet *charset = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+                    || FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+                    continue;
+                if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                    index = 0;
+                const QPair<QByteArray, int> key(QByteArray(reinterpret_cast<const char *>(file)), index);
+                if (!c.charsets.contains(key)) // the first listed face wins, as a listing finds it
+                    c.charsets.insert(key, charset);
+            }
         }
     }
+    fcLock.unlock();
     const FcCharSet *charset = c.charsets.value({QFile::encodeName(face.filePath), face.faceIndex}, nullptr);
     if (!charset)
         return false;
