@@ -582,8 +582,23 @@ TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
         EXPECT_EQ(modeOf(v.path), 0600u) << v.path.toStdString();
         EXPECT_EQ(modeOf(QFileInfo(v.path).absolutePath()), 0700u);
     }
+    // Not while the window fills the screen, nor revert.
+    window->showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
+    EXPECT_EQ(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
+              QStringLiteral("フルスクリーン表示の間は使えません。"));
+    window->showNormal();
+    QCoreApplication::processEvents();
+
     // An unsaved change, then the first version chosen by its date.
     addRect(70);
+    EXPECT_TRUE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    window->showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    window->showNormal();
+    QCoreApplication::processEvents();
     ASSERT_TRUE(doc.isDocumentEdited());
     const QStringList unsaved = itemsOf(doc.design());
     window->activateWindow();
