@@ -199,6 +199,8 @@ void fill(QMenuBar *bar)
     if (revert->toolTip().isEmpty() || revert->toolTip() == revert->text())
         revert->setToolTip(QStringLiteral("保存した後の変更がないため、戻せません。"));
     QAction *versions = router.action(QStringLiteral("browseDocumentVersions:"), QStringLiteral("以前の版を表示…"));
+    if (versions->toolTip().isEmpty() || versions->toolTip() == versions->text())
+        versions->setToolTip(QStringLiteral("まだ保存していないデザインです。"));
     file->insertActions(before,
                         {revert,
                          versions,
