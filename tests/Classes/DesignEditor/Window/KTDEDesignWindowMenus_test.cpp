@@ -527,7 +527,7 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
     };
     const Case cases[] = {
         {"ファイル", menuAt({QStringLiteral("ファイル")}),
-         "保存した状態に戻す ×|—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
+         "保存した状態に戻す ×|以前の版を表示… ×|—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
         {"編集", menuAt({QStringLiteral("編集")}),
          "すべての選択を解除 ×"},
         {"デザイン", menuAt({QStringLiteral("デザイン")}),
