@@ -463,8 +463,6 @@ QMenu *KTDEToolBarController::addPullDown(const char *identifier, const char *ti
     if (!face.isNull())
         a->setIcon(face);
     m_toolbar->addAction(a);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
-        button->setPopupMode(QToolButton::InstantPopup);
     return menu;
 }
 

@@ -27,6 +27,9 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -195,6 +198,28 @@ TEST_F(DesignWindowFit, TheToolbarNeedsNoOverflowMenuAtTheDefaultWidth)
     }
     // The items left out wait in the customisation: all of them are items of the bar.
     EXPECT_GT(bar->itemIdentifiers().size(), shown.size());
+
+    // A click on a pull-down opens its menu, as well on a new toolbar as
+    // after the customisation has laid the items out anew.
+    for (bool customised : {false, true}) {
+        if (customised)
+            bar->setVisibleItemIdentifiers(shown);
+        QCoreApplication::processEvents();
+        for (QAction *a : bar->actions()) {
+            if (!a->isVisible() || !a->isEnabled() || !a->menu())
+                continue;
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+            ASSERT_TRUE(button) << a->objectName().toStdString();
+            bool opened = false;
+            QTimer::singleShot(0, a->menu(), [&opened, menu = a->menu()] {
+                opened = menu->isVisible();
+                menu->close();
+            });
+            QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() / 3, button->height() / 3));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(opened) << a->objectName().toStdString() << (customised ? " after the customisation" : "");
+        }
+    }
 }
 
 TEST_F(DesignWindowFit, TheSenderChoosersPopUpShowsItsEntriesWhole)
