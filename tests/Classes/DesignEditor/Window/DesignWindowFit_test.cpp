@@ -5,6 +5,8 @@
 // bar's and the sender chooser's pop-ups open, wide enough for their entries.
 #include "PrintTestSupport.h"
 
+#include "DesignFixture.h"
+
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
@@ -115,6 +117,15 @@ protected:
     KTDEDesignWindowController *window = nullptr;
 };
 
+// Lets the window lay itself out anew, as it does before it next draws.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
 // The widest entry's text of a pop-up, as its list draws it.
 int widestEntry(const QComboBox *popUp)
 {
@@ -157,7 +168,7 @@ TEST_F(DesignWindowFit, EveryPaneFitsAtTheDefaultAndMinimumSize)
             QTest::mouseClick(window->settingsArea().paperControl()->segment(0), Qt::LeftButton);
         for (const QSize size : {kDefaultSize, kMinimumSize}) {
             w()->resize(size);
-            QCoreApplication::processEvents();
+            settle();
             const std::string at = where + " at " + std::to_string(size.width());
             // The window keeps the size it was given: no pane pushes it larger.
             EXPECT_EQ(w()->size(), size) << at;
@@ -175,11 +186,35 @@ TEST_F(DesignWindowFit, EveryPaneFitsAtTheDefaultAndMinimumSize)
     }
 }
 
+TEST_F(DesignWindowFit, EveryItemKindsPaneScrollsInsideTheColumn)
+{
+    source = std::make_unique<KTDEBookContactListSource>(makeBook(3), QStringLiteral("家族"));
+    doc = std::make_unique<KTDEDesignDocument>();
+    DesignFixtures::fill(doc->design(), DesignFixtures::Options());
+    doc->makeWindowControllers();
+    window = qobject_cast<KTDEDesignWindowController *>(doc->windowControllers().first());
+    ASSERT_TRUE(window);
+    doc->showWindows();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w()));
+    w()->resize(kMinimumSize);
+    const QList<KTDEObjectRef> items = doc->design().graphics();
+    ASSERT_GT(items.size(), 10);
+    for (const KTDEObjectRef &item : items) {
+        // The pane a click on the item shows (the items overlap: chosen directly).
+        window->canvas()->designItemController()->selectGraphic(item.get());
+        settle();
+        const std::string at = item->className().toStdString();
+        EXPECT_EQ(w()->size(), kMinimumSize) << at;
+        expectInside(window->bottomBar(), at.c_str());
+        expectInside(w()->findChild<QWidget *>(QStringLiteral("settingsColumn")), at.c_str());
+    }
+}
+
 TEST_F(DesignWindowFit, TheToolbarNeedsNoOverflowMenuAtTheDefaultWidth)
 {
     open(true);
     w()->resize(kDefaultSize);
-    QCoreApplication::processEvents();
+    settle();
     auto *bar = w()->findChild<KTDEToolbar *>();
     ASSERT_TRUE(bar);
     QWidget *extension = bar->findChild<QWidget *>(QStringLiteral("qt_toolbar_ext_button"));
