@@ -60,12 +60,15 @@ protected:
         source.reset();
     }
     // A postcard design opened into its window, as a double-clicked file is.
-    void open(bool withBook)
+    void open(bool withBook, bool labels = false)
     {
         if (withBook)
             source = std::make_unique<KTDEBookContactListSource>(makeBook(6), QStringLiteral("取引先と親戚の住所録"));
         doc = std::make_unique<KTDEDesignDocument>();
         doc->design().setLayoutSize(QSizeF(100, 148));
+        if (labels)
+            doc->design().labelSheet().setLabelLayoutInfoDict(
+                QVariantMap{{"paperWidth", 210.0}, {"paperHeight", 297.0}, {"labelWidth", 86.4}, {"labelHeight", 50.8}});
         doc->makeWindowControllers();
         ASSERT_EQ(doc->windowControllers().size(), 1);
         window = qobject_cast<KTDEDesignWindowController *>(doc->windowControllers().first());
@@ -152,16 +155,20 @@ TEST_F(DesignWindowFit, EveryPaneFitsAtTheDefaultAndMinimumSize)
         bool withBook;
         const char *item; // the selected item's pane, or none
         bool paperPane;   // the paper settings pane instead
+        bool labels = false; // a label sheet's design, its layout pane shown
     };
     const Case cases[] = {
         {false, nullptr, false},       {true, nullptr, false},      {true, "KTDETextArea", false},
         {true, "KTDESender", false},   {true, "KTDEAutoAddress", false}, {true, "KTDEAutoPostalCode", false},
-        {false, "KTDETextArea", false}, {true, nullptr, true},
+        {false, "KTDETextArea", false}, {true, nullptr, true}, {true, nullptr, false, true},
     };
     for (const Case &k : cases) {
-        open(k.withBook);
+        open(k.withBook, k.labels);
         const std::string where = std::string(k.withBook ? "bound, " : "no book, ") + (k.item ? k.item : "") +
-                                  (k.paperPane ? "paper pane" : "");
+                                  (k.paperPane ? "paper pane" : "") + (k.labels ? "labels" : "");
+        if (k.labels) {
+            ASSERT_EQ(window->settingsArea().paperControl()->objectName(), QStringLiteral("labelSelectSegmentedControll"));
+        }
         if (k.item)
             add(k.item);
         if (k.paperPane)
