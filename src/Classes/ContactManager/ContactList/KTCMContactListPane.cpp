@@ -292,13 +292,11 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->fill = std::make_unique<KTCMContactListFill>(
         [this] { return d->host->wholeArranged().size(); }, [this] { d->reloadShown(); },
         [this] {
+            // The list beside the card waits, as it does for any change, until it shows again.
             d->host->forgetArranged();
-            d->list->reload();
-            d->list->syncSelectionFromHost();
-            if (d->cardPanelActive) {
-                d->reloadDetail();
+            d->reloadShown();
+            if (d->cardPanelActive)
                 updateOrganizationView();
-            }
         });
     d->host->m_fill = d->fill.get();
     d->fill->start();

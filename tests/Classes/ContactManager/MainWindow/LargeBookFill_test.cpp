@@ -23,6 +23,7 @@
 
 #include "Platform/UI/Commands.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -173,6 +174,21 @@ TEST(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     EXPECT_EQ(filled.rows, whole.rows);
     EXPECT_EQ(filled.status, whole.status);
     EXPECT_EQ(filled.searched, whole.searched);
+
+    // The full list, idle beside the card while the rows came, shows them
+    // all once the toolbar's list button brings it back.
+    ASSERT_TRUE(listPaneOf(c)->isCardPanelActive());
+    c->search().searchField()->clear();
+    ASSERT_TRUE(pumpUntilFilled(c));
+    QAbstractButton *listButton = nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->text() == QStringLiteral("リスト") && b->isVisible())
+            listButton = b;
+    ASSERT_TRUE(listButton);
+    QTest::mouseClick(listButton, Qt::LeftButton);
+    EXPECT_FALSE(listPaneOf(c)->isCardPanelActive());
+    EXPECT_EQ(shownNames(c).size(), doc->addressBook()->arrangedContacts().size());
+    EXPECT_GT(shownNames(c).size(), 4 * kFirstBatch);
     closeAllDocumentsDiscardingChanges();
 }
 
