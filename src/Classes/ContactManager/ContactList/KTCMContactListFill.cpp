@@ -70,5 +70,4 @@ void KTCMContactListFill::finishNow()
     m_timer.stop();
     m_limit = -1;
     m_finished();
-    emit filled();
 }

@@ -3,7 +3,8 @@
 // doubles how many of the shown group's contacts the list holds, until all
 // are in. Between the turns the window answers the user (scrolling, typing
 // a search, choosing a group); the turns together cost about twice one
-// whole build of the list. The book itself is whole all along: counts,
+// whole build of the list. The list beside the card keeps its first rows
+// until it is shown again, as it does for any change. The book itself is whole all along: counts,
 // searches and saves see every contact; only the rows come in steps.
 #pragma once
 
@@ -24,9 +25,9 @@ public:
     static void setFirstBatchSize(int size);
 
     // total is the size of the group shown, asked at each step (the group or
-    // the search may change while the list fills); step rebuilds the lists
-    // shown over the present limit; finished rebuilds every list once the
-    // limit is lifted.
+    // the search may change while the list fills); step rebuilds the list
+    // shown over the present limit; finished rebuilds it once the limit is
+    // lifted.
     KTCMContactListFill(std::function<qsizetype()> total, std::function<void()> step, std::function<void()> finished,
                         QObject *parent = nullptr);
 
@@ -37,10 +38,6 @@ public:
     QList<ContactXMLItem *> shownPart(const QList<ContactXMLItem *> &arranged) const;
     // Lifts the limit at once (a command that needs every row).
     void finishNow();
-
-signals:
-    // Every contact of the group shown is in the lists.
-    void filled();
 
 private:
     void advance();

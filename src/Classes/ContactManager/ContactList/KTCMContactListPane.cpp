@@ -314,7 +314,6 @@ void KTCMContactListPane::finishFilling()
     d->fill->finishNow();
 }
 
-
 void KTCMContactListPane::updateOrganizationView()
 {
     const QList<KTCMListNode *> organizations =

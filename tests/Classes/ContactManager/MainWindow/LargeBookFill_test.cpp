@@ -1,7 +1,8 @@
 // A big book's window: it shows with the first contacts in its list and
 // fills the rest from the event loop, answering the user meanwhile; at the
 // end the list, the counts and a search are those of the book shown whole,
-// and a save during the filling writes every contact.
+// a save during the filling writes every contact, and replacing takes every
+// row of the group.
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
 #include "../Card/TypeText.h"
@@ -21,6 +22,7 @@
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 
+#include "Classes/SearchDlg/Replace/KTCMReplaceWindowController.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -113,6 +117,16 @@ Seen seenWhenFilled(KTCMMainWindow *doc, const QString &search)
     return seen;
 }
 
+// A big book opened as the program opens it, with a small first batch.
+struct FillingWindow {
+    explicit FillingWindow(const QString &path) : doc(openWindow(path)), c(doc ? doc->mainWindowController() : nullptr) {}
+    bool filling() const { return c && listPaneOf(c)->isFilling(); }
+
+    FirstBatch batch {kFirstBatch};
+    KTCMMainWindow *doc;
+    KTCMMainWindowController *c;
+};
+
 QString copyOf(const BookEnvironment &env, const QString &from, const QString &name)
 {
     const QString to = env.path(name);
@@ -122,10 +136,17 @@ QString copyOf(const BookEnvironment &env, const QString &from, const QString &n
 
 } // namespace
 
-TEST(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
-{
+// Each test's private home with a big fixture book.
+class LargeBookFill : public ::testing::Test {
+protected:
+    QString bigBook() { return writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts); }
+
     BookEnvironment env;
-    const QString original = writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts);
+};
+
+TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
+{
+    const QString original = bigBook();
     const QString search = QStringLiteral("田");
 
     // The book shown whole at once, for comparison.
@@ -192,16 +213,13 @@ TEST(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     closeAllDocumentsDiscardingChanges();
 }
 
-TEST(LargeBookFill, ASearchAndAGroupChosenWhileFillingEndAsWhenShownWhole)
+TEST_F(LargeBookFill, ASearchAndAGroupChosenWhileFillingEndAsWhenShownWhole)
 {
-    BookEnvironment env;
-    const QString original = writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts);
-    FirstBatch batch(kFirstBatch);
-    KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Filled.vrb29")));
-    ASSERT_TRUE(doc);
-    KTCMMainWindowController *c = doc->mainWindowController();
-    KTCMAddressBook *book = doc->addressBook();
-    ASSERT_TRUE(listPaneOf(c)->isFilling());
+    const QString original = bigBook();
+    FillingWindow w(copyOf(env, original, QStringLiteral("Filled.vrb29")));
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindowController *c = w.c;
+    KTCMAddressBook *book = w.doc->addressBook();
 
     // A key typed in the search field reaches the window before the rows are all in.
     typeSearch(c, QStringLiteral("田"));
@@ -227,15 +245,13 @@ TEST(LargeBookFill, ASearchAndAGroupChosenWhileFillingEndAsWhenShownWhole)
     closeAllDocumentsDiscardingChanges();
 }
 
-TEST(LargeBookFill, ASaveWhileFillingWritesEveryContact)
+TEST_F(LargeBookFill, ASaveWhileFillingWritesEveryContact)
 {
-    BookEnvironment env;
-    const QString path = writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts);
-    FirstBatch batch(kFirstBatch);
-    KTCMMainWindow *doc = openWindow(path);
-    ASSERT_TRUE(doc);
-    KTCMMainWindowController *c = doc->mainWindowController();
-    ASSERT_TRUE(listPaneOf(c)->isFilling());
+    const QString path = bigBook();
+    FillingWindow w(path);
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindow *doc = w.doc;
+    KTCMMainWindowController *c = w.c;
     // An edit, so that the save writes the file.
     ContactXMLItem *first = doc->addressBook()->contacts().first();
     first->setValueForKey(QStringLiteral("保存中"), QStringLiteral("lastName"));
@@ -261,10 +277,9 @@ TEST(LargeBookFill, ASaveWhileFillingWritesEveryContact)
     EXPECT_EQ(saved, 1);
 }
 
-TEST(LargeBookFill, ADamagedBigBookSaysWhyAndStaysAsItWas)
+TEST_F(LargeBookFill, ADamagedBigBookSaysWhyAndStaysAsItWas)
 {
-    BookEnvironment env;
-    const QString path = writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts);
+    const QString path = bigBook();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qint64 size = file.size();
@@ -286,4 +301,32 @@ TEST(LargeBookFill, ADamagedBigBookSaysWhyAndStaysAsItWas)
     EXPECT_TRUE(vp::DocumentController::shared().documents().isEmpty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
+}
+
+TEST_F(LargeBookFill, ReplacingWhileFillingGoesOverTheWholeGroup)
+{
+    const QString path = bigBook();
+    FillingWindow w(path);
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindow *doc = w.doc;
+    KTCMMainWindowController *c = w.c;
+    QMainWindow *window = c->window();
+    QApplication::setActiveWindow(window);
+
+    // The address-book menu's item, as the user opens the menu and picks it.
+    QMenu *menu = window->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("検索と置換…"))
+            a->trigger();
+    auto *sheet = window->findChild<KTCMReplaceWindowController *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(listPaneOf(c)->isFilling());
+    const QList<ContactXMLItem *> group = sheet->groupContactXMItems();
+    EXPECT_EQ(group.size(), doc->addressBook()->arrangedContacts().size());
+    EXPECT_EQ(group, listPaneOf(c)->contactsInDisplayOrder());
+    EXPECT_EQ(sheet->allContactXMLItems().size(), kContacts);
+    sheet->close();
+    closeAllDocumentsDiscardingChanges();
 }
