@@ -1,10 +1,13 @@
 // Start-up to the first window shown: the built program with its start panel,
-// the program with a 10,000-contact book on its command line, and a bare Qt
+// the program with a book of 1,000, 10,000 or 100,000 contacts (the
+// benchmark's argument) on its command line, and a bare Qt
 // widget program, started in turn (bare, panel, bare, book, ...) on a private
 // X display and a private session bus that the benchmark starts and stops.
 // Each start runs until the program writes the first-window marker
 // (VARNO_FIRST_WINDOW_MARKER), then it is killed. Reported: the medians of
-// each kind in milliseconds and the program's medians over the bare one's.
+// each kind in milliseconds, the program's medians over the bare one's, the
+// book's over the start panel's, and the book's peak memory at its first
+// window (MiB).
 //
 // VARNO_STARTUP_ROUNDS sets the number of rounds (7 by default);
 // VARNO_STARTUP_PROGRAM another build's program to measure in its place.
@@ -23,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -67,11 +71,24 @@ private:
     QString m_line;
 };
 
+// The "VmHWM" of a running process, in KiB (0 when it can't be read).
+double peakResidentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
 // What every start shares: the display, the bus, a user whose first-run
 // wizard is done, and the book.
 class StartupWorld {
 public:
-    StartupWorld(bool withBook = true)
+    // A book of that many contacts, or none for 0.
+    explicit StartupWorld(int contacts)
         : m_display(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                              QStringLiteral("tcp")}),
@@ -79,12 +96,12 @@ public:
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")})
     {
         m_profile = newProfile();
-        if (withBook) {
-            m_book = QDir(m_home.path()).filePath(QStringLiteral("Book10000.vrb29"));
+        if (contacts > 0) {
+            m_book = QDir(m_home.path()).filePath(QStringLiteral("Book%1.vrb29").arg(contacts));
             QProcess make;
             make.start(QStringLiteral(VP_BINARY_DIR "/bin/make_addressbook"),
-                       {m_book, QStringLiteral("--contacts"), QStringLiteral("10000"), QStringLiteral("--seed"), QStringLiteral("1")});
-            if (!make.waitForFinished(300000) || make.exitCode() != 0)
+                       {m_book, QStringLiteral("--contacts"), QString::number(contacts), QStringLiteral("--seed"), QStringLiteral("1")});
+            if (!make.waitForFinished(900000) || make.exitCode() != 0)
                 throw std::runtime_error("make_addressbook failed");
         }
     }
@@ -108,8 +125,10 @@ public:
     }
 
     // Milliseconds from the start of the program to its first window's
-    // marker, in the given profile (the shared one when empty).
-    double millisecondsToFirstWindow(const QString &program, const QStringList &arguments, const QString &profile = {})
+    // marker, in the given profile (the shared one when empty); peakKiB,
+    // when given, receives its peak resident memory then.
+    double millisecondsToFirstWindow(const QString &program, const QStringList &arguments, const QString &profile = {},
+                                     double *peakKiB = nullptr)
     {
         QProcess p;
         p.setProcessEnvironment(environment(profile.isEmpty() ? m_profile : profile));
@@ -125,6 +144,8 @@ public:
             marked = output.contains("VARNO_FIRST_WINDOW_EXPOSED");
         }
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        if (peakKiB)
+            *peakKiB = peakResidentKiB(p.processId());
         p.kill();
         p.waitForFinished(10000);
         if (!marked)
@@ -198,12 +219,12 @@ void BM_StartupToFirstWindow(benchmark::State &state)
     const QString bare = QStringLiteral(VP_BINARY_DIR "/bench/startup_trivial_window");
     std::unique_ptr<StartupWorld> world;
     try {
-        world = std::make_unique<StartupWorld>();
+        world = std::make_unique<StartupWorld>(int(state.range(0)));
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return;
     }
-    std::vector<double> panel, book, trivial;
+    std::vector<double> panel, book, trivial, peak;
     for (auto _ : state) {
         double total = 0;
         try {
@@ -211,7 +232,9 @@ void BM_StartupToFirstWindow(benchmark::State &state)
                 trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
                 panel.push_back(world->millisecondsToFirstWindow(program, {}));
                 trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
-                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}));
+                double kib = 0;
+                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}, {}, &kib));
+                peak.push_back(kib);
                 total += trivial[trivial.size() - 2] + panel.back() + trivial.back() + book.back();
             }
         } catch (const std::exception &e) {
@@ -220,14 +243,19 @@ void BM_StartupToFirstWindow(benchmark::State &state)
         }
         state.SetIterationTime(total / 1000);
     }
-    const double t = median(trivial), p = median(panel), b = median(book);
+    const double t = median(trivial), p = median(panel), b = median(book), m = median(peak) / 1024;
     state.counters["trivial_ms"] = t;
     state.counters["panel_ms"] = p;
     state.counters["book_ms"] = b;
     state.counters["panel_ratio"] = t > 0 ? p / t : 0;
     state.counters["book_ratio"] = t > 0 ? b / t : 0;
-    std::fprintf(stderr, "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), 10,000-contact book %.1f ms (%.2fx)\n",
-                 rounds, t, p, t > 0 ? p / t : 0, b, t > 0 ? b / t : 0);
+    state.counters["book_over_panel"] = p > 0 ? b / p : 0;
+    state.counters["book_peak_mib"] = m;
+    std::fprintf(stderr,
+                 "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), %lld-contact book %.1f ms "
+                 "(%.2fx, %.2fx the panel), %.1f MiB\n",
+                 rounds, t, p, t > 0 ? p / t : 0, static_cast<long long>(state.range(0)), b, t > 0 ? b / t : 0,
+                 p > 0 ? b / p : 0, m);
 }
 
 // One program's first and later starts.
@@ -249,7 +277,7 @@ void BM_FirstStartToFirstWindow(benchmark::State &state)
                         {QStringLiteral("compared build"), qEnvironmentVariable("VARNO_STARTUP_COMPARE_PROGRAM"), {}, {}, {}});
     std::unique_ptr<StartupWorld> world;
     try {
-        world = std::make_unique<StartupWorld>(false);
+        world = std::make_unique<StartupWorld>(0);
         // Each program's later starts find what its own first start kept.
         for (FirstAndLater &p : programs) {
             p.keptProfile = world->newProfile(wizardDone);
@@ -292,5 +320,5 @@ void BM_FirstStartToFirstWindow(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_StartupToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStartToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
