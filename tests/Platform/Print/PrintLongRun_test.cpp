@@ -108,12 +108,6 @@ void expectEveryPageNumbered(const QString &path, int count)
     EXPECT_EQ(wrong, 0);
 }
 
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class PrintLongRunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -160,7 +154,7 @@ TEST_F(PrintLongRunTest, APdfOfThousandsOfPagesIsWholeAndACancelledOneLeavesTheO
         EXPECT_EQ(op.pagesDrawn(), 3000);
         expectEveryPageNumbered(path, 3000);
         // The frame is one form that every page draws.
-        EXPECT_EQ(contents(path).contains("/VPSharedBelow"), shared);
+        EXPECT_EQ(pdfreadback::fileBytes(path).contains("/VPSharedBelow"), shared);
 
         writeOld(path);
         vp::PrintOperation cancelled(pages, vp::PrintInfo());
@@ -169,7 +163,7 @@ TEST_F(PrintLongRunTest, APdfOfThousandsOfPagesIsWholeAndACancelledOneLeavesTheO
                 cancelled.cancel();
         };
         EXPECT_FALSE(cancelled.runToPdf(path, &error));
-        EXPECT_EQ(contents(path), old);
+        EXPECT_EQ(pdfreadback::fileBytes(path), old);
         EXPECT_EQ(vp::FileIO::leftoversBeside(path), QStringList());
         EXPECT_EQ(leftInTemp(), QStringList());
     }
@@ -197,7 +191,7 @@ TEST_F(PrintLongRunTest, APrinterJobOfThousandsOfPagesIsWholeAndACancelledOneLea
         if (printed)
             expectEveryPageNumbered(path, 2000);
         else
-            EXPECT_EQ(contents(path), old);
+            EXPECT_EQ(pdfreadback::fileBytes(path), old);
         EXPECT_EQ(vp::FileIO::leftoversBeside(path), QStringList());
     }
     EXPECT_EQ(leftInTemp(), QStringList());
@@ -219,5 +213,5 @@ TEST_F(PrintLongRunTest, AFileTheLayerCannotAmendIsLeftAsItWas)
     vp::Error error;
     EXPECT_FALSE(builder.appendToFile(path, &error));
     EXPECT_FALSE(error.localizedDescription().isEmpty());
-    EXPECT_EQ(contents(path), broken);
+    EXPECT_EQ(pdfreadback::fileBytes(path), broken);
 }
