@@ -64,8 +64,8 @@ void PrintJob::start()
             return;
         }
     }
-    // A PDF file gets its own text layer once it is written.
-    // Each finished page becomes its part of the layer at once.
+    // A PDF file gets its own text layer once it is written; each finished
+    // page becomes its part of the layer at once.
     if (m_printer && m_disposition == JobDisposition::Save && m_printer->outputFormat() == QPrinter::PdfFormat &&
         !m_printer->outputFileName().isEmpty()) {
         m_textLayer = std::make_unique<TextLayerRecorder>(&target());
