@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -427,17 +428,18 @@ bool KTContactXML::exportToContactXML(const KTExportTextWriter &out) const
     if (!out(head))
         return false;
     if (m_context && !(m_only && m_only->isEmpty())) {
+        // The history lines cover every category and year: a year without a
+        // greeting entry is written as an empty one would be, so the book
+        // is read as it is and nothing is added to it.
+        QSet<const ContactXMLItem *> only;
+        if (m_only)
+            only = QSet<const ContactXMLItem *>(m_only->cbegin(), m_only->cend());
         QList<const ContactXMLItem *> contacts;
-        QList<ContactXMLItem *> exported;
         for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
-            auto *c = static_cast<ContactXMLItem *>(o);
-            if (!m_only || m_only->contains(c)) {
+            const auto *c = static_cast<const ContactXMLItem *>(o);
+            if (!m_only || only.contains(c))
                 contacts << c;
-                exported << c;
-            }
         }
-        // The history lines cover every category and year, empty ones too.
-        KTCMHistoryDataManager::makeGreetingItemsOn(exported);
         std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
             return a->recordNumber() < b->recordNumber();
         });
