@@ -8,6 +8,7 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Util/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
+#include "ContactBirthReadings.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "EMailItem.h"
@@ -569,7 +570,10 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                              : QString());
     if (const QString v = text(c, QStringLiteral("formerName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("MaidenName"), v);
-    if (const std::optional<int> age = c->birthReadings().age())
+    // Read here rather than through the contact, which would keep its
+    // readings (and their cache) for every contact of the book afterwards.
+    const ContactBirthReadings readings(*c);
+    if (const std::optional<int> age = readings.age())
         out += extensionItem(common, QStringLiteral("Age"), QString::number(*age));
     if (const QString v = text(c, QStringLiteral("nickName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("NickName"), v);
@@ -600,7 +604,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(extended, QStringLiteral("vrxCharacter"), text(c, QStringLiteral("personality")));
     for (int i = 1; i <= 3; ++i)
         out += extensionItem(extended, QStringLiteral("X-Note%1").arg(i), text(c, QStringLiteral("appendixInf%1").arg(i)));
-    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->birthReadings().constellation() : QString());
+    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? readings.constellation() : QString());
     if (!dep1.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())
