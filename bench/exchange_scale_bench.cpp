@@ -8,8 +8,9 @@
 // same work, for an export what it left in the book after it
 // (left_in_book_MiB), and for an import the memory of the book it made
 // (book_MiB), that book saved and opened afterwards in a process of its own
-// (opened_MiB), the ratios of the import's peak to the two, and whether the
-// imported contacts equal the exported ones field by field.
+// (opened_MiB) and with the rows an open leaves for later read (read_MiB), the
+// ratios of the import's peak to these, and whether the imported contacts
+// equal the exported ones field by field.
 #include "BenchResources.h"
 #include "HeapBytes.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
@@ -32,6 +33,8 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +58,7 @@ struct Figures {
     double bookBytes = 0;  // import: what the book it made holds; export: what it left in the book
     qint64 contacts = 0;
     double openedBytes = 0; // import: the book it made, saved and opened again
+    double readBytes = 0;   // that book with every row read
     char error[512] = {}; // what went wrong, UTF-8
 };
 
@@ -146,18 +150,24 @@ QStringList fieldsOf(vp::ManagedObjectContext &context)
 }
 
 // In a child: the memory the saved book holds once opened as the program
-// opens a book.
-double openedBookBytes(const QString &path)
+// opens a book, and once the rows it leaves for later (phones, mail,
+// greeting entries...) are read, as the first card or history shown reads
+// them.
+std::pair<double, double> openedBookBytes(const QString &path)
 {
     setUpResources();
     const double before = startPeak();
     auto book = std::make_unique<KTCMAddressBook>();
     vp::Error error;
     if (!book->readFromFile(path, {}, &error))
-        return -1;
+        return {-1, -1};
     book->setupAfterLoad();
     startPeak();
-    return statusBytes("VmRSS") - before;
+    const double opened = statusBytes("VmRSS") - before;
+    if (!book->managedObjectContext()->loadDeferredObjects(&error))
+        return {opened, -1};
+    startPeak();
+    return {opened, statusBytes("VmRSS") - before};
 }
 
 // The work in this process (a child): its figures.
@@ -244,7 +254,7 @@ Figures runInChild(int n, Work work, bool open = false)
     if (pid == 0) {
         Figures mine;
         if (open)
-            mine.openedBytes = openedBookBytes(savedBookPath(n, work));
+            std::tie(mine.openedBytes, mine.readBytes) = openedBookBytes(savedBookPath(n, work));
         else
             mine = run(n, work);
         (void)!write(out[1], &mine, sizeof mine);
@@ -269,8 +279,11 @@ void BM_ExchangeScale(benchmark::State &state)
         f = runInChild(n, work);
         state.SetIterationTime(f.seconds);
     }
-    if (isImport(work) && f.contacts == n)
-        f.openedBytes = runInChild(n, work, true).openedBytes;
+    if (isImport(work) && f.contacts == n) {
+        const Figures opened = runInChild(n, work, true);
+        f.openedBytes = opened.openedBytes;
+        f.readBytes = opened.readBytes;
+    }
     if (f.contacts != n) {
         state.SkipWithError(f.error[0] ? f.error : "the work failed or made the wrong number of contacts");
         return;
@@ -291,6 +304,9 @@ void BM_ExchangeScale(benchmark::State &state)
         state.counters["opened_MiB"] = f.openedBytes / (1024.0 * 1024.0);
         if (f.openedBytes > 0)
             state.counters["extra_vs_opened"] = f.extraBytes / f.openedBytes;
+        state.counters["read_MiB"] = f.readBytes / (1024.0 * 1024.0);
+        if (f.readBytes > 0)
+            state.counters["extra_vs_read"] = f.extraBytes / f.readBytes;
     }
 }
 BENCHMARK(BM_ExchangeScale)
