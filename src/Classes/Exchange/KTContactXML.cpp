@@ -8,6 +8,7 @@
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Classes/Util/KTDETextUtil.h"
 #include "Classes/Util/KTDateUtil.h"
+#include "ContactBirthReadings.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "EMailItem.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -427,17 +429,18 @@ bool KTContactXML::exportToContactXML(const KTExportTextWriter &out) const
     if (!out(head))
         return false;
     if (m_context && !(m_only && m_only->isEmpty())) {
+        // The history lines cover every category and year: a year without a
+        // greeting entry is written as an empty one would be, so the book
+        // is read as it is and nothing is added to it.
+        QSet<const ContactXMLItem *> only;
+        if (m_only)
+            only = QSet<const ContactXMLItem *>(m_only->cbegin(), m_only->cend());
         QList<const ContactXMLItem *> contacts;
-        QList<ContactXMLItem *> exported;
         for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
-            auto *c = static_cast<ContactXMLItem *>(o);
-            if (!m_only || m_only->contains(c)) {
+            const auto *c = static_cast<const ContactXMLItem *>(o);
+            if (!m_only || only.contains(c))
                 contacts << c;
-                exported << c;
-            }
         }
-        // The history lines cover every category and year, empty ones too.
-        KTCMHistoryDataManager::makeGreetingItemsOn(exported);
         std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
             return a->recordNumber() < b->recordNumber();
         });
@@ -567,7 +570,10 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                              : QString());
     if (const QString v = text(c, QStringLiteral("formerName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("MaidenName"), v);
-    if (const std::optional<int> age = c->birthReadings().age())
+    // Read here rather than through the contact, which would keep its
+    // readings (and their cache) for every contact of the book afterwards.
+    const ContactBirthReadings readings(*c);
+    if (const std::optional<int> age = readings.age())
         out += extensionItem(common, QStringLiteral("Age"), QString::number(*age));
     if (const QString v = text(c, QStringLiteral("nickName")); !v.isEmpty())
         out += extensionItem(common, QStringLiteral("NickName"), v);
@@ -598,7 +604,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(extended, QStringLiteral("vrxCharacter"), text(c, QStringLiteral("personality")));
     for (int i = 1; i <= 3; ++i)
         out += extensionItem(extended, QStringLiteral("X-Note%1").arg(i), text(c, QStringLiteral("appendixInf%1").arg(i)));
-    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? c->birthReadings().constellation() : QString());
+    out += extensionItem(extended, QStringLiteral("Constellation"), birth.isValid() ? readings.constellation() : QString());
     if (!dep1.isEmpty())
         out += extensionItem(extended, QStringLiteral("X-Department1"), dep1);
     if (!dep2.isEmpty())

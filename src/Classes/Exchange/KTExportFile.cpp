@@ -12,28 +12,23 @@ namespace {
 // Text gathered before it is encoded and written (characters).
 constexpr qsizetype kFlushCharacters = 256 * 1024;
 
-// Encodings whose bytes for a text are the bytes of its pieces one after
-// the other (pieces end after whole contacts, never inside a character).
-// ISO-2022-JP carries its shift state across the text, so it is encoded
-// whole at the end.
-bool encodesByPieces(vp::Encoding encoding)
+// Encodings of the platform layer go through its piece-by-piece encoder,
+// which carries a stateful encoding's shift (ISO-2022-JP) and puts the
+// byte-order mark before the first piece only; the two others are
+// stateless between the pieces (which end after whole contacts, never inside
+// a character) and are encoded piece by piece here.
+bool hasOwnEncoder(vp::Encoding encoding)
 {
-    return encoding != vp::Encoding::ISO2022JP;
-}
-
-// The byte-order mark the encoder puts before every text it encodes.
-qsizetype markBytes(vp::Encoding encoding)
-{
-    if (encoding == vp::Encoding::Unicode)
-        return 2;
-    if (encoding == vp::Encoding::UTF32)
-        return 4;
-    return 0;
+    return encoding == KTExchangeEncodings::MacJapanese || encoding == KTExchangeEncodings::ShiftJISX0213;
 }
 
 } // namespace
 
-KTExportFile::KTExportFile(const QString &path, vp::Encoding encoding) : m_path(path), m_encoding(encoding) {}
+KTExportFile::KTExportFile(const QString &path, vp::Encoding encoding) : m_path(path), m_encoding(encoding)
+{
+    if (!hasOwnEncoder(encoding))
+        m_encoder = std::make_unique<vp::TextEncoder>(encoding);
+}
 
 KTExportFile::~KTExportFile()
 {
@@ -56,8 +51,8 @@ bool KTExportFile::write(const QString &piece)
     if (m_failed)
         return false;
     m_pending += piece;
-    if (m_pending.size() >= kFlushCharacters && encodesByPieces(m_encoding))
-        return flush();
+    if (m_pending.size() >= kFlushCharacters)
+        return flush(false);
     return true;
 }
 
@@ -66,18 +61,17 @@ KTExportTextWriter KTExportFile::writer()
     return [this](const QString &piece) { return write(piece); };
 }
 
-bool KTExportFile::flush()
+bool KTExportFile::flush(bool last)
 {
     const qsizetype bad = KTExchangeEncodings::firstUnconvertible(m_pending, m_encoding);
     if (bad >= 0)
         return fail(QStringLiteral("「%1」は %2 で書き出せない文字です。別のテキストエンコーディングを選んでください。")
                         .arg(m_pending.mid(bad, m_pending.at(bad).isHighSurrogate() ? 2 : 1),
                              KTExchangeEncodings::localizedName(m_encoding)));
-    QByteArray bytes = KTExchangeEncodings::encode(m_pending, m_encoding);
-    if (bytes.isNull() && !m_pending.isEmpty())
+    const QByteArray bytes =
+        m_encoder ? m_encoder->encode(m_pending, last) : KTExchangeEncodings::encode(m_pending, m_encoding);
+    if (bytes.isNull() && (m_encoder || !m_pending.isEmpty()))
         return fail(QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(m_encoding)));
-    if (m_wroteAny)
-        bytes.remove(0, markBytes(m_encoding)); // the mark opens the file only
     m_pending.clear();
     if (!m_file) {
         m_file = std::make_unique<QSaveFile>(m_path);
@@ -94,7 +88,7 @@ bool KTExportFile::commit()
 {
     if (m_failed)
         return false;
-    if ((!m_pending.isEmpty() || !m_wroteAny) && !flush())
+    if ((!m_pending.isEmpty() || !m_wroteAny || m_encoder) && !flush(true))
         return false;
     QString problem;
     const bool done = vp::FileIO::commitAtomically(*m_file, &problem);

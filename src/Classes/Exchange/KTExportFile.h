@@ -33,11 +33,13 @@ public:
     const QString &message() const { return m_message; }
 
 private:
-    bool flush();
+    // last: the text ends here (a stateful encoding shifts back).
+    bool flush(bool last);
     bool fail(const QString &message);
 
     QString m_path;
     vp::Encoding m_encoding;
+    std::unique_ptr<vp::TextEncoder> m_encoder; // null: encoded piece by piece
     std::unique_ptr<QSaveFile> m_file;
     QString m_pending;
     bool m_wroteAny = false;

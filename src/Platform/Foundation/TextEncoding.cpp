@@ -134,8 +134,11 @@ QString withoutLoneSurrogates(const QString &text)
 }
 
 // Converts with a stop callback. On an unmappable or illegal character,
-// *badIndex receives its UTF-16 index and the result is empty.
-QByteArray fromUnicode(UConverter *cnv, const QString &text, bool lossy, qsizetype *badIndex, bool *otherError)
+// *badIndex receives its UTF-16 index and the result is empty. Without
+// flush the converter keeps its state (a stateful encoding's shift) for
+// the text that follows.
+QByteArray fromUnicode(UConverter *cnv, const QString &text, bool lossy, qsizetype *badIndex, bool *otherError,
+                       bool flush = true)
 {
     UErrorCode status = U_ZERO_ERROR;
     if (lossy) {
@@ -159,7 +162,7 @@ QByteArray fromUnicode(UConverter *cnv, const QString &text, bool lossy, qsizety
     for (;;) {
         char *target = buf.data();
         status = U_ZERO_ERROR;
-        ucnv_fromUnicode(cnv, &target, buf.data() + buf.size(), &src, end, nullptr, true, &status);
+        ucnv_fromUnicode(cnv, &target, buf.data() + buf.size(), &src, end, nullptr, flush, &status);
         out.append(buf.data(), target - buf.data());
         if (status == U_BUFFER_OVERFLOW_ERROR)
             continue;
@@ -252,44 +255,8 @@ bool TextEncoding::isShiftJIS(Encoding e)
 
 QByteArray TextEncoding::encode(const QString &text, Encoding encoding, Error *error, bool allowLossy)
 {
-    const EncodingInfo info = infoFor(encoding);
-    if (!info.icuName) {
-        setError(error, unsupportedError(quint64(encoding)));
-        return {};
-    }
-    QString source = takesJISVariants(encoding) ? withShiftJISVariants(text) : text;
-    if (info.unicode) {
-        if (allowLossy) {
-            source = withoutLoneSurrogates(source);
-        } else if (qsizetype bad = firstLoneSurrogate(source); bad >= 0) {
-            setError(error, encodeError(encoding, bad));
-            return {};
-        }
-    }
-    Converter cnv = openConverter(info.icuName);
-    if (!cnv) {
-        setError(error, unsupportedError(quint64(encoding)));
-        return {};
-    }
-    qsizetype bad = -1;
-    bool other = false;
-    QByteArray out = fromUnicode(cnv.get(), source, allowLossy, &bad, &other);
-    if (bad >= 0) {
-        setError(error, encodeError(encoding, bad));
-        return {};
-    }
-    if (other) {
-        setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
-                              QStringLiteral("The text could not be converted.")));
-        return {};
-    }
-    if (info.bom == Bom::Unicode16)
-        out.prepend("\xFF\xFE", 2);
-    else if (info.bom == Bom::Unicode32)
-        out.prepend("\xFF\xFE\x00\x00", 4);
-    if (out.isNull())
-        out = QByteArray("", 0); // an empty text is an empty, non-null result
-    return out;
+    // The whole text is one last piece.
+    return TextEncoder(encoding, allowLossy).encode(text, true, error);
 }
 
 QString TextEncoding::decode(const QByteArray &bytes, Encoding encoding, Error *error, bool allowLossy)
@@ -625,6 +592,87 @@ QList<Encoding> TextEncoding::availableEncodings()
             Encoding::ISOLatin2,     Encoding::MacOSRoman,    Encoding::WindowsCP1250, Encoding::WindowsCP1251,
             Encoding::WindowsCP1252, Encoding::WindowsCP1253, Encoding::WindowsCP1254, Encoding::ShiftJIS_IANA,
             Encoding::DOSJapanese};
+}
+
+struct TextEncoder::State {
+    Encoding encoding = Encoding::Invalid;
+    EncodingInfo info;
+    bool lossy = false;
+    Converter converter;
+    bool started = false;
+    bool failed = false;
+    // A high surrogate that ended the previous piece, waiting for its pair.
+    QString carried;
+};
+
+TextEncoder::TextEncoder(Encoding encoding, bool allowLossy)
+    : d(std::make_unique<State>())
+{
+    d->encoding = encoding;
+    d->info = infoFor(encoding);
+    d->lossy = allowLossy;
+    if (d->info.icuName)
+        d->converter = openConverter(d->info.icuName);
+}
+
+TextEncoder::~TextEncoder() = default;
+
+QByteArray TextEncoder::encode(const QString &piece, bool last, Error *error)
+{
+    if (!d->converter || d->failed) {
+        d->failed = true;
+        setError(error, unsupportedError(quint64(d->encoding)));
+        return {};
+    }
+    QString source = d->carried + (takesJISVariants(d->encoding) ? withShiftJISVariants(piece) : piece);
+    const qsizetype carried = d->carried.size();
+    d->carried.clear();
+    // The last character of a piece waits for the next one: a surrogate pair
+    // may be split between them, and the converter writes the final shift
+    // of a stateful encoding only when the last piece has a character.
+    if (!last && !source.isEmpty()) {
+        const qsizetype n = source.size() >= 2 && source.back().isLowSurrogate() &&
+                                    source.at(source.size() - 2).isHighSurrogate()
+                                ? 2
+                                : 1;
+        d->carried = source.right(n);
+        source.chop(n);
+    }
+    auto failAt = [&](qsizetype bad) {
+        d->failed = true;
+        setError(error, encodeError(d->encoding, qMax<qsizetype>(0, bad - carried)));
+        return QByteArray();
+    };
+    if (d->info.unicode) {
+        if (d->lossy)
+            source = withoutLoneSurrogates(source);
+        else if (qsizetype bad = firstLoneSurrogate(source); bad >= 0)
+            return failAt(bad);
+    }
+    qsizetype bad = -1;
+    bool other = false;
+    // (ICU refuses an empty piece that does not end the text.)
+    QByteArray out = source.isEmpty() && !last
+                         ? QByteArray()
+                         : fromUnicode(d->converter.get(), source, d->lossy, &bad, &other, last);
+    if (bad >= 0)
+        return failAt(bad);
+    if (other) {
+        d->failed = true;
+        setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
+                              QStringLiteral("The text could not be converted.")));
+        return {};
+    }
+    if (!d->started) {
+        d->started = true;
+        if (d->info.bom == Bom::Unicode16)
+            out.prepend("\xFF\xFE", 2);
+        else if (d->info.bom == Bom::Unicode32)
+            out.prepend("\xFF\xFE\x00\x00", 4);
+    }
+    if (out.isNull())
+        out = QByteArray("", 0);
+    return out;
 }
 
 } // namespace vp

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace vp {
 
 // The platform's string-encoding numbers (64-bit values in the platform's API;
@@ -105,6 +107,29 @@ public:
     static QString localizedName(Encoding encoding);
     // Every supported encoding, in a stable order.
     static QList<Encoding> availableEncodings();
+};
+
+// Text to bytes piece by piece, for texts too large to hold whole: the
+// converter's state carries from one piece to the next (ISO-2022-JP's escape
+// sequences, a surrogate pair split between two pieces), so the bytes of all
+// the pieces, the last one marked, are the bytes TextEncoding::encode gives
+// for the whole text, byte-order mark and final shift back included. Errors
+// are those of encode(), the index counted in the piece; after one, every
+// later piece fails too.
+class TextEncoder {
+public:
+    explicit TextEncoder(Encoding encoding, bool allowLossy = false);
+    ~TextEncoder();
+    TextEncoder(const TextEncoder &) = delete;
+    TextEncoder &operator=(const TextEncoder &) = delete;
+
+    // The bytes of the next piece (possibly none yet); last ends the text.
+    // A null array with the error when the piece cannot be written.
+    QByteArray encode(const QString &piece, bool last, Error *error = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
 };
 
 // The userInfo key of encode()'s error that holds the index of the first

@@ -119,6 +119,12 @@ void XMLHistoryWindow::roundTrip(bool renamed)
         summer->setValueForKey(QStringLiteral("返事%1").arg(y), QStringLiteral("memoRecieved"));
     }
 
+    // The export reads the book and leaves it as it was (the edits above
+    // counted first, as the event loop's turn ends).
+    QCoreApplication::processEvents();
+    const qsizetype entries = book->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingItem")).size();
+    const int changes = doc->changeCount();
+
     const QString target = env.path(QStringLiteral("連絡先.xml"));
     bool panelSeen = false;
     acceptExportPanel(target, &panelSeen);
@@ -127,6 +133,8 @@ void XMLHistoryWindow::roundTrip(bool renamed)
     exportAction->trigger();
     ASSERT_TRUE(panelSeen);
     ASSERT_TRUE(QFileInfo::exists(target));
+    EXPECT_EQ(book->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingItem")).size(), entries);
+    EXPECT_EQ(doc->changeCount(), changes);
 
     vp::Error error;
     auto *opened = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(target, true, &error));

@@ -143,6 +143,69 @@ TEST(ContactXMLHistoryWriter, StatusDigitsAndMemosOfSixteenYears)
     EXPECT_LT(text.indexOf(u"X-History5"_qs), text.indexOf(u"</Extension>"_qs));
 }
 
+// A book with gaps in its history: entries of some categories and years
+// only, one far outside the sixteen years, and a contact without any.
+void fillSparseHistory(HistoryBook &b)
+{
+    ContactXMLItem *a = b.add(u"秋山"_qs);
+    b.greeting(a, u"年賀状"_qs, 2012)->setValueForKey(1, u"sent"_qs);
+    b.greeting(a, u"年賀状"_qs, 2020)->setValueForKey(2, u"recieved"_qs);
+    b.greeting(a, u"年賀状"_qs, 2022)->setValueForKey(u"<元気> & 無事"_qs, u"memo"_qs);
+    b.greeting(a, u"暑中見舞メール"_qs, 2025)->setValueForKey(u"返信済み"_qs, u"memoRecieved"_qs);
+    ContactXMLItem *old = b.add(u"古川"_qs);
+    b.greeting(old, u"その他"_qs, 1995)->setValueForKey(1, u"sent"_qs);
+    b.greeting(old, u"その他"_qs, 2024)->setValueForKey(2, u"sent"_qs);
+    b.add(u"新井"_qs);
+}
+
+// Every greeting entry of the book with its values, in a stable order.
+QStringList greetingEntries(vp::ManagedObjectContext &context)
+{
+    QStringList out;
+    for (vp::ManagedObject *g : context.fetch(u"HistoryGreetingItem"_qs)) {
+        const vp::ManagedObject *cat = g->toOne(u"historyGreetingCategory"_qs);
+        const vp::ManagedObject *who = g->toOne(u"contactXMLItem"_qs);
+        QStringList fields = {who ? who->valueForKey(u"lastName"_qs).toString() : QString(),
+                              cat ? cat->valueForKey(u"name"_qs).toString() : QString()};
+        for (const char *key : {"year", "sent", "recieved", "memo", "memoRecieved"})
+            fields << g->valueForKey(QString::fromLatin1(key)).toString();
+        out << fields.join(u'|');
+    }
+    out.sort();
+    return out;
+}
+
+TEST(ContactXMLHistoryWriter, TheBookIsWrittenAsItIsAndLeftUnchanged)
+{
+    // The writer used to give every contact its missing entries first;
+    // a book that has them all is written as one with the gaps.
+    HistoryBook filled(2024);
+    fillSparseHistory(filled);
+    ASSERT_GT(KTCMHistoryDataManager::makeGreetingItemsOn(filled.contacts()), 0);
+    const QString withEveryEntry = filled.write();
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    HistoryBook b(2024);
+    fillSparseHistory(b);
+    vp::Error error;
+    ASSERT_TRUE(b.context.addStore(vp::StoreType::SQLite, dir.filePath(u"book.vrb29"_qs), {}, &error) &&
+                b.context.save(&error))
+        << error.localizedDescription().toStdString();
+    const QStringList before = greetingEntries(b.context);
+    const qsizetype objects = b.context.registeredObjects().size();
+
+    EXPECT_EQ(b.write(), withEveryEntry);
+    EXPECT_EQ(itemText(withEveryEntry, u"X-NYCardHistory"_qs), u"0040000000200000" "2009"_qs);
+    EXPECT_EQ(itemText(withEveryEntry.mid(withEveryEntry.indexOf(u"古川"_qs)), u"X-History4"_qs),
+              u"0000000000000080" "2009"_qs);
+    EXPECT_TRUE(withEveryEntry.contains(u"&lt;元気&gt; &amp; 無事\\c"_qs));
+    // Nothing added, nothing to save.
+    EXPECT_EQ(greetingEntries(b.context), before);
+    EXPECT_EQ(b.context.registeredObjects().size(), objects);
+    EXPECT_FALSE(b.context.hasChanges());
+}
+
 TEST(ContactXMLHistoryRoundTrip, SixteenYearsOfEveryCategoryComeBack)
 {
     HistoryBook source(2024);

@@ -47,7 +47,7 @@ void expectAsWhole(const QString &path, const QString &whole, vp::Encoding encod
 }
 
 // The encodings the export panel offers, with and without a byte-order
-// mark, and the one encoded whole because it keeps a shift state.
+// mark, and the one whose shift state carries from piece to piece.
 const QList<vp::Encoding> kEncodings = {vp::Encoding::UTF8,          vp::Encoding::ShiftJIS,
                                         vp::Encoding::JapaneseEUC,   vp::Encoding::ISO2022JP,
                                         vp::Encoding::Unicode,       vp::Encoding::UTF16BigEndian,
@@ -95,7 +95,7 @@ protected:
 TEST_F(ExportFile, StreamedVCardsHoldTheBytesOfTheWholeText)
 {
     // The long cards in one encoding of each way the writer encodes: byte by
-    // byte, with a byte-order mark written once, and whole (a shift state).
+    // byte, with a byte-order mark written once, and with a shift state.
     for (vp::Encoding encoding : {vp::Encoding::UTF8, vp::Encoding::ShiftJIS, vp::Encoding::Unicode,
                                   vp::Encoding::UTF32, vp::Encoding::ISO2022JP}) {
         SCOPED_TRACE(KTExchangeEncodings::localizedName(encoding).toStdString());

@@ -254,4 +254,94 @@ TEST(TextEncoding, NamesAndDetection)
         EXPECT_EQ(TextEncoding::detect(data, suggested), enc) << data.toHex().constData();
 }
 
+
+// The bytes of a text given in pieces: each piece as encode() of the encoder,
+// the last one marked.
+QByteArray inPieces(const QString &text, Encoding enc, bool lossy, const QList<qsizetype> &cuts)
+{
+    vp::TextEncoder encoder(enc, lossy);
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype cut : cuts) {
+        Error error;
+        const QByteArray piece = encoder.encode(text.mid(from, cut - from), false, &error);
+        EXPECT_TRUE(error.isNull()) << qPrintable(error.localizedDescription());
+        out += piece;
+        from = cut;
+    }
+    out += encoder.encode(text.mid(from), true);
+    return out;
+}
+
+TEST(TextEncoder, PiecesGiveTheBytesOfTheWholeTextAtEveryCut)
+{
+    // Kanji, kana, ASCII runs and full-width letters meet at each cut, so the
+    // shifts into and out of JIS X 0208 fall on both sides of it. Half-width
+    // kana, which ISO-2022-JP lacks, go through its lossy form.
+    const QString kanji = u("ab 東京アナ1-2 ア高x  ＡＢ〜ーッ end。");
+    const QString halfWidth = u("ab 東京ｶﾞﾅ1-2 ｱ高x  ＡＢ〜ーｯ end。");
+    const QString unicode = halfWidth + u("😀𠮷z");
+    const std::tuple<Encoding, bool, QString> cases[] = {
+        {Encoding::ISO2022JP, false, kanji},    {Encoding::ISO2022JP, true, halfWidth},
+        {Encoding::ShiftJIS, false, halfWidth}, {Encoding::JapaneseEUC, false, halfWidth},
+        {Encoding::UTF8, false, unicode},       {Encoding::Unicode, false, unicode},
+        {Encoding::UTF32, false, unicode},
+    };
+    for (const auto &[enc, lossy, text] : cases) {
+        SCOPED_TRACE(quint64(enc));
+        const QByteArray whole = TextEncoding::encode(text, enc, nullptr, lossy);
+        ASSERT_FALSE(whole.isEmpty());
+        EXPECT_EQ(inPieces(text, enc, lossy, {}), whole);
+        // One cut anywhere, two cuts anywhere, and a piece per character.
+        QList<qsizetype> each;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            EXPECT_EQ(inPieces(text, enc, lossy, {i}), whole) << i;
+            for (qsizetype j = i; j <= text.size(); ++j)
+                ASSERT_EQ(inPieces(text, enc, lossy, {i, j}), whole) << i << " " << j;
+            each << i;
+        }
+        EXPECT_EQ(inPieces(text, enc, lossy, each), whole);
+    }
+}
+
+TEST(TextEncoder, ShiftStateCarriesAcrossPieces)
+{
+    // "aあ", "い", "b": one shift into JIS X 0208 for both kana and one back
+    // before "b", none between the pieces.
+    vp::TextEncoder encoder(Encoding::ISO2022JP);
+    QByteArray out = encoder.encode(u("aあ"), false);
+    out += encoder.encode(u("い"), false);
+    out += encoder.encode(u("b"), false);
+    out += encoder.encode(QString(), true);
+    EXPECT_EQ(out, bytes("a\x1b$B$\"$$\x1b(Bb", 12));
+    // A text ending in kana shifts back at its end only.
+    vp::TextEncoder ending(Encoding::ISO2022JP);
+    QByteArray kana = ending.encode(u("あ"), false);
+    kana += ending.encode(u("い"), false);
+    EXPECT_FALSE(kana.contains("\x1b(B"));
+    EXPECT_EQ(kana + ending.encode(QString(), true), bytes("\x1b$B$\"$$\x1b(B", 10));
+}
+
+TEST(TextEncoder, ErrorsAreCountedInTheirPieceAndStopTheText)
+{
+    vp::TextEncoder encoder(Encoding::ShiftJIS);
+    QByteArray out = encoder.encode(u("東京"), false);
+    Error error;
+    EXPECT_TRUE(encoder.encode(u("ab😀c"), false, &error).isNull());
+    EXPECT_EQ(error.code(), vp::FileWriteInapplicableStringEncodingError);
+    EXPECT_EQ(error.userInfo().value(QString::fromLatin1(vp::UnconvertibleIndexKey)).toLongLong(), 2);
+    EXPECT_TRUE(encoder.encode(u("d"), true).isNull());
+    // A surrogate pair split between pieces is one character; a high
+    // surrogate that ends the text is an unpaired one.
+    vp::TextEncoder utf8(Encoding::UTF8);
+    const QString emoji = u("😀");
+    QByteArray pair = utf8.encode(emoji.left(1), false);
+    pair += utf8.encode(emoji.mid(1), true);
+    EXPECT_EQ(pair, emoji.toUtf8());
+    vp::TextEncoder lone(Encoding::UTF8);
+    EXPECT_FALSE(lone.encode(u("a") + emoji.left(1), false).isNull());
+    EXPECT_TRUE(lone.encode(QString(), true, &error).isNull());
+    EXPECT_EQ(error.code(), vp::FileWriteInapplicableStringEncodingError);
+}
+
 } // namespace
