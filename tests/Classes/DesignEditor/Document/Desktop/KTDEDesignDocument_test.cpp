@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "DesignFixture.h"
+#include "MenuWalk.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -222,20 +223,6 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
 }
 
 namespace {
-// The entry of a window's menu bar that runs command, validated as before its menu shows.
-QAction *menuEntry(QMainWindow *window, const QString &command)
-{
-    for (QAction *top : window->menuBar()->actions()) {
-        if (!top->menu())
-            continue;
-        vp::CommandRouter::shared().validateMenu(top->menu());
-        for (QAction *a : top->menu()->actions())
-            if (a->objectName() == command)
-                return a;
-    }
-    return nullptr;
-}
-
 // Answers the next revert question with that button, as a user clicks it,
 // from the event loop the question runs.
 void answerRevertQuestion(QMessageBox::StandardButton button, bool *asked)
@@ -274,7 +261,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     QApplication::setActiveWindow(window);
 
     // Nothing changed: nothing to go back to.
-    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    QAction *revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert);
     EXPECT_EQ(revert->text(), QStringLiteral("保存した状態に戻す"));
     EXPECT_FALSE(revert->isEnabled());
@@ -284,7 +271,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     doc.design().insertGraphicAtIndex(rect, 0);
     doc.undoManager()->processEndOfEvent();
     ASSERT_TRUE(doc.isDocumentEdited());
-    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
 
     // Cancel keeps the change; OK reads the file again.
@@ -297,7 +284,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     window->activateWindow();
     QApplication::setActiveWindow(window);
     answerRevertQuestion(QMessageBox::Ok, &asked);
-    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
     revert->trigger();
     EXPECT_TRUE(asked);
