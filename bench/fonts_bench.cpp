@@ -6,6 +6,8 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "Classes/Util/KTFontUtil.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Graphics/FontCatalog.h"
+#include "Platform/Graphics/FontNameLanguageCache.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,6 +27,7 @@ QApplication *app()
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("VARNO_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toLocal8Bit());
         qputenv("VARNO_DATA_HOME", (home->path() + QStringLiteral("/data")).toLocal8Bit());
+        qputenv("VARNO_CACHE_HOME", (home->path() + QStringLiteral("/cache")).toLocal8Bit());
         vp::initializeFonts();
         return new QApplication(argc, argv);
     }();
@@ -100,5 +103,65 @@ void BM_JapaneseListWithKeptVerdicts(benchmark::State &state)
         benchmark::DoNotOptimize(KTFontUtil::availableJapaneseFontWithFontSize(12));
 }
 BENCHMARK(BM_JapaneseListWithKeptVerdicts)->Unit(benchmark::kMillisecond);
+
+// The regular face of every family, as the classification asks for them.
+QList<vp::FontFace> everyFamilysFace()
+{
+    QList<vp::FontFace> faces;
+    for (const QString &family : KTFontUtil::availableFamilies(false))
+        if (const std::optional<vp::FontFace> face = KTFontUtil::regularFaceOfFamily(family))
+            faces.append(*face);
+    return faces;
+}
+
+QString languageCacheFile()
+{
+    static QTemporaryDir *folder = new QTemporaryDir;
+    return folder->filePath(QStringLiteral("font-name-languages.json"));
+}
+
+// One pass over every family's name table, no cache: what each of the
+// classification's look-ups cost before the answers were kept.
+void BM_FamilyNameLanguagesReadFromFiles(benchmark::State &state)
+{
+    app();
+    const QList<vp::FontFace> faces = everyFamilysFace();
+    for (auto _ : state)
+        for (const vp::FontFace &face : faces)
+            benchmark::DoNotOptimize(vp::FontCatalog::readFamilyNameLanguages(face));
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(BM_FamilyNameLanguagesReadFromFiles)->Unit(benchmark::kMillisecond);
+
+void BM_FamilyNameLanguagesFirstRun(benchmark::State &state)
+{
+    app();
+    const QList<vp::FontFace> faces = everyFamilysFace();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(languageCacheFile());
+        state.ResumeTiming();
+        vp::FontNameLanguageCache cache(languageCacheFile(), &vp::FontCatalog::readFamilyNameLanguages);
+        benchmark::DoNotOptimize(cache.languagesOfFaces(faces, 1));
+    }
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(BM_FamilyNameLanguagesFirstRun)->Unit(benchmark::kMillisecond);
+
+void BM_FamilyNameLanguagesLaterRun(benchmark::State &state)
+{
+    app();
+    const QList<vp::FontFace> faces = everyFamilysFace();
+    {
+        vp::FontNameLanguageCache first(languageCacheFile(), &vp::FontCatalog::readFamilyNameLanguages);
+        first.languagesOfFaces(faces, 1);
+    }
+    for (auto _ : state) {
+        vp::FontNameLanguageCache cache(languageCacheFile(), &vp::FontCatalog::readFamilyNameLanguages);
+        benchmark::DoNotOptimize(cache.languagesOfFaces(faces, 1));
+    }
+    state.counters["faces"] = double(faces.size());
+}
+BENCHMARK(BM_FamilyNameLanguagesLaterRun)->Unit(benchmark::kMillisecond);
 
 } // namespace

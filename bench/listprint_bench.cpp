@@ -1,9 +1,11 @@
 // Contact-list printing: prepare() of the print document for 1,000, 5,000
 // and 20,000 contacts with 20 columns (plain, with syllabary sections, and a
 // gift printout of 5 entries a contact), the render of one preview page to
-// PDF, and the appendix wrap against a greedy QTextLayout break.
+// PDF, the appendix wrap against a greedy QTextLayout break, and whole
+// printouts to PDF from 1,000 to 100,000 contacts with each run's own peak.
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "BenchResources.h"
+#include "PeakMemory.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -155,6 +157,34 @@ void BM_PreviewPageRender(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PreviewPageRender)->Unit(benchmark::kMillisecond);
+
+// The whole printout of 1,000, 10,000 and 100,000 contacts to PDF, once
+// each, through the program's path (prepare, then the print run): the run's
+// memory against the book already open (peak_MB, run_MB; ratio_peak against
+// 1,000).
+void BM_ListToPdfAtScale(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    KTCMAddressBook &b = book(n);
+    const Job j = job(b, 0);
+    const vp::PrintInfo info = KTCMListPrintSetup::printInfoForOrientation(QPageLayout::Landscape);
+    GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, b.managedObjectContext());
+    const QString path = workDir().filePath(QStringLiteral("list.pdf"));
+    const bench_memory::PeakOfRun peak;
+    qsizetype pages = 0;
+    for (auto _ : state) {
+        vp::Error error;
+        auto d = KTCMListPrintSetup::prepareDocument(&b, j.option, j.setting, all, info, &error);
+        if (!d || !KTCMListPrintSetup::printToPdf(d, path, &error)) {
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+            break;
+        }
+        pages = qsizetype(d->pages().size());
+    }
+    peak.report(state, "list", n);
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_ListToPdfAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 const QString &appendix()
 {

@@ -6,9 +6,11 @@
 // QPainter text (no layout engine, no items), each straight into a
 // QPdfWriter; 1,000 labels on sheets; the
 // after-print write-back over a 10,000-contact book; the peak memory of
-// each run is reported as a counter (maxrss_MB) so growth across runs shows.
+// each run is reported as a counter (maxrss_MB) so growth across runs shows;
+// and the address side at 1,000 to 100,000 cards with each run's own peak.
 #include "AddressBookFixture.h"
 #include "DesignFixture.h"
+#include "PeakMemory.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
@@ -136,6 +138,30 @@ void print1000(benchmark::State &state, KTDEDocument &design)
 
 void BM_Postcards1000ThroughThePrintPath(benchmark::State &state) { print1000(state, *postcard()); }
 BENCHMARK(BM_Postcards1000ThroughThePrintPath)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The address side for 1,000, 10,000 and 100,000 addressees, once each: the
+// run's memory should stay flat however many cards it prints (peak_MB and
+// run_MB against the book already built; ratio_peak against 1,000).
+void BM_PostcardsAtScale(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Book &b = book(n);
+    const std::unique_ptr<KTDEDocument> design = postcard();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.pdf"));
+    const bench_memory::PeakOfRun peak;
+    for (auto _ : state) {
+        int pages = 0;
+        vp::Error error;
+        if (!KTDEPrintSetup::printToPdf(*design, b.contacts, path, &error, &pages))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+        benchmark::DoNotOptimize(pages);
+    }
+    peak.report(state, "postcards", n);
+    state.counters["pages"] = n;
+    state.counters["pdf_MB"] = QFileInfo(path).size() / 1048576.0;
+}
+BENCHMARK(BM_PostcardsAtScale)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Against the one above: the items the same on every card (pictures, shapes,
 // fixed text) should cost the run little beside the addressee's items.

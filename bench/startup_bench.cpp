@@ -1,13 +1,24 @@
 // Start-up to the first window shown: the built program with its start panel,
-// the program with a 10,000-contact book on its command line, and a bare Qt
+// the program with a book of 1,000, 10,000 or 100,000 contacts (the
+// benchmark's argument) on its command line, and a bare Qt
 // widget program, started in turn (bare, panel, bare, book, ...) on a private
 // X display and a private session bus that the benchmark starts and stops.
 // Each start runs until the program writes the first-window marker
 // (VARNO_FIRST_WINDOW_MARKER), then it is killed. Reported: the medians of
-// each kind in milliseconds and the program's medians over the bare one's.
+// each kind in milliseconds, the program's medians over the bare one's, the
+// book's over the start panel's, and the book's peak memory at its first
+// window (MiB).
 //
 // VARNO_STARTUP_ROUNDS sets the number of rounds (7 by default);
 // VARNO_STARTUP_PROGRAM another build's program to measure in its place.
+//
+// BM_FirstStartToFirstWindow compares a new user's first start (empty
+// settings, data and cache folders made for each start, only the first-run
+// wizard marked done) with a later start of the same user (folders kept from
+// a start made before), both to the start panel. With
+// VARNO_STARTUP_COMPARE_PROGRAM another build's program (main's) is started
+// in turn with this one, first and later starts alternated, and both are
+// reported.
 #include "Platform/Foundation/PropertyList.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +26,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +34,7 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,53 +71,67 @@ private:
     QString m_line;
 };
 
+// The "VmHWM" of a running process, in KiB (0 when it can't be read).
+double peakResidentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
 // What every start shares: the display, the bus, a user whose first-run
 // wizard is done, and the book.
 class StartupWorld {
 public:
-    StartupWorld()
+    // A book of that many contacts, or none for 0.
+    explicit StartupWorld(int contacts)
         : m_display(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                              QStringLiteral("tcp")}),
           m_bus(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")})
     {
-        const QDir home(m_home.path());
-        home.mkpath(QStringLiteral("config"));
-        const QVariantMap settings{
-            {QStringLiteral("KTQuickStartSettings"), QVariantMap{{QStringLiteral("IsCompleted"), true}}}};
-        if (!vp::PropertyList::writeFile(home.filePath(QStringLiteral("config/VarnoPellik.plist")), settings))
-            throw std::runtime_error("cannot write the user's settings");
-        m_book = home.filePath(QStringLiteral("Book10000.vrb29"));
-        QProcess make;
-        make.start(QStringLiteral(VP_BINARY_DIR "/bin/make_addressbook"),
-                   {m_book, QStringLiteral("--contacts"), QStringLiteral("10000"), QStringLiteral("--seed"), QStringLiteral("1")});
-        if (!make.waitForFinished(300000) || make.exitCode() != 0)
-            throw std::runtime_error("make_addressbook failed");
-
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_display.line());
-        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.line());
-        m_environment.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
-        m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
-        m_environment.insert(QStringLiteral("VARNO_RESOURCES"), QStringLiteral(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
-        m_environment.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        m_environment.insert(QStringLiteral("VARNO_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        m_environment.insert(QStringLiteral("VARNO_STATE_HOME"), home.filePath(QStringLiteral("state")));
-        m_environment.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("xdgstate")));
-        m_environment.insert(QStringLiteral("VARNO_DOCUMENTS"), home.filePath(QStringLiteral("documents")));
-        m_environment.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
-        m_environment.insert(QStringLiteral("VARNO_FIRST_WINDOW_MARKER"), QStringLiteral("1"));
+        m_profile = newProfile();
+        if (contacts > 0) {
+            m_book = QDir(m_home.path()).filePath(QStringLiteral("Book%1.vrb29").arg(contacts));
+            QProcess make;
+            make.start(QStringLiteral(VP_BINARY_DIR "/bin/make_addressbook"),
+                       {m_book, QStringLiteral("--contacts"), QString::number(contacts), QStringLiteral("--seed"), QStringLiteral("1")});
+            if (!make.waitForFinished(900000) || make.exitCode() != 0)
+                throw std::runtime_error("make_addressbook failed");
+        }
     }
 
     const QString &book() const { return m_book; }
 
-    // Milliseconds from the start of the program to its first window's marker.
-    double millisecondsToFirstWindow(const QString &program, const QStringList &arguments)
+    // A user's folders (settings, data, state, documents, cache) in a new
+    // folder of the private home: nothing kept yet but the first-run
+    // wizard's being done.
+    QString newProfile(bool wizardDone = true)
+    {
+        const QString name = QStringLiteral("profile%1").arg(++m_profiles);
+        const QDir home(m_home.path());
+        if (!home.mkpath(name + QStringLiteral("/config")))
+            throw std::runtime_error("cannot make a profile folder");
+        const QVariantMap settings{
+            {QStringLiteral("KTQuickStartSettings"), QVariantMap{{QStringLiteral("IsCompleted"), true}}}};
+        if (wizardDone && !vp::PropertyList::writeFile(home.filePath(name + QStringLiteral("/config/VarnoPellik.plist")), settings))
+            throw std::runtime_error("cannot write the user's settings");
+        return home.filePath(name);
+    }
+
+    // Milliseconds from the start of the program to its first window's
+    // marker, in the given profile (the shared one when empty); peakKiB,
+    // when given, receives its peak resident memory then.
+    double millisecondsToFirstWindow(const QString &program, const QStringList &arguments, const QString &profile = {},
+                                     double *peakKiB = nullptr)
     {
         QProcess p;
-        p.setProcessEnvironment(m_environment);
+        p.setProcessEnvironment(environment(profile.isEmpty() ? m_profile : profile));
         p.setProcessChannelMode(QProcess::MergedChannels);
         QByteArray output;
         QElapsedTimer clock;
@@ -117,6 +144,8 @@ public:
             marked = output.contains("VARNO_FIRST_WINDOW_EXPOSED");
         }
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        if (peakKiB)
+            *peakKiB = peakResidentKiB(p.processId());
         p.kill();
         p.waitForFinished(10000);
         if (!marked)
@@ -125,11 +154,35 @@ public:
     }
 
 private:
+    QProcessEnvironment environment(const QString &profile) const
+    {
+        const QDir home(profile);
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_display.line());
+        e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus.line());
+        e.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+        e.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+        // The installed layout's folder too: the font package the first start unpacks is there.
+        e.insert(QStringLiteral("VARNO_RESOURCES"), QStringLiteral(VP_BINARY_DIR "/resources:" VP_BINARY_DIR
+                                                                   "/share/VarnoPellik/resources:" VP_SOURCE_DIR "/resources"));
+        e.insert(QStringLiteral("VARNO_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        e.insert(QStringLiteral("VARNO_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        e.insert(QStringLiteral("VARNO_STATE_HOME"), home.filePath(QStringLiteral("state")));
+        e.insert(QStringLiteral("VARNO_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        e.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("xdgstate")));
+        e.insert(QStringLiteral("VARNO_DOCUMENTS"), home.filePath(QStringLiteral("documents")));
+        e.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
+        e.insert(QStringLiteral("VARNO_FIRST_WINDOW_MARKER"), QStringLiteral("1"));
+        return e;
+    }
+
     QTemporaryDir m_home;
     ReadyLineProcess m_display;
     ReadyLineProcess m_bus;
     QString m_book;
-    QProcessEnvironment m_environment;
+    QString m_profile;
+    int m_profiles = 0;
 };
 
 double median(std::vector<double> v)
@@ -139,24 +192,39 @@ double median(std::vector<double> v)
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-void BM_StartupToFirstWindow(benchmark::State &state)
+void makeApplication()
 {
     static int argc = 1;
     static char name[] = "startup_bench";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    const int rounds = qEnvironmentVariableIsSet("VARNO_STARTUP_ROUNDS") ? qEnvironmentVariableIntValue("VARNO_STARTUP_ROUNDS") : 7;
-    const QString program = qEnvironmentVariableIsSet("VARNO_STARTUP_PROGRAM") ? qEnvironmentVariable("VARNO_STARTUP_PROGRAM")
-                                                                             : QStringLiteral(VP_BINARY_DIR "/bin/VarnoPellik");
+}
+
+int startupRounds()
+{
+    return qEnvironmentVariableIsSet("VARNO_STARTUP_ROUNDS") ? qEnvironmentVariableIntValue("VARNO_STARTUP_ROUNDS") : 7;
+}
+
+QString startupProgram()
+{
+    return qEnvironmentVariableIsSet("VARNO_STARTUP_PROGRAM") ? qEnvironmentVariable("VARNO_STARTUP_PROGRAM")
+                                                            : QStringLiteral(VP_BINARY_DIR "/bin/VarnoPellik");
+}
+
+void BM_StartupToFirstWindow(benchmark::State &state)
+{
+    makeApplication();
+    const int rounds = startupRounds();
+    const QString program = startupProgram();
     const QString bare = QStringLiteral(VP_BINARY_DIR "/bench/startup_trivial_window");
     std::unique_ptr<StartupWorld> world;
     try {
-        world = std::make_unique<StartupWorld>();
+        world = std::make_unique<StartupWorld>(int(state.range(0)));
     } catch (const std::exception &e) {
         state.SkipWithError(e.what());
         return;
     }
-    std::vector<double> panel, book, trivial;
+    std::vector<double> panel, book, trivial, peak;
     for (auto _ : state) {
         double total = 0;
         try {
@@ -164,7 +232,9 @@ void BM_StartupToFirstWindow(benchmark::State &state)
                 trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
                 panel.push_back(world->millisecondsToFirstWindow(program, {}));
                 trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
-                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}));
+                double kib = 0;
+                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}, {}, &kib));
+                peak.push_back(kib);
                 total += trivial[trivial.size() - 2] + panel.back() + trivial.back() + book.back();
             }
         } catch (const std::exception &e) {
@@ -173,16 +243,82 @@ void BM_StartupToFirstWindow(benchmark::State &state)
         }
         state.SetIterationTime(total / 1000);
     }
-    const double t = median(trivial), p = median(panel), b = median(book);
+    const double t = median(trivial), p = median(panel), b = median(book), m = median(peak) / 1024;
     state.counters["trivial_ms"] = t;
     state.counters["panel_ms"] = p;
     state.counters["book_ms"] = b;
     state.counters["panel_ratio"] = t > 0 ? p / t : 0;
     state.counters["book_ratio"] = t > 0 ? b / t : 0;
-    std::fprintf(stderr, "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), 10,000-contact book %.1f ms (%.2fx)\n",
-                 rounds, t, p, t > 0 ? p / t : 0, b, t > 0 ? b / t : 0);
+    state.counters["book_over_panel"] = p > 0 ? b / p : 0;
+    state.counters["book_peak_mib"] = m;
+    std::fprintf(stderr,
+                 "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), %lld-contact book %.1f ms "
+                 "(%.2fx, %.2fx the panel), %.1f MiB\n",
+                 rounds, t, p, t > 0 ? p / t : 0, static_cast<long long>(state.range(0)), b, t > 0 ? b / t : 0,
+                 p > 0 ? b / p : 0, m);
+}
+
+// One program's first and later starts.
+struct FirstAndLater {
+    QString label;
+    QString program;
+    QString keptProfile;
+    std::vector<double> first, later;
+};
+
+void BM_FirstStartToFirstWindow(benchmark::State &state)
+{
+    makeApplication();
+    const int rounds = startupRounds();
+    const bool wizardDone = qEnvironmentVariableIsSet("VARNO_STARTUP_WIZARD_DONE");
+    std::vector<FirstAndLater> programs{{QStringLiteral("this build"), startupProgram(), {}, {}, {}}};
+    if (qEnvironmentVariableIsSet("VARNO_STARTUP_COMPARE_PROGRAM"))
+        programs.insert(programs.begin(),
+                        {QStringLiteral("compared build"), qEnvironmentVariable("VARNO_STARTUP_COMPARE_PROGRAM"), {}, {}, {}});
+    std::unique_ptr<StartupWorld> world;
+    try {
+        world = std::make_unique<StartupWorld>(0);
+        // Each program's later starts find what its own first start kept.
+        for (FirstAndLater &p : programs) {
+            p.keptProfile = world->newProfile(wizardDone);
+            world->millisecondsToFirstWindow(p.program, {}, p.keptProfile);
+        }
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    for (auto _ : state) {
+        double total = 0;
+        try {
+            for (int r = 0; r < rounds; ++r) {
+                for (FirstAndLater &p : programs) {
+                    p.first.push_back(world->millisecondsToFirstWindow(p.program, {}, world->newProfile(wizardDone)));
+                    total += p.first.back();
+                }
+                for (FirstAndLater &p : programs) {
+                    p.later.push_back(world->millisecondsToFirstWindow(p.program, {}, p.keptProfile));
+                    total += p.later.back();
+                }
+            }
+        } catch (const std::exception &e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const FirstAndLater &p = programs[i];
+        const double f = median(p.first), l = median(p.later);
+        const std::string prefix = programs.size() > 1 && i == 0 ? "compared_" : "";
+        state.counters[prefix + "first_ms"] = f;
+        state.counters[prefix + "later_ms"] = l;
+        state.counters[prefix + "first_ratio"] = l > 0 ? f / l : 0;
+        std::fprintf(stderr, "start panel, medians of %d, %s: first start %.1f ms, later start %.1f ms (%.2fx)\n", rounds,
+                     qPrintable(p.label), f, l, l > 0 ? f / l : 0);
+    }
 }
 
 } // namespace
 
-BENCHMARK(BM_StartupToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStartToFirstWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,11 +1,7 @@
 # Sourced by the test scripts: the tests run with a home folder of their own,
 # removed afterwards, so that no test reads or overwrites the settings, fonts
-# or caches of the person who runs them, nor leaves files in /tmp.
+# or caches of the person who runs them.
 vp_test_home="$(mktemp -d "${TMPDIR:-/tmp}/vp-test-home.XXXXXX")"
 trap 'rm -rf "$vp_test_home"' EXIT
 export HOME="$vp_test_home"
-# Temporary files too: a test that ends without removing its own (a crash, a
-# killed run) leaves nothing behind in the machine's temporary folder.
-mkdir -p "$vp_test_home/tmp"
-export TMPDIR="$vp_test_home/tmp"
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME

@@ -17,9 +17,28 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 const QString FavoritesRow = QStringLiteral("お気に入り");
+
+// The subcategory rows: as tall as their font and icon need, with room
+// above and below, so that neighbouring rows' texts do not touch.
+class SubCategoryRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        static constexpr int padding = 4;
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const int icon = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_SmallIconSize) : 16;
+        size.setHeight(std::max({size.height(), option.fontMetrics.height(), icon}) + 2 * padding);
+        return size;
+    }
+};
 } // namespace
 
 KTTemplateSelectorSectionList::KTTemplateSelectorSectionList(KTCollectionViewWindowController &window,
@@ -32,6 +51,7 @@ KTTemplateSelectorSectionList::KTTemplateSelectorSectionList(KTCollectionViewWin
     m_subCategoryTableView->setObjectName(QStringLiteral("subCategoryTableView"));
     m_subCategoryTableView->setMinimumWidth(int(kTemplateSelectorConstrainMinCoordinate));
     m_subCategoryTableView->setMaximumWidth(int(kTemplateSelectorConstrainMaxCoordinate));
+    m_subCategoryTableView->setItemDelegate(new SubCategoryRowDelegate(m_subCategoryTableView));
     m_listStack = new QStackedWidget(m_splitter);
     m_collectionView = new KTCollectionView(m_listStack);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));

@@ -734,3 +734,30 @@ TEST_F(Selector, AClickOnASectionInTheSidebarScrollsTheListToIt)
     }
     EXPECT_EQ(clicks.last().value, most);
 }
+
+TEST_F(Selector, TheSidebarsRowsHaveRoomForTheirText)
+{
+    vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    QList<QRect> rows;
+    int textHeight = 0;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        auto *table = selector->findChild<QListWidget *>(QStringLiteral("subCategoryTableView"));
+        textHeight = table->fontMetrics().height();
+        for (int row = 0; row < table->count(); ++row)
+            rows.append(table->visualItemRect(table->item(row)));
+        selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:"))->click();
+        return true;
+    });
+    selector->runModal();
+    ASSERT_GT(rows.size(), 1);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        // Room above and below the text, and no row over the next.
+        EXPECT_GE(rows[i].height(), textHeight + 6) << i;
+        if (i > 0) {
+            EXPECT_GE(rows[i].top(), rows[i - 1].bottom()) << i;
+        }
+    }
+}

@@ -41,12 +41,13 @@ inline bool makeRenamedFont(const QString &source, const QString &output, const 
     return ok;
 }
 
-// Points the program's settings and data folders into a private folder.
+// Points the program's settings, data and cache folders into a private folder.
 inline void usePrivateHome(const QString &home)
 {
     qputenv("VARNO_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
     qputenv("VARNO_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
     qputenv("VARNO_STATE_HOME", (home + QStringLiteral("/state")).toLocal8Bit());
+    qputenv("VARNO_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
 }
 
 // The dictionary of a property-list file; empty when it cannot be read.

@@ -117,7 +117,7 @@ QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *
 {
     const QString package = fontPackagePath();
     if (package.isEmpty()) {
-        vp::setError(error, errorWithCode(PackageNotFoundError, QStringLiteral("Font package was not found")));
+        vp::setError(error, errorWithCode(PackageNotFoundError, vp::localizedString(QStringLiteral("Font package was not found"))));
         return {};
     }
     const QString password =

@@ -34,6 +34,8 @@ struct State {
     std::optional<QStringList> japaneseList;
     std::optional<QStringList> allList;
     quint64 listsGeneration = 0;
+    std::optional<QHash<QString, QStringList>> familyLanguages; // family → its name languages
+    quint64 languagesGeneration = 0;
     std::optional<QSet<QString>> chineseFamilies;
     quint64 chineseGeneration = 0;
     std::optional<QSet<QString>> foreignFamilies;
@@ -97,6 +99,32 @@ std::optional<vp::FontFace> indexedRegularFace(const QString &family)
     if (it == index.faces.constEnd())
         return std::nullopt;
     return regularFace(*it);
+}
+
+// The languages of every family's names (those of its regular face), asked
+// of the catalogue in one batch per state of the installed set: the Chinese
+// and the foreign-CJK sets both come from it.
+const QHash<QString, QStringList> &familyLanguages()
+{
+    State &s = state();
+    const FamilyIndex &index = familyIndex();
+    if (s.familyLanguages && s.languagesGeneration == index.generation)
+        return *s.familyLanguages;
+    QStringList families;
+    QList<vp::FontFace> faces;
+    for (const QString &family : index.families) {
+        if (const std::optional<vp::FontFace> face = regularFace(index.faces.value(family))) {
+            families.append(family);
+            faces.append(*face);
+        }
+    }
+    const QList<QStringList> languages = vp::FontCatalog::familyNameLanguagesOfFaces(faces);
+    QHash<QString, QStringList> byFamily;
+    for (qsizetype i = 0; i < families.size(); ++i)
+        byFamily.insert(families[i], languages.value(i));
+    s.familyLanguages = std::move(byFamily);
+    s.languagesGeneration = index.generation;
+    return *s.familyLanguages;
 }
 
 void sortCaseInsensitive(QStringList &names)
@@ -284,12 +312,10 @@ QSet<QString> KTFontUtil::localeDesignFontFamilyWithLocaleIdentifier(const QStri
 {
     const QString tag = languageTag(localeIdentifier);
     QSet<QString> out;
-    const FamilyIndex &index = familyIndex();
-    for (const QString &family : index.families) {
-        const std::optional<vp::FontFace> face = regularFace(index.faces.value(family));
-        if (face && vp::FontCatalog::familyNameLanguages(*face).contains(tag))
-            out.insert(family);
-    }
+    const QHash<QString, QStringList> &languages = familyLanguages();
+    for (auto it = languages.cbegin(); it != languages.cend(); ++it)
+        if (it->contains(tag))
+            out.insert(it.key());
     return out;
 }
 
@@ -313,17 +339,14 @@ bool KTFontUtil::isForeignCjkFontFamily(const QString &family)
         // Pan-CJK fonts draw the Japanese sample too; their names say which
         // language each family is made for.
         QSet<QString> foreign;
-        const FamilyIndex &index = familyIndex();
-        for (const QString &name : index.families) {
-            const std::optional<vp::FontFace> face = regularFace(index.faces.value(name));
-            if (!face)
-                continue;
-            const QStringList languages = vp::FontCatalog::familyNameLanguages(*face);
+        const QHash<QString, QStringList> &byFamily = familyLanguages();
+        for (auto it = byFamily.cbegin(); it != byFamily.cend(); ++it) {
+            const QStringList &languages = *it;
             const bool otherCjk = std::any_of(languages.cbegin(), languages.cend(), [](const QString &l) {
                 return l == QLatin1String("ko") || l == QLatin1String("zh") || l.startsWith(QLatin1String("zh-"));
             });
             if (otherCjk && !languages.contains(QStringLiteral("ja")))
-                foreign.insert(name);
+                foreign.insert(it.key());
         }
         s.foreignFamilies = std::move(foreign);
         s.foreignGeneration = generation;

@@ -3,19 +3,22 @@
 #include "Platform/Graphics/FontCatalog.h"
 
 #include "FontEngine.h"
+#include "SfntNameTable.h"
+#include "Platform/Graphics/FontNameLanguageCache.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMutex>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 
 #include <atomic>
+#include <memory>
 
 namespace vp {
 namespace {
@@ -30,6 +33,37 @@ Registry &registry()
 {
     static Registry *r = new Registry;
     return *r;
+}
+
+std::atomic<quint64> nameTableReadCount{0};
+
+// Every face's characters, gathered once per state of the installed set
+// and of fontconfig's current configuration, which is held (referenced) so
+// that the charsets it owns stay valid while they are kept.
+struct Coverage {
+    QMutex mutex;
+    quint64 generation = 0;
+    FcConfig *config = nullptr;
+    QHash<QPair<QByteArray, int>, const FcCharSet *> charsets;
+};
+
+Coverage &coverage()
+{
+    static Coverage *c = new Coverage;
+    return *c;
+}
+
+// The process's name-language cache, made again when the cache folder moved
+// (tests point it elsewhere).
+struct LanguageCache {
+    QMutex mutex;
+    std::unique_ptr<FontNameLanguageCache> cache;
+};
+
+LanguageCache &languageCache()
+{
+    static LanguageCache *c = new LanguageCache;
+    return *c;
 }
 
 bool addToFontconfig(const QString &path)
@@ -133,60 +167,85 @@ bool FontCatalog::faceCoversText(const FontFace &face, const QString &text)
 {
     if (!face.isValid())
         return false;
-    const QByteArray file = QFile::encodeName(face.filePath);
-    FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8 *>(file.constData()));
-    FcPatternAddInteger(pattern, FC_INDEX, face.faceIndex);
-    FcObjectSet *os = FcObjectSetBuild(FC_CHARSET, nullptr);
-    QMutexLocker lock(&detail::fontconfigMutex());
-    FcFontSet *set = FcFontList(nullptr, pattern, os);
-    lock.unlock();
-    bool covers = false;
-    FcCharSet *charset = nullptr;
-    if (set && set->nfont > 0 && FcPatternGetCharSet(set->fonts[0], FC_CHARSET, 0, &charset) == FcResultMatch) {
-        covers = true;
-        for (const char32_t c : text.toUcs4()) {
-            if (!FcCharSetHasChar(charset, c)) {
-                covers = false;
-                break;
+    Coverage &c = coverage();
+    QMutexLocker lock(&c.mutex);
+    const quint64 current = generation();
+    QMutexLocker fcLock(&detail::fontconfigMutex());
+    if (!c.config || c.generation != current || c.config != FcConfigGetCurrent()) {
+        // The configuration's own font sets, read in place: listing them
+        // would copy and hash every charset once per question.
+        if (c.config)
+            FcConfigDestroy(c.config);
+        c.charsets.clear();
+        c.config = FcConfigReference(nullptr);
+        c.generation = current;
+        for (const FcSetName which : {FcSetSystem, FcSetApplication}) {
+            const FcFontSet *set = c.config ? FcConfigGetFonts(c.config, which) : nullptr;
+            for (int i = 0; set && i < set->nfont; ++i) {
+                FcChar8 *file = nullptr;
+                int index = 0;
+                FcCharSet *charset = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch
+                    || FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch)
+                    continue;
+                if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                    index = 0;
+                const QPair<QByteArray, int> key(QByteArray(reinterpret_cast<const char *>(file)), index);
+                if (!c.charsets.contains(key)) // the first listed face wins, as a listing finds it
+                    c.charsets.insert(key, charset);
             }
         }
     }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(os);
-    FcPatternDestroy(pattern);
-    return covers;
+    fcLock.unlock();
+    const FcCharSet *charset = c.charsets.value({QFile::encodeName(face.filePath), face.faceIndex}, nullptr);
+    if (!charset)
+        return false;
+    for (const char32_t ch : text.toUcs4())
+        if (!FcCharSetHasChar(charset, ch))
+            return false;
+    return true;
 }
 
 QStringList FontCatalog::familyNameLanguages(const FontFace &face)
 {
+    return familyNameLanguagesOfFaces({face}).value(0);
+}
+
+QList<QStringList> FontCatalog::familyNameLanguagesOfFaces(const QList<FontFace> &faces)
+{
+    LanguageCache &c = languageCache();
+    const QString path = FontNameLanguageCache::defaultFilePath();
+    QMutexLocker lock(&c.mutex);
+    if (!c.cache || c.cache->filePath() != path)
+        c.cache = std::make_unique<FontNameLanguageCache>(path, &FontCatalog::readFamilyNameLanguages);
+    return c.cache->languagesOfFaces(faces, generation());
+}
+
+quint64 FontCatalog::nameTableReads()
+{
+    return nameTableReadCount.load();
+}
+
+QStringList FontCatalog::readFamilyNameLanguages(const FontFace &face)
+{
     QStringList out;
     if (!face.isValid())
         return out;
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        return out;
-    FT_Face ft = nullptr;
-    if (FT_New_Face(library, QFile::encodeName(face.filePath).constData(), face.faceIndex, &ft) == 0 && ft) {
-        const FT_UInt count = FT_Get_Sfnt_Name_Count(ft);
-        for (FT_UInt i = 0; i < count; ++i) {
-            FT_SfntName name;
-            if (FT_Get_Sfnt_Name(ft, i, &name) != 0)
-                continue;
-            if (name.name_id != TT_NAME_ID_FONT_FAMILY && name.name_id != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
-                continue;
-            QString language;
-            if (name.platform_id == TT_PLATFORM_MICROSOFT)
-                language = windowsLanguage(name.language_id);
-            else if (name.platform_id == TT_PLATFORM_MACINTOSH)
-                language = macLanguage(name.language_id);
-            if (!language.isEmpty() && !out.contains(language))
-                out.append(language);
-        }
-        FT_Done_Face(ft);
+    ++nameTableReadCount;
+    std::optional<QList<detail::SfntNameRecord>> records = detail::readSfntNameRecords(face.filePath, face.faceIndex);
+    if (!records)
+        records = detail::freeTypeNameRecords(face.filePath, face.faceIndex);
+    for (const detail::SfntNameRecord &name : records.value_or(QList<detail::SfntNameRecord>())) {
+        if (name.nameId != TT_NAME_ID_FONT_FAMILY && name.nameId != TT_NAME_ID_TYPOGRAPHIC_FAMILY)
+            continue;
+        QString language;
+        if (name.platformId == TT_PLATFORM_MICROSOFT)
+            language = windowsLanguage(name.languageId);
+        else if (name.platformId == TT_PLATFORM_MACINTOSH)
+            language = macLanguage(name.languageId);
+        if (!language.isEmpty() && !out.contains(language))
+            out.append(language);
     }
-    FT_Done_FreeType(library);
     return out;
 }
 

@@ -38,7 +38,16 @@ public:
     static bool faceCoversText(const FontFace &face, const QString &text);
     // The languages its name table gives the face's family names in, as
     // language tags: "ja", "ko", "zh-Hans", "zh-Hant", "en" and others.
+    // Each font file is read once: the answers are kept for this process and
+    // in the name-language cache file (FontNameLanguageCache), so a later run
+    // reads only files that are new or changed.
     static QStringList familyNameLanguages(const FontFace &face);
+    // The same for many faces at once, in order, with one look at the cache file.
+    static QList<QStringList> familyNameLanguagesOfFaces(const QList<FontFace> &faces);
+    // The name table read from the face's file now, past every cache.
+    static QStringList readFamilyNameLanguages(const FontFace &face);
+    // How many name tables this process has read from font files so far.
+    static quint64 nameTableReads();
 };
 
 } // namespace vp

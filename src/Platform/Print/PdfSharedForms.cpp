@@ -59,7 +59,7 @@ QByteArray formBox(const QByteArray &mediaBox)
 
 // A template page's drawing as one form: its content streams in order,
 // its box and its resources.
-bool writeForm(const QByteArray &pdf, const Xref &x, int page, Update &update, int form, QString *why)
+bool writeForm(const Source &pdf, const Xref &x, int page, Update &update, int form, QString *why)
 {
     const QByteArray body = objectBody(pdf, x, page);
     if (textOf(body, valueOf(body, "/Type")) != "/Page") {
@@ -91,10 +91,10 @@ bool writeForm(const QByteArray &pdf, const Xref &x, int page, Update &update, i
 
 } // namespace
 
-bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error *error)
+namespace {
+
+bool applyForms(const Source &pdf, Update &update, int belowPage, int abovePage, Error *error)
 {
-    if (belowPage < 0 && abovePage < 0)
-        return true;
     Xref x;
     if (!readXref(pdf, x))
         return setError(error, formsError(QStringLiteral("no cross-reference table")));
@@ -109,12 +109,8 @@ bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error 
     if (belowPage >= kids.size() || abovePage >= kids.size() || belowPage == abovePage)
         return setError(error, formsError(QStringLiteral("no such template page")));
 
-    const qsizetype original = pdf.size();
-    const auto fail = [&](const QString &why) {
-        pdf.truncate(original);
-        return setError(error, formsError(why));
-    };
-    Update update(pdf, x.size);
+    const auto fail = [&](const QString &why) { return setError(error, formsError(why)); };
+    update.setFirstNew(x.size);
     // Every page draws the form below, its own content in a saved state of
     // its own (a page's content leaves its transformation and text state
     // set), then the form above: two small streams around its content.
@@ -138,7 +134,7 @@ bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error 
     update.writeStream(after, afterText);
 
     QList<int> pages;
-    QSet<int> resourcesDone;
+    int resourcesDone = -1;
     for (qsizetype i = 0; i < kids.size(); ++i) {
         if (isTemplate(i))
             continue;
@@ -168,8 +164,18 @@ bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error 
         replaceSpan(kidsSpan, kidsText);
     }
     update.write(treeNode, tree.trimmed());
-    update.finish(x);
-    return true;
+    return update.finish(x) || fail(QStringLiteral("the update could not be written"));
+}
+
+} // namespace
+
+bool PdfSharedForms::apply(QByteArray &pdf, int belowPage, int abovePage, Error *error)
+{
+    if (belowPage < 0 && abovePage < 0)
+        return true;
+    return amendBytes(pdf, [&](const Source &source, Update &update) {
+        return applyForms(source, update, belowPage, abovePage, error);
+    });
 }
 
 bool PdfSharedForms::applyToFile(const QString &path, int belowPage, int abovePage, Error *error)
@@ -177,7 +183,11 @@ bool PdfSharedForms::applyToFile(const QString &path, int belowPage, int abovePa
     if (belowPage < 0 && abovePage < 0)
         return true;
     QString problem;
-    if (amendFile(path, [&](QByteArray &pdf) { return apply(pdf, belowPage, abovePage, error); }, &problem))
+    if (amendFile(path,
+                  [&](const Source &pdf, Update &update) {
+                      return applyForms(pdf, update, belowPage, abovePage, error);
+                  },
+                  &problem))
         return true;
     return problem.isEmpty() ? false : setError(error, formsError(problem));
 }

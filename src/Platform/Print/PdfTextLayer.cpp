@@ -8,7 +8,9 @@
 #include "Platform/Print/PdfPageFills.h"
 #include "PdfObjects.h"
 
+#include <QDir>
 #include <QHash>
+#include <QTemporaryFile>
 #include <QSet>
 
 #include <algorithm>
@@ -377,8 +379,40 @@ struct PdfTextLayerBuilder::Private {
     Codes codes;
     // One compressor for all the layer's streams (a page's text is a kilobyte or two).
     FlateStream deflater;
-    QList<PageText> pages; // empty data for a page without text
+    // Every page's text stream, written to a private file as the page is
+    // added (a long run would otherwise hold them all): a header of its size
+    // and kind, then the data; an empty one for a page without text.
+    QTemporaryFile pages;
+    bool pagesOpen = false;
+    bool pagesFailed = false;
+    qsizetype pageCount = 0;
     bool hasText = false;
+
+    void store(const PageText &page)
+    {
+        if (!pagesOpen && !pagesFailed) {
+            pages.setFileTemplate(QDir::tempPath() + QStringLiteral("/vp-textlayer-XXXXXX"));
+            pagesOpen = pages.open();
+            pagesFailed = !pagesOpen;
+        }
+        const quint32 header[2] = {quint32(page.data.size()), quint32(page.compressed) | quint32(page.hidesQtText) << 1};
+        if (pagesFailed || pages.write(reinterpret_cast<const char *>(header), sizeof header) != sizeof header ||
+            pages.write(page.data) != page.data.size())
+            pagesFailed = true;
+        ++pageCount;
+    }
+    // The pages in order, from the first; false when the file fails.
+    bool rewind() { return pagesOpen && !pagesFailed && pages.flush() && pages.seek(0); }
+    bool next(PageText &page)
+    {
+        quint32 header[2];
+        if (pages.read(reinterpret_cast<char *>(header), sizeof header) != sizeof header)
+            return false;
+        page.compressed = header[1] & 1;
+        page.hidesQtText = header[1] & 2;
+        page.data = pages.read(header[0]);
+        return page.data.size() == qsizetype(header[0]);
+    }
 };
 
 PdfTextLayerBuilder::PdfTextLayerBuilder(const QPageLayout &layout, int resolution) : d(std::make_unique<Private>())
@@ -409,13 +443,37 @@ void PdfTextLayerBuilder::addPage(const QList<TextLayerGlyph> &glyphs, const QLi
                 page.data = text;
         }
     }
-    d->pages.append(std::move(page));
+    d->store(page);
 }
 
-bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
+namespace {
+
+// The program of one of the fonts Qt embedded, as a reference ("n 0 R"):
+// the first font of the first resources that have one. Empty when none.
+QByteArray borrowedFontProgram(const Source &pdf, const Xref &x, const QList<int> &pages)
 {
-    if (!d->hasText)
-        return true;
+    for (int pageNumber : pages) {
+        const QByteArray page = objectBody(pdf, x, pageNumber);
+        const int resourcesNumber = refAfter(page, "/Resources");
+        const QByteArray resources =
+            resourcesNumber >= 0 ? objectBody(pdf, x, resourcesNumber) : textOf(page, valueOf(page, "/Resources"));
+        const QList<int> fonts = refsIn(viewOf(resources, valueOf(resources, "/Font")));
+        if (fonts.isEmpty())
+            continue;
+        const QByteArray font = objectBody(pdf, x, fonts.first());
+        const QList<int> descendants = refsIn(viewOf(font, valueOf(font, "/DescendantFonts")));
+        const QByteArray cidFont = descendants.isEmpty() ? font : objectBody(pdf, x, descendants.first());
+        const QByteArray descriptor = objectBody(pdf, x, refAfter(cidFont, "/FontDescriptor"));
+        const QByteArray program = textOf(descriptor, valueOf(descriptor, "/FontFile2"));
+        return program.endsWith('R') ? program : QByteArray();
+    }
+    return {};
+}
+
+} // namespace
+
+bool PdfTextLayerBuilder::appendLayer(const Source &pdf, Update &update, Error *error) const
+{
     Xref x;
     QList<int> pages;
     if (!readXref(pdf, x))
@@ -425,35 +483,25 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
         return setError(error, layerError(QStringLiteral("no page tree")));
     if (d->resolution <= 0)
         return setError(error, layerError(QStringLiteral("no resolution")));
+    if (!d->rewind())
+        return setError(error, layerError(QStringLiteral("its pages could not be kept")));
     // The layer's font: no glyphs of its own are ever painted (the text is
     // invisible), so it borrows the program of one of Qt's embedded fonts.
-    // (Found by Qt's search, made for a text this long, then read as a value.)
-    const qsizetype programKey = pdf.indexOf("/FontFile2");
-    QByteArray program = programKey < 0 ? QByteArray() : textOf(pdf, valueOf(pdf, "/FontFile2", programKey));
-    if (!program.endsWith('R'))
-        program.clear();
+    const QByteArray program = borrowedFontProgram(pdf, x, pages);
 
-    // The new objects are appended to the PDF in place; a failure cuts them
-    // off again, leaving the PDF as it was.
-    const qsizetype original = pdf.size();
-    const auto fail = [&](const QString &why) {
-        pdf.truncate(original);
-        return setError(error, layerError(why));
-    };
-    Update update(pdf, x.size);
-    // A page's objects come to a few hundred bytes besides its text.
-    qsizetype expected = 4096 + d->codes.texts.size() * 24;
-    for (const PageText &text : d->pages)
-        expected += text.data.isEmpty() ? 0 : text.data.size() + 1024;
-    update.expect(expected);
+    // A failure leaves the update unfinished, and the caller cuts it off.
+    const auto fail = [&](const QString &why) { return setError(error, layerError(why)); };
+    update.setFirstNew(x.size);
     const int type0H = update.reserve(), type0V = update.reserve(), cidFont = update.reserve(),
               descriptor = update.reserve(), toUnicode = update.reserve();
     const QByteArray fontEntries = "/VPTLH " + QByteArray::number(type0H) + " 0 R /VPTLV " +
                                    QByteArray::number(type0V) + " 0 R";
-    QSet<int> resourcesDone;
+    int resourcesDone = -1;
     int hidingStart = -1, plainStart = -1;
-    for (qsizetype i = 0; i < pages.size() && i < d->pages.size(); ++i) {
-        const PageText &text = d->pages[i];
+    PageText text;
+    for (qsizetype i = 0; i < pages.size() && i < d->pageCount; ++i) {
+        if (!d->next(text))
+            return fail(QStringLiteral("its pages could not be read back"));
         if (text.data.isEmpty())
             continue;
         QByteArray page = objectBody(pdf, x, pages[i]);
@@ -498,14 +546,23 @@ bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
     const QByteArray map = toUnicodeMap(codes);
     const QByteArray compressedMap = d->deflater.compress(map);
     update.writeStream(toUnicode, compressedMap.isEmpty() ? map : compressedMap, !compressedMap.isEmpty());
-    update.finish(x);
-    return true;
+    return update.finish(x) || fail(QStringLiteral("the update could not be written"));
+}
+
+bool PdfTextLayerBuilder::appendTo(QByteArray &pdf, Error *error) const
+{
+    if (!d->hasText)
+        return true;
+    return amendBytes(pdf, [&](const Source &source, Update &update) { return appendLayer(source, update, error); });
 }
 
 bool PdfTextLayerBuilder::appendToFile(const QString &path, Error *error) const
 {
+    if (!d->hasText)
+        return true;
     QString problem;
-    if (amendFile(path, [&](QByteArray &pdf) { return appendTo(pdf, error); }, &problem))
+    if (amendFile(path, [&](const Source &pdf, Update &update) { return appendLayer(pdf, update, error); },
+                  &problem))
         return true;
     return problem.isEmpty() ? false : setError(error, layerError(problem));
 }

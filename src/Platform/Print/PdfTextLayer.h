@@ -20,10 +20,14 @@
 #include <memory>
 
 namespace vp {
+namespace pdf {
+class Source;
+class Update;
+} // namespace pdf
 
 // The text layer built page by page while a run draws: each finished page
-// becomes its compressed text stream at once, so that a long run keeps a
-// few hundred bytes a page rather than every glyph it drew.
+// becomes its compressed text stream at once, kept in a private file, so
+// that a long run holds no more than the characters it has met.
 class PdfTextLayerBuilder {
 public:
     // For pages that Qt draws at resolution (dots per inch) with layout.
@@ -43,6 +47,7 @@ public:
     bool appendToFile(const QString &path, Error *error = nullptr) const;
 
 private:
+    bool appendLayer(const pdf::Source &pdf, pdf::Update &update, Error *error) const;
     struct PageText;
     struct Private;
     std::unique_ptr<Private> d;

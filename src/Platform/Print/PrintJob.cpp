@@ -64,10 +64,16 @@ void PrintJob::start()
             return;
         }
     }
-    // A PDF file gets its own text layer once it is written.
+    // A PDF file gets its own text layer once it is written; each finished
+    // page becomes its part of the layer at once.
     if (m_printer && m_disposition == JobDisposition::Save && m_printer->outputFormat() == QPrinter::PdfFormat &&
-        !m_printer->outputFileName().isEmpty())
+        !m_printer->outputFileName().isEmpty()) {
         m_textLayer = std::make_unique<TextLayerRecorder>(&target());
+        m_layerBuilder = std::make_unique<PdfTextLayerBuilder>(m_printer->pageLayout(), m_printer->resolution());
+        m_textLayer->setPageSink([builder = m_layerBuilder.get()](const QList<TextLayerGlyph> &page) {
+            builder->addPage(page);
+        });
+    }
     if (!m_painter.begin(&target())) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 14,
                         m_printer && m_disposition == JobDisposition::Spool
@@ -169,10 +175,11 @@ void PrintJob::finish(bool ok)
         if (!ok && m_printer && !m_jobFile)
             m_printer->abort();
         m_painter.end();
+        if (m_textLayer)
+            m_textLayer->finishPages();
         Error layerError;
-        if (ok && m_textLayer &&
-            !PdfTextLayer::appendToFile(m_jobFile ? m_jobFile->path() : m_printer->outputFileName(), *m_textLayer,
-                                        m_printer->pageLayout(), m_printer->resolution(), &layerError))
+        if (ok && m_layerBuilder &&
+            !m_layerBuilder->appendToFile(m_jobFile ? m_jobFile->path() : m_printer->outputFileName(), &layerError))
             qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
         // The template pages become the forms every page draws; a job file
         // that keeps them as pages is never delivered.
@@ -183,6 +190,7 @@ void PrintJob::finish(bool ok)
             ok = false;
     }
     m_textLayer.reset();
+    m_layerBuilder.reset();
     m_jobFile.reset();
     m_finished = true;
     m_succeeded = ok;

@@ -24,6 +24,7 @@ class QTimer;
 
 namespace vp {
 
+class PdfTextLayerBuilder;
 class PrinterJobFile;
 class TextLayerRecorder;
 
@@ -85,7 +86,8 @@ private:
     bool m_started = false, m_finished = false, m_succeeded = false, m_cancelled = false;
     bool m_inStep = false; // a step runs from the timer
     Error m_error;
-    std::unique_ptr<TextLayerRecorder> m_textLayer; // a PDF file's text layer
+    std::unique_ptr<TextLayerRecorder> m_textLayer;     // a PDF file's text, a page at a time
+    std::unique_ptr<PdfTextLayerBuilder> m_layerBuilder; // its text layer
     std::unique_ptr<PrinterJobFile> m_jobFile;      // a printer's job until it is delivered
 };
 

@@ -5,50 +5,33 @@
 #include "Platform/Graphics/PageMarks.h"
 #include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PdfTextLayer.h"
+#include "Platform/Print/PrintedFile.h"
 #include "PrintErrors.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QIODevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <optional>
 
 namespace vp {
-namespace {
 
-// The PDF as Qt's engine writes it, appended to a byte array. The engine
-// writes a page as hundreds of small pieces and counts the offsets itself;
-// a QBuffer would resize its array and look up its position for each one.
-class AppendingDevice : public QIODevice {
-public:
-    explicit AppendingDevice(QByteArray &data) : m_data(data) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        m_data.append(data, length);
-        return length;
-    }
-
-private:
-    QByteArray &m_data;
-};
-
-} // namespace
-
-bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error,
+bool PrintOperation::writePdf(const QString &drawn, const QString &path, SharedTemplates *templates, Error *error,
                               bool pageFills)
 {
-    // Written to memory first: the text layer is added to the finished PDF.
-    pdf.clear();
-    pdf.reserve(qsizetype(m_source.pageCount()) * 4096 + (1 << 20));
-    AppendingDevice buffer(pdf);
-    buffer.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    QPdfWriter writer(&buffer);
+    // Qt's engine writes each page to the file as it is finished; the text
+    // layer's pages go to a private file of their own, and both are joined
+    // by an update appended to the file once every page is drawn.
+    QFile file(drawn);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
+        return false;
+    }
+    QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("VarnoPellik"));
     writer.setTitle(QFileInfo(path).completeBaseName());
     writer.setResolution(1200);
@@ -80,20 +63,27 @@ bool PrintOperation::writePdf(QByteArray &pdf, const QString &path, SharedTempla
                                      templates ? PageLayer::Own : PageLayer::Whole);
     painter.end();
     textLayer.finishPages();
-    buffer.close();
+    const bool written = file.flush() && file.error() == QFileDevice::NoError;
+    file.close();
     if (!ok)
         return false;
+    if (!written) {
+        if (error)
+            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
+                                path);
+        return false;
+    }
     // A fill that something drawn after it covers would come out on top:
     // such a run is drawn again with every shape on Qt's pages.
     if (fills && fills->isSpoiled())
-        return writePdf(pdf, path, templates, error, false);
+        return writePdf(drawn, path, templates, error, false);
     // Without its own text layer the PDF still prints as drawn, unless fills
     // were left to the layer.
     Error layerError;
-    if (!layerBuilder.appendTo(pdf, &layerError)) {
+    if (!layerBuilder.appendToFile(drawn, &layerError)) {
         qWarning("%s", qUtf8Printable(layerError.localizedDescription()));
         if (fills && fills->hasFilled())
-            return writePdf(pdf, path, templates, error, false);
+            return writePdf(drawn, path, templates, error, false);
     }
     return true;
 }
@@ -117,22 +107,31 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
                                 path);
         return false;
     }
-    QByteArray pdf;
+    // Drawn in a private folder, then copied into the file that replaces path.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        if (error)
+            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, scratch.errorString()),
+                                path);
+        return false;
+    }
+    const QString drawn = scratch.filePath(QStringLiteral("drawn.pdf"));
     // With a single page nothing is shared.
     const bool share = m_source.pageCount() > 1 && m_source.sharedLayers().any();
     SharedTemplates templates;
-    bool ok = writePdf(pdf, path, share ? &templates : nullptr, error);
+    bool ok = writePdf(drawn, path, share ? &templates : nullptr, error);
     Error formsError;
-    if (ok && share && !PdfSharedForms::apply(pdf, templates.below, templates.above, &formsError)) {
+    if (ok && share && !PdfSharedForms::applyToFile(drawn, templates.below, templates.above, &formsError)) {
         // The shared drawing could not be kept as forms: every page is drawn whole instead.
         qWarning("%s", qUtf8Printable(formsError.localizedDescription()));
-        ok = writePdf(pdf, path, nullptr, error);
+        ok = writePdf(drawn, path, nullptr, error);
     }
-    if (ok && file.write(pdf) != pdf.size()) {
-        ok = false;
-        if (error)
-            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
-                                path);
+    if (ok) {
+        if (const QString problem = copyPrintedFile(drawn, file); !problem.isEmpty()) {
+            ok = false;
+            if (error)
+                *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, problem), path);
+        }
     }
     if (!ok) {
         file.cancelWriting();

@@ -51,12 +51,13 @@ private:
         int below = -1;
         int above = -1;
     };
-    // The PDF of every page in memory, with its text layer. With templates,
+    // Draws the PDF of every page into the file drawn (replaced), with its
+    // text layer; path is the file the user asked for. With templates,
     // the shared layers are drawn first on template pages of their own
     // (which PdfSharedForms turns into forms) and the pages' own drawing after.
     // With pageFills, shapes of many parts are written into the pages by us
     // (Platform/Graphics/PageMarks.h) rather than by Qt.
-    bool writePdf(QByteArray &pdf, const QString &path, SharedTemplates *templates, Error *error,
+    bool writePdf(const QString &drawn, const QString &path, SharedTemplates *templates, Error *error,
                   bool pageFills = true);
     bool run(QPrinter &printer, JobDisposition disposition, Error *error);
     // Takes the printer's paper, queue, file and copies; the page range.

@@ -2,6 +2,7 @@
 #include "Platform/Print/PrinterJobFile.h"
 
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Print/PrintedFile.h"
 
 #include <QFile>
 #include <QPrintEngine>
@@ -84,13 +85,17 @@ bool PrinterJobFile::deliver(Error *error)
     if (d->output.isEmpty())
         return submitToQueue(error);
     // The output file is replaced whole (synced, then renamed over it), or not at all.
-    QFile drawn(path());
     QSaveFile out(d->output);
-    if (!drawn.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(drawn.readAll()) < 0 ||
-        !FileIO::commitAtomically(out)) {
+    QString problem;
+    if (!out.open(QIODevice::WriteOnly))
+        problem = out.errorString();
+    else if (problem = copyPrintedFile(path(), out); !problem.isEmpty())
+        out.cancelWriting();
+    else
+        FileIO::commitAtomically(out, &problem);
+    if (!problem.isEmpty()) {
         if (error)
-            *error = jobError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(d->output, out.errorString()),
-                              out.errorString());
+            *error = jobError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(d->output, problem), problem);
         return false;
     }
     return true;

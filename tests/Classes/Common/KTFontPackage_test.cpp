@@ -152,6 +152,9 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     // No package: nothing to decipher.
     EXPECT_TRUE(KTCryptorUtil::decodeFontPackageToURL(work.path(), &error).isEmpty());
     EXPECT_EQ(error.code(), KTCryptorUtil::PackageNotFoundError);
+    // The alert shows the reason as it stands: in Japanese, not the table's key.
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("フォントパッケージが見つかりません")))
+        << qPrintable(error.localizedDescription());
     // A fonts folder to fill and no package: the installation fails after
     // making the fonts folder, and leaves no temporary folder.
     auto temporaryLeft = [&] {

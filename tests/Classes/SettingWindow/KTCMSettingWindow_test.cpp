@@ -20,8 +20,13 @@
 #include <QPushButton>
 #include <QAbstractItemModelTester>
 #include <QTableView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -248,4 +253,51 @@ TEST_F(SettingWindow, ReturnMovesTheFocusLikeTab)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->focusWidget(), first);
     EXPECT_EQ(last->text(), QStringLiteral("山田"));
+}
+
+TEST_F(SettingWindow, TheSenderFormShowsItsTopWhenItOpensAndForAnotherSender)
+{
+    const auto form = [](KTCMSettingWindowController *settings) {
+        return settings->window()->findChild<QScrollArea *>(QStringLiteral("SenderView"));
+    };
+    // Where the form shows and where its scroll thumb stands, as drawn.
+    const auto expectAtTop = [](QScrollArea *area, const char *when) {
+        QScrollBar *bar = area->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << when << ": the form is taller than its view";
+        EXPECT_EQ(bar->value(), 0) << when;
+        EXPECT_EQ(area->widget()->y(), 0) << when;
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+        EXPECT_EQ(thumb.top(), groove.top()) << when;
+    };
+    const auto scrollToBottom = [](QScrollArea *area) {
+        const QPointF at = area->viewport()->rect().center();
+        for (int i = 0; i < 20; ++i) {
+            QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(area->viewport(), &wheel);
+        }
+        ASSERT_EQ(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    };
+
+    KTCMSettingWindowController *settings = open("editSenderSetting:");
+    QCoreApplication::processEvents();
+    expectAtTop(form(settings), "opened");
+    scrollToBottom(form(settings));
+    clickRow(settings->window()->findChild<QTableView *>(QStringLiteral("SenderListView")), 3);
+    QCoreApplication::processEvents();
+    expectAtTop(form(settings), "another sender chosen");
+    scrollToBottom(form(settings));
+    closeWindow(settings);
+    settings = open("showSettingWindow:");
+    QCoreApplication::processEvents();
+    expectAtTop(form(settings), "opened again");
 }

@@ -10,6 +10,7 @@
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/FontCatalog.h"
+#include "Platform/Graphics/FontNameLanguageCache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,6 +96,67 @@ TEST(KTFontUtil, ListsTheInstalledJapaneseFamiliesAndKeepsTheVerdictsOfTheFirstR
     }
     EXPECT_EQ(KTFontUtil::availableJapaneseFontWithFontSize(12), japanese);
     EXPECT_EQ(verdicts().value(QStringLiteral("IPAGothic")), QVariant(true));
+}
+
+// The languages come from one read of each family's file, kept in the cache
+// folder: the sets agree with the name tables, and a later run (a fresh
+// cache object on the kept file) reads only a font it has not seen.
+TEST(KTFontUtil, ChineseAndForeignSetsFollowTheNameTablesReadOncePerFamily)
+{
+    const quint64 before = vp::FontCatalog::nameTableReads();
+    // A first run: both lists built, every family tested.
+    const QStringList families = KTFontUtil::availableFamilies(false);
+    KTFontUtil::availableJapaneseFontWithFontSize(12);
+    const quint64 firstRun = vp::FontCatalog::nameTableReads() - before;
+    EXPECT_GT(firstRun, 0u);
+    EXPECT_LE(firstRun, quint64(families.size()));
+
+    for (const QString &family : families) {
+        SCOPED_TRACE(qPrintable(family));
+        const std::optional<vp::FontFace> face = KTFontUtil::regularFaceOfFamily(family);
+        ASSERT_TRUE(face);
+        const QStringList languages = vp::FontCatalog::readFamilyNameLanguages(*face);
+        const bool chinese = languages.contains(QStringLiteral("zh-Hans")) || languages.contains(QStringLiteral("zh-Hant"));
+        const bool otherCjk = chinese || languages.contains(QStringLiteral("ko"))
+            || languages.contains(QStringLiteral("zh"));
+        EXPECT_EQ(KTFontUtil::isChaineseFontFamily(family), chinese);
+        EXPECT_EQ(KTFontUtil::isForeignCjkFontFamily(family), otherCjk && !languages.contains(QStringLiteral("ja")));
+    }
+    const struct {
+        const char *family;
+        bool chinese, foreign;
+    } known[] = {
+        {"Noto Sans CJK SC", true, true}, {"Noto Serif CJK TC", true, true}, {"Noto Sans CJK KR", false, true},
+        {"Noto Sans CJK JP", false, false}, {"IPAGothic", false, false},     {"DejaVu Sans", false, false},
+    };
+    for (const auto &k : known) {
+        EXPECT_EQ(KTFontUtil::isChaineseFontFamily(QString::fromLatin1(k.family)), k.chinese) << k.family;
+        EXPECT_EQ(KTFontUtil::isForeignCjkFontFamily(QString::fromLatin1(k.family)), k.foreign) << k.family;
+    }
+    EXPECT_EQ(KTFontUtil::localeDesignFontFamilyWithLocaleIdentifier(QStringLiteral("zh-Hans-CN")).contains(
+                  QStringLiteral("Noto Sans CJK SC")),
+              true);
+
+    // A later run on the kept cache file, with one font added: only that one is read.
+    const QString kept = vp::FontNameLanguageCache::defaultFilePath();
+    ASSERT_TRUE(QFileInfo::exists(kept));
+    QTemporaryDir later;
+    ASSERT_TRUE(QFile::copy(kept, later.filePath(QStringLiteral("font-name-languages.json"))));
+    const QByteArray savedCache = qgetenv("VARNO_CACHE_HOME");
+    qputenv("VARNO_CACHE_HOME", later.path().toLocal8Bit());
+    const QString added = later.filePath(QStringLiteral("VarnoLaterHei.ttf"));
+    QString why;
+    ASSERT_TRUE(fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, added, QStringLiteral("VarnoLaterHei"),
+                                              QStringLiteral("VarnoLaterHei-Regular"), {QStringLiteral("zh-Hant:後來黑體")},
+                                              &why))
+        << qPrintable(why);
+    ASSERT_TRUE(vp::FontCatalog::registerFontFile(added));
+    const quint64 beforeLater = vp::FontCatalog::nameTableReads();
+    EXPECT_TRUE(KTFontUtil::isChaineseFontFamily(QStringLiteral("VarnoLaterHei")));
+    EXPECT_TRUE(KTFontUtil::isForeignCjkFontFamily(QStringLiteral("VarnoLaterHei")));
+    EXPECT_TRUE(KTFontUtil::isChaineseFontFamily(QStringLiteral("Noto Sans CJK SC")));
+    EXPECT_EQ(vp::FontCatalog::nameTableReads() - beforeLater, 1u);
+    qputenv("VARNO_CACHE_HOME", savedCache);
 }
 
 TEST(KTFontUtil, FamilyListsAreBuiltAgainOnlyWhenTheFontSetChanged)

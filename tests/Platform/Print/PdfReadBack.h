@@ -2,6 +2,7 @@
 // -bbox, its pixels with pdftoppm; and its compressed streams, inflated.
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QProcess>
@@ -12,6 +13,13 @@
 #include <QStandardPaths>
 
 namespace pdfreadback {
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Whether poppler-utils' readers are on the path.
 inline bool popplerInstalled()

@@ -81,12 +81,6 @@ vp::PrintInfo postcard()
     return info;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class PdfSharedFormsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -132,7 +126,7 @@ TEST_F(PdfSharedFormsTest, SharedPagesReadBackAsPagesDrawnWhole)
         Cards shared;
         shared.shared = {c.below, c.above};
         const QString pdf = run(shared, QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
-        const QByteArray bytes = fileBytes(pdf);
+        const QByteArray bytes = pdfreadback::fileBytes(pdf);
         EXPECT_EQ(bytes.count("/Subtype /Form"), int(c.below) + int(c.above));
         EXPECT_EQ(bytes.contains("/VPSharedBelow"), c.below);
         EXPECT_EQ(bytes.contains("/VPSharedAbove"), c.above);
@@ -172,7 +166,7 @@ TEST_F(PdfSharedFormsTest, APrinterJobSharesItsDrawingToo)
     ASSERT_TRUE(test_support::printOnPrinterToEnd(operation, printer, &error))
         << error.localizedDescription().toStdString();
     EXPECT_EQ(operation.pagesDrawn(), 2);
-    const QByteArray bytes = fileBytes(pdf);
+    const QByteArray bytes = pdfreadback::fileBytes(pdf);
     EXPECT_EQ(bytes.count("/Subtype /Form"), 2);
     const QList<QImage> images = pdfreadback::pageImages(pdf, dir.filePath(QStringLiteral("printer")));
     const QList<pdfreadback::Page> text = pdfreadback::readPages(pdf);
@@ -194,7 +188,7 @@ TEST_F(PdfSharedFormsTest, ASinglePageIsDrawnWhole)
     Cards one;
     one.count = 1;
     one.shared = {true, true};
-    const QByteArray bytes = fileBytes(run(one, QStringLiteral("one.pdf")));
+    const QByteArray bytes = pdfreadback::fileBytes(run(one, QStringLiteral("one.pdf")));
     EXPECT_FALSE(bytes.contains("/Subtype /Form"));
     EXPECT_EQ(pdfreadback::readPages(dir.filePath(QStringLiteral("one.pdf"))).size(), 1);
 }

@@ -25,6 +25,10 @@ public:
     virtual vp::UndoManager *undoManager() = 0;
     // The contacts of the selected group after its filter (any order).
     virtual QList<ContactXMLItem *> arrangedContacts() = 0;
+    // While a big book's list fills in steps, arrangedContacts gives the part
+    // the list holds so far, and the window's selection keeps the contacts
+    // whose rows have not come yet.
+    virtual bool isFilling() { return false; }
     virtual QList<ContactXMLItem *> selectedContacts() = 0;
     virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
 

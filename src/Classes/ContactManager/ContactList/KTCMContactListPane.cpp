@@ -7,6 +7,7 @@
 #include "KTCMContactRowMenu.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMContactListColumns.h"
+#include "KTCMContactListFill.h"
 #include "KTCMNoDisclosureOutlineView.h"
 #include "KTCMListColumnSettings.h"
 #include "KTCMListTableView.h"
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -44,7 +46,22 @@ public:
     AddressBookHost(KTCMAddressBook *book, QWidget *window) : m_book(book), m_window(window) {}
     vp::ManagedObjectContext *managedObjectContext() override { return m_book->managedObjectContext(); }
     vp::UndoManager *undoManager() override { return m_book->undoManager(); }
-    QList<ContactXMLItem *> arrangedContacts() override { return m_book->arrangedContacts(); }
+    QList<ContactXMLItem *> arrangedContacts() override
+    {
+        return isFilling() ? m_fill->shownPart(wholeArranged()) : m_book->arrangedContacts();
+    }
+    bool isFilling() override { return m_fill && m_fill->isFilling(); }
+    // The shown group's contacts, kept while the list fills: each step would
+    // otherwise filter the whole book again. Forgotten when they change.
+    QList<ContactXMLItem *> wholeArranged()
+    {
+        if (!isFilling())
+            return m_book->arrangedContacts();
+        if (!m_arrangedWhileFilling)
+            m_arrangedWhileFilling = m_book->arrangedContacts();
+        return *m_arrangedWhileFilling;
+    }
+    void forgetArranged() { m_arrangedWhileFilling.reset(); }
     QList<ContactXMLItem *> selectedContacts() override { return m_book->selectedContacts(); }
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
     GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
@@ -84,8 +101,10 @@ public:
         box.exec();
     }
     int m_viewType = 0;
+    const KTCMContactListFill *m_fill = nullptr;
 
 private:
+    std::optional<QList<ContactXMLItem *>> m_arrangedWhileFilling;
     KTCMAddressBook *m_book;
     QWidget *m_window;
 };
@@ -134,8 +153,20 @@ struct KTCMContactListPane::Impl {
         if (QSet<ContactXMLItem *>(wanted.begin(), wanted.end()) != QSet<ContactXMLItem *>(shown.begin(), shown.end()))
             detail->selectContacts(wanted);
     }
+    // One step of the fill: the list shown holds more contacts, and the
+    // window's selection shows once its rows are there.
+    void reloadShown()
+    {
+        if (cardPanelActive) {
+            reloadDetail();
+        } else {
+            list->reload();
+            list->syncSelectionFromHost();
+        }
+    }
     vp::ScopedObserver arranged, selection;
     vp::CommandHandlers commands;
+    std::unique_ptr<KTCMContactListFill> fill;
 };
 
 KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
@@ -158,6 +189,7 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->arranged = vp::ScopedObserver(
         center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
                                    [this](const vp::Notification &n) {
+                                       d->host->forgetArranged();
                                        const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (d->cardPanelActive) {
                                            // Changed values only redraw the rows where they stand.
@@ -256,8 +288,30 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     connect(d->detail->outlineView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { updateOrganizationView(); });
     connect(d->detail->model(), &QAbstractItemModel::modelReset, this, [this] { updateOrganizationView(); });
+    // A big book's lists show its first contacts and fill from the event loop.
+    d->fill = std::make_unique<KTCMContactListFill>(
+        [this] { return d->host->wholeArranged().size(); }, [this] { d->reloadShown(); },
+        [this] {
+            // The list beside the card waits, as it does for any change, until it shows again.
+            d->host->forgetArranged();
+            d->reloadShown();
+            if (d->cardPanelActive)
+                updateOrganizationView();
+        });
+    d->host->m_fill = d->fill.get();
+    d->fill->start();
     d->list->enableRebuildDataTree();
     d->list->reload();
+}
+
+bool KTCMContactListPane::isFilling() const
+{
+    return d->fill->isFilling();
+}
+
+void KTCMContactListPane::finishFilling()
+{
+    d->fill->finishNow();
 }
 
 void KTCMContactListPane::updateOrganizationView()
@@ -273,6 +327,8 @@ KTCMContactListPane::~KTCMContactListPane()
     vp::CommandRouter::setCommandTarget(this, nullptr);
     d->arranged = {};
     d->selection = {};
+    d->host->m_fill = nullptr;
+    d->fill.reset();
     QWidget *detailView = d->detail->view();
     delete d->detail;
     delete detailView;

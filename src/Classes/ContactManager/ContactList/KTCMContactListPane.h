@@ -31,6 +31,12 @@ public:
     // makes the one that is still due (before the window shows).
     void beginDetailReloadBatch();
     void endDetailReloadBatch();
+    // A big book's lists hold its first contacts when the window shows and
+    // fill from the event loop (KTCMContactListFill); finishFilling brings
+    // every row in at once (for a command that needs every row).
+    bool isFilling() const;
+    void finishFilling();
+
     // The view type 0..5 of the window's view selector; reloads the list.
     void setViewType(int viewType);
     // The section mode 0..6 and the organization flag of the present view (stored in the book).

@@ -138,6 +138,11 @@ public:
             p->deleteSelectedContacts();
         return p;
     }
+    void finishFilling(QWidget *pane) override
+    {
+        if (auto *p = qobject_cast<KTCMContactListPane *>(pane))
+            p->finishFilling();
+    }
     std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane) override
     {
         auto *p = qobject_cast<KTCMContactListPane *>(pane);

@@ -188,6 +188,8 @@ void KTCMContactListSelectionSync::dropHiddenContactsFromHostSelection()
     // The rows kept their selection through the change by themselves; the
     // window's selection loses the contacts the list no longer shows (the
     // list may be idle beside the card, its own selection not the window's).
+    if (m_host->isFilling())
+        return;
     const QList<ContactXMLItem *> selected = m_host->selectedContacts();
     const QList<ContactXMLItem *> shown = m_rows->displayedContacts();
     const QSet<ContactXMLItem *> visible(shown.begin(), shown.end());

@@ -1,5 +1,6 @@
 #include "KTCMBackup.h"
 
+#include "Platform/Document/DocumentVersions.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/PrivateFiles.h"
@@ -77,7 +78,7 @@ QString versionTitle(const QString &backupPath)
 {
     const QFileInfo info(backupPath);
     const bool lastSaved = info.fileName().startsWith(QStringLiteral("_$lastSaved"));
-    return info.lastModified().toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QStringLiteral("  ") +
+    return vp::DocumentVersions::title(info.lastModified()) + QStringLiteral("  ") +
            (lastSaved ? QStringLiteral("最後に保存した版") : QStringLiteral("保存する前の版"));
 }
 

@@ -12,6 +12,7 @@
 #include "Classes/SettingWindow/KTCMPasswordWindowController.h"
 #include "Classes/Util/KTFontUtil.h"
 
+#include "Platform/Document/VersionChooser.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -27,11 +28,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QListWidget>
-#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -427,22 +425,10 @@ void KTCMMainWindow::browseDocumentVersions()
     if (g_versionChooser) {
         chosen = g_versionChooser(versions);
     } else {
-        QDialog dialog(QApplication::activeWindow());
-        dialog.setWindowTitle(displayName());
-        auto *layout = new QVBoxLayout(&dialog);
-        auto *list = new QListWidget(&dialog);
-        for (const QString &v : versions) {
-            auto *item = new QListWidgetItem(KTCMBackup::versionTitle(v), list);
-            item->setData(Qt::UserRole, v);
-        }
-        list->setCurrentRow(0);
-        layout->addWidget(list);
-        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        layout->addWidget(buttons);
-        if (dialog.exec() == QDialog::Accepted && list->currentItem())
-            chosen = list->currentItem()->data(Qt::UserRole).toString();
+        QList<vp::VersionChoice> choices;
+        for (const QString &v : versions)
+            choices.append({KTCMBackup::versionTitle(v), v});
+        chosen = vp::VersionChooser::choose(QApplication::activeWindow(), displayName(), choices);
     }
     if (chosen.isEmpty())
         return;

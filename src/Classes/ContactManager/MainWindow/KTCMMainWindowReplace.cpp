@@ -21,9 +21,12 @@ void KTCMMainWindowBookCommands::replaceInDocument()
     // group's contacts; every other contact of the book follows them in
     // "all contacts".
     QList<ContactXMLItem *> shown = book->arrangedContacts();
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared()) {
+        // Replacing goes over every row of the group, not the part shown so far.
+        factory->finishFilling(m_window.contactListPane());
         if (auto displayed = factory->displayedContacts(m_window.contactListPane()))
             shown = *displayed;
+    }
     QList<ContactXMLItem *> all = shown;
     const QSet<ContactXMLItem *> inList(shown.begin(), shown.end());
     for (ContactXMLItem *c : book->contacts())

@@ -74,6 +74,8 @@ public:
     // first and, in a tag, may remove from the tag only). False: the pane
     // does not handle it.
     virtual bool deleteSelectedContacts(QWidget *pane) { (void)pane; return false; }
+    // A pane still filling its rows from the event loop takes every contact now.
+    virtual void finishFilling(QWidget *pane) { (void)pane; }
     // The contacts of a pane in the order its rows show them (the detail
     // list's while the card is shown); none when the pane cannot tell.
     virtual std::optional<QList<ContactXMLItem *>> displayedContacts(QWidget *pane)

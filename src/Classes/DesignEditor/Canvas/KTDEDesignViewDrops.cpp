@@ -32,6 +32,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <limits>
+
 namespace {
 
 enum class DropKind { None, Color, PhotoPanel, Image, FileURL, Promised, ClipArt };
@@ -211,6 +213,9 @@ void KTDEDesignViewClipboard::dropPromisedFile(const QString &path, QPointF at)
     const std::weak_ptr<KTDEObject> targetLife = lifeOf(target);
     auto waiter = std::make_shared<KTDETempImageController>();
     waiter->setPollIntervalMs(m_promisedFilePollMs);
+    // Bounded by the time-out on the program's clock alone, whatever the
+    // poll interval, as the picture well's wait is.
+    waiter->setMaxPolls(std::numeric_limits<int>::max());
     waiter->setImagePath(path);
     m_promisedFileWaits << waiter;
     // The window takes nothing else while the file is awaited: the picture

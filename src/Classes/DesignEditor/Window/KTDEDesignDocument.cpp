@@ -9,7 +9,10 @@
 #include "Classes/Util/KTWindowControllerUtil.h"
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "KTLog/KTLog.h"
+#include "Platform/Document/VersionChooser.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Paths.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QAction>
@@ -39,6 +42,17 @@ KTDEDesignDocument::KTDEDesignDocument(QObject *parent) : vp::Document(parent), 
             // A disabled entry says why when the pointer rests on it.
             if (entry)
                 entry->setToolTip(on ? entry->text() : QStringLiteral("保存した後の変更がないため、戻せません。"));
+            return on;
+        });
+    commands().add(
+        QStringLiteral("browseDocumentVersions:"), [this](QAction *) { browseVersionsFromMenu(); },
+        [this](QAction *entry) {
+            const bool saved = !filePath().isEmpty();
+            const bool on = saved && m_design->validateMenuItem(QStringLiteral("browseDocumentVersions:"));
+            if (entry)
+                entry->setToolTip(on      ? entry->text()
+                                  : saved ? QStringLiteral("フルスクリーン表示の間は使えません。")
+                                          : QStringLiteral("まだ保存していないデザインです。"));
             return on;
         });
 }
@@ -85,6 +99,80 @@ void KTDEDesignDocument::revertFromMenu()
     QMessageBox failed(QMessageBox::Warning, displayName(), error.localizedDescription(), QMessageBox::Ok, parent);
     failed.setObjectName(QStringLiteral("RevertFailure"));
     failed.exec();
+}
+
+void KTDEDesignDocument::browseVersionsFromMenu()
+{
+    m_design->closing().revertVersionOperationAPI(KTWindowControllerUtil::activeFrontWindow());
+    QWidget *parent = windowOf(this);
+    const QList<vp::DocumentVersion> versions = documentVersions();
+    if (versions.isEmpty()) {
+        QMessageBox none(QMessageBox::Information, displayName(), vp::localizedString(QStringLiteral("No Versions Message")),
+                         QMessageBox::Ok, parent);
+        none.setObjectName(QStringLiteral("NoVersions"));
+        none.exec();
+        return;
+    }
+    QList<vp::VersionChoice> choices;
+    for (const vp::DocumentVersion &v : versions)
+        choices.append({vp::DocumentVersions::title(v.saved), v.path});
+    const QString chosen = vp::VersionChooser::choose(parent, displayName(), choices);
+    if (chosen.isEmpty())
+        return;
+    vp::Error error;
+    if (restoreDocumentVersion(chosen, &error) || error.isNull() ||
+        error.userInfo().value(QString::fromLatin1(vp::UserToldErrorKey)).toBool())
+        return;
+    QMessageBox failed(QMessageBox::Warning, displayName(), error.localizedDescription(), QMessageBox::Ok, parent);
+    failed.setObjectName(QStringLiteral("RestoreFailure"));
+    failed.exec();
+}
+
+QList<vp::DocumentVersion> KTDEDesignDocument::documentVersions() const
+{
+    if (filePath().isEmpty())
+        return {};
+    return vp::DocumentVersions(filePath()).versions();
+}
+
+void KTDEDesignDocument::prv_keepUnsavedChanges()
+{
+    vp::PrivateTemporaryDirectory scratch(QStringLiteral("design-version"));
+    if (!scratch.isValid())
+        return;
+    const QString copy = scratch.filePath(QFileInfo(filePath()).fileName());
+    vp::Error why;
+    if (!m_design->store().writeSafelyToURL(copy, fileType(), KTDESaveOperation::SaveTo, &why)) {
+        KTAppLogError(QStringLiteral("The unsaved design was not kept as a version: %1").arg(why.localizedDescription()));
+        return;
+    }
+    QString problem;
+    if (vp::DocumentVersions(filePath()).keep(copy, vp::Clock::now(), &problem).isEmpty() && !problem.isEmpty())
+        KTAppLogError(QStringLiteral("The unsaved design was not kept as a version: %1").arg(problem));
+}
+
+bool KTDEDesignDocument::restoreDocumentVersion(const QString &versionPath, vp::Error *error)
+{
+    if (filePath().isEmpty())
+        return false;
+    const vp::DocumentVersions versions(filePath());
+    if (!versions.offers(versionPath))
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
+                                             QStringLiteral("この版は壊れているため、戻せません。")));
+    // Nothing is lost: the file as it is, and what was changed since, stay
+    // within reach as versions of their own.
+    QString problem;
+    if (versions.keepCurrentFile(&problem).isEmpty() && !problem.isEmpty())
+        KTAppLogError(QStringLiteral("The design file was not kept as a version: %1").arg(problem));
+    if (isDocumentEdited())
+        prv_keepUnsavedChanges();
+    if (!m_design->closing().revertToContentsOfURL(versionPath, fileType(), error))
+        return false;
+    if (undoManager())
+        undoManager()->removeAllActions();
+    // The version is now the design; its file follows with the next save.
+    updateChangeCount(ChangeDone);
+    return true;
 }
 
 // The windows (children of this object) go after the design; they hold it
@@ -240,7 +328,20 @@ bool KTDEDesignDocument::writeToFile(const QString &path, const QString &type, S
                                      vp::Error *error)
 {
     const bool own = !filePath().isEmpty() && QFileInfo(filePath()) == QFileInfo(path);
-    return m_design->store().writeSafelyToURL(path, type, designSaveOperation(operation, own), error);
+    // The design file this save replaces stays as a version (not the
+    // autosave copy beside it).
+    QString kept;
+    if ((operation != AutosaveOperation || own) && QFileInfo(path).isFile()) {
+        QString problem;
+        kept = vp::DocumentVersions(path).keepCurrentFile(&problem);
+        if (kept.isEmpty() && !problem.isEmpty())
+            KTAppLogError(QStringLiteral("The replaced design was not kept as a version: %1").arg(problem));
+    }
+    const bool ok = m_design->store().writeSafelyToURL(path, type, designSaveOperation(operation, own), error);
+    // A failed save left the file as it was: the copy would only repeat it.
+    if (!ok && !kept.isEmpty())
+        vp::DocumentVersions(path).remove(kept);
+    return ok;
 }
 
 void KTDEDesignDocument::makeWindowControllers()

@@ -5,6 +5,7 @@
 // types of the application's Info.plist.
 #pragma once
 #include "Classes/DesignEditor/KTDEDocument.h"
+#include "Platform/Document/DocumentVersions.h"
 #include "Platform/UI/Document.h"
 
 #include <memory>
@@ -29,6 +30,15 @@ public:
     // keeps the window open: キャンセル, a cancelled save panel or a failed save.
     bool shouldCloseFromWindow();
     bool revertToSaved(vp::Error *error) override;
+    // The earlier versions of the design's file that can be restored,
+    // newest first (a save that replaces the file keeps what was there).
+    QList<vp::DocumentVersion> documentVersions() const;
+    // Puts the version in place of the design, as a revert reads its file:
+    // the items go, the version is read, undo is empty and the design counts
+    // as edited; the file itself changes with the next save. The file and any
+    // unsaved changes are kept as versions first. A version that cannot be
+    // read leaves the design as it was and answers false with the error.
+    bool restoreDocumentVersion(const QString &versionPath, vp::Error *error);
     // A save keeps the Save command from starting another until it is done.
     bool save(vp::Error *error) override;
     vp::CommandResponse validateCommand(const QString &command, QAction *action) override;
@@ -51,6 +61,10 @@ private:
     static void prv_tellWhyNotOpened(const QString &path, const vp::Error &why);
     // "Revert to saved" of the design window's menu: asks first.
     void revertFromMenu();
+    // "Browse versions" of the menu: the usage report, then the chooser.
+    void browseVersionsFromMenu();
+    // Keeps the unsaved state of the design as a version of its file.
+    void prv_keepUnsavedChanges();
     // The type of current design files ("vrd29"), retyping older ones.
     static QString currentTypeName();
     std::unique_ptr<KTDEDocument> m_design;

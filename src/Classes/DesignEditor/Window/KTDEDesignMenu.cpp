@@ -198,8 +198,12 @@ void fill(QMenuBar *bar)
     QAction *revert = router.action(QStringLiteral("revertDocumentToSaved:"), QStringLiteral("保存した状態に戻す"));
     if (revert->toolTip().isEmpty() || revert->toolTip() == revert->text())
         revert->setToolTip(QStringLiteral("保存した後の変更がないため、戻せません。"));
+    QAction *versions = router.action(QStringLiteral("browseDocumentVersions:"), QStringLiteral("以前の版を表示…"));
+    if (versions->toolTip().isEmpty() || versions->toolTip() == versions->text())
+        versions->setToolTip(QStringLiteral("まだ保存していないデザインです。"));
     file->insertActions(before,
                         {revert,
+                         versions,
                          separator(),
                          router.action(QStringLiteral("runPageLayout:"), QStringLiteral("用紙設定…"),
                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)),

@@ -356,6 +356,15 @@ bool KTDEDesignWindowController::hasKTDEItemOnDesign() const
 bool KTDEDesignWindowController::isHandPenMode() const { return m_modes && m_modes->isHandPenMode(); }
 bool KTDEDesignWindowController::isInQuickHelp() const { return m_quickHelp && m_quickHelp->isInQuickHelp(); }
 
+bool KTDEDesignWindowController::isWindowFullScreen() const
+{
+    // A window that is not loaded yet is not made for the question.
+    if (!isWindowLoaded())
+        return false;
+    QMainWindow *shown = const_cast<KTDEDesignWindowController *>(this)->window();
+    return shown && shown->isFullScreen();
+}
+
 bool KTDEDesignWindowController::validatePrintDocument() const { return !isHandPenMode(); }
 
 bool KTDEDesignWindowController::validateNetPrintDocument() const

@@ -77,6 +77,8 @@ public:
     void checkPrintableArea() override;
     KTDEDesignViewInterface *designView() const override;
     bool isInQuickHelp() const override;
+    // Revert and the earlier versions wait while the window fills the screen.
+    bool isWindowFullScreen() const override;
     // Template edit mode: on when the "__edit_mode__" marker lies beside
     // the application, read when the window is built.
     bool isEditMode() const override { return m_isEditMode; }

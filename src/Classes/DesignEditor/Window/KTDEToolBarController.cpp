@@ -77,8 +77,10 @@ KTDEToolBarController *KTDEToolBarController::install(KTDEDesignWindowController
     bar->setWindowTitle(text("DesignToolbar"));
     mainWindow->addToolBar(bar);
     auto *controller = new KTDEToolBarController(window, bar);
-    // Sized from the parameter list, then as the user customised it.
+    // Sized from the parameter list, showing the default set, then as the
+    // user customised it.
     bar->setSizeMode(KTDEToolbar::SizeModeRegular);
+    bar->setVisibleItemIdentifiers(defaultItemIdentifiers());
     bar->restoreConfiguration();
     bar->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar, &QWidget::customContextMenuRequested, controller, [controller, bar](const QPoint &at) {
@@ -171,6 +173,15 @@ KTDEToolBarController::KTDEToolBarController(KTDEDesignWindowController *window,
     if (KTDEDesignView *canvas = m_window->canvas())
         connect(canvas, &KTDEDesignView::selectionDidChange, this, [this] { validateToolbarItems(); });
     validateToolbarItems();
+}
+
+QStringList KTDEToolBarController::defaultItemIdentifiers()
+{
+    // What fits the window's default width without an overflow menu: making
+    // items, print and share. Arranging (flip, order, align, group), mask
+    // removal, the example sentences, QR codes and JPEG export are in the
+    // design and file menus, and the customisation palette adds them here.
+    return {kAddDesign, kScale, kViewOp, kText, kAddPicture, kDecoration, kStamp, kShape, kMask, kPrint, kSharing};
 }
 
 QString KTDEToolBarController::textItemClassForTag(int tag)
@@ -452,8 +463,6 @@ QMenu *KTDEToolBarController::addPullDown(const char *identifier, const char *ti
     if (!face.isNull())
         a->setIcon(face);
     m_toolbar->addAction(a);
-    if (auto *button = qobject_cast<QToolButton *>(m_toolbar->widgetForAction(a)))
-        button->setPopupMode(QToolButton::InstantPopup);
     return menu;
 }
 

@@ -30,6 +30,9 @@ public:
     // it, with its context menu; the controller is a child of the toolbar.
     static KTDEToolBarController *install(KTDEDesignWindowController *window, QMainWindow *mainWindow);
 
+    // The items a new toolbar shows, in order; the others wait in the
+    // customisation palette.
+    static QStringList defaultItemIdentifiers();
     // The item classes behind the tags of the text and shape pull-downs.
     static QString textItemClassForTag(int tag);
     static QString shapeClassForTag(int tag);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QActionEvent>
 #include <QToolButton>
 
 #include <cmath>
@@ -143,6 +144,16 @@ QIcon KTDEAssetImage(const QString &name)
 KTDEToolbar::KTDEToolbar(const QString &identifier, QWidget *parent) : QToolBar(parent)
 {
     setObjectName(identifier);
+}
+
+void KTDEToolbar::actionEvent(QActionEvent *event)
+{
+    QToolBar::actionEvent(event);
+    // A pull-down opens its menu on a click anywhere on it, however often
+    // the customisation adds it anew (a new button each time).
+    if (event->type() == QEvent::ActionAdded && event->action()->menu())
+        if (auto *button = qobject_cast<QToolButton *>(widgetForAction(event->action())))
+            button->setPopupMode(QToolButton::InstantPopup);
 }
 
 QSize KTDEToolbar::minimumSizeOfItem(QToolBar *toolbar, QAction *item)

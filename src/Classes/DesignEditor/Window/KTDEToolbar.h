@@ -57,6 +57,9 @@ public:
     void restoreConfiguration();
     QString configurationKey() const;
 
+protected:
+    void actionEvent(QActionEvent *event) override;
+
 private:
     QVariantMap parameterList();
     void adjustItems(int sizeMode, int displayMode);

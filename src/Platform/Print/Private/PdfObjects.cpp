@@ -1,7 +1,10 @@
 // Reading and amending the PDFs that Qt's PDF engine writes.
 #include "PdfObjects.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <charconv>
@@ -250,52 +253,156 @@ qint64 entryOffset(const char *line)
     return n;
 }
 
+// A source read forward a block at a time, for the cross-reference
+// sections (twenty bytes an object: megabytes for a long run).
+class Reader {
+public:
+    Reader(const Source &pdf, qint64 at) : m_pdf(pdf), m_at(at) {}
+    // At least n bytes from the position (fewer at the end).
+    QByteArrayView peek(qsizetype n)
+    {
+        if (m_block.size() - m_used < n) {
+            const qsizetype kept = m_block.size() - m_used;
+            m_block = m_block.mid(m_used) + m_pdf.read(m_at + m_block.size(), std::max<qint64>(n, 1 << 16) - kept);
+            m_at += m_used;
+            m_used = 0;
+        }
+        return QByteArrayView(m_block).sliced(m_used, std::min<qsizetype>(n, m_block.size() - m_used));
+    }
+    void skip(qsizetype n) { m_used += n; }
+    void skipSpaces()
+    {
+        for (QByteArrayView v = peek(64); !v.isEmpty(); v = peek(64)) {
+            qsizetype i = 0;
+            while (i < v.size() && isSpace(v[i]))
+                ++i;
+            skip(i);
+            if (i < v.size())
+                return;
+        }
+    }
+    qint64 number()
+    {
+        skipSpaces();
+        qsizetype p = 0;
+        const QByteArrayView v = peek(32);
+        const qint64 n = numberAt(v, p);
+        skip(p);
+        return n;
+    }
+    qint64 position() const { return m_at + m_used; }
+
+private:
+    const Source &m_pdf;
+    qint64 m_at;         // where the block starts
+    QByteArray m_block;
+    qsizetype m_used = 0; // of the block
+};
+
 // One cross-reference section at start: its entries that no newer section
 // gave (the newest version wins), and its trailer's text.
-bool readSection(const QByteArray &pdf, qint64 start, Xref &x, QByteArrayView &trailer)
+bool readSection(const Source &pdf, qint64 start, Xref &x, QByteArray &trailer)
 {
-    const QByteArrayView all(pdf);
-    if (start <= 0 || start >= all.size() || !all.sliced(start).startsWith("xref"))
+    if (start <= 0 || start >= pdf.size() || pdf.read(start, 4) != "xref")
         return false;
-    qsizetype p = start + 4;
-    for (int guard = 0; guard < 100000; ++guard) {
-        while (p < all.size() && isSpace(all[p]))
-            ++p;
-        if (p >= all.size())
+    Reader in(pdf, start + 4);
+    for (int guard = 0; guard < 10000000; ++guard) {
+        in.skipSpaces();
+        const QByteArrayView next = in.peek(7);
+        if (next.isEmpty())
             return false;
-        if (all.sliced(p).startsWith("trailer"))
+        if (next.startsWith("trailer"))
             break;
-        const qint64 first = numberAt(all, p), count = numberAt(all, p);
+        const qint64 first = in.number(), count = in.number();
         if (first < 0 || count < 0 || count > 10000000 || first + count > MaxObjects + 1)
             return false;
-        while (p < all.size() && isSpace(all[p]))
-            ++p;
-        if (p + count * 20 > all.size())
+        in.skipSpaces();
+        if (in.position() + count * 20 > pdf.size())
             return false;
         if (x.offsets.size() < first + count)
             x.offsets.resize(first + count, -1);
-        for (qint64 i = 0; i < count; ++i, p += 20) {
-            const char *line = all.data() + p;
-            qint64 &offset = x.offsets[first + i];
-            if (line[17] == 'n' && offset < 0)
-                offset = entryOffset(line);
+        for (qint64 i = 0; i < count;) {
+            const qint64 n = std::min<qint64>(count - i, 4096);
+            const QByteArrayView lines = in.peek(n * 20);
+            if (lines.size() < n * 20)
+                return false;
+            for (qint64 k = 0; k < n; ++k, ++i) {
+                const char *line = lines.data() + k * 20;
+                qint64 &offset = x.offsets[first + i];
+                if (line[17] == 'n' && offset < 0)
+                    offset = entryOffset(line);
+            }
+            in.skip(n * 20);
         }
     }
-    const qsizetype end = all.indexOf("startxref", p);
-    trailer = all.sliced(p, (end < 0 ? all.size() : end) - p);
+    const qint64 from = in.position();
+    const QByteArray text = pdf.read(from, 4096);
+    const qsizetype end = text.indexOf("startxref");
+    trailer = end < 0 ? text : text.left(end);
     return true;
+}
+
+// The object at number from "obj" to before "endobj" or "stream", read a
+// piece at a time from its start; where it starts in *objAt.
+QByteArray objectText(const Source &pdf, const Xref &x, int number, qint64 *objAt = nullptr)
+{
+    const qint64 at = x.offsetOf(number);
+    if (at < 0 || at >= pdf.size())
+        return {};
+    QByteArray text = pdf.read(at, 1024);
+    const qsizetype obj = find(QByteArrayView(text).first(std::min<qsizetype>(text.size(), 35)), "obj");
+    if (obj < 0)
+        return {};
+    for (qint64 searched = obj + 3;;) {
+        // A keyword may straddle the pieces: the search goes back over its length.
+        const qsizetype from = std::max<qsizetype>(obj + 3, searched - 6);
+        const qsizetype end = find(text, "endobj", from), stream = find(text, "stream", from);
+        const qsizetype stop = end < 0 ? stream : stream < 0 ? end : std::min(end, stream);
+        if (stop >= 0) {
+            if (objAt)
+                *objAt = at + obj;
+            return text.sliced(obj + 3, stop - obj - 3);
+        }
+        searched = text.size();
+        const QByteArray more = pdf.read(at + text.size(), std::max<qint64>(text.size(), 1024));
+        if (more.isEmpty() || text.size() > (64 << 20))
+            return {};
+        text += more;
+    }
 }
 
 } // namespace
 
-bool readXref(const QByteArray &pdf, Xref &x)
+QByteArray BytesSource::read(qint64 at, qint64 n) const
 {
-    const qsizetype sx = pdf.lastIndexOf("startxref");
+    if (at < 0 || at >= m_pdf.size() || n <= 0)
+        return {};
+    return m_pdf.mid(at, std::min<qint64>(n, m_pdf.size() - at));
+}
+
+FileSource::FileSource(const QString &path) : m_file(path)
+{
+    if (m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        m_size = m_file.size();
+}
+
+QByteArray FileSource::read(qint64 at, qint64 n) const
+{
+    if (at < 0 || at >= m_size || n <= 0 || !m_file.seek(at))
+        return {};
+    return m_file.read(std::min<qint64>(n, m_size - at));
+}
+
+bool readXref(const Source &pdf, Xref &x)
+{
+    const qint64 tailFrom = std::max<qint64>(0, pdf.size() - 1024);
+    const QByteArray tail = pdf.read(tailFrom, 1024);
+    const qsizetype sx = tail.lastIndexOf("startxref");
     if (sx < 0)
         return false;
     qsizetype p = sx + 9;
-    x.start = numberAt(pdf, p);
-    QByteArrayView trailer;
+    x.start = numberAt(tail, p);
+    QByteArray trailer;
     if (!readSection(pdf, x.start, x, trailer))
         return false;
     x.size = viewOf(trailer, valueOf(trailer, "/Size")).toInt();
@@ -317,35 +424,16 @@ bool readXref(const QByteArray &pdf, Xref &x)
     return x.size > 0 && !x.root.isEmpty();
 }
 
-QByteArrayView objectView(const QByteArray &pdf, const Xref &x, int number)
+QByteArray objectBody(const Source &pdf, const Xref &x, int number)
 {
-    const qint64 at = x.offsetOf(number);
-    const QByteArrayView all(pdf);
-    if (at < 0 || at >= all.size())
-        return {};
-    const qsizetype obj = find(all.sliced(at, std::min<qsizetype>(all.size() - at, 35)), "obj");
-    if (obj < 0)
-        return {};
-    const qsizetype objAt = at + obj;
-    qsizetype end = find(all, "endobj", objAt);
-    if (end < 0)
-        return {};
-    const qsizetype stream = find(all.sliced(objAt, end - objAt), "stream");
-    if (stream >= 0)
-        end = objAt + stream;
-    return all.sliced(objAt + 3, end - objAt - 3);
+    return objectText(pdf, x, number);
 }
 
-QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number)
-{
-    return objectView(pdf, x, number).toByteArray();
-}
-
-bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth)
+bool collectPages(const Source &pdf, const Xref &x, int node, QList<int> &pages, int depth)
 {
     if (depth > 64 || pages.size() > 1000000)
         return false;
-    const QByteArrayView body = objectView(pdf, x, node);
+    const QByteArray body = objectBody(pdf, x, node);
     if (body.isEmpty())
         return false;
     if (viewOf(body, valueOf(body, "/Type")) != "/Pages") {
@@ -358,41 +446,14 @@ bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pa
     return true;
 }
 
-bool streamData(const QByteArray &pdf, const Xref &x, int number, QByteArray &data)
+bool inflated(QByteArrayView compressed, QByteArray &data)
 {
-    const QByteArrayView dictionary = objectView(pdf, x, number);
-    const qint64 at = x.offsetOf(number);
-    if (dictionary.isEmpty() || at < 0)
-        return false;
-    const qsizetype keyword = pdf.indexOf("stream", pdf.indexOf("obj", at) + 3);
-    if (keyword < 0)
-        return false;
-    qsizetype from = keyword + 6;
-    if (from < pdf.size() && pdf.at(from) == '\r')
-        ++from;
-    if (from < pdf.size() && pdf.at(from) == '\n')
-        ++from;
-    const QByteArrayView lengthValue = viewOf(dictionary, valueOf(dictionary, "/Length"));
-    qint64 length = -1;
-    if (lengthValue.endsWith('R'))
-        length = objectView(pdf, x, refNumber(lengthValue)).trimmed().toLongLong();
-    else
-        length = lengthValue.toLongLong();
-    if (length < 0 || from + length > pdf.size())
-        return false;
-    const QByteArrayView filter = viewOf(dictionary, valueOf(dictionary, "/Filter"));
-    if (filter.isEmpty()) {
-        data = pdf.mid(from, length);
-        return true;
-    }
-    if (filter != "/FlateDecode")
-        return false;
     // Inflated a piece at a time: the stream does not say its decoded size.
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
-    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(pdf.constData() + from));
-    z.avail_in = uInt(length);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.data()));
+    z.avail_in = uInt(compressed.size());
     data.clear();
     char piece[16384];
     int status = Z_OK;
@@ -407,6 +468,40 @@ bool streamData(const QByteArray &pdf, const Xref &x, int number, QByteArray &da
     }
     inflateEnd(&z);
     return status == Z_STREAM_END;
+}
+
+bool streamData(const Source &pdf, const Xref &x, int number, QByteArray &data)
+{
+    qint64 objAt = -1;
+    const QByteArray dictionary = objectText(pdf, x, number, &objAt);
+    if (dictionary.isEmpty())
+        return false;
+    // The keyword ends the dictionary read: the data follows its line end.
+    qint64 from = objAt + 3 + dictionary.size();
+    const QByteArray keyword = pdf.read(from, 8);
+    if (!keyword.startsWith("stream"))
+        return false;
+    from += 6;
+    if (keyword.size() > 6 && keyword.at(6) == '\r')
+        ++from;
+    if (pdf.read(from, 1) == "\n")
+        ++from;
+    const QByteArrayView lengthValue = viewOf(dictionary, valueOf(dictionary, "/Length"));
+    qint64 length = -1;
+    if (lengthValue.endsWith('R'))
+        length = objectBody(pdf, x, refNumber(lengthValue)).trimmed().toLongLong();
+    else
+        length = lengthValue.toLongLong();
+    if (length < 0 || from + length > pdf.size())
+        return false;
+    const QByteArrayView filter = viewOf(dictionary, valueOf(dictionary, "/Filter"));
+    if (filter.isEmpty()) {
+        data = pdf.read(from, length);
+        return true;
+    }
+    if (filter != "/FlateDecode")
+        return false;
+    return inflated(pdf.read(from, length), data);
 }
 
 bool addToSubdictionary(QByteArray &dictionary, QByteArrayView key, QByteArrayView entries)
@@ -454,18 +549,20 @@ bool wrapContents(QByteArray &page, int before, int after)
     return true;
 }
 
-bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, QByteArrayView key,
-                      QByteArrayView entries, Update &update, QSet<int> &written)
+bool addPageResources(const Source &pdf, const Xref &x, QByteArray &page, QByteArrayView key,
+                      QByteArrayView entries, Update &update, int &lastWritten)
 {
     const int resources = refAfter(page, "/Resources");
     if (resources >= 0) {
-        if (written.contains(resources))
+        if (resources == lastWritten)
             return true;
+        if (resources < lastWritten)
+            return false; // shared with a page further back: not Qt's
         QByteArray dictionary = objectBody(pdf, x, resources);
         if (dictionary.isEmpty() || !addToSubdictionary(dictionary, key, entries))
             return false;
         update.write(resources, QByteArrayView(dictionary).trimmed());
-        written.insert(resources);
+        lastWritten = resources;
         return true;
     }
     const Span inPlace = valueOf(page, "/Resources");
@@ -476,63 +573,80 @@ bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, QB
     return true;
 }
 
-bool amendFile(const QString &path, const std::function<bool(QByteArray &)> &amend, QString *fileError)
+bool amendFile(const QString &path, const Amend &amend, QString *fileError)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *fileError = file.errorString();
+    const FileSource pdf(path);
+    if (!pdf.isOpen()) {
+        *fileError = pdf.errorString();
         return false;
     }
-    QByteArray pdf = file.readAll();
-    file.close();
-    const qsizetype original = pdf.size();
-    if (!amend(pdf))
-        return false;
-    if (pdf.size() == original)
-        return true;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
-        file.write(pdf.constData() + original, pdf.size() - original) != pdf.size() - original || !file.flush()) {
-        *fileError = file.errorString();
+    const qint64 original = pdf.size();
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        *fileError = out.errorString();
         return false;
     }
+    bool ok = false;
+    {
+        Update update(out, original, original > 0 ? pdf.read(original - 1, 1).at(0) : '\n', 0);
+        ok = amend(pdf, update);
+        if (ok && (update.failed() || !out.flush())) {
+            *fileError = out.errorString();
+            ok = false;
+        }
+    }
+    if (!ok)
+        out.resize(original); // what amend wrote is cut off again
+    return ok;
+}
+
+bool amendBytes(QByteArray &pdf, const Amend &amend)
+{
+    QByteArray added;
+    QBuffer out(&added);
+    out.open(QIODevice::WriteOnly);
+    const BytesSource source(pdf);
+    Update update(out, pdf.size(), pdf.isEmpty() ? '\n' : pdf.back(), 0);
+    if (!amend(source, update) || update.failed())
+        return false;
+    out.close();
+    pdf += added;
     return true;
 }
 
-Update::Update(QByteArray &pdf, int firstNew) : m_pdf(pdf), m_next(firstNew)
+// The section's entries: the subsections finished, in a private file as
+// their text, and the run of consecutive numbers being written.
+struct Update::Entries {
+    QTemporaryFile done;
+    bool open = false;
+    int runFirst = -1;
+    QByteArray run; // twenty bytes an entry
+    qint64 runCount = 0;
+};
+
+Update::Update(QIODevice &out, qint64 pdfSize, char lastByte, int firstNew)
+    : m_out(out), m_at(pdfSize), m_next(firstNew), m_entries(std::make_unique<Entries>())
 {
-    if (!m_pdf.endsWith('\n'))
-        m_pdf += '\n';
-    m_base = m_pdf.size();
+    if (lastByte != '\n')
+        put("\n");
 }
 
-void Update::expect(qsizetype bytes)
-{
-    room(bytes);
-    m_offsets.reserve(m_offsets.size() + bytes / 256);
-}
+Update::~Update() = default;
 
-char *Update::room(qsizetype n)
-{
-    if (m_used + n > m_text.size())
-        m_text.resize(std::max<qsizetype>({m_text.size() * 2, m_used + n, 4096}));
-    return m_text.data() + m_used;
-}
-
-// Pieces are copied into room made at the end: a page's objects are a dozen
-// pieces, a thousand pages a run.
 void Update::put(QByteArrayView piece)
 {
-    // An empty piece may have no data at all, which memcpy must not be given.
-    if (piece.isEmpty())
+    if (piece.isEmpty() || m_failed)
         return;
-    std::memcpy(room(piece.size()), piece.data(), size_t(piece.size()));
-    m_used += piece.size();
+    if (m_out.write(piece.data(), piece.size()) != piece.size())
+        m_failed = true;
+    m_at += piece.size();
 }
 
 void Update::putNumber(qint64 n)
 {
-    char *at = room(24);
-    m_used = std::to_chars(at, at + 24, n).ptr - m_text.constData();
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, n);
+    put(QByteArrayView(digits, r.ptr - digits));
 }
 
 void Update::write(int number, QByteArrayView body)
@@ -555,33 +669,69 @@ void Update::writeStream(int number, QByteArrayView data, bool compressed, QByte
     end();
 }
 
-void Update::finish(const Xref &x)
+namespace {
+
+// An in-use entry: the offset in ten digits, generation 0.
+void appendXrefEntry(QByteArray &out, qint64 offset)
 {
-    // By number, the last version written of each.
-    std::stable_sort(m_offsets.begin(), m_offsets.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    QList<std::pair<int, qint64>> objects;
-    objects.reserve(m_offsets.size());
-    for (const auto &entry : m_offsets) {
-        if (!objects.isEmpty() && objects.last().first == entry.first)
-            objects.last() = entry;
-        else
-            objects.append(entry);
+    if (offset < 0 || offset > 9999999999LL) {
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        return;
     }
-    const qint64 start = m_base + m_used;
-    room(objects.size() * 20 + 256);
+    char line[20];
+    for (int i = 9; i >= 0; --i, offset /= 10)
+        line[i] = char('0' + offset % 10);
+    std::memcpy(line + 10, " 00000 n \n", 10);
+    out.append(line, 20);
+}
+
+} // namespace
+
+void Update::begin(int number)
+{
+    Entries &e = *m_entries;
+    if (e.runFirst < 0 || number != e.runFirst + e.runCount)
+        flushRun();
+    if (e.runFirst < 0)
+        e.runFirst = number;
+    appendXrefEntry(e.run, m_at);
+    ++e.runCount;
+    putNumber(number);
+    put(" 0 obj\n");
+}
+
+// The run's subsection goes to the private file, its header first.
+void Update::flushRun()
+{
+    Entries &e = *m_entries;
+    if (e.runFirst < 0)
+        return;
+    if (!e.open) {
+        e.done.setFileTemplate(QDir::tempPath() + QStringLiteral("/vp-xref-XXXXXX"));
+        e.open = e.done.open();
+    }
+    QByteArray header;
+    appendNumber(header, e.runFirst);
+    header += ' ';
+    appendNumber(header, e.runCount);
+    header += '\n';
+    if (!e.open || e.done.write(header) != header.size() || e.done.write(e.run) != e.run.size())
+        m_failed = true;
+    e.run.clear();
+    e.runFirst = -1;
+    e.runCount = 0;
+}
+
+bool Update::finish(const Xref &x)
+{
+    flushRun();
+    Entries &e = *m_entries;
+    const qint64 start = m_at;
     put("xref\n");
-    for (qsizetype i = 0; i < objects.size();) {
-        qsizetype j = i;
-        while (j + 1 < objects.size() && objects[j + 1].first == objects[j].first + 1)
-            ++j;
-        putNumber(objects[i].first);
-        put(" ");
-        putNumber(j - i + 1);
-        put("\n");
-        for (qsizetype k = i; k <= j; ++k)
-            appendXrefEntry(objects[k].second);
-        i = j + 1;
+    // The subsections in the order written: each names its first number.
+    if (e.open && e.done.seek(0)) {
+        for (QByteArray block = e.done.read(1 << 16); !block.isEmpty(); block = e.done.read(1 << 16))
+            put(block);
     }
     put("trailer\n<< /Size ");
     putNumber(std::max(m_next, x.size));
@@ -596,30 +746,7 @@ void Update::finish(const Xref &x)
     put(" >>\nstartxref\n");
     putNumber(start);
     put("\n%%EOF\n");
-    m_pdf.append(m_text.constData(), m_used);
-    m_used = 0;
-    m_offsets.clear();
-}
-
-void Update::begin(int number)
-{
-    m_offsets.append({number, m_base + m_used});
-    putNumber(number);
-    put(" 0 obj\n");
-}
-
-// An in-use entry: the offset in ten digits, generation 0.
-void Update::appendXrefEntry(qint64 offset)
-{
-    if (offset < 0 || offset > 9999999999LL) {
-        put(QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n");
-        return;
-    }
-    char *line = room(20);
-    for (int i = 9; i >= 0; --i, offset /= 10)
-        line[i] = char('0' + offset % 10);
-    std::memcpy(line + 10, " 00000 n \n", 10);
-    m_used += 20;
+    return !m_failed;
 }
 
 } // namespace vp::pdf

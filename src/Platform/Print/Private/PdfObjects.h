@@ -3,6 +3,10 @@
 // read by number, dictionary values found by key, the page tree, and an
 // incremental update that appends new versions of objects. Anything outside
 // what Qt writes is refused by the callers, which then leave the PDF as it was.
+//
+// A PDF is read through a Source, in memory or in a file read a piece at a
+// time, and an update is written to a device as it is made: a long run's
+// file is amended without ever being held whole.
 #pragma once
 
 #include <QByteArray>
@@ -11,10 +15,47 @@
 #include <QSet>
 #include <QString>
 
+#include <QFile>
+
 #include <functional>
 #include <utility>
 
+class QIODevice;
+
 namespace vp::pdf {
+
+// Random access to the bytes of a PDF.
+class Source {
+public:
+    virtual ~Source() = default;
+    virtual qint64 size() const = 0;
+    // Up to n bytes from at: fewer at the end, none past it.
+    virtual QByteArray read(qint64 at, qint64 n) const = 0;
+};
+
+class BytesSource final : public Source {
+public:
+    explicit BytesSource(const QByteArray &pdf) : m_pdf(pdf) {}
+    qint64 size() const override { return m_pdf.size(); }
+    QByteArray read(qint64 at, qint64 n) const override;
+
+private:
+    QByteArray m_pdf; // shared with the caller's, not copied
+};
+
+// A file opened for reading; isOpen() is false when it cannot be.
+class FileSource final : public Source {
+public:
+    explicit FileSource(const QString &path);
+    bool isOpen() const { return m_file.isOpen(); }
+    QString errorString() const { return m_file.errorString(); }
+    qint64 size() const override { return m_size; }
+    QByteArray read(qint64 at, qint64 n) const override;
+
+private:
+    mutable QFile m_file;
+    qint64 m_size = 0;
+};
 
 struct Xref {
     // Where the newest version of each object starts, by its number (-1:
@@ -48,16 +89,17 @@ int refNumber(QByteArrayView reference);
 int refAfter(QByteArrayView body, QByteArrayView key);
 
 // The cross-reference table at startxref and the older sections it chains to.
-bool readXref(const QByteArray &pdf, Xref &x);
-// The text of an object between "obj" and "endobj" (or "stream").
-QByteArray objectBody(const QByteArray &pdf, const Xref &x, int number);
-// The same without a copy, valid until pdf changes; empty when unreadable.
-QByteArrayView objectView(const QByteArray &pdf, const Xref &x, int number);
+bool readXref(const Source &pdf, Xref &x);
+// The text of an object between "obj" and "endobj" (or "stream"); empty
+// when unreadable.
+QByteArray objectBody(const Source &pdf, const Xref &x, int number);
 // The pages under node, in order.
-bool collectPages(const QByteArray &pdf, const Xref &x, int node, QList<int> &pages, int depth = 0);
+bool collectPages(const Source &pdf, const Xref &x, int node, QList<int> &pages, int depth = 0);
 // The decoded data of a stream object (unfiltered or /FlateDecode); false
 // for anything else or a damaged stream.
-bool streamData(const QByteArray &pdf, const Xref &x, int number, QByteArray &data);
+bool streamData(const Source &pdf, const Xref &x, int number, QByteArray &data);
+// Inflates a zlib stream; false when it is damaged or cut short.
+bool inflated(QByteArrayView compressed, QByteArray &data);
 
 // Adds entries to the subdictionary key (e.g. "/Font") of a dictionary's
 // text, making it when missing; false when key's value is not a dictionary
@@ -73,46 +115,61 @@ bool wrapContents(QByteArray &page, int before, int after);
 // object is written anew by update once (in written; pages may share one),
 // resources inside the page object are changed in its text. False when the
 // resources cannot be read.
-bool addPageResources(const QByteArray &pdf, const Xref &x, QByteArray &page, QByteArrayView key,
-                      QByteArrayView entries, Update &update, QSet<int> &written);
-// Reads the PDF file at path, lets amend append an update to it in memory,
-// and appends what amend added to the file. False when amend refuses (its
-// own error stands) or the file cannot be read or written (*fileError says
-// why); the file is left as it was unless the final append fails part way.
-bool amendFile(const QString &path, const std::function<bool(QByteArray &)> &amend, QString *fileError);
+//
+// Pages may share a resources object only with the page before them (Qt
+// writes one for each page): a resources object is written once, and one
+// that comes back later is refused rather than remembered for every page.
+bool addPageResources(const Source &pdf, const Xref &x, QByteArray &page, QByteArrayView key,
+                      QByteArrayView entries, Update &update, int &lastWritten);
 
-// New versions of objects appended to the PDF, then their cross-reference
-// section and a trailer chained to the previous one. The update is put
-// together in a buffer of its own and appended to the PDF by finish(); until
-// then the PDF is as it was (but for a line end its last line may lack).
+// Where an update goes: what the source's bytes are followed by.
+using Amend = std::function<bool(const Source &pdf, Update &update)>;
+// Appends to the PDF file at path the update that amend writes (reading the
+// file through its source). False when amend refuses (its own error stands)
+// or the file cannot be read or written (*fileError says why); the file is
+// then cut back to what it was.
+bool amendFile(const QString &path, const Amend &amend, QString *fileError);
+// The same for a PDF in memory; pdf is left as it was when amend refuses.
+bool amendBytes(QByteArray &pdf, const Amend &amend);
+
+// New versions of objects written after the PDF's bytes to a device as they
+// come, then their cross-reference section and a trailer chained to the
+// previous one. The section's entries are kept in a private file until
+// finish() (a long run writes several objects a page).
 class Update {
 public:
-    Update(QByteArray &pdf, int firstNew);
+    // The update is written to out, which stands at the end of a PDF of
+    // pdfSize bytes (a line end first when lastByte is not one).
+    Update(QIODevice &out, qint64 pdfSize, char lastByte, int firstNew);
+    ~Update();
+    Update(const Update &) = delete;
+    Update &operator=(const Update &) = delete;
+    // New objects are numbered from firstNew (the PDF's /Size).
+    void setFirstNew(int firstNew) { m_next = firstNew; }
     int reserve() { return m_next++; }
-    // Room for about bytes of the update, made at once.
-    void expect(qsizetype bytes);
+    // Each number is written once an update.
     void write(int number, QByteArrayView body);
     // A stream of data, which is a zlib stream when compressed.
     void writeStream(int number, QByteArrayView data, bool compressed = false, QByteArrayView dictionaryEntries = {});
-    void finish(const Xref &x);
+    // False when something could not be written.
+    bool finish(const Xref &x);
+    bool failed() const { return m_failed; }
 
 private:
     void begin(int number);
     void end() { put("\nendobj\n"); }
-    void appendXrefEntry(qint64 offset);
-    // Room for n more bytes at the end of the buffer.
-    char *room(qsizetype n);
     void put(QByteArrayView piece);
     void putNumber(qint64 n);
+    void flushRun();
 
-    QByteArray &m_pdf;
-    qint64 m_base; // where the update starts in the PDF
-    QByteArray m_text;
-    qsizetype m_used = 0;
+    QIODevice &m_out;
+    qint64 m_at; // where the next byte goes in the PDF
     int m_next;
-    // The objects written and where, in the order written (the last of a
-    // number wins).
-    QList<std::pair<int, qint64>> m_offsets;
+    bool m_failed = false;
+    // The cross-reference section so far: whole subsections in a private
+    // file, and the run of consecutive numbers being written.
+    struct Entries;
+    std::unique_ptr<Entries> m_entries;
 };
 
 } // namespace vp::pdf

@@ -1034,7 +1034,7 @@ TEST_F(AppShell, TheDesignWindowsSharedMenusShowTheirCommandsInOrderAndSayWhyOne
         // The new design has no items yet: there is nothing to export; never
         // saved, it has no saved state to go back to.
         {"ファイル",
-         "新規住所録|新規デザイン…|開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|保存した状態に戻す ×|—|用紙設定…|"
+         "新規住所録|新規デザイン…|開く…|最近使ったファイル|—|閉じる|保存|別名で保存…|保存した状態に戻す ×|以前の版を表示… ×|—|用紙設定…|"
          "一枚印刷…|プリント…|"
          "印刷注文…|—|JPEG ファイルに書き出す… ×|—|スタートパネル|デザインを選んで印刷…|ネットプリントを注文…|—|"
          "差出人の設定…|設定…|住所辞書の更新…|コンテンツの更新…|アップデートの確認…|—|VarnoPellik を終了"},

@@ -278,6 +278,10 @@ TEST_F(WindowTest, HandPenAndStampModesHandTheirPicturesToTheDesign)
         pen->drawn.fill(Qt::red);
         return pen;
     });
+    // Every item shown, as the customisation can: hidden ones are never enabled.
+    auto *bar = window->window()->findChild<KTDEToolbar *>();
+    ASSERT_TRUE(bar);
+    bar->setVisibleItemIdentifiers(bar->itemIdentifiers());
     auto enabled = [&](const char *identifier) {
         return window->toolbarController()->actionForIdentifier(QString::fromLatin1(identifier))->isEnabled();
     };
@@ -403,10 +407,10 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
 {
     auto *bar = window->window()->findChild<KTDEToolbar *>();
     ASSERT_TRUE(bar);
-    const QString qr = QStringLiteral("QRCodeToolbarItemIdentifier");
+    const QString stamp = QStringLiteral("StampToolbarItemIdentifier");
     QStringList shown = bar->visibleItemIdentifiers();
-    ASSERT_TRUE(shown.contains(qr));
-    shown.removeAll(qr);
+    ASSERT_TRUE(shown.contains(stamp));
+    shown.removeAll(stamp);
     bar->setVisibleItemIdentifiers(shown);
     bar->saveConfiguration();
     window->toolbarController()->setDisabled(true);

@@ -527,7 +527,7 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
     };
     const Case cases[] = {
         {"ファイル", menuAt({QStringLiteral("ファイル")}),
-         "保存した状態に戻す ×|—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
+         "保存した状態に戻す ×|以前の版を表示… ×|—|用紙設定…|一枚印刷…|プリント…|印刷注文…|—|JPEG ファイルに書き出す…"},
         {"編集", menuAt({QStringLiteral("編集")}),
          "すべての選択を解除 ×"},
         {"デザイン", menuAt({QStringLiteral("デザイン")}),
@@ -552,8 +552,7 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
         {"表示 > 拡大／縮小", menuAt({QStringLiteral("表示"), QStringLiteral("拡大／縮小")}),
          "拡大|縮小|—|50 %|75 %|100 %|125 %|150 %|200 %|300 %|400 %|ウインドウに合わせる"},
         {"toolbar", toolbar,
-         "デザインを追加 ×|拡大／縮小|表示|テキスト|文例|写真|デコレーション|スタンプ ×|図形|QRコード|マスク ×|マスク解除 ×|"
-         "上下反転 ×|左右反転 ×|重ね順 ×|整列 ×|用紙に揃える ×|グループ化 ×|グループ解除 ×|印刷|JPEG書き出し|共有"},
+         "デザインを追加 ×|拡大／縮小|表示|テキスト|写真|デコレーション|スタンプ ×|図形|マスク ×|印刷|共有"},
         {"toolbar, text", pullDown("F1CAC93D-7031-49B6-94C4-EAA98DB12A81"),
          "テキスト|項目|日付|宛先 ×|宛先の郵便番号|宛先の住所|宛名|カスタマバーコード|差出人 ×|差出人の郵便番号|差出人"},
         {"toolbar, align", pullDown("806CAD5B-7EE4-4DA8-BEF2-82FD66433B20"),
@@ -581,8 +580,7 @@ TEST_F(DesignWindowUI, EveryMenuOfTheDesignShowsItsCommandsInOrderAndSaysWhyOneC
          "元のサイズに戻す|パスを編集 ×|—|グループ化 ×|グループ解除 ×|重ね順|整列 ×|用紙に揃える|上下反転 ×|左右反転 ×|—|"
          "用紙の設定|ラベル用紙の設定 ×|—|前の宛先 ×|次の宛先 ×"},
         {"toolbar, the text selected", toolbar,
-         "デザインを追加 ×|拡大／縮小|表示|テキスト|文例|写真|デコレーション|スタンプ ×|図形|QRコード|マスク ×|マスク解除 ×|"
-         "上下反転 ×|左右反転 ×|重ね順|整列 ×|用紙に揃える|グループ化 ×|グループ解除 ×|印刷|JPEG書き出し|共有"},
+         "デザインを追加 ×|拡大／縮小|表示|テキスト|写真|デコレーション|スタンプ ×|図形|マスク ×|印刷|共有"},
     };
     for (const Case &k : cases) {
         // The click that opens a menu is in the window, which is in front.

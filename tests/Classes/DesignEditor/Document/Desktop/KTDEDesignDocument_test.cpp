@@ -1,6 +1,9 @@
 // The design as a desktop document: save as, reopen through the document
 // kind, the change count following the design's undo, and the registration.
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
+#include "Platform/Document/VersionChooser.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
@@ -20,6 +23,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QAbstractButton>
 #include <QMainWindow>
 #include <QMenu>
@@ -28,6 +33,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
+#include <functional>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -426,4 +435,209 @@ TEST(KTDEDesignDocument, ALabelLayoutFileOpensAsANewLabelDesign)
     EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid."))});
     EXPECT_FALSE(refused.design().labelSheet().isLabelDesign());
     KTPanel::setModalRunner({});
+}
+
+namespace {
+// Runs what the user does in the next window of that object name once it
+// shows, from the event loop the window runs.
+void whenShown(const QString &name, std::function<void(QWidget *)> act, bool *shown)
+{
+    auto *timer = new QTimer();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, act, shown] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        *shown = true;
+        act(modal);
+    });
+    timer->start();
+}
+
+// The chooser of earlier versions: clicks the row of that title, then この版に戻す.
+void chooseVersion(const QString &title, QStringList *listed, bool *shown)
+{
+    whenShown(QString::fromLatin1(vp::VersionChooser::DialogName), [title, listed](QWidget *chooser) {
+        auto *list = chooser->findChild<QListWidget *>(QString::fromLatin1(vp::VersionChooser::ListName));
+        for (int i = 0; list && i < list->count(); ++i) {
+            *listed << list->item(i)->text();
+            if (list->item(i)->text() == title)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        }
+        for (QPushButton *b : chooser->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("この版に戻す"))
+                QTest::mouseClick(b, Qt::LeftButton);
+    }, shown);
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// What a reader of the file finds: each item's class and frame, in order.
+QStringList itemsOf(const KTDEDocument &design)
+{
+    QStringList out;
+    for (const KTDEObjectRef &g : design.graphics()) {
+        const QRectF r = g->bounds();
+        out << QStringLiteral("%1 %2,%3 %4x%5").arg(g->className()).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return out;
+}
+} // namespace
+
+// ファイル ▸ 以前の版を表示… lists the files that saves replaced, by date;
+// the chosen one takes the design's place in the window as a revert does,
+// and the file takes it with the next save. Nothing is lost on the way: the
+// file and the unsaved changes become versions themselves.
+TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
+{
+    vp::initializeFonts();
+    ensureApplication();
+    ReportRecorder recorder;
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
+    qputenv("VARNO_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    KTDEDesignDocument doc;
+    DesignFixtures::fill(doc.design(), {});
+    const QString path = dir.filePath(QStringLiteral("card.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc.saveAs(path, QStringLiteral("VarnoPellik Design"), &error));
+    doc.makeWindowControllers();
+    auto *controller = dynamic_cast<KTDEDesignWindowController *>(doc.windowControllers().first());
+    ASSERT_TRUE(controller);
+    QMainWindow *window = controller->window();
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+
+    // A first save replaced no file: no versions, and the message says so.
+    QAction *browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    ASSERT_TRUE(browse);
+    EXPECT_EQ(browse->text(), QStringLiteral("以前の版を表示…"));
+    ASSERT_TRUE(browse->isEnabled()) << browse->toolTip().toStdString();
+    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    QList<QAction *> fileMenu;
+    for (QAction *top : window->menuBar()->actions())
+        if (top->menu() && top->text() == QStringLiteral("ファイル"))
+            fileMenu = top->menu()->actions();
+    ASSERT_TRUE(fileMenu.contains(browse));
+    EXPECT_EQ(fileMenu.indexOf(browse), fileMenu.indexOf(revert) + 1) << "next to 保存した状態に戻す";
+    bool told = false;
+    QString message;
+    whenShown(QStringLiteral("NoVersions"), [&message](QWidget *box) {
+        message = static_cast<QMessageBox *>(box)->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    }, &told);
+    browse->trigger();
+    EXPECT_TRUE(told);
+    EXPECT_EQ(message, vp::localizedString(QStringLiteral("No Versions Message")));
+    ASSERT_EQ(recorder.reports.size(), 1u);
+    EXPECT_EQ(recorder.reports[0].function, QStringLiteral("M2-0004"));
+    EXPECT_EQ(recorder.reports[0].action, QStringLiteral("0001"));
+    EXPECT_TRUE(recorder.reports[0].option1.isEmpty());
+
+    // What the first save wrote, as the canvas shows it.
+    const QStringList first = itemsOf(doc.design());
+    const QImage firstShown = controller->canvas()->grab().toImage();
+    const QDateTime firstSaved = QFileInfo(path).lastModified();
+    auto addRect = [&](double x) {
+        auto rect = std::make_shared<KTDERectangle>();
+        rect->setBounds(QRectF(x, 10, 20, 20));
+        doc.design().insertGraphicAtIndex(rect, 0);
+        doc.undoManager()->processEndOfEvent();
+        QCoreApplication::processEvents();
+    };
+    // Two more saves, each replacing the file before.
+    addRect(10);
+    ASSERT_TRUE(doc.save(&error)) << error.localizedDescription().toStdString();
+    addRect(40);
+    ASSERT_TRUE(doc.save(&error)) << error.localizedDescription().toStdString();
+    const QStringList third = itemsOf(doc.design());
+    // The canvas shows what changed (so that it can show the way back).
+    ASSERT_NE(controller->canvas()->grab().toImage(), firstShown);
+    ASSERT_EQ(doc.documentVersions().size(), 2);
+    const QString firstTitle = vp::DocumentVersions::title(firstSaved.toUTC());
+    EXPECT_EQ(vp::DocumentVersions::title(doc.documentVersions().last().saved), firstTitle);
+    // The versions are the user's alone.
+    for (const vp::DocumentVersion &v : doc.documentVersions()) {
+        EXPECT_EQ(modeOf(v.path), 0600u) << v.path.toStdString();
+        EXPECT_EQ(modeOf(QFileInfo(v.path).absolutePath()), 0700u);
+    }
+    // Not while the window fills the screen, nor revert.
+    window->showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
+    EXPECT_EQ(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
+              QStringLiteral("フルスクリーン表示の間は使えません。"));
+    window->showNormal();
+    QCoreApplication::processEvents();
+
+    // An unsaved change, then the first version chosen by its date.
+    addRect(70);
+    EXPECT_TRUE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    window->showFullScreen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    window->showNormal();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(doc.isDocumentEdited());
+    const QStringList unsaved = itemsOf(doc.design());
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    ASSERT_TRUE(browse->isEnabled());
+    bool chose = false;
+    QStringList listed;
+    chooseVersion(firstTitle, &listed, &chose);
+    browse->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(chose);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed.last(), firstTitle) << "newest first";
+    EXPECT_EQ(recorder.reports.size(), 2u);
+
+    // The window shows the first version; undo is empty and the design is
+    // edited, while the file still holds the third save.
+    EXPECT_EQ(itemsOf(doc.design()), first);
+    EXPECT_FALSE(doc.undoManager()->canUndo());
+    EXPECT_TRUE(doc.isDocumentEdited());
+    EXPECT_FALSE(doc.design().flags().isInRevert());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->canvas()->grab().toImage(), firstShown);
+    {
+        KTDEDesignDocument onDisk;
+        ASSERT_TRUE(onDisk.readFromFile(path, QStringLiteral("VarnoPellik Design"), &error));
+        EXPECT_EQ(itemsOf(onDisk.design()), third);
+    }
+    // The third save's file and the unsaved change are versions now.
+    const QList<vp::DocumentVersion> after = doc.documentVersions();
+    ASSERT_EQ(after.size(), 4);
+    {
+        KTDEDesignDocument kept;
+        ASSERT_TRUE(kept.readFromFile(after[0].path, QStringLiteral("VarnoPellik Design"), &error));
+        EXPECT_EQ(itemsOf(kept.design()), unsaved);
+        KTDEDesignDocument keptFile;
+        ASSERT_TRUE(keptFile.readFromFile(after[1].path, QStringLiteral("VarnoPellik Design"), &error));
+        EXPECT_EQ(itemsOf(keptFile.design()), third);
+    }
+
+    // A save writes the restored design to the design's own file, which reads back equal.
+    ASSERT_TRUE(doc.save(&error)) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(doc.isDocumentEdited());
+    EXPECT_EQ(doc.filePath(), path);
+    {
+        KTDEDesignDocument reread;
+        ASSERT_TRUE(reread.readFromFile(path, QStringLiteral("VarnoPellik Design"), &error));
+        EXPECT_EQ(itemsOf(reread.design()), first);
+    }
+    for (const vp::DocumentVersion &v : doc.documentVersions())
+        EXPECT_NE(QFileInfo(v.path).absoluteFilePath(), QFileInfo(path).absoluteFilePath());
+    doc.close();
+    qunsetenv("VARNO_DATA_HOME");
 }

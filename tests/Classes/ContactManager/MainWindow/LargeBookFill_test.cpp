@@ -1,0 +1,332 @@
+// A big book's window: it shows with the first contacts in its list and
+// fills the rest from the event loop, answering the user meanwhile; at the
+// end the list, the counts and a search are those of the book shown whole,
+// a save during the filling writes every contact, and replacing takes every
+// row of the group.
+#include "BookTestSupport.h"
+#include "WindowTestSupport.h"
+#include "../Card/TypeText.h"
+
+#include "ContactXMLItem.h"
+#include "GroupInfItem.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMGroupSidebarModel.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowBottomBar.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMMainWindowSearch.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListFill.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+
+#include "Classes/SearchDlg/Replace/KTCMReplaceWindowController.h"
+#include "Platform/UI/Commands.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+constexpr int kContacts = 600;
+constexpr int kFirstBatch = 25;
+
+// The first batch for one test; the program's own afterwards.
+class FirstBatch {
+public:
+    explicit FirstBatch(int size) : m_old(KTCMContactListFill::firstBatchSize())
+    {
+        KTCMContactListFill::setFirstBatchSize(size);
+    }
+    ~FirstBatch() { KTCMContactListFill::setFirstBatchSize(m_old); }
+
+private:
+    int m_old;
+};
+
+// The contacts' names in the order the window's list shows them, without
+// ending the filling.
+QStringList shownNames(KTCMMainWindowController *c)
+{
+    KTCMContactListPane *pane = listPaneOf(c);
+    std::vector<ContactXMLItem *> order;
+    KTCMContactListModel *model =
+        pane->isCardPanelActive() ? pane->detailListController()->model() : pane->listController()->model();
+    model->root()->collectContacts(order);
+    QStringList names;
+    for (ContactXMLItem *contact : order)
+        names << contact->valueForKey(QStringLiteral("lastName")).toString() + QLatin1Char(' ') +
+                     contact->valueForKey(QStringLiteral("firstName")).toString() + QLatin1Char(' ') +
+                     contact->uniqueID();
+    return names;
+}
+
+// The view the window shows its contacts in.
+QTreeView *shownView(KTCMMainWindowController *c)
+{
+    KTCMContactListPane *pane = listPaneOf(c);
+    return pane->isCardPanelActive() ? pane->detailListController()->outlineView() : pane->listController()->outlineView();
+}
+
+// Turns of the event loop until the list holds every contact (false when it
+// never does).
+bool pumpUntilFilled(KTCMMainWindowController *c)
+{
+    for (int turn = 0; turn < 1000 && listPaneOf(c)->isFilling(); ++turn)
+        QCoreApplication::processEvents();
+    return !listPaneOf(c)->isFilling();
+}
+
+// What a user sees of a window once it is filled: the rows, the status
+// line with every contact selected, the rows after a search.
+struct Seen {
+    QStringList rows;
+    QString status;
+    QStringList searched;
+};
+
+void typeSearch(KTCMMainWindowController *c, const QString &text)
+{
+    QLineEdit *field = c->search().searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    typeText(field, text);
+    QCoreApplication::processEvents();
+}
+
+Seen seenWhenFilled(KTCMMainWindow *doc, const QString &search)
+{
+    KTCMMainWindowController *c = doc->mainWindowController();
+    Seen seen;
+    EXPECT_TRUE(pumpUntilFilled(c));
+    seen.rows = shownNames(c);
+    doc->addressBook()->setSelectedContacts(doc->addressBook()->arrangedContacts());
+    seen.status = c->bottomBar().statusText();
+    typeSearch(c, search);
+    EXPECT_TRUE(pumpUntilFilled(c));
+    seen.searched = shownNames(c);
+    return seen;
+}
+
+// A big book opened as the program opens it, with a small first batch.
+struct FillingWindow {
+    explicit FillingWindow(const QString &path) : doc(openWindow(path)), c(doc ? doc->mainWindowController() : nullptr) {}
+    bool filling() const { return c && listPaneOf(c)->isFilling(); }
+
+    FirstBatch batch {kFirstBatch};
+    KTCMMainWindow *doc;
+    KTCMMainWindowController *c;
+};
+
+QString copyOf(const BookEnvironment &env, const QString &from, const QString &name)
+{
+    const QString to = env.path(name);
+    EXPECT_TRUE(QFile::copy(from, to));
+    return to;
+}
+
+} // namespace
+
+// Each test's private home with a big fixture book.
+class LargeBookFill : public ::testing::Test {
+protected:
+    QString bigBook() { return writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, kContacts); }
+
+    BookEnvironment env;
+};
+
+TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
+{
+    const QString original = bigBook();
+    const QString search = QStringLiteral("田");
+
+    // The book shown whole at once, for comparison.
+    Seen whole;
+    {
+        FirstBatch batch(100000);
+        KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Whole.vrb29")));
+        ASSERT_TRUE(doc);
+        EXPECT_FALSE(listPaneOf(doc->mainWindowController())->isFilling());
+        whole = seenWhenFilled(doc, search);
+        closeAllDocumentsDiscardingChanges();
+    }
+    // The group the book opens with holds several batches.
+    ASSERT_GT(whole.rows.size(), 4 * kFirstBatch);
+    ASSERT_GT(whole.searched.size(), 0);
+    ASSERT_LT(whole.searched.size(), whole.rows.size());
+
+    FirstBatch batch(kFirstBatch);
+    KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Filled.vrb29")));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QMainWindow *window = c->window();
+    ASSERT_TRUE(window->isVisible());
+    // The window is there with the first contacts; the counts are the whole book's.
+    EXPECT_TRUE(listPaneOf(c)->isFilling());
+    EXPECT_EQ(shownNames(c).size(), kFirstBatch);
+    doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
+    EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(whole.rows.size()));
+
+    // A few turns in: the list holds more, and still not all.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const qsizetype partway = shownNames(c).size();
+    EXPECT_GT(partway, kFirstBatch);
+    EXPECT_LT(partway, whole.rows.size());
+    ASSERT_TRUE(listPaneOf(c)->isFilling());
+
+    // The list scrolls by keys while it fills.
+    QTreeView *view = shownView(c);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+
+    Seen filled = seenWhenFilled(doc, search);
+    EXPECT_EQ(filled.rows, whole.rows);
+    EXPECT_EQ(filled.status, whole.status);
+    EXPECT_EQ(filled.searched, whole.searched);
+
+    // The full list, idle beside the card while the rows came, shows them
+    // all once the toolbar's list button brings it back.
+    ASSERT_TRUE(listPaneOf(c)->isCardPanelActive());
+    c->search().searchField()->clear();
+    ASSERT_TRUE(pumpUntilFilled(c));
+    QAbstractButton *listButton = nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
+        if (b->text() == QStringLiteral("リスト") && b->isVisible())
+            listButton = b;
+    ASSERT_TRUE(listButton);
+    QTest::mouseClick(listButton, Qt::LeftButton);
+    EXPECT_FALSE(listPaneOf(c)->isCardPanelActive());
+    EXPECT_EQ(shownNames(c).size(), doc->addressBook()->arrangedContacts().size());
+    EXPECT_GT(shownNames(c).size(), 4 * kFirstBatch);
+    closeAllDocumentsDiscardingChanges();
+}
+
+TEST_F(LargeBookFill, ASearchAndAGroupChosenWhileFillingEndAsWhenShownWhole)
+{
+    const QString original = bigBook();
+    FillingWindow w(copyOf(env, original, QStringLiteral("Filled.vrb29")));
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindowController *c = w.c;
+    KTCMAddressBook *book = w.doc->addressBook();
+
+    // A key typed in the search field reaches the window before the rows are all in.
+    typeSearch(c, QStringLiteral("田"));
+    ASSERT_TRUE(book->searchGroups().isSelected());
+    const qsizetype matches = book->arrangedContacts().size();
+    ASSERT_GT(matches, kFirstBatch); // so that the search's rows fill too
+    EXPECT_TRUE(pumpUntilFilled(c));
+    EXPECT_EQ(shownNames(c).size(), matches);
+
+    // A tag chosen in the sidebar while a fill goes on.
+    c->search().searchField()->clear();
+    QCoreApplication::processEvents();
+    const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext());
+    ASSERT_FALSE(tags.isEmpty());
+    GroupInfItem *tag = tags.first();
+    KTCMGroupSidebar *sidebar = c->groupList();
+    const QModelIndex row = sidebar->model()->index(sidebar->rowOfGroup(tag), 0);
+    sidebar->scrollTo(row);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(row).center());
+    EXPECT_EQ(book->selectedGroup(), tag);
+    EXPECT_TRUE(pumpUntilFilled(c));
+    EXPECT_EQ(shownNames(c).size(), book->arrangedContacts().size());
+    closeAllDocumentsDiscardingChanges();
+}
+
+TEST_F(LargeBookFill, ASaveWhileFillingWritesEveryContact)
+{
+    const QString path = bigBook();
+    FillingWindow w(path);
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindow *doc = w.doc;
+    KTCMMainWindowController *c = w.c;
+    // An edit, so that the save writes the file.
+    ContactXMLItem *first = doc->addressBook()->contacts().first();
+    first->setValueForKey(QStringLiteral("保存中"), QStringLiteral("lastName"));
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    ASSERT_TRUE(doc->isDocumentEdited());
+    // The File menu's save with its shortcut, pressed on the window.
+    QMainWindow *window = c->window();
+    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(window->isActiveWindow());
+    ASSERT_TRUE(listPaneOf(c)->isFilling());
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    closeAllDocumentsDiscardingChanges();
+
+    std::unique_ptr<KTCMAddressBook> reread = openBook(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->contacts().size(), kContacts);
+    int saved = 0;
+    for (ContactXMLItem *contact : reread->contacts())
+        saved += contact->valueForKey(QStringLiteral("lastName")).toString() == QStringLiteral("保存中");
+    EXPECT_EQ(saved, 1);
+}
+
+TEST_F(LargeBookFill, ADamagedBigBookSaysWhyAndStaysAsItWas)
+{
+    const QString path = bigBook();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    // Pages in the middle of the book overwritten.
+    file.seek(size / 2);
+    file.write(QByteArray(int(size / 4), '\x5a'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray damaged = file.readAll();
+    file.close();
+
+    FirstBatch batch(kFirstBatch);
+    auto *doc = new KTCMMainWindow;
+    vp::Error e;
+    EXPECT_FALSE(doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e));
+    delete doc;
+    // The error the program shows as a damaged file, before any window.
+    EXPECT_EQ(e.code(), vp::FileReadCorruptFileError);
+    EXPECT_TRUE(vp::DocumentController::shared().documents().isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+}
+
+TEST_F(LargeBookFill, ReplacingWhileFillingGoesOverTheWholeGroup)
+{
+    const QString path = bigBook();
+    FillingWindow w(path);
+    ASSERT_TRUE(w.filling());
+    KTCMMainWindow *doc = w.doc;
+    KTCMMainWindowController *c = w.c;
+    QMainWindow *window = c->window();
+    QApplication::setActiveWindow(window);
+
+    // The address-book menu's item, as the user opens the menu and picks it.
+    QMenu *menu = window->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("検索と置換…"))
+            a->trigger();
+    auto *sheet = window->findChild<KTCMReplaceWindowController *>();
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(listPaneOf(c)->isFilling());
+    const QList<ContactXMLItem *> group = sheet->groupContactXMItems();
+    EXPECT_EQ(group.size(), doc->addressBook()->arrangedContacts().size());
+    EXPECT_EQ(group, listPaneOf(c)->contactsInDisplayOrder());
+    EXPECT_EQ(sheet->allContactXMLItems().size(), kContacts);
+    sheet->close();
+    closeAllDocumentsDiscardingChanges();
+}
