@@ -517,11 +517,11 @@ TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
     QCoreApplication::processEvents();
 
     // A first save replaced no file: no versions, and the message says so.
-    QAction *browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    QAction *browse = menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"));
     ASSERT_TRUE(browse);
     EXPECT_EQ(browse->text(), QStringLiteral("以前の版を表示…"));
     ASSERT_TRUE(browse->isEnabled()) << browse->toolTip().toStdString();
-    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    QAction *revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     QList<QAction *> fileMenu;
     for (QAction *top : window->menuBar()->actions())
         if (top->menu() && top->text() == QStringLiteral("ファイル"))
@@ -572,25 +572,25 @@ TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
     // Not while the window fills the screen, nor revert.
     window->showFullScreen();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
-    EXPECT_EQ(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
+    EXPECT_FALSE(menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
+    EXPECT_EQ(menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
               QStringLiteral("フルスクリーン表示の間は使えません。"));
     window->showNormal();
     QCoreApplication::processEvents();
 
     // An unsaved change, then the first version chosen by its date.
     addRect(70);
-    EXPECT_TRUE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    EXPECT_TRUE(menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
     window->showFullScreen();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    EXPECT_FALSE(menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
     window->showNormal();
     QCoreApplication::processEvents();
     ASSERT_TRUE(doc.isDocumentEdited());
     const QStringList unsaved = itemsOf(doc.design());
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    browse = menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"));
     ASSERT_TRUE(browse->isEnabled());
     bool chose = false;
     QStringList listed;
