@@ -385,7 +385,7 @@ void BM_WriteBack10000Contacts(benchmark::State &state)
     choice.isSetPrintStatusPrinted = true;
     choice.isSetHistory = true;
     choice.selectedYear = 2024;
-    choice.selectedCategoryName = QStringLiteral("CardNY");
+    choice.selectedCategoryName = QStringLiteral("年賀状");
     choice.selectedHistoryValue = 2;
     vp::UndoManager *undo = b.source->undoManager();
     for (auto _ : state) {

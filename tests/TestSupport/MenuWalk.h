@@ -1,10 +1,15 @@
 // Menus walked as a user reads them: the titles in order, separators, which
-// entries cannot run and whether those say why.
+// entries cannot run and whether those say why; the entry of a window's menu
+// bar that runs a command.
 #pragma once
+
+#include "Platform/UI/Commands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 #include <QTimer>
 
@@ -53,6 +58,21 @@ inline QStringList entriesOfPopup(const std::function<void()> &open, QStringList
     *tries = 0;
     *poll = nullptr; // the poll held itself; a copy still pending stops at tries
     return seen->value_or(QStringList {QStringLiteral("(no menu)")});
+}
+
+// The entry of the window's menu bar that runs this command (its object
+// name), validated as before its menu shows; none when no menu has it.
+inline QAction *commandEntry(QMainWindow *window, const QString &command)
+{
+    for (QAction *top : window->menuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        vp::CommandRouter::shared().validateMenu(top->menu());
+        for (QAction *a : top->menu()->actions())
+            if (a->objectName() == command)
+                return a;
+    }
+    return nullptr;
 }
 
 } // namespace menutest

@@ -1,5 +1,8 @@
 #include "AddressBookFixture.h"
 
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
+#include "ContactXML.h"
 #include "Platform/Foundation/Clock.h"
 
 #include "Platform/Foundation/KeyedArchiver.h"
@@ -220,19 +223,20 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
             put(o, "sortKey", QStringLiteral("lastNamePronunciation"));
             put(o, "sortAscending", true);
             link(root, h[0], o);
-            if (QLatin1String(h[1]) == QLatin1String("HistoryGreeting")) {
+            if (QLatin1String(h[1]) == QLatin1String("HistoryGreeting"))
                 put(o, "numberOfYearsToShow", 5);
-                const char *names[6] = {"CardNY", "MailNY", "CardHS", "MailHS", "CardETC", "MailETC"};
-                for (int p = 0; p < 6; ++p) {
-                    vp::ManagedObject *cat = insert(c, "HistoryGreetingCategory");
-                    put(cat, "name", QString::fromLatin1(names[p]));
-                    put(cat, "priorityForEditing", p);
-                    put(cat, "orderNumber", p);
-                    link(cat, "historyGreeting", o);
-                    categories << cat;
-                }
-            }
         }
+        // The greeting categories a new book gets, from the bundle's list,
+        // made by the program's own set-up (the roots above are kept).
+        KTCMHistoryDataManager::createMasterTables(dynamic_cast<ContactXML *>(root));
+        for (vp::ManagedObject *cat : c.fetch(QStringLiteral("HistoryGreetingCategory")))
+            categories << cat;
+        std::sort(categories.begin(), categories.end(), [](vp::ManagedObject *a, vp::ManagedObject *b) {
+            return a->valueForKey(QStringLiteral("orderNumber")).toInt()
+                < b->valueForKey(QStringLiteral("orderNumber")).toInt();
+        });
+        if (categories.isEmpty())
+            qWarning("AddressBookFixture: the bundle has no default greeting categories");
     }
     if (vp::ManagedObject *card = insert(c, "CardWindowStatus")) {
         put(card, "posX", 120.5);
@@ -261,9 +265,11 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
         put(t, "seq", 1);
         put(t, "width", 80);
     }
-    // Groups: three system groups, tags, folders and two smart groups, numbered in sidebar order.
+    // Groups: the system groups of a new book, tags, folders and the default
+    // smart groups of a new book, numbered in this order.
+    KTCMGroupListUtil::makeDefaultSysGroup(&c);
     QList<vp::ManagedObject *> memberGroups;
-    quint32 gid = 0;
+    auto gid = quint32(KTCMGroupListUtil::groups(&c).size());
     auto group = [&](const QString &name, int typeID, const char *type, int sub) {
         vp::ManagedObject *g = insert(c, "GroupInfItem");
         put(g, "groupID", gid++);
@@ -274,10 +280,6 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
         put(g, "showOnTheList", true);
         return g;
     };
-    // The names a book stores are the ones its user saw when it was made.
-    group(QStringLiteral("すべての連絡先"), 0, "sys", 0);
-    group(QStringLiteral("未分類"), 0, "sys", 0);
-    group(QStringLiteral("重複している連絡先"), 0, "sys", 0);
     // Names of one kind are distinct, as the program keeps them; more groups
     // than names repeat the names with a number.
     const auto nth = [](const char *const(&names)[6], int i) {
@@ -290,8 +292,7 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
     const char *const folderNames[6] = {"年賀状", "取引先", "町内会", "同窓会", "サークル", "お中元・お歳暮"};
     for (int i = 0; i < opt.folders; ++i)
         memberGroups << group(nth(folderNames, i), 40, "folder", 10);
-    group(QStringLiteral("未印刷"), 20, "smart", 0);
-    group(QStringLiteral("印刷済み"), 20, "smart", 0);
+    KTCMGroupListUtil::makeDefaultSmartGroup(&c);
 
     const auto &people = persons();
     const auto &orgs = organizations();
@@ -455,7 +456,8 @@ void fill(vp::ManagedObjectContext &c, const Options &opt)
                 put(gi, "recieved", (i * y) % 3);
                 if (y == 2025)
                     put(gi, "memo", QStringLiteral("年賀状ありがとう"));
-                gi->setToOne(QStringLiteral("historyGreetingCategory"), categories.value((i + y) % 6));
+                const qsizetype kinds = std::max<qsizetype>(categories.size(), 1);
+                gi->setToOne(QStringLiteral("historyGreetingCategory"), categories.value((i + y) % kinds));
                 gi->setToOne(QStringLiteral("contactXMLItem"), k);
             }
             if (vp::ManagedObject *gift = insert(c, "HistoryGiftItem")) {

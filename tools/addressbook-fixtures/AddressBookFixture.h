@@ -26,7 +26,9 @@ struct Options {
 };
 
 // Fills an empty context: one root with its settings, the layout records,
-// system groups, tags, folders, smart groups and the contacts.
+// the history roots with the greeting categories a new book gets, the
+// system groups of a new book, tags, folders, the default smart groups of a
+// new book and the contacts.
 void fill(vp::ManagedObjectContext &context, const Options &options);
 
 // Writes a new SQLite book at path: a context of model filled as fill does

@@ -77,8 +77,8 @@ protected:
 };
 
 // Exports the fixture book's history through the window and opens the file
-// as a new book; renamed: the book's categories keep the fixture's own names
-// ("CardNY" ...), else they are given the names a new book has.
+// as a new book; renamed: the book's categories are first given names of
+// the user's own, else they keep the names a new book has.
 void XMLHistoryWindow::roundTrip(bool renamed)
 {
     doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4));
@@ -91,9 +91,11 @@ void XMLHistoryWindow::roundTrip(bool renamed)
                                QStringLiteral("暑中見舞メール"), QStringLiteral("その他"),       QStringLiteral("その他メール")};
     const QList<vp::ManagedObject *> categories = KTCMHistoryDataManager::greetingCategories(book->managedObjectContext());
     ASSERT_EQ(categories.size(), names.size());
-    if (!renamed)
-        for (qsizetype i = 0; i < names.size(); ++i)
-            categories[i]->setValueForKey(names[i], QStringLiteral("name"));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(categories[i]->valueForKey(QStringLiteral("name")).toString(), names[i]);
+        if (renamed)
+            categories[i]->setValueForKey(names[i] + QStringLiteral("（親戚）"), QStringLiteral("name"));
+    }
     // The New Year card and summer greeting categories by their editing priority.
     QString newYear, summerName;
     for (vp::ManagedObject *cat : categories) {

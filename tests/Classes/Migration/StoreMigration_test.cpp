@@ -127,12 +127,12 @@ TEST(StoreMigration, Vrb18BookReachesTheCurrentModel)
     QTemporaryDir dir;
     const QString path = writeBook(dir.path(), 7, 60, [](vp::ManagedObjectContext &ctx) {
         // Names older versions let a user repeat: two tags named 家族 (and one
-        // 友人) and two smart groups named 未印刷; a root without sort key.
+        // 友人) and two smart groups named 自宅宛; a root without sort key.
         for (auto *g : KTCMFetch::fetchAll<GroupInfItem>(&ctx).value_or(QList<GroupInfItem *>())) {
             if (g->groupName() == QStringLiteral("親戚"))
                 g->setGroupName(QStringLiteral("家族"));
-            if (g->groupName() == QStringLiteral("印刷済み"))
-                g->setGroupName(QStringLiteral("未印刷"));
+            if (g->groupName() == QStringLiteral("会社宛"))
+                g->setGroupName(QStringLiteral("自宅宛"));
             if (g->groupName() == QStringLiteral("家族"))
                 g->setGroupComment(QStringLiteral("dup"));
         }
@@ -227,14 +227,18 @@ TEST(StoreMigration, Vrb18BookReachesTheCurrentModel)
                   QStringLiteral("DisplayItems")).toStringList().first(),
               QStringLiteral("printStatus"));
     // The two smart groups of one name were numbered by the vrb20 step, and
-    // the printed New Year card group was added after them.
+    // the printed New Year card group was added after them, numbered (with
+    // no space, as that step numbers) with the book's own group of its name.
     QStringList smart;
     for (auto *g : KTCMFetch::fetchAll<GroupInfItem>(ctx.get(), 0, QStringLiteral("groupID")).value_or(QList<GroupInfItem *>()))
         if (g->groupTypeIDValue() == GroupInfItem::Smart)
             smart << g->groupName();
-    EXPECT_EQ(smart, (QStringList{QStringLiteral("未印刷 1"),
-                                  QStringLiteral("未印刷 2"),
-                                  vp::localizedString(QStringLiteral("DefaultSmartGroup8"))}));
+    QStringList expected{QStringLiteral("自宅宛 1"), QStringLiteral("自宅宛 2")};
+    for (int i = 2; i <= 7; ++i)
+        expected << vp::localizedString(QStringLiteral("DefaultSmartGroup%1").arg(i));
+    const QString printedNewYear = vp::localizedString(QStringLiteral("DefaultSmartGroup8"));
+    expected << printedNewYear + QStringLiteral("1") << printedNewYear + QStringLiteral("2");
+    EXPECT_EQ(smart.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
 TEST(StoreMigration, SmartGroupsSharingANameAreNumbered)

@@ -1,8 +1,11 @@
 // The generated address books: their texts are real Japanese (phone labels
-// and group names as a user would see them), and the command-line tool takes
-// --help, refuses unknown options and writes only the book it was asked for.
+// and group names as a user would see them), their greeting categories and
+// default groups are those of a new book of the program, and the command-line
+// tool takes --help, refuses unknown options and writes only the book it was
+// asked for.
 #include "AddressBookFixture.h"
 
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -14,6 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +45,78 @@ ToolRun makeAddressbook(const QStringList &args, const QString &folder)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Every greeting category, in order, with every value a book keeps of it.
+QStringList categories(vp::ManagedObjectContext &context)
+{
+    QList<vp::ManagedObject *> list = context.fetch(QStringLiteral("HistoryGreetingCategory"));
+    std::sort(list.begin(), list.end(), [](vp::ManagedObject *a, vp::ManagedObject *b) {
+        return a->valueForKey(QStringLiteral("orderNumber")).toInt() < b->valueForKey(QStringLiteral("orderNumber")).toInt();
+    });
+    QStringList out;
+    for (vp::ManagedObject *c : list) {
+        QStringList values;
+        for (const vp::AttributeDescription &a : c->entity()->attributes())
+            values << a.name + QLatin1Char('=') + c->valueForKey(a.name).toString();
+        out << values.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+// The groups of one kind in number order: name, type and stored rules.
+QStringList groupsOfKind(vp::ManagedObjectContext &context, int typeID)
+{
+    QList<vp::ManagedObject *> list;
+    for (vp::ManagedObject *g : context.fetch(QStringLiteral("GroupInfItem")))
+        if (g->valueForKey(QStringLiteral("groupTypeID")).toInt() == typeID)
+            list << g;
+    std::sort(list.begin(), list.end(), [](vp::ManagedObject *a, vp::ManagedObject *b) {
+        return a->valueForKey(QStringLiteral("groupID")).toUInt() < b->valueForKey(QStringLiteral("groupID")).toUInt();
+    });
+    QStringList out;
+    for (vp::ManagedObject *g : list)
+        out << g->valueForKey(QStringLiteral("groupName")).toString() + QLatin1Char(' ')
+                   + g->valueForKey(QStringLiteral("groupType")).toString() + QLatin1Char(' ')
+                   + QString::fromLatin1(g->primitiveValueForKey(QStringLiteral("predicate")).toByteArray().toHex());
+    return out;
+}
+
 } // namespace
+
+// The categories and the default groups are the ones the program gives a
+// new book, in every model version the tool writes; the numbers of the
+// groups run on without gaps after the tags and folders.
+TEST(AddressBookFixture, CategoriesAndDefaultGroupsAreThoseOfANewBook)
+{
+    KTCMAddressBook fresh;
+    fresh.makeEmpty();
+    fresh.setupAfterLoad();
+    vp::ManagedObjectContext &made = *fresh.managedObjectContext();
+    const QStringList newCategories = categories(made);
+    ASSERT_EQ(newCategories.size(), 6);
+    EXPECT_TRUE(newCategories.first().contains(QStringLiteral("name=年賀状 "))) << newCategories.first().toStdString();
+    ASSERT_EQ(groupsOfKind(made, 20).size(), 9);
+
+    for (const int version : {1, 10, 18}) {
+        SCOPED_TRACE(version);
+        vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::managedObjectModelForVersion(version));
+        AddressBookFixture::Options options;
+        options.contacts = 6;
+        AddressBookFixture::fill(ctx, options);
+        EXPECT_EQ(categories(ctx), newCategories);
+        for (const int kind : {0, 20})
+            EXPECT_EQ(groupsOfKind(ctx, kind), groupsOfKind(made, kind)) << "kind " << kind;
+        QList<uint> numbers;
+        for (vp::ManagedObject *g : ctx.fetch(QStringLiteral("GroupInfItem")))
+            numbers << g->valueForKey(QStringLiteral("groupID")).toUInt();
+        std::sort(numbers.begin(), numbers.end());
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers.at(i), uint(i));
+        EXPECT_EQ(numbers.size(), 3 + options.tags + options.folders + 9);
+        // Every greeting entry belongs to one of the book's categories.
+        for (vp::ManagedObject *item : ctx.fetch(QStringLiteral("HistoryGreetingItem")))
+            EXPECT_NE(item->toOne(QStringLiteral("historyGreetingCategory")), nullptr);
+    }
+}
 
 TEST(AddressBookFixture, PhoneLabelsAndGroupNamesAreJapanese)
 {

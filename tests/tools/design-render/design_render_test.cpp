@@ -161,7 +161,7 @@ TEST_F(DesignRenderTest, AGroupPrintsItsMembersOnly)
     // A smart group's members come from the address-book window's search:
     // refused, rather than one page printed without an addressee.
     QFile::remove(pdf);
-    const ToolRun smart = render({design, book, pdf, QStringLiteral("--group"), QStringLiteral("未印刷")});
+    const ToolRun smart = render({design, book, pdf, QStringLiteral("--group"), QStringLiteral("自宅宛")});
     EXPECT_EQ(smart.exitCode, 1) << smart.out.toStdString();
     EXPECT_TRUE(smart.err.contains(QStringLiteral("smart"))) << smart.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));

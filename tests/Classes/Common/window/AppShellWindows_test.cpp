@@ -117,14 +117,7 @@ protected:
         registerContactListPrinting();
     }
     void TearDown() override { closeAllDocuments(); }
-    static void closeAllDocuments()
-    {
-        for (vp::Document *d : controller->documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::processEvents();
-    }
+    static void closeAllDocuments() { shell_test::closeAllDocuments(controller); }
     static QMainWindow *startPanelWindow() { return shell_test::startPanelWindow(); }
     // The start panel, shown first when it is not on screen.
     QMainWindow *shownStartPanel()

@@ -2,9 +2,9 @@
 // the book is reverted to its saved file: the contact it shows comes from
 // the new store (the same contact where the file has it), and the list's
 // selection changes in the rebuilt window reach it.
-#include "ShellTestSupport.h"
+#include "BookDesignShell.h"
+#include "MenuWalk.h"
 
-#include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -13,7 +13,6 @@
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/Graphics/Font.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -42,40 +41,8 @@ std::string lastNameOf(const ContactXMLItem *c)
     return c ? c->valueForKey(QStringLiteral("lastName")).toString().toStdString() : std::string("(none)");
 }
 
-// The menu item of the window's menu bar that runs this command, validated
-// as before its menu shows.
-QAction *menuItemFor(QMainWindow *window, const QString &command)
-{
-    for (QAction *top : window->menuBar()->actions()) {
-        if (!top->menu())
-            continue;
-        vp::CommandRouter::shared().validateMenu(top->menu());
-        for (QAction *a : top->menu()->actions())
-            if (a->objectName() == command)
-                return a;
-    }
-    return nullptr;
-}
-
-class BookRevertDesign : public ::testing::Test {
+class BookRevertDesign : public shell_test::BookDesignShellTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        vp::initializeFonts();
-        controller = shell_test::launch(VP_RESOURCES).controller;
-        KTCMBookDesignBridge::install(*controller);
-        KTCMMainWindow::setConfirmation([](const QString &) { return true; });
-    }
-    static void TearDownTestSuite() { KTCMMainWindow::setConfirmation({}); }
-    void TearDown() override
-    {
-        for (vp::Document *d : controller->documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::processEvents();
-    }
-
     // The book of three contacts saved in the folder, opened in its window.
     KTCMMainWindow *openSavedBook(const QString &name)
     {
@@ -139,7 +106,7 @@ protected:
         QMainWindow *window = book->mainWindowController()->window();
         window->activateWindow();
         QApplication::setActiveWindow(window);
-        QAction *revert = menuItemFor(window, QStringLiteral("revertDocumentToSaved:"));
+        QAction *revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
         if (!revert || !revert->isEnabled()) {
             ADD_FAILURE() << (revert ? revert->toolTip().toStdString() : std::string("no revert item"));
             return false;
@@ -150,7 +117,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    static inline KTDocumentController *controller = nullptr;
 };
 
 } // namespace

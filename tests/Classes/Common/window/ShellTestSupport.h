@@ -67,6 +67,16 @@ inline Shell launch(const char *resources)
     return shell;
 }
 
+// Every document of the controller closed unsaved, as each test ends.
+inline void closeAllDocuments(KTDocumentController *controller)
+{
+    for (vp::Document *d : controller->documents()) {
+        d->updateChangeCount(vp::Document::ChangeCleared);
+        d->close();
+    }
+    QCoreApplication::processEvents();
+}
+
 // The start panel while it is shown, or none.
 inline QMainWindow *startPanelWindow()
 {

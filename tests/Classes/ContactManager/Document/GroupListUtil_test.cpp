@@ -249,7 +249,10 @@ TEST(GroupListUtil, RandomGroupOperationsUndoAndRedoToTheStart)
             break;
         }
         case 6: {
-            // A search, shown as the search group (never stored).
+            // A search, shown as the search group (never stored); none once
+            // deleted folders took every contact.
+            if (contacts.isEmpty())
+                break;
             KTCMPredicate rules;
             KTCMPredicateParser parser;
             parser.beginEditing(&rules);

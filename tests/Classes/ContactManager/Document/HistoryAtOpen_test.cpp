@@ -197,7 +197,7 @@ TEST(HistoryAtOpen, ANewYearRollsTheColumnsOverAndFillsTheEntriesWhenAsked)
                 pairs.insert({g->valueForKey(QStringLiteral("year")).toInt(),
                               g->toOne(QStringLiteral("historyGreetingCategory"))->valueForKey(QStringLiteral("name")).toString()});
         EXPECT_EQ(pairs.size(), 6 * 6);
-        EXPECT_TRUE(pairs.contains({2027, QStringLiteral("CardNY")}));
+        EXPECT_TRUE(pairs.contains({2027, QStringLiteral("年賀状")}));
     }
     // Saved and opened again in the same year: nothing is created, not even
     // when they are asked for again.
@@ -289,15 +289,15 @@ TEST(HistoryAtOpen, ASearchOnMarksFindsWhatItFoundWhenTheOpenMadeEveryEntry)
         qint64 state;
         const char *category;
     };
-    const Case cases[] = {{"$s.sent == %@", 0, "CardNY"}, {"$s.sent == %@", 1, "CardNY"}, {"$s.sent != %@", 1, "CardNY"},
-                          {"$s.recieved == %@", 0, "MailHS"}, {"$s.recieved != %@", 2, "CardETC"}};
+    const Case cases[] = {{"$s.sent == %@", 0, "年賀状"}, {"$s.sent == %@", 1, "年賀状"}, {"$s.sent != %@", 1, "年賀状"},
+                          {"$s.recieved == %@", 0, "暑中見舞メール"}, {"$s.recieved != %@", 2, "その他"}};
     for (const Case &c : cases)
         for (int year : {Year - 5, Year - 1, Year, Year + 1}) {
             const vp::Predicate query = vp::Predicate::format(
                 QStringLiteral("SUBQUERY(historyGreetingItems, $s, $s.year == %@ AND %1 AND "
                                "$s.historyGreetingCategory.name == %@).@count > 0")
                     .arg(QLatin1String(c.condition)),
-                {qint64(year), c.state, QString::fromLatin1(c.category)});
+                {qint64(year), c.state, QString::fromUtf8(c.category)});
             QStringList found[2];
             int k = 0;
             for (KTCMAddressBook *book : {before, after}) {

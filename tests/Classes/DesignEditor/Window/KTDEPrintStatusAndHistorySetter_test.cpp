@@ -59,7 +59,7 @@ protected:
         choice.isSetPrintStatusPrinted = true;
         choice.isSetHistory = true;
         choice.selectedYear = 2024;
-        choice.selectedCategoryName = QStringLiteral("CardNY");
+        choice.selectedCategoryName = QStringLiteral("年賀状");
         choice.selectedHistoryValue = 2;
     }
     QList<int> statuses() const

@@ -175,7 +175,7 @@ TEST_F(WindowWithPanes, SidebarShowsHeadersNamesIconsAndIndentedFolders)
     EXPECT_EQ(sidebar->model()->index(1, 0).data().toString(), QStringLiteral("すべての連絡先"));
     EXPECT_EQ(sidebar->model()->index(2 + folders, 0).data().toString(), QStringLiteral("未分類"));
     EXPECT_EQ(sidebar->model()->index(3 + folders, 0).data().toString(), QStringLiteral("重複している連絡先"));
-    EXPECT_EQ(sidebar->model()->index(sidebar->smartGroupLabelRowIndex() + 1, 0).data().toString(), QStringLiteral("未印刷"));
+    EXPECT_EQ(sidebar->model()->index(sidebar->smartGroupLabelRowIndex() + 1, 0).data().toString(), QStringLiteral("自宅宛"));
     for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
         const QString text = sidebar->model()->index(row, 0).data().toString();
         EXPECT_FALSE(text.startsWith(QLatin1String("SysGroup")) || text.startsWith(QLatin1String("DefaultSmart")))

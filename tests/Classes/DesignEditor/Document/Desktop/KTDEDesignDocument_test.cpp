@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoPostalCode.h"
 #include "DesignFixture.h"
+#include "MenuWalk.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -231,20 +232,6 @@ TEST(KTDEDesignDocument, RevertRereadsTheFileAndKeepsTheDesignWhenItCannot)
 }
 
 namespace {
-// The entry of a window's menu bar that runs command, validated as before its menu shows.
-QAction *menuEntry(QMainWindow *window, const QString &command)
-{
-    for (QAction *top : window->menuBar()->actions()) {
-        if (!top->menu())
-            continue;
-        vp::CommandRouter::shared().validateMenu(top->menu());
-        for (QAction *a : top->menu()->actions())
-            if (a->objectName() == command)
-                return a;
-    }
-    return nullptr;
-}
-
 // Answers the next revert question with that button, as a user clicks it,
 // from the event loop the question runs.
 void answerRevertQuestion(QMessageBox::StandardButton button, bool *asked)
@@ -283,7 +270,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     QApplication::setActiveWindow(window);
 
     // Nothing changed: nothing to go back to.
-    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    QAction *revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert);
     EXPECT_EQ(revert->text(), QStringLiteral("保存した状態に戻す"));
     EXPECT_FALSE(revert->isEnabled());
@@ -293,7 +280,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     doc.design().insertGraphicAtIndex(rect, 0);
     doc.undoManager()->processEndOfEvent();
     ASSERT_TRUE(doc.isDocumentEdited());
-    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
 
     // Cancel keeps the change; OK reads the file again.
@@ -306,7 +293,7 @@ TEST(KTDEDesignDocument, TheDesignWindowRevertsAfterAskingAndSaveWaitsForARunnin
     window->activateWindow();
     QApplication::setActiveWindow(window);
     answerRevertQuestion(QMessageBox::Ok, &asked);
-    revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     ASSERT_TRUE(revert->isEnabled()) << revert->toolTip().toStdString();
     revert->trigger();
     EXPECT_TRUE(asked);
@@ -530,11 +517,11 @@ TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
     QCoreApplication::processEvents();
 
     // A first save replaced no file: no versions, and the message says so.
-    QAction *browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    QAction *browse = menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"));
     ASSERT_TRUE(browse);
     EXPECT_EQ(browse->text(), QStringLiteral("以前の版を表示…"));
     ASSERT_TRUE(browse->isEnabled()) << browse->toolTip().toStdString();
-    QAction *revert = menuEntry(window, QStringLiteral("revertDocumentToSaved:"));
+    QAction *revert = menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"));
     QList<QAction *> fileMenu;
     for (QAction *top : window->menuBar()->actions())
         if (top->menu() && top->text() == QStringLiteral("ファイル"))
@@ -585,25 +572,25 @@ TEST(KTDEDesignDocument, TheDesignWindowRestoresAnEarlierVersionChosenByItsDate)
     // Not while the window fills the screen, nor revert.
     window->showFullScreen();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
-    EXPECT_EQ(menuEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
+    EXPECT_FALSE(menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"))->isEnabled());
+    EXPECT_EQ(menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"))->toolTip(),
               QStringLiteral("フルスクリーン表示の間は使えません。"));
     window->showNormal();
     QCoreApplication::processEvents();
 
     // An unsaved change, then the first version chosen by its date.
     addRect(70);
-    EXPECT_TRUE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    EXPECT_TRUE(menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
     window->showFullScreen();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(menuEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
+    EXPECT_FALSE(menutest::commandEntry(window, QStringLiteral("revertDocumentToSaved:"))->isEnabled());
     window->showNormal();
     QCoreApplication::processEvents();
     ASSERT_TRUE(doc.isDocumentEdited());
     const QStringList unsaved = itemsOf(doc.design());
     window->activateWindow();
     QApplication::setActiveWindow(window);
-    browse = menuEntry(window, QStringLiteral("browseDocumentVersions:"));
+    browse = menutest::commandEntry(window, QStringLiteral("browseDocumentVersions:"));
     ASSERT_TRUE(browse->isEnabled());
     bool chose = false;
     QStringList listed;

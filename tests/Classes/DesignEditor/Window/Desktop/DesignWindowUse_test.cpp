@@ -4,9 +4,8 @@
 // empty new text leaves nothing behind in the format bar; a design that
 // cannot be opened says why; the bottom bar warns once its only address
 // book has closed.
-#include "ShellTestSupport.h"
+#include "BookDesignShell.h"
 
-#include "Classes/Common/KTCMBookDesignBridge.h"
 #include "Classes/Common/KTDocumentControllerTemplates.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -25,7 +24,6 @@
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
-#include "Platform/Graphics/Font.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,16 +129,8 @@ void commit(const QString &text)
     QApplication::sendEvent(focus, &e);
 }
 
-class DesignWindowUse : public ::testing::Test {
+class DesignWindowUse : public shell_test::BookDesignShellTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        vp::initializeFonts();
-        controller = shell_test::launch(VP_RESOURCES).controller;
-        KTCMBookDesignBridge::install(*controller);
-        KTCMMainWindow::setConfirmation([](const QString &) { return true; });
-    }
-    static void TearDownTestSuite() { KTCMMainWindow::setConfirmation({}); }
     void SetUp() override
     {
         // The program's own alerts are read and answered with their first button.
@@ -155,11 +145,7 @@ protected:
     void TearDown() override
     {
         KTPanel::setModalRunner({});
-        for (vp::Document *d : controller->documents()) {
-            d->updateChangeCount(vp::Document::ChangeCleared);
-            d->close();
-        }
-        QCoreApplication::processEvents();
+        BookDesignShellTest::TearDown();
     }
 
     QString blankDesignCopy(const QString &fileName)
@@ -212,7 +198,6 @@ protected:
 
     QTemporaryDir folder;
     QStringList alerts;
-    static inline KTDocumentController *controller = nullptr;
 };
 
 } // namespace
