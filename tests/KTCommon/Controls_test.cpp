@@ -1,6 +1,8 @@
+#include "KTCommon/KTAlignLeftSearchFieldCell.h"
 #include "KTCommon/KTControlUtil.h"
 #include "KTCommon/KTEndMouseDownEventSendAction.h"
 #include "KTCommon/KTMenuUtil.h"
+#include "KTCommon/KTNotMultipleSelectKeyDownCollectionView.h"
 #include "KTCommon/KTTabSegmentedControl.h"
 #include "KTCommon/KTToolbarItemUtil.h"
 
@@ -8,7 +10,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyleOptionSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -332,4 +336,60 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Arrow keys move the one selection of the list; with Shift they do nothing,
+// neither extending the selection nor moving it. Other keys stay the list's.
+TEST(KTNotMultipleSelectKeyDownCollectionView, ShiftArrowsNeverExtendTheSelection)
+{
+    KTNotMultipleSelectKeyDownCollectionView list;
+    QStringListModel model({QStringLiteral("年賀状"), QStringLiteral("暑中見舞"), QStringLiteral("寒中見舞"),
+                            QStringLiteral("喪中")});
+    list.setModel(&model);
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.resize(200, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setFocus();
+    list.setCurrentIndex(model.index(1, 0));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    } steps[] = {
+        {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier, 1}, {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier, 1},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, 1}, {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier, 1},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 2},           {"Shift+Down again", Qt::Key_Down, Qt::ShiftModifier, 2},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 1},               {"End", Qt::Key_End, Qt::NoModifier, 3},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QTest::keyClick(&list, step.key, step.modifiers);
+        EXPECT_EQ(list.currentIndex().row(), step.row);
+        ASSERT_EQ(list.selectionModel()->selectedIndexes().size(), 1);
+        EXPECT_EQ(list.selectionModel()->selectedIndexes().first().row(), step.row);
+    }
+}
+
+// The search field's text and placeholder begin at its left edge, empty or
+// filled, even after someone asked for another alignment; the clear button
+// comes with text, as on the platform's search field.
+TEST(KTAlignLeftSearchFieldCell, TextAndPlaceholderStayAtTheLeftEdge)
+{
+    KTAlignLeftSearchFieldCell field;
+    field.setPlaceholderText(QStringLiteral("名前・よみ・会社"));
+    field.resize(240, 24);
+    field.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+    EXPECT_TRUE(field.isClearButtonEnabled());
+    EXPECT_EQ(field.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    field.setAlignment(Qt::AlignCenter);
+    field.repaint();
+    EXPECT_EQ(field.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    field.setFocus();
+    QTest::keyClicks(&field, QStringLiteral("yamada"));
+    field.repaint();
+    EXPECT_EQ(field.text(), QStringLiteral("yamada"));
+    EXPECT_EQ(field.alignment(), Qt::AlignLeft | Qt::AlignVCenter);
 }
