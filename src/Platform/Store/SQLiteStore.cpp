@@ -50,11 +50,13 @@
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vp {
 
@@ -273,36 +275,50 @@ bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const 
     return false;
 }
 
-// The number of UTF-16 units of n bytes of well-formed UTF-8, or -1 when
-// they are not (broken or overlong sequences, surrogates, noncharacters, a
-// byte order mark first): those go through QString::fromUtf8, which knows
-// what to replace.
-qsizetype utf16Length(const uchar *p, qsizetype n)
+// Decodes n bytes of well-formed UTF-8 into out (room for n units) and
+// returns the number of UTF-16 units, or -1 when they are not well-formed
+// (broken or overlong sequences, surrogates, noncharacters, a byte order
+// mark first): those go through QString::fromUtf8, which knows what to
+// replace.
+qsizetype decodeWellFormedUtf8(const uchar *p, qsizetype n, char16_t *out)
 {
     if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         return -1;
-    qsizetype units = 0;
-    for (qsizetype i = 0; i < n;) {
+    char16_t *const start = out;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII (numbers, mail addresses, postal codes) eight at a time.
+        if (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = p[i + k];
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
         const uchar b = p[i];
         if (b < 0x80) {
+            *out++ = b;
             ++i;
-            ++units;
             continue;
         }
         auto trail = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
         if (b >= 0xC2 && b <= 0xDF) {
             if (!trail(1))
                 return -1;
+            *out++ = char16_t((uint(b & 0x1F) << 6) | uint(p[i + 1] & 0x3F));
             i += 2;
-            ++units;
         } else if (b >= 0xE0 && b <= 0xEF) {
             if (!trail(1) || !trail(2))
                 return -1;
             const uint c = (uint(b & 0x0F) << 12) | (uint(p[i + 1] & 0x3F) << 6) | uint(p[i + 2] & 0x3F);
             if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || c >= 0xFFFE)
                 return -1;
+            *out++ = char16_t(c);
             i += 3;
-            ++units;
         } else if (b >= 0xF0 && b <= 0xF4) {
             if (!trail(1) || !trail(2) || !trail(3))
                 return -1;
@@ -310,49 +326,27 @@ qsizetype utf16Length(const uchar *p, qsizetype n)
                 | uint(p[i + 3] & 0x3F);
             if (c < 0x10000 || c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
                 return -1;
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
             i += 4;
-            units += 2;
         } else {
             return -1;
         }
     }
-    return units;
+    return out - start;
 }
 
 // A stored text, in a string exactly as long as it is: it stays as long as
-// the book is open. Well-formed UTF-8 is written straight into its string
-// (measured first); anything else is decoded by Qt and trimmed afterwards.
+// the book is open. Well-formed UTF-8 is decoded in one pass into a buffer
+// and copied once into its string; anything else is decoded by Qt and
+// trimmed afterwards.
 QString storedText(const char *bytes, int n)
 {
-    const auto *p = reinterpret_cast<const uchar *>(bytes);
-    const qsizetype units = n > 0 ? utf16Length(p, n) : -1;
-    if (units < 0) {
-        QString text = QString::fromUtf8(bytes, n);
-        if (text.capacity() > text.size())
-            text.squeeze();
-        return text;
-    }
-    QString text(units, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < n;) {
-        const uchar b = p[i];
-        if (b < 0x80) {
-            *out++ = b;
-            i += 1;
-        } else if (b < 0xE0) {
-            *out++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
-            i += 2;
-        } else if (b < 0xF0) {
-            *out++ = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
-            i += 3;
-        } else {
-            const uint c = ((uint(b) & 0x07) << 18) | ((uint(p[i + 1]) & 0x3F) << 12) | ((uint(p[i + 2]) & 0x3F) << 6)
-                | (uint(p[i + 3]) & 0x3F);
-            *out++ = QChar::highSurrogate(c);
-            *out++ = QChar::lowSurrogate(c);
-            i += 4;
-        }
-    }
+    QVarLengthArray<char16_t, 512> units(n > 0 ? n : 0);
+    const qsizetype length = n > 0 ? decodeWellFormedUtf8(reinterpret_cast<const uchar *>(bytes), n, units.data()) : -1;
+    if (length >= 0)
+        return QString(reinterpret_cast<const QChar *>(units.constData()), length);
+    QString text = QString::fromUtf8(bytes, n);
     if (text.capacity() > text.size())
         text.squeeze();
     return text;
