@@ -2,6 +2,7 @@
 
 #include "Platform/Store/BlockArena.h"
 
+#include <QVarLengthArray>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -59,12 +60,13 @@ quint64 AttributeValues::TextWord::make(const QString &text)
 
 quint16 AttributeValues::cellFor(const QVariant &value, quint16 offset)
 {
-    if (!value.isValid())
-        return Invalid;
+    // The type's id alone, read inline, tells an empty value too.
     switch (value.metaType().id()) {
-    case QMetaType::Bool: return value.toBool() ? True : False;
+    case QMetaType::UnknownType: return Invalid;
+    // The value is of the type named: read in place, without a conversion.
+    case QMetaType::Bool: return *static_cast<const bool *>(value.constData()) ? True : False;
     case QMetaType::LongLong: {
-        const qint64 v = value.toLongLong();
+        const qint64 v = *static_cast<const qlonglong *>(value.constData());
         return v >= 0 && v <= SmallMax ? quint16(SmallFlag | v) : quint16(ListFlag | NumberFlag);
     }
     case QMetaType::QString:
@@ -82,7 +84,7 @@ void AttributeValues::construct(quint16 c, const QVariant &value)
     case Kind::Text:
         *static_cast<quint64 *>(entry(c)) = TextWord::make(*static_cast<const QString *>(value.constData()));
         break;
-    case Kind::Number: *static_cast<qint64 *>(entry(c)) = value.toLongLong(); break;
+    case Kind::Number: *static_cast<qint64 *>(entry(c)) = *static_cast<const qlonglong *>(value.constData()); break;
     case Kind::Variant: new (entry(c)) QVariant(value); break;
     }
 }
@@ -137,21 +139,25 @@ void AttributeValues::assign(const QVariant *from, qsizetype n)
     release(std::exchange(m_block, nullptr));
     if (n <= 0)
         return;
-    // The same walk twice: first for the room the entries need, then to make them.
+    // The cells first, each with its entry's offset, for the room the
+    // entries need; then the entries.
+    QVarLengthArray<quint16, 128> made(n);
     quint16 needed = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        if (const quint16 c = cellFor(from[i], needed); hasEntry(c))
+    for (qsizetype i = 0; i < n; ++i) {
+        quint16 c = cellFor(from[i], needed);
+        if (hasEntry(c)) {
+            c = withOffset(c, needed);
             needed = quint16(needed + wordsOf(c));
+        }
+        made[i] = c;
+    }
     m_block = allocate(quint16(n), needed);
     quint16 *c = cells();
-    for (qsizetype i = 0; i < n; ++i) {
-        c[i] = cellFor(from[i], m_block->wordCount);
-        if (hasEntry(c[i])) {
-            c[i] = withOffset(c[i], m_block->wordCount);
+    std::memcpy(c, made.constData(), size_t(n) * sizeof(quint16));
+    for (qsizetype i = 0; i < n; ++i)
+        if (hasEntry(c[i]))
             construct(c[i], from[i]);
-            m_block->wordCount = quint16(m_block->wordCount + wordsOf(c[i]));
-        }
-    }
+    m_block->wordCount = needed;
 }
 
 void AttributeValues::set(qsizetype i, const QVariant &value)

@@ -50,11 +50,13 @@
 #include <QHash>
 #include <QSet>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vp {
 
@@ -273,22 +275,93 @@ bool bindValue(sqlite3_stmt *s, int index, const AttributeDescription &a, const 
     return false;
 }
 
-// A stored date that is not finite or out of range sets *damaged.
-QVariant columnValue(sqlite3_stmt *s, int col, const AttributeDescription &a, bool *damaged)
+// Decodes n bytes of well-formed UTF-8 into out (room for n units) and
+// returns the number of UTF-16 units, or -1 when they are not well-formed
+// (broken or overlong sequences, surrogates, noncharacters, a byte order
+// mark first): those go through QString::fromUtf8, which knows what to
+// replace.
+qsizetype decodeWellFormedUtf8(const uchar *p, qsizetype n, char16_t *out)
 {
-    const int t = sqlite3_column_type(s, col);
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return -1;
+    char16_t *const start = out;
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII (numbers, mail addresses, postal codes) eight at a time.
+        if (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = p[i + k];
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = p[i];
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
+            continue;
+        }
+        auto trail = [&](qsizetype k) { return i + k < n && (p[i + k] & 0xC0) == 0x80; };
+        if (b >= 0xC2 && b <= 0xDF) {
+            if (!trail(1))
+                return -1;
+            *out++ = char16_t((uint(b & 0x1F) << 6) | uint(p[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            if (!trail(1) || !trail(2))
+                return -1;
+            const uint c = (uint(b & 0x0F) << 12) | (uint(p[i + 1] & 0x3F) << 6) | uint(p[i + 2] & 0x3F);
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || c >= 0xFFFE)
+                return -1;
+            *out++ = char16_t(c);
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            if (!trail(1) || !trail(2) || !trail(3))
+                return -1;
+            const uint c = (uint(b & 0x07) << 18) | (uint(p[i + 1] & 0x3F) << 12) | (uint(p[i + 2] & 0x3F) << 6)
+                | uint(p[i + 3] & 0x3F);
+            if (c < 0x10000 || c > 0x10FFFF || (c & 0xFFFE) == 0xFFFE)
+                return -1;
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return out - start;
+}
+
+// A stored text, in a string exactly as long as it is: it stays as long as
+// the book is open. Well-formed UTF-8 is decoded in one pass into a buffer
+// and copied once into its string; anything else is decoded by Qt and
+// trimmed afterwards.
+QString storedText(const char *bytes, int n)
+{
+    QVarLengthArray<char16_t, 512> units(n > 0 ? n : 0);
+    const qsizetype length = n > 0 ? decodeWellFormedUtf8(reinterpret_cast<const uchar *>(bytes), n, units.data()) : -1;
+    if (length >= 0)
+        return QString(reinterpret_cast<const QChar *>(units.constData()), length);
+    QString text = QString::fromUtf8(bytes, n);
+    if (text.capacity() > text.size())
+        text.squeeze();
+    return text;
+}
+
+// A stored date that is not finite or out of range sets *damaged.
+QVariant columnValue(sqlite3_stmt *s, int col, int t, const AttributeDescription &a, bool *damaged)
+{
     if (t == SQLITE_NULL)
         return QVariant();
     switch (a.type) {
     case AttributeType::String:
         if (t == SQLITE_TEXT || t == SQLITE_BLOB) {
-            QString text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                                             sqlite3_column_bytes(s, col));
-            // The decoder reserves a unit per UTF-8 byte: three times what a
-            // Japanese text needs. The text stays as long as the book is open.
-            if (text.capacity() > text.size())
-                text.squeeze();
-            return text;
+            const char *bytes = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+            return storedText(bytes, sqlite3_column_bytes(s, col));
         }
         return a.coerce(QVariant(qint64(sqlite3_column_int64(s, col))));
     case AttributeType::Integer16:
@@ -650,6 +723,30 @@ private:
     bool m_off = false;
 };
 
+// A relationship's index in an entity, looked up by its name once for each
+// entity and relationship a read meets: every link of one relationship
+// leads into objects of one entity or a few.
+class RelationIndexes {
+public:
+    int of(const EntityDescription *entity, const RelationshipDescription *relation)
+    {
+        for (const Entry &seen : m_seen)
+            if (seen.entity == entity && seen.relation == relation)
+                return seen.index;
+        const int index = entity->relationshipIndex(relation->name);
+        m_seen.push_back({entity, relation, index});
+        return index;
+    }
+
+private:
+    struct Entry {
+        const EntityDescription *entity;
+        const RelationshipDescription *relation;
+        int index;
+    };
+    std::vector<Entry> m_seen;
+};
+
 // Whether the entity's rows wait in the file until first needed.
 bool isDeferred(const EntityDescription *e, const std::vector<char> &deferred)
 {
@@ -710,6 +807,7 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
     auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
     qint64 maxKey = 0;
     std::vector<QVariant> row;
+    RelationIndexes indexes;
 
     for (const auto &entityPtr : model.entities()) {
         const EntityDescription *e = entityPtr.get();
@@ -767,9 +865,16 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
                     return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
                 maxKey = std::max(maxKey, key);
                 bool damaged = false;
-                for (size_t k = 0; k < attrs.size(); ++k) {
+                for (size_t k = 0; k < attrs.size(); ++k, ++col) {
                     QVariant &v = row[size_t(attrs[k])];
-                    v = columnValue(s.get(), col++, e->attributes()[size_t(attrs[k])], &damaged);
+                    // Most attributes are empty: an empty value stays as it is.
+                    const int type = sqlite3_column_type(s.get(), col);
+                    if (type == SQLITE_NULL) {
+                        if (v.isValid())
+                            v = QVariant();
+                        continue;
+                    }
+                    v = columnValue(s.get(), col, type, e->attributes()[size_t(attrs[k])], &damaged);
                     sharing[k].share(v);
                 }
                 o = ContextAccess::makeLoadedObject(context, e, key, row.data());
@@ -818,7 +923,7 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
                 if (!owner || !member || !owner->entity()->isKindOfEntity(r.entity)
                     || !member->entity()->isKindOfEntity(r.destination))
                     continue;
-                members.push_back({owner, owner->entity()->relationshipIndex(r.name), member});
+                members.push_back({owner, indexes.of(owner->entity(), &r), member});
             }
             if (rc != SQLITE_DONE)
                 return setError(error, sqliteError(m_path, rc, db.message(), false));
@@ -839,7 +944,7 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
             continue;
         ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
         if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
-            const int inv = target->entity()->relationshipIndex(r.inverse->name);
+            const int inv = indexes.of(target->entity(), r.inverse);
             if (inv >= 0)
                 ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
         }

@@ -340,6 +340,76 @@ TEST(SQLiteStore, ASaveWritesOnlyTheChangedRows)
     EXPECT_EQ(rows, (QStringList{"a3:55", "outside:99"}));
 }
 
+// A text column is read as Qt decodes its bytes, whether they are well-formed
+// UTF-8 or not, stored as text or as a byte block; each text is read into a
+// string of exactly its length.
+TEST(SQLiteStore, TextsReadBackAsTheirBytesDecodeAndTakeNoMoreRoomThanThey)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases{
+        {"empty", QByteArray("")},
+        {"ascii", QByteArray("Sato 1-2-3")},
+        {"japanese", QStringLiteral("山田太郎様　〒100-0001").toUtf8()},
+        {"two-byte", QStringLiteral("Müller é").toUtf8()},
+        {"outside the basic plane", QStringLiteral("𠮷野家 😀").toUtf8()},
+        {"byte order mark first", QByteArray("\xEF\xBB\xBF" "abc")},
+        {"byte order mark inside", QByteArray("a\xEF\xBB\xBF")},
+        {"cut off at the end", QByteArray("ab\xE3\x81")},
+        {"lone trail byte", QByteArray("\xE3\x81\x82\x80\xE3\x81\x84")},
+        {"overlong", QByteArray("\xC0\xAF\xE0\x80\xAF")},
+        {"surrogate", QByteArray("\xED\xA0\x80z")},
+        {"beyond the last plane", QByteArray("\xF4\x90\x80\x80")},
+        {"noncharacters", QByteArray("\xEF\xBF\xBE\xEF\xB7\x90\xF0\x9F\xBF\xBF")},
+        {"invalid lead bytes", QByteArray("\xFF\xFEx\xF8\x88\x80\x80\x80")},
+        {"nul inside", QByteArray("a\0b", 3)},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.sqlite");
+    {
+        auto ctx = newContext();
+        ASSERT_TRUE(ctx->addStore(StoreType::SQLite, path));
+        for (size_t i = 0; i < cases.size(); ++i) {
+            Person *p = Person::insertInManagedObjectContext(ctx.get());
+            p->setName(QStringLiteral("row%1").arg(i));
+            p->setAgeValue(qint16(i));
+        }
+        ASSERT_TRUE(ctx->save());
+    }
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE Person SET name = ?, email = ? WHERE age = ?", -1, &st, nullptr), SQLITE_OK);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QByteArray &b = cases[i].bytes;
+        sqlite3_bind_text(st, 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(st, 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(st, 3, int(i));
+        ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+
+    auto check = newContext();
+    ASSERT_TRUE(check->addStore(StoreType::SQLite, path));
+    const auto people = check->fetch("Person", {}, {SortDescriptor("age")});
+    ASSERT_EQ(people.size(), qsizetype(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QString expected = QString::fromUtf8(cases[i].bytes);
+        for (const char *key : {"name", "email"}) {
+            const QVariant v = people[qsizetype(i)]->valueForKey(key);
+            ASSERT_EQ(v.metaType().id(), QMetaType::QString) << key;
+            const QString text = v.toString();
+            EXPECT_EQ(text, expected) << key;
+            EXPECT_EQ(text.capacity(), text.size()) << key;
+        }
+    }
+}
+
 // Counts the statements that begin to insert into the Person table, on
 // every connection the process opens while counting is on.
 int personInserts = -1;
