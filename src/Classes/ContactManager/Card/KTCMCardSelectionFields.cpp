@@ -134,6 +134,9 @@ void KTCMCardSelectionFields::synchronizeSender()
     }
     KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(
         m_sender, selection.isSelectedItemsContainsMultipleSender(), true);
+    // The filler cuts long titles for narrow places; the card has the room
+    // to show the chosen sender's whole name.
+    m_sender->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_sender->setCurrentIndex(m_sender->findData(selection.representativeSender()));
     m_sender->setEnabled(true);
 }

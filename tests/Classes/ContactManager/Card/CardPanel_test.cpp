@@ -317,6 +317,10 @@ TEST_F(CardPanel, SenderPopUpOfNoneOneAndSeveralContacts)
     EXPECT_TRUE(sender->isEnabled());
     EXPECT_EQ(sender->currentData().toLongLong(), -1);
     EXPECT_EQ(sender->findData(-999), -1);
+    // The pop-up is as wide as its longest title: the chosen one reads whole.
+    for (int i = 0; i < sender->count(); ++i)
+        EXPECT_GT(sender->sizeHint().width(), sender->fontMetrics().horizontalAdvance(sender->itemText(i)))
+            << sender->itemText(i).toStdString();
 
     book.setSelectedContacts({contacts[0], contacts[1]});
     settle();

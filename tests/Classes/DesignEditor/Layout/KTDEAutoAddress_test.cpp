@@ -204,3 +204,26 @@ TEST_F(AutoAddress, DrawForContactLeavesTheLiveItemAlone)
 }
 
 } // namespace
+
+// What the canvas and the picture exports see: the address drawn into a
+// raster image leaves ink inside the item.
+TEST_F(AutoAddress, DrawsItsLinesIntoARasterImage)
+{
+    ContactXMLItem *c = contact(QStringLiteral("自宅"), QStringLiteral("100-0005"),
+                                QStringLiteral("東京都千代田区丸の内一丁目"), QStringLiteral("丸の内ビル"));
+    KTDEAutoAddress item;
+    item.setBounds(QRectF(10, 10, 90, 300));
+    item.setVertical(true);
+    item.state().setContactXMLItem(c);
+    QImage img(120, 330, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        item.drawItem(p, nullptr, false);
+    }
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ink += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 100);
+}
