@@ -24,16 +24,22 @@ KTCMPrintPageItem::KTCMPrintPageItem(QList<KTCMPrintInternalContactXMLItem> item
     const double L = m_metadata.lineHeight;
     if (m_metadata.printColumnHeaderLine)
         m_columnHeaderRect = QRectF(x + oW, y + oW + Sh, w - 2 * oW, Ch);
+    // A printout keeps every block of every page, so the block reads its
+    // lists through const references (a non-const walk would give each block
+    // its own copy of the lists it shares with the other horizontal pages)
+    // and holds its rectangles without spare room.
     qint64 rows = 0;
-    for (const auto &i : m_items)
+    for (const auto &i : std::as_const(m_items))
         rows += i.numOfPrintDataLines;
+    m_rowRects.reserve(qsizetype(rows));
     double rowY = y + oW + Sh + (m_metadata.printColumnHeaderLine ? Ch + cW : 0);
     for (qint64 r = 0; r < rows; ++r) {
         m_rowRects << QRectF(x + oW, rowY, w - 2 * oW, L);
         rowY += L + hW;
     }
     double offset = 0;
-    for (const KTCMDispItem &d : m_dispItems) {
+    m_columnRects.reserve(m_dispItems.size());
+    for (const KTCMDispItem &d : std::as_const(m_dispItems)) {
         const double cw = m_metadata.columnWidth.value(d.identifier());
         m_columnRects << QRectF(x + oW + offset, y + Sh + oW, cw, h - 2 * oW);
         offset += cw + vW;

@@ -4,7 +4,6 @@
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "ContactLocations.h"
 #include "ContactXMLItem.h"
-#include "ContactPrintLocation.h"
 #include "JointNameItem.h"
 #include "KTCMModelSupport.h"
 
@@ -51,14 +50,6 @@ const AddressKeys &addressKeys(int location)
     return keys[size_t(location)];
 }
 
-// The contact's print location (0 to 2), or -1 for no contact or no known
-// location.
-int printLocationOf(const ContactXMLItem *contact)
-{
-    const int location = contact ? contact->printLocation().locationType() : -1;
-    return location >= 0 && location <= 2 ? location : -1;
-}
-
 // A stored field of the location as ContactPrintLocation reads it (the
 // stored value, not one of the contact's derived keys).
 QVariant locationValue(const ContactXMLItem *contact, const QString &key)
@@ -91,7 +82,7 @@ QVariant storedValue(const vp::ManagedObject &object, const QString &key)
 KTDEContactFields readFields(const ContactXMLItem *contact)
 {
     KTDEContactFields f;
-    const int location = printLocationOf(contact);
+    const int location = KTDEContactFields::printLocationOf(contact);
     if (location < 0)
         return f;
     KTDEContactFields::Address a;
@@ -131,6 +122,14 @@ KTDEContactFields::CardScope::~CardScope()
 {
     if (currentCard == this)
         currentCard = nullptr;
+}
+
+int KTDEContactFields::printLocationOf(const ContactXMLItem *contact)
+{
+    if (!contact)
+        return -1;
+    const int location = int(ContactLocations::locationTypes().indexOf(contact->defaultPrintTargetLocation()));
+    return location >= 0 && location <= 2 ? location : -1;
 }
 
 KTDEContactFields KTDEContactFields::fromContact(const ContactXMLItem *contact)

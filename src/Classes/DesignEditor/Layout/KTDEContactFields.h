@@ -25,6 +25,13 @@ struct KTDEContactFields {
     // Empty fields for no contact or a contact without a known location.
     static KTDEContactFields fromContact(const ContactXMLItem *contact);
 
+    // The contact's print location (0 home, 1 office, 2 other), or -1 for no
+    // contact or a location not listed. Read from the stored location alone,
+    // as the contact's print location part reads it, without making that
+    // part: a card printed for a contact leaves nothing kept on it, so a run
+    // over many contacts takes no memory per contact.
+    static int printLocationOf(const ContactXMLItem *contact);
+
     // The print location's address alone, for an item that needs no name
     // (the customer barcode): the same postcode and lines as fromContact,
     // and whether the postcode is a special number.

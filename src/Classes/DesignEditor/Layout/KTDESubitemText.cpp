@@ -1,6 +1,7 @@
 // Composition of the single-field item's text.
 #include "Classes/DesignEditor/Layout/KTDESubitemText.h"
 
+#include "Classes/DesignEditor/Layout/KTDEContactFields.h"
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "Classes/DesignEditor/Layout/KTDENameText.h"
 #include "Platform/Foundation/Bundle.h"
@@ -215,9 +216,9 @@ QString convertCompanyName(const QString &t) { return KTDENameText::changeRyakug
 QString compose(qint64 id, const ContactXMLItem *c, const KTDESubitemNotations &n, const Honorifics &h, bool addName,
                 const QString &subitemName)
 {
-    if (!c || c->printLocation().locationType() < 0)
+    const int L = KTDEContactFields::printLocationOf(c);
+    if (L < 0)
         return {};
-    const int L = c->printLocation().locationType();
     auto f = [&](const char *key) { return text(c, QString::fromLatin1(key)); };
     static const char *const prefixes[3] = {"home", "office", "etc"};
     auto loc = [&](int l, const char *suffix) { return text(c, QString::fromLatin1(prefixes[l]) + QLatin1String(suffix)); };

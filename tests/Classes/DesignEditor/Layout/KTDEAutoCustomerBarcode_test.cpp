@@ -327,12 +327,14 @@ TEST_F(GeneratedBarcodes, AddressAndFieldReadsAgreeWithTheContactsGetters)
     ContactXMLItem *unknown = contact(QStringLiteral("自宅"), QStringLiteral("100-0001"), QStringLiteral("千代田区"));
     unknown->setValueForKey(QStringLiteral("別荘"), QStringLiteral("defaultPrintTargetLocation"));
     contacts << unknown;
+    EXPECT_EQ(KTDEContactFields::printLocationOf(nullptr), -1);
     auto strip = [](const QVariant &v) { return KTDELayoutText::stripSeparators(v.toString()); };
     int special = 0, joint = 0;
     for (ContactXMLItem *c : contacts) {
         ASSERT_TRUE(c);
         const ContactPrintLocation &l = c->printLocation();
         const bool known = l.locationType() >= 0;
+        EXPECT_EQ(KTDEContactFields::printLocationOf(c), l.locationType());
         for (bool onCard : {false, true}) {
             std::optional<KTDEContactFields::CardScope> card;
             if (onCard)
