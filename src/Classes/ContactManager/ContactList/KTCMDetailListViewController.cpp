@@ -418,7 +418,13 @@ void KTCMDetailListViewController::selectOnly(const QModelIndex &row)
     // The new selection reaches the book, whose answer may rebuild this list:
     // the row is then gone and there is nothing to scroll to.
     const QPersistentModelIndex kept(row);
+    const QModelIndexList before = m_view->selectionModel()->selectedRows();
     m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The row was selected already, out of sight in a closed organization
+    // that the walk has opened: the book hears of it now, since the
+    // selection model stays silent.
+    if (before == QModelIndexList{row})
+        pushSelection();
     if (kept.isValid())
         m_view->scrollTo(kept);
 }

@@ -80,6 +80,7 @@ TEST_F(PreviewWindowTest, ReachedFromThePrintMenuShowsTheFirstPage)
 {
     KTCMMainWindow *doc = open(12);
     ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->isDocumentEdited());
     ASSERT_TRUE(choosePrintContactList(doc));
     EXPECT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("連絡先リストをプリント"));
@@ -92,6 +93,8 @@ TEST_F(PreviewWindowTest, ReachedFromThePrintMenuShowsTheFirstPage)
     // The rendered page is text, with the book's name in the header.
     const QString text = view->document()->getAllText(0).text();
     EXPECT_TRUE(text.contains(QStringLiteral("Book"))) << text.toStdString();
+    // Looking at the preview changes nothing in the book.
+    EXPECT_FALSE(doc->isDocumentEdited());
 }
 
 // Three font changes while a layout renders lead to exactly one more layout.

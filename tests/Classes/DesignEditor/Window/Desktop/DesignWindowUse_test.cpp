@@ -10,6 +10,9 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewEditing.h"
@@ -26,6 +29,7 @@
 #include "Platform/Foundation/UndoManager.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -572,6 +576,78 @@ TEST_F(DesignWindowUse, ClosingTheOnlyAddressBookLeavesTheWarningInTheBottomBar)
         if (popUp->itemData(i, Qt::AccessibleDescriptionRole).toString() != QLatin1String("separator")) {
             EXPECT_FALSE(popUp->itemText(i).isEmpty()) << i;
         }
+}
+
+// The book's list, its card and the design show one contact: each one the
+// bottom bar's next arrow steps to, a member of a closed company included.
+TEST_F(DesignWindowUse, TheDesignShowsTheContactTheBooksListHighlights)
+{
+    const QString bookPath = folder.filePath(QStringLiteral("仕事.vrb29"));
+    {
+        KTCMAddressBook made;
+        made.makeEmpty();
+        made.setupAfterLoad();
+        const QList<QPair<QString, QString>> people{{QStringLiteral("丸野"), QStringLiteral("岡谷電機産業")},
+                                                    {QStringLiteral("前田"), QStringLiteral("岡谷電機産業")},
+                                                    {QStringLiteral("山田"), QString()}};
+        for (const auto &[last, organization] : people) {
+            ContactXMLItem *c = made.addRecord();
+            c->setValueForKey(last, QStringLiteral("lastName"));
+            if (!organization.isEmpty())
+                c->setValueForKey(organization, QStringLiteral("organizationName"));
+        }
+        vp::Error error;
+        ASSERT_TRUE(made.save(KTCMAddressBook::SaveOperation::SaveAs, bookPath, &error))
+            << error.localizedDescription().toStdString();
+    }
+    vp::Error error;
+    auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(bookPath, true, &error));
+    ASSERT_TRUE(book) << error.localizedDescription().toStdString();
+    QMainWindow *bookWindow = book->mainWindowController()->window();
+    front(bookWindow);
+    QAction *organize = shell_test::menuAction(bookWindow->menuBar(), QStringLiteral("表示"), QStringLiteral("組織ごとに表示"));
+    ASSERT_TRUE(organize);
+    organize->trigger();
+    QCoreApplication::processEvents();
+    auto *pane = bookWindow->findChild<KTCMContactListPane *>();
+    ASSERT_TRUE(pane);
+    if (!pane->isCardPanelActive()) {
+        QAction *card = shell_test::menuAction(bookWindow->menuBar(), QStringLiteral("表示"), QStringLiteral("カードを表示"));
+        ASSERT_TRUE(card);
+        card->trigger();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(pane->isCardPanelActive());
+    KTCMDetailListViewController *list = pane->detailListController();
+    // Nothing chosen: the list takes its first contact, the first member of
+    // the closed company.
+    book->addressBook()->setSelectedContacts({});
+    list->reload();
+    QCoreApplication::processEvents();
+
+    KTDEDesignWindowController *w = openDesign(blankDesignCopy(QStringLiteral("card.vrd29")));
+    ASSERT_TRUE(w);
+    const auto lastNames = [](const QList<ContactXMLItem *> &contacts) {
+        QStringList names;
+        for (ContactXMLItem *c : contacts)
+            names << c->valueForKey(QStringLiteral("lastName")).toString();
+        return names;
+    };
+    // Each click of the next arrow shows one contact in all three places;
+    // the first opens the company and takes its first member.
+    QStringList seen;
+    for (int step = 0; step < 3; ++step) {
+        QTest::mouseClick(w->bottomBar()->moveButton(2), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        const QStringList highlighted = lastNames(list->selectedContacts());
+        ASSERT_EQ(highlighted.size(), 1) << step;
+        EXPECT_EQ(lastNames(book->addressBook()->selectedContacts()), highlighted) << step;
+        ContactXMLItem *shown = w->binding().currentContact();
+        ASSERT_TRUE(shown) << step;
+        EXPECT_EQ(lastNames({shown}), highlighted) << step;
+        seen << highlighted;
+    }
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("丸野"), QStringLiteral("前田"), QStringLiteral("山田")}));
 }
 
 // The format bar's number fields: Return and Tab commit (Tab going on to the
