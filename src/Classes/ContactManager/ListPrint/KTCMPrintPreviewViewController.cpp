@@ -258,6 +258,7 @@ void KTCMPrintPreviewViewController::setup()
     KTCMContactListPrintSetting::rebuildPreset(m_book, vp::UserDefaults::standard());
     m_setting = KTCMListPrintSetup::printSettingForBook(m_book);
     KTCMListPrintSetup::copyBookFiltersIntoPresets(m_book, m_setting);
+    m_savedSetting = m_setting.writeToDictionary();
     m_settingPanel->setup();
     if (KTCMContactListPrintSettingPreset *preset = m_setting.selectedPreset())
         m_filterPopover->setPrintFilter(&preset->filter());
@@ -385,8 +386,13 @@ void KTCMPrintPreviewViewController::saveSettings()
     m_option.save(defaults);
     defaults.synchronize();
     // The panel's edits are kept once it is closed.
-    if (!m_settingPanel->isVisible())
+    if (m_settingPanel->isVisible())
+        return;
+    const QVariantMap setting = m_setting.writeToDictionary();
+    if (setting != m_savedSetting) {
         m_setting.save(defaults);
+        m_savedSetting = setting;
+    }
 }
 
 void KTCMPrintPreviewViewController::printButtonClicked()

@@ -96,6 +96,9 @@ private:
     KTCMAddressBook *m_book;
     KTCMPrintOption m_option;
     KTCMContactListPrintSetting m_setting;
+    // The setting as last read or saved: an unchanged one is not written
+    // back, so a look at the preview leaves the book unedited.
+    QVariantMap m_savedSetting;
     vp::PrintInfo m_printInfo;
     int m_selectedGroupIndex = 0;
     bool m_printAfterRender = false;

@@ -93,7 +93,12 @@ TEST_F(PreviewWindowTest, ReachedFromThePrintMenuShowsTheFirstPage)
     // The rendered page is text, with the book's name in the header.
     const QString text = view->document()->getAllText(0).text();
     EXPECT_TRUE(text.contains(QStringLiteral("Book"))) << text.toStdString();
-    // Looking at the preview changes nothing in the book.
+    // Looking at the preview and cancelling it change nothing in the book.
+    EXPECT_FALSE(doc->isDocumentEdited());
+    QPointer<KTCMPrintPreviewViewController> shown(preview);
+    QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!shown || !shown->isVisible());
     EXPECT_FALSE(doc->isDocumentEdited());
 }
 
