@@ -4,6 +4,7 @@
 #include "KTCategoryTreeDataSource.h"
 #include "KTIBCategoryGrid.h"
 #include "KTNewIBWindowController.h"
+#include "KTCommon/KTAlignLeftSearchFieldCell.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionCommonUtil.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
 #include "Platform/Foundation/Bundle.h"
@@ -16,10 +17,9 @@
 KTIBSearch::KTIBSearch(KTNewIBWindowController &window)
     : m_window(window)
 {
-    m_imageSearchField = new QLineEdit(&window);
+    m_imageSearchField = new KTAlignLeftSearchFieldCell(&window);
     m_imageSearchField->setObjectName(QStringLiteral("imageSearchField"));
     m_imageSearchField->setPlaceholderText(vp::localizedString(QStringLiteral("KTImageBrowserSearch")));
-    m_imageSearchField->setClearButtonEnabled(true);
     m_completionModel = new QStringListModel(&window);
     m_completer = new QCompleter(m_completionModel, &window);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);

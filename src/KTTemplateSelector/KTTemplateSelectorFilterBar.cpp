@@ -2,6 +2,7 @@
 // the photo filter menu, the search field and its completions.
 #include "KTTemplateSelectorFilterBar.h"
 
+#include "KTCommon/KTAlignLeftSearchFieldCell.h"
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "KTTemplateSelectorReport.h"
 #include "KTTemplateSelectorStrings.h"
@@ -79,10 +80,9 @@ KTTemplateSelectorFilterBar::KTTemplateSelectorFilterBar(QWidget *window, KTTemp
         }
     }
     m_photoTemplateFilterPopUpButton->setMenu(m_photoFilterMenu);
-    m_searchTextField = new QLineEdit(window);
+    m_searchTextField = new KTAlignLeftSearchFieldCell(window);
     m_searchTextField->setObjectName(QStringLiteral("searchTextField"));
     m_searchTextField->setPlaceholderText(text("KTTemplateSelectorSearch"));
-    m_searchTextField->setClearButtonEnabled(true);
     m_completionModel = new QStringListModel(window);
     m_completer = new QCompleter(m_completionModel, window);
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);

@@ -158,7 +158,7 @@ void KTThumbnailCollectionViewItem::updateEditorGeometry(QWidget *editor, const 
 }
 
 KTCollectionView::KTCollectionView(QWidget *parent)
-    : QListView(parent)
+    : KTNotMultipleSelectKeyDownCollectionView(parent)
 {
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
@@ -181,7 +181,7 @@ void KTCollectionView::mousePressEvent(QMouseEvent *event)
                             (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!rightClick || !index.isValid() || index.data(KTThumbnailIsHeaderRole).toBool()) {
-        QListView::mousePressEvent(event);
+        KTNotMultipleSelectKeyDownCollectionView::mousePressEvent(event);
         return;
     }
     vp::NotificationCenter::defaultCenter().postNotification(
@@ -196,10 +196,7 @@ void KTCollectionView::keyPressEvent(QKeyEvent *event)
         vp::NotificationCenter::defaultCenter().postNotification(KTCollectionViewReturnKeyNotificationName, this);
         return;
     }
-    const bool arrow = event->key() >= Qt::Key_Left && event->key() <= Qt::Key_Down;
-    if (arrow && (event->modifiers() & Qt::ShiftModifier))
-        return;
-    QListView::keyPressEvent(event);
+    KTNotMultipleSelectKeyDownCollectionView::keyPressEvent(event);
 }
 
 void KTCollectionView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -211,12 +208,12 @@ void KTCollectionView::mouseDoubleClickEvent(QMouseEvent *event)
             KTThumbnailCollectionViewItemDoubleClick, this, {{KTThumbnailCollectionViewItemUserInfoKeyItem, index.row()}});
         return;
     }
-    QListView::mouseDoubleClickEvent(event);
+    KTNotMultipleSelectKeyDownCollectionView::mouseDoubleClickEvent(event);
 }
 
 void KTCollectionView::resizeEvent(QResizeEvent *event)
 {
-    QListView::resizeEvent(event);
+    KTNotMultipleSelectKeyDownCollectionView::resizeEvent(event);
     // Header rows span the new width.
     scheduleDelayedItemsLayout();
 }

@@ -214,6 +214,13 @@ TEST_F(Browser, ThumbnailsArriveOnDemandAndOnlyAPictureIsKept)
         EXPECT_FALSE(grid()->flags(grid()->index(row, 0)) & Qt::ItemIsDragEnabled);
         EXPECT_EQ(grid()->mimeData({grid()->index(row, 0)}), nullptr);
     }
+    // Shift with an arrow key leaves the one selection where it is; the
+    // arrow alone moves it.
+    selectRow(0);
+    QTest::keyClick(browser->collectionView(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(browser->collectionView()->currentIndex().row(), 0);
+    QTest::keyClick(browser->collectionView(), Qt::Key_Right);
+    EXPECT_EQ(browser->collectionView()->currentIndex().row(), 1);
     // A double click or Return hands over only an item whose picture is there.
     selectRow(1);
     browser->doubleClickAction();

@@ -203,8 +203,6 @@ TEST_F(AutoAddress, DrawForContactLeavesTheLiveItemAlone)
     EXPECT_EQ(item.state().contactXMLItem(), a);
 }
 
-} // namespace
-
 // What the canvas and the picture exports see: the address drawn into a
 // raster image leaves ink inside the item.
 TEST_F(AutoAddress, DrawsItsLinesIntoARasterImage)
@@ -221,9 +219,14 @@ TEST_F(AutoAddress, DrawsItsLinesIntoARasterImage)
         QPainter p(&img);
         item.drawItem(p, nullptr, false);
     }
-    int ink = 0;
+    const QRect inside = item.bounds().toAlignedRect().adjusted(-2, -2, 2, 2);
+    int ink = 0, outside = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            ink += qGray(img.pixel(x, y)) < 128;
+            if (qGray(img.pixel(x, y)) < 128)
+                ++(inside.contains(x, y) ? ink : outside);
     EXPECT_GT(ink, 100);
+    EXPECT_EQ(outside, 0);
 }
+
+} // namespace

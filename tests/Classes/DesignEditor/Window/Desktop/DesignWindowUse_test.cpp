@@ -161,6 +161,29 @@ protected:
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return path;
     }
+    // A new book of contacts (last name, organization or none), saved under
+    // fileName and opened in its window.
+    KTCMMainWindow *openBook(const QString &fileName, const QList<QPair<QString, QString>> &people)
+    {
+        const QString path = folder.filePath(fileName);
+        vp::Error error;
+        {
+            KTCMAddressBook made;
+            made.makeEmpty();
+            made.setupAfterLoad();
+            for (const auto &[last, organization] : people) {
+                ContactXMLItem *c = made.addRecord();
+                c->setValueForKey(last, QStringLiteral("lastName"));
+                if (!organization.isEmpty())
+                    c->setValueForKey(organization, QStringLiteral("organizationName"));
+            }
+            EXPECT_TRUE(made.save(KTCMAddressBook::SaveOperation::SaveAs, path, &error))
+                << error.localizedDescription().toStdString();
+        }
+        auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
+        EXPECT_TRUE(book) << error.localizedDescription().toStdString();
+        return book;
+    }
     // The design file opened in its window, the window in front.
     KTDEDesignWindowController *openDesign(const QString &path)
     {
@@ -541,19 +564,8 @@ TEST_F(DesignWindowUse, ADesignThatCannotBeOpenedSaysWhy)
 // one closes it shows the "No Contacts" warning, no empty entry.
 TEST_F(DesignWindowUse, ClosingTheOnlyAddressBookLeavesTheWarningInTheBottomBar)
 {
-    const QString bookPath = folder.filePath(QStringLiteral("家族.vrb29"));
-    {
-        KTCMAddressBook made;
-        made.makeEmpty();
-        made.setupAfterLoad();
-        made.addRecord()->setValueForKey(QStringLiteral("山田"), QStringLiteral("lastName"));
-        vp::Error error;
-        ASSERT_TRUE(made.save(KTCMAddressBook::SaveOperation::SaveAs, bookPath, &error))
-            << error.localizedDescription().toStdString();
-    }
-    vp::Error error;
-    auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(bookPath, true, &error));
-    ASSERT_TRUE(book) << error.localizedDescription().toStdString();
+    KTCMMainWindow *book = openBook(QStringLiteral("家族.vrb29"), {{QStringLiteral("山田"), QString()}});
+    ASSERT_TRUE(book);
     QCoreApplication::processEvents();
     KTDEDesignWindowController *w = openDesign(blankDesignCopy(QStringLiteral("bar.vrd29")));
     ASSERT_TRUE(w);
@@ -582,27 +594,10 @@ TEST_F(DesignWindowUse, ClosingTheOnlyAddressBookLeavesTheWarningInTheBottomBar)
 // bottom bar's next arrow steps to, a member of a closed company included.
 TEST_F(DesignWindowUse, TheDesignShowsTheContactTheBooksListHighlights)
 {
-    const QString bookPath = folder.filePath(QStringLiteral("仕事.vrb29"));
-    {
-        KTCMAddressBook made;
-        made.makeEmpty();
-        made.setupAfterLoad();
-        const QList<QPair<QString, QString>> people{{QStringLiteral("丸野"), QStringLiteral("岡谷電機産業")},
-                                                    {QStringLiteral("前田"), QStringLiteral("岡谷電機産業")},
-                                                    {QStringLiteral("山田"), QString()}};
-        for (const auto &[last, organization] : people) {
-            ContactXMLItem *c = made.addRecord();
-            c->setValueForKey(last, QStringLiteral("lastName"));
-            if (!organization.isEmpty())
-                c->setValueForKey(organization, QStringLiteral("organizationName"));
-        }
-        vp::Error error;
-        ASSERT_TRUE(made.save(KTCMAddressBook::SaveOperation::SaveAs, bookPath, &error))
-            << error.localizedDescription().toStdString();
-    }
-    vp::Error error;
-    auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(bookPath, true, &error));
-    ASSERT_TRUE(book) << error.localizedDescription().toStdString();
+    KTCMMainWindow *book = openBook(QStringLiteral("仕事.vrb29"), {{QStringLiteral("丸野"), QStringLiteral("岡谷電機産業")},
+                                                               {QStringLiteral("前田"), QStringLiteral("岡谷電機産業")},
+                                                               {QStringLiteral("山田"), QString()}});
+    ASSERT_TRUE(book);
     QMainWindow *bookWindow = book->mainWindowController()->window();
     front(bookWindow);
     QAction *organize = shell_test::menuAction(bookWindow->menuBar(), QStringLiteral("表示"), QStringLiteral("組織ごとに表示"));
