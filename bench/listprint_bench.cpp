@@ -123,7 +123,7 @@ void BM_Prepare(benchmark::State &state)
         d.setTargetGroup(all);
         d.setPrintFilter(j.filter);
         benchmark::DoNotOptimize(d.prepare());
-        pages = qsizetype(d.pages().size());
+        pages = d.pageCount();
     }
     state.counters["pages"] = double(pages);
 }
@@ -179,7 +179,7 @@ void BM_ListToPdfAtScale(benchmark::State &state)
             state.SkipWithError(error.localizedDescription().toUtf8().constData());
             break;
         }
-        pages = qsizetype(d->pages().size());
+        pages = d->pageCount();
     }
     peak.report(state, "list", n);
     state.counters["pages"] = double(pages);

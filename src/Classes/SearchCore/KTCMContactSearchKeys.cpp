@@ -29,6 +29,19 @@ const SearchKeys &keysOrNone(const ContactXMLItem *contact)
     return k ? *k : none;
 }
 
+// The filter forms of the reading and of the organization (null without one).
+QString readingFilterForm(const ContactXMLItem *contact)
+{
+    const QString r = contact->lastNamePronunciation();
+    return r.isNull() ? QString() : C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(r))));
+}
+
+QString organizationFilterForm(const ContactXMLItem *contact)
+{
+    const QString o = contact->organizationName();
+    return o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
+}
+
 QString noSpaces(const QString &s)
 {
     QString out = s;
@@ -123,21 +136,26 @@ void clearExcludeSpaceNames(ContactXMLItem *contact)
 void updateFilterFieldValue(ContactXMLItem *contact)
 {
     SearchKeys &k = keysOf(contact);
-    const QString r = contact->lastNamePronunciation();
-    k.lastNamePronunciationFilter =
-        r.isNull() ? QString() : C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(r))));
-    const QString o = contact->organizationName();
-    k.organizationNameFilter = o.isNull() ? QString() : C::ktZenkakuValueEx2(C::ktFilterItemValue(o));
+    k.lastNamePronunciationFilter = readingFilterForm(contact);
+    k.organizationNameFilter = organizationFilterForm(contact);
+}
+
+void refreshFilterFieldValue(ContactXMLItem *contact)
+{
+    if (contact->attachments().find<SearchKeys>())
+        updateFilterFieldValue(contact);
 }
 
 QString lastNamePronunciationFilter(const ContactXMLItem *contact)
 {
-    return keysOrNone(contact).lastNamePronunciationFilter;
+    const QString &kept = keysOrNone(contact).lastNamePronunciationFilter;
+    return kept.isNull() ? readingFilterForm(contact) : kept;
 }
 
 QString organizationNameFilter(const ContactXMLItem *contact)
 {
-    return keysOrNone(contact).organizationNameFilter;
+    const QString &kept = keysOrNone(contact).organizationNameFilter;
+    return kept.isNull() ? organizationFilterForm(contact) : kept;
 }
 
 QString duplicateName(const ContactXMLItem *contact)

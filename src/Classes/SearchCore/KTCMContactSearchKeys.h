@@ -19,8 +19,12 @@ QString organizationNameSearchString(const ContactXMLItem *contact); // null wit
 // Forgets the four keys above (they are worked out again when next asked).
 void clearExcludeSpaceNames(ContactXMLItem *contact);
 
-// The filter forms, set by updateFilterFieldValue (null until then).
+// The filter forms: kept by updateFilterFieldValue, and worked out from the
+// contact when none are kept (null without a reading or an organization).
 void updateFilterFieldValue(ContactXMLItem *contact);
+// Works the filter forms out again for a contact that keeps search keys;
+// one that keeps none is left without.
+void refreshFilterFieldValue(ContactXMLItem *contact);
 QString lastNamePronunciationFilter(const ContactXMLItem *contact);
 QString organizationNameFilter(const ContactXMLItem *contact);
 

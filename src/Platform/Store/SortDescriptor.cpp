@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 namespace vp {
 
@@ -194,23 +196,22 @@ void sortByKeys(QList<Item> &items, const QList<SortDescriptor> &descriptors, co
 {
     if (descriptors.isEmpty() || items.size() < 2)
         return;
-    // Key values are read once per item and descriptor, not per comparison.
-    struct Row {
-        qsizetype index;
-        QVariantList keys;
-    };
-    std::vector<Row> rows;
-    rows.reserve(size_t(items.size()));
+    // Key values are read once per item and descriptor, not per comparison,
+    // into one block (item i's keys from i * d); the sort moves indexes.
+    const qsizetype d = descriptors.size();
+    std::vector<QVariant> keys;
+    keys.reserve(size_t(items.size() * d));
     for (qsizetype i = 0; i < items.size(); ++i) {
-        Row r{i, {}};
         const QVariant v = box(items[i]);
-        for (const SortDescriptor &d : descriptors)
-            r.keys.append(d.key().isEmpty() ? v : valueForKeyPath(v, d.key()));
-        rows.push_back(std::move(r));
+        for (const SortDescriptor &descriptor : descriptors)
+            keys.push_back(descriptor.key().isEmpty() ? v : valueForKeyPath(v, descriptor.key()));
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const Row &x, const Row &y) {
-        for (qsizetype k = 0; k < descriptors.size(); ++k) {
-            const int c = descriptors[k].compareValues(x.keys[k], y.keys[k]);
+    std::vector<qsizetype> order(size_t(items.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+        const QVariant *a = keys.data() + x * d, *b = keys.data() + y * d;
+        for (qsizetype k = 0; k < d; ++k) {
+            const int c = descriptors[k].compareValues(a[k], b[k]);
             if (c)
                 return c < 0;
         }
@@ -218,8 +219,8 @@ void sortByKeys(QList<Item> &items, const QList<SortDescriptor> &descriptors, co
     });
     QList<Item> out;
     out.reserve(items.size());
-    for (const Row &r : rows)
-        out.append(items[r.index]);
+    for (qsizetype i : order)
+        out.append(items[i]);
     items = std::move(out);
 }
 

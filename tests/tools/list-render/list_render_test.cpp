@@ -108,7 +108,7 @@ TEST_P(ListRenderTest, PagesNumbersAndAContinuousIndex)
     auto layout = expectedLayout(*book, kNarrowPreset);
     ASSERT_TRUE(layout);
     const int pages = pdfPages(pdf);
-    EXPECT_EQ(pages, int(layout->pages().size()));
+    EXPECT_EQ(pages, int(layout->pageCount()));
     ASSERT_GT(pages, 0);
 
     // Every page has its number in the footer; the first column counts 1..n
@@ -153,11 +153,12 @@ TEST(ListRender, SectionHeadsRepeatOnTheNextPage)
     auto book = openBook(bookPath);
     auto layout = expectedLayout(*book, kNarrowPreset);
     ASSERT_TRUE(layout);
-    ASSERT_EQ(pdfPages(pdf), int(layout->pages().size()));
+    ASSERT_EQ(pdfPages(pdf), int(layout->pageCount()));
     int continued = 0;
     QString lastName;
-    for (size_t i = 0; i < layout->pages().size(); ++i) {
-        const auto &items = layout->pages().at(i)->pageItems();
+    for (qsizetype i = 0; i < layout->pageCount(); ++i) {
+        const auto page = layout->page(i);
+        const auto &items = page->pageItems();
         ASSERT_FALSE(items.empty());
         const QString text = pageText(pdf, int(i) + 1);
         for (const auto &item : items)

@@ -39,8 +39,8 @@ int syllabaryItemOfReading(const QString &reading)
 
 QString surnameFilterReading(ContactXMLItem *contact)
 {
-    if (KTCMContactSearchKeys::lastNamePronunciationFilter(contact).isNull() && !contact->lastNamePronunciation().isNull())
-        KTCMContactSearchKeys::updateFilterFieldValue(contact);
+    // Worked out from the reading when the contact keeps no filter form: a
+    // printout sectioned on another thread writes nothing on the contacts.
     return KTCMContactSearchKeys::lastNamePronunciationFilter(contact);
 }
 

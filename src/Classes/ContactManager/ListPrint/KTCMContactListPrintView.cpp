@@ -12,25 +12,23 @@ KTCMContactListPrintView::KTCMContactListPrintView(std::shared_ptr<const KTCMPri
 
 bool KTCMContactListPrintView::knowsPageRange(int *first, int *count) const
 {
-    if (m_document->pages().empty())
+    if (m_document->pageCount() == 0)
         return false;
     if (first)
         *first = 1;
     if (count)
-        *count = int(m_document->pages().size());
+        *count = int(m_document->pageCount());
     return true;
 }
 
 QRectF KTCMContactListPrintView::rectForPage(int page) const
 {
-    if (page < 1 || page > int(m_document->pages().size()))
-        return {};
-    return m_document->pages().at(size_t(page - 1))->pageRect();
+    return m_document->pageRect(page - 1);
 }
 
 int KTCMContactListPrintView::pageCount() const
 {
-    return int(m_document->pages().size());
+    return int(m_document->pageCount());
 }
 
 bool KTCMContactListPrintView::drawPage(QPainter &painter, const vp::PageContext &context, vp::Error *)
@@ -38,7 +36,8 @@ bool KTCMContactListPrintView::drawPage(QPainter &painter, const vp::PageContext
     const QRectF rect = rectForPage(context.page);
     if (rect.isNull())
         return true;
-    const KTCMPrintPage *page = m_document->pageInRect(rect);
+    // The page is laid out for this drawing alone.
+    const std::unique_ptr<KTCMPrintPage> page = m_document->page(m_document->pageIndexInRect(rect));
     if (!page)
         return true;
     const KTCMPrintOption &option = m_document->printOption();

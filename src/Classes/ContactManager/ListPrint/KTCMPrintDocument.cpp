@@ -139,8 +139,11 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
         historySort = {vp::SortDescriptor(QStringLiteral("date"), false)};
     for (vp::ManagedObject *o : objects) {
         auto *c = static_cast<ContactXMLItem *>(o);
-        KTCMContactSearchKeys::updateFilterFieldValue(c);
-        c->historyCache().clearPrintCache();
+        // Kept keys and print entries are made current; a contact that has
+        // none gets none, so that a printout leaves the book's contacts as
+        // they were.
+        KTCMContactSearchKeys::refreshFilterFieldValue(c);
+        c->clearHistoryPrintCache();
         if (m_filter && !entity.isEmpty())
             c->historyCache().buildHistoryItemPrintCache(entity, historySort, m_filter->historyPredicate);
     }
@@ -224,12 +227,8 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     const QList<ContactXMLItem *> contacts = m_gathered ? *m_gathered : contactsToPrint();
     m_gathered.reset();
     if (contacts.isEmpty()) {
-        auto page = std::make_unique<KTCMPrintPage>(1);
-        page->setPageRect(drawRect);
-        page->setPrintOption(m_option);
-        page->setPrintDocument(this);
-        m_pages.clear();
-        m_pages.push_back(std::move(page));
+        // One page of the draw rectangle, without blocks.
+        m_layout = Layout{{}, {}, {QList<KTCMDispItem>()}, {}, 0, drawRect.size(), m_option};
         m_printSize = drawRect.size();
         return std::nullopt;
     }
@@ -327,77 +326,113 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
         }
     }
 
-    std::vector<std::unique_ptr<KTCMPrintPage>> pages;
+    // Whether each section prints its column header line, in page order.
+    QList<QList<bool>> headerLines;
     QSet<QString> seenNames;
     for (qsizetype v = 0; v < V; ++v) {
-        for (qsizetype h = 0; h < H; ++h) {
-            auto page = std::make_unique<KTCMPrintPage>(quint64(v * H + h + 1));
-            page->setPageRect(QRectF(W * double(h), Hd * double(v), W, Hd));
-            page->setPrintOption(working);
-            page->setPrintDocument(this);
-            double itemWidth = allowance(hPages.at(h).size());
-            for (const KTCMDispItem &d : hPages.at(h))
-                itemWidth += widths.value(d.identifier());
-            if (h == H - 1)
-                itemWidth = std::min(itemWidth, W);
-            double offset = 0;
-            for (const auto &section : vPages.at(v)) {
-                double height = calculator->pageItemRectHeight(int(v), section->internalContactXMLItems(), L);
-                KTCMPrintPageItemMetadata metadata =
-                    calculator->pageItemMetadataFrom(widths, L, int(v), m_setting.get());
-                metadata.sectionName = section->name();
-                if (metadata.hasSectionName()) {
-                    bool line = false;
-                    if (working->isPrintColumnHeaderAll())
-                        line = true;
-                    else if (working->isPrintColumnHeaderFirstLine())
-                        line = v == 0 || !seenNames.contains(section->name());
-                    metadata.printColumnHeaderLine = line;
-                    if (!line && working->isPrintColumnHeader())
-                        height -= calculator->columnHeaderHeightAtPage(int(page->pageNumber())) +
-                                  calculator->columnHeaderRuledLineWidthAtPage(int(page->pageNumber()));
-                }
-                const QRectF rect(W * double(h), Hd * double(v) + working->headerHeight() + offset, itemWidth, height);
-                offset += height;
-                auto item = std::make_unique<KTCMPrintPageItem>(section->internalContactXMLItems(), hPages.at(h), rect,
-                                                                std::move(metadata));
-                item->setStartIndex(section->startIndex);
-                item->setIsStartOdd(section->isStartOdd);
-                page->addPageItem(std::move(item));
+        QList<bool> lines;
+        for (const auto &section : vPages.at(v)) {
+            bool line = false;
+            if (!section->name().isEmpty()) {
+                if (working->isPrintColumnHeaderAll())
+                    line = true;
+                else if (working->isPrintColumnHeaderFirstLine())
+                    line = v == 0 || !seenNames.contains(section->name());
             }
-            pages.push_back(std::move(page));
+            lines << line;
         }
         for (const auto &section : vPages.at(v))
             seenNames.insert(section->name());
+        headerLines << lines;
     }
-    m_pages = std::move(pages);
+    m_layout = Layout{vPages, headerLines, hPages, widths, L, drawRect.size(), working};
     m_printSize = QSizeF(W * double(H), Hd * double(V));
     m_widths = widths;
     m_calculator = std::move(calculator);
     return std::nullopt;
 }
 
-void KTCMPrintDocument::invalidatePrintOption()
+qsizetype KTCMPrintDocument::pageCount() const
 {
-    if (m_pages.empty())
-        return;
-    // One fresh copy of the caller's option for every page and block; a font
-    // the layout scaled down to fit one page keeps its scaled size.
-    auto fresh = std::make_shared<KTCMPrintOption>(m_option->deepCopy());
-    if (!m_pages.front()->pageItems().empty())
-        fresh->setFontSize(m_pages.front()->printOption().fontSize());
-    for (auto &page : m_pages) {
-        page->setPrintOption(fresh);
-        for (const auto &item : page->pageItems())
-            item->setMetadataOption(fresh);
-    }
+    return m_layout ? std::max<qsizetype>(1, m_layout->vPages.size()) * m_layout->hPages.size() : 0;
 }
 
-const KTCMPrintPage *KTCMPrintDocument::pageInRect(const QRectF &rect) const
+QRectF KTCMPrintDocument::pageRect(qsizetype index) const
+{
+    if (index < 0 || index >= pageCount())
+        return {};
+    const qsizetype H = m_layout->hPages.size();
+    const double W = m_layout->pageSize.width(), Hd = m_layout->pageSize.height();
+    return QRectF(W * double(index % H), Hd * double(index / H), W, Hd);
+}
+
+std::unique_ptr<KTCMPrintPage> KTCMPrintDocument::page(qsizetype index) const
+{
+    if (index < 0 || index >= pageCount())
+        return nullptr;
+    const Layout &l = *m_layout;
+    const qsizetype H = l.hPages.size(), v = index / H, h = index % H;
+    const double W = l.pageSize.width(), Hd = l.pageSize.height();
+    auto page = std::make_unique<KTCMPrintPage>(quint64(index + 1));
+    page->setPageRect(pageRect(index));
+    page->setPrintOption(l.option);
+    page->setPrintDocument(this);
+    if (l.vPages.isEmpty() || !m_calculator)
+        return page;
+    // The blocks are made with the option the layout measured with and
+    // draw with the pages' one (a change of colours or texts since).
+    const KTCMPrintOption &working = m_calculator->printOption();
+    const double vW = working.verticalRuledLineOption.lineWidth(), oW = working.outerFrameRuledLineOption.lineWidth();
+    const QList<KTCMDispItem> &columns = l.hPages.at(h);
+    double itemWidth = double(columns.size() - 1) * vW + 2 * oW;
+    for (const KTCMDispItem &d : columns)
+        itemWidth += l.widths.value(d.identifier());
+    if (h == H - 1)
+        itemWidth = std::min(itemWidth, W);
+    double offset = 0;
+    const KTCMPrintVPage &sections = l.vPages.at(v);
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        const KTCMPrintInternalSection &section = *sections.at(i);
+        double height = m_calculator->pageItemRectHeight(int(v), section.internalContactXMLItems(), l.lineHeight);
+        KTCMPrintPageItemMetadata metadata =
+            m_calculator->pageItemMetadataFrom(l.widths, l.lineHeight, int(v), m_setting.get());
+        metadata.sectionName = section.name();
+        if (metadata.hasSectionName()) {
+            const bool line = l.columnHeaderLines.at(v).at(i);
+            metadata.printColumnHeaderLine = line;
+            if (!line && working.isPrintColumnHeader())
+                height -= m_calculator->columnHeaderHeightAtPage(int(page->pageNumber())) +
+                          m_calculator->columnHeaderRuledLineWidthAtPage(int(page->pageNumber()));
+        }
+        const QRectF rect(W * double(h), Hd * double(v) + working.headerHeight() + offset, itemWidth, height);
+        offset += height;
+        auto item = std::make_unique<KTCMPrintPageItem>(section.internalContactXMLItems(), columns, rect,
+                                                        std::move(metadata));
+        item->setStartIndex(section.startIndex);
+        item->setIsStartOdd(section.isStartOdd);
+        item->setMetadataOption(l.option);
+        page->addPageItem(std::move(item));
+    }
+    return page;
+}
+
+void KTCMPrintDocument::invalidatePrintOption()
+{
+    if (!m_layout)
+        return;
+    // A fresh copy of the caller's option for every page and block; a font
+    // the layout scaled down to fit one page keeps its scaled size.
+    auto fresh = std::make_shared<KTCMPrintOption>(m_option->deepCopy());
+    if (!m_layout->vPages.isEmpty())
+        fresh->setFontSize(m_layout->option->fontSize());
+    m_layout->option = fresh;
+}
+
+qsizetype KTCMPrintDocument::pageIndexInRect(const QRectF &rect) const
 {
     const QRectF grown = rect.adjusted(-kOneMM, -kOneMM, kOneMM, kOneMM);
-    for (const auto &page : m_pages)
-        if (grown.contains(page->pageRect()))
-            return page.get();
-    return nullptr;
+    for (qsizetype i = 0; i < pageCount(); ++i)
+        if (grown.contains(pageRect(i)))
+            return i;
+    return -1;
 }

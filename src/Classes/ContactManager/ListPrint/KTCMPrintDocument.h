@@ -2,9 +2,10 @@
 // filtered and sorted, as a ruled table whose columns are the printed items
 // of the print setting (one row per history entry for a history preset).
 // prepare() chooses the printable rectangle, measures the columns, spreads
-// them over horizontal pages or scales them onto one, breaks the contacts
-// into vertical pages and builds the pages; drawing afterwards only walks
-// them.
+// them over horizontal pages or scales them onto one and breaks the
+// contacts into vertical pages. A page and its blocks are laid out when
+// asked for (page()), so that a printout of any size keeps only where its
+// pages break.
 //
 // The document works on its own copies of the option and the print setting
 // (taken by the caller on the main thread), so a render on another thread
@@ -63,10 +64,15 @@ public:
     // change of colours or texts only).
     void invalidatePrintOption();
 
-    const std::vector<std::unique_ptr<KTCMPrintPage>> &pages() const { return m_pages; }
+    // The pages of the last prepare (none before one), numbered from 1 in
+    // rows of horizontal pages; index is the page number less one.
+    qsizetype pageCount() const;
+    QRectF pageRect(qsizetype index) const;
+    // The page with its blocks, made now; null outside the pages.
+    std::unique_ptr<KTCMPrintPage> page(qsizetype index) const;
     QSizeF printSize() const { return m_printSize; }
-    // The first page whose rectangle lies inside rect grown by 1 mm.
-    const KTCMPrintPage *pageInRect(const QRectF &rect) const;
+    // The first page whose rectangle lies inside rect grown by 1 mm; -1 when none.
+    qsizetype pageIndexInRect(const QRectF &rect) const;
     QString documentFileName() const { return m_fileName; }
     QString groupName() const { return m_groupName; }
     int nowYear() const { return m_nowYear; }
@@ -94,7 +100,19 @@ private:
     std::shared_ptr<const KTCMContactListPrintSetting> m_setting;
     GroupInfItem *m_group = nullptr;
     std::optional<KTCMPrintHistoryQuery> m_filter;
-    std::vector<std::unique_ptr<KTCMPrintPage>> m_pages;
+    // Where the pages break: the sections of each vertical page and whether
+    // each prints its column header, the columns of each horizontal page,
+    // their widths, the row height, the draw size and the pages' option.
+    struct Layout {
+        QList<KTCMPrintVPage> vPages;
+        QList<QList<bool>> columnHeaderLines;
+        QList<QList<KTCMDispItem>> hPages;
+        QHash<QString, double> widths;
+        double lineHeight = 0;
+        QSizeF pageSize;
+        std::shared_ptr<const KTCMPrintOption> option;
+    };
+    std::optional<Layout> m_layout;
     std::unique_ptr<KTCMPrintVPageCalculator> m_calculator;
     QSizeF m_printSize;
     QHash<QString, double> m_widths;

@@ -27,16 +27,11 @@ KTCMPrintPageItem::KTCMPrintPageItem(QList<KTCMPrintInternalContactXMLItem> item
     // A printout keeps every block of every page, so the block reads its
     // lists through const references (a non-const walk would give each block
     // its own copy of the lists it shares with the other horizontal pages)
-    // and holds its rectangles without spare room.
-    qint64 rows = 0;
+    // and keeps where its rows lie, not a rectangle per row.
     for (const auto &i : std::as_const(m_items))
-        rows += i.numOfPrintDataLines;
-    m_rowRects.reserve(qsizetype(rows));
-    double rowY = y + oW + Sh + (m_metadata.printColumnHeaderLine ? Ch + cW : 0);
-    for (qint64 r = 0; r < rows; ++r) {
-        m_rowRects << QRectF(x + oW, rowY, w - 2 * oW, L);
-        rowY += L + hW;
-    }
+        m_rowCount += i.numOfPrintDataLines;
+    m_firstRowRect = QRectF(x + oW, y + oW + Sh + (m_metadata.printColumnHeaderLine ? Ch + cW : 0), w - 2 * oW, L);
+    m_rowStep = L + hW;
     double offset = 0;
     m_columnRects.reserve(m_dispItems.size());
     for (const KTCMDispItem &d : std::as_const(m_dispItems)) {
@@ -119,6 +114,18 @@ void KTCMPrintPageItem::strokeVertical(QPainter &painter, const KTCMRuledLineOpt
     }
 }
 
+QList<QRectF> KTCMPrintPageItem::rowRects() const
+{
+    QList<QRectF> rects;
+    rects.reserve(qsizetype(m_rowCount));
+    QRectF row = m_firstRowRect;
+    for (qint64 r = 0; r < m_rowCount; ++r) {
+        rects << row;
+        row.moveTop(row.y() + m_rowStep);
+    }
+    return rects;
+}
+
 void KTCMPrintPageItem::draw(QPainter &painter) const
 {
     const KTCMPrintOption &o = *m_metadata.printOption;
@@ -126,6 +133,7 @@ void KTCMPrintPageItem::draw(QPainter &painter) const
     const double Sh = m_metadata.hasSectionName() ? o.sectionHeight() : 0;
     const double B = m_metadata.hasSectionName() ? m_metadata.blankLineHeight : 0;
     const QColor textColor = o.fontColor().toQColor();
+    const QList<QRectF> rows = rowRects();
     painter.save();
     if (m_metadata.hasSectionName())
         KTCMPrintText::drawLine(painter, QRectF(x, y, w, Sh), m_metadata.sectionName, o.textStyle().sectionFont(), textColor,
@@ -144,17 +152,16 @@ void KTCMPrintPageItem::draw(QPainter &painter) const
     }
     if (o.listLayout().rowBackgroundType == 0) {
         painter.setPen(Qt::NoPen);
-        for (qsizetype r = 0; r < m_rowRects.size(); ++r) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
             const bool odd = (r + 1) % 2 == 1;
             if (odd == m_isStartOdd)
-                painter.fillRect(m_rowRects.at(r), o.listLayout().rowBackgroundColor.toQColor());
+                painter.fillRect(rows.at(r), o.listLayout().rowBackgroundColor.toQColor());
         }
     }
-    drawCells(painter);
-    if (o.horizontalRuledLineOption.isDrawLine() && m_rowRects.size() >= 2)
-        for (qsizetype r = 0; r + 1 < m_rowRects.size(); ++r)
-            strokeHorizontal(painter, o.horizontalRuledLineOption, m_rowRects.at(r).bottomLeft(),
-                             m_rowRects.at(r).bottomRight());
+    drawCells(painter, rows);
+    if (o.horizontalRuledLineOption.isDrawLine() && rows.size() >= 2)
+        for (qsizetype r = 0; r + 1 < rows.size(); ++r)
+            strokeHorizontal(painter, o.horizontalRuledLineOption, rows.at(r).bottomLeft(), rows.at(r).bottomRight());
     if (o.verticalRuledLineOption.isDrawLine() && m_columnRects.size() >= 2)
         for (qsizetype c = 0; c + 1 < m_columnRects.size(); ++c) {
             const QRectF r = m_columnRects.at(c);
@@ -173,7 +180,7 @@ void KTCMPrintPageItem::draw(QPainter &painter) const
     painter.restore();
 }
 
-void KTCMPrintPageItem::drawCells(QPainter &painter) const
+void KTCMPrintPageItem::drawCells(QPainter &painter, const QList<QRectF> &rows) const
 {
     const KTCMPrintOption &o = *m_metadata.printOption;
     const KTCMPrintDocument *document = m_page ? m_page->printDocument() : nullptr;
@@ -197,9 +204,9 @@ void KTCMPrintPageItem::drawCells(QPainter &painter) const
     for (qsizetype k = 0; k < m_items.size(); ++k) {
         const KTCMPrintInternalContactXMLItem &entry = m_items.at(k);
         for (qint64 j = 0; j < entry.numOfPrintDataLines; ++j, ++row) {
-            if (row >= m_rowRects.size())
+            if (row >= rows.size())
                 return;
-            const QRectF rowRect = m_rowRects.at(row);
+            const QRectF rowRect = rows.at(row);
             for (qsizetype i = 0; i < m_dispItems.size(); ++i) {
                 const QString &id = m_dispItems.at(i).identifier();
                 if (historyEvent && j > 0 && !KTCMPrintValueFetcher::isHistoryEventIdentifier(id))

@@ -2,9 +2,9 @@
 // page draws its header band, its blocks and its footer band; a block
 // (page item) draws an optional section heading, an optional column-header
 // line, one row per print row of its entries with the alternate row
-// background, the cell texts and the ruled lines. Rectangles are computed
-// once, when the block is made; drawing the same page again gives the same
-// output.
+// background, the cell texts and the ruled lines. Its rectangles are
+// worked out when the block is made (the rows' from the first row and the
+// row step, when drawn); drawing the same page again gives the same output.
 #pragma once
 
 #include "KTCMDispItem.h"
@@ -39,7 +39,8 @@ public:
     const QRectF &drawRect() const { return m_drawRect; }
     const QRectF &columnHeaderRect() const { return m_columnHeaderRect; }
     const QList<QRectF> &columnRects() const { return m_columnRects; }
-    const QList<QRectF> &rowRects() const { return m_rowRects; }
+    // The rectangle of each print row, worked out when asked.
+    QList<QRectF> rowRects() const;
 
     void draw(QPainter &painter) const;
 
@@ -48,7 +49,7 @@ public:
     static QStringList wrapAppendixTexts(const QStringList &texts, double width, const QFont &font, quint64 n);
 
 private:
-    void drawCells(QPainter &painter) const;
+    void drawCells(QPainter &painter, const QList<QRectF> &rows) const;
     void strokeHorizontal(QPainter &painter, const KTCMRuledLineOption &line, QPointF from, QPointF to) const;
     void strokeVertical(QPainter &painter, const KTCMRuledLineOption &line, QPointF from, QPointF to) const;
 
@@ -60,7 +61,9 @@ private:
     QRectF m_drawRect;
     QRectF m_columnHeaderRect;
     QList<QRectF> m_columnRects;
-    QList<QRectF> m_rowRects;
+    QRectF m_firstRowRect;
+    double m_rowStep = 0;
+    qint64 m_rowCount = 0;
     bool m_isStartOdd = true;
 };
 

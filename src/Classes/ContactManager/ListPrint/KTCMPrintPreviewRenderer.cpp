@@ -149,7 +149,7 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
             document->invalidatePrintOption();
         }
         if (!result->error) {
-            result->lastPage = std::max<int>(1, int(document->pages().size()));
+            result->lastPage = std::max<int>(1, int(document->pageCount()));
             result->page = std::min(result->page, result->lastPage);
             // A private folder of its own, removed with the file when the page is read.
             QTemporaryDir dir;

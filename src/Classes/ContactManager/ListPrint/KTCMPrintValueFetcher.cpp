@@ -72,19 +72,21 @@ QString builtInCategoryName(const QString &identifier)
 }
 
 // The slot record of a slot column: at the default print location, or the
-// named location's own relationship.
+// named location's own relationship. The print location is read through a
+// part of the cell's own, here and below: a printout of a whole book makes
+// no parts on its contacts.
 vp::ManagedObject *slotObject(ContactXMLItem *contact, const QString &id)
 {
     if (id == QLatin1String("phoneItems"))
-        return contact->printLocation().phoneItems();
+        return ContactPrintLocation(*contact).phoneItems();
     if (id == QLatin1String("eMailItems"))
-        return contact->printLocation().eMailItems();
+        return ContactPrintLocation(*contact).eMailItems();
     if (id == QLatin1String("instantMessageItems"))
-        return contact->printLocation().instantMessageItems();
+        return ContactPrintLocation(*contact).instantMessageItems();
     if (id == QLatin1String("urlItems"))
-        return contact->printLocation().urlItems();
+        return ContactPrintLocation(*contact).urlItems();
     if (id == QLatin1String("socialItems"))
-        return contact->printLocation().socialItems();
+        return ContactPrintLocation(*contact).socialItems();
     for (const char *location : {"home", "office", "etc"})
         if (id.startsWith(QLatin1String(location)) && contact->entity()->relationshipIndex(id) >= 0)
             return contact->toOne(id);
@@ -149,23 +151,23 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("addressLine")) {
-        cell.lines = contact->printLocation().addressesWithin(unsigned(n));
+        cell.lines = ContactPrintLocation(*contact).addressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("homeAddressLine")) {
-        cell.lines = contact->printLocation().homeAddressesWithin(unsigned(n));
+        cell.lines = ContactPrintLocation(*contact).homeAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("officeAddressLine")) {
-        cell.lines = contact->printLocation().officeAddressesWithin(unsigned(n));
+        cell.lines = ContactPrintLocation(*contact).officeAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("etcAddressLine")) {
-        cell.lines = contact->printLocation().etcAddressesWithin(unsigned(n));
+        cell.lines = ContactPrintLocation(*contact).etcAddressesWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("departmentLine")) {
-        cell.lines = contact->printLocation().departmentsWithin(unsigned(n));
+        cell.lines = ContactPrintLocation(*contact).departmentsWithin(unsigned(n));
         return cell;
     }
     if (id == QLatin1String("checkMark")) {
@@ -238,11 +240,11 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
         return cell;
     }
     if (id == QLatin1String("constellation")) {
-        add(contact->birthReadings().constellation());
+        add(contact->valueForKey(QStringLiteral("constellation")).toString());
         return cell;
     }
     if (id == QLatin1String("eto")) {
-        add(contact->birthReadings().eto());
+        add(contact->valueForKey(QStringLiteral("eto")).toString());
         return cell;
     }
     if (plainIdentifiers().contains(id)) {

@@ -23,6 +23,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 using namespace KTCMModel;
 
 namespace {
@@ -183,6 +185,15 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
         return t->getter(this);
     auto date = [](const QDateTime &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     auto text = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
+    // Composed values are read through the contact's parts when it has them
+    // and through temporary ones when not: reading every contact of a book
+    // (a printout, a sort, an export) makes no parts on the contacts.
+    std::optional<Caches> scratch;
+    const auto parts = [this, &scratch]() -> const Caches & {
+        if (m_caches)
+            return *m_caches;
+        return scratch ? *scratch : scratch.emplace(*this);
+    };
     if (key == QLatin1String("dateOfBirth"))
         return date(dateOfBirth());
     if (key == QLatin1String("dateOfCreation"))
@@ -190,23 +201,23 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("lastUpdate"))
         return date(lastUpdate());
     if (key == QLatin1String("compName"))
-        return names().compName();
+        return parts().names.compName();
     if (key == QLatin1String("compNamePronunciation"))
-        return names().compNamePronunciation();
+        return parts().names.compNamePronunciation();
     if (key == QLatin1String("compNameNonSpace"))
-        return names().compNameNonSpace();
+        return parts().names.compNameNonSpace();
     if (key == QLatin1String("compNamePronunciationNonSpace"))
-        return names().compNamePronunciationNonSpace();
+        return parts().names.compNamePronunciationNonSpace();
     if (key == QLatin1String("fullnameAndOrganization"))
-        return text(names().fullnameAndOrganization());
+        return text(parts().names.fullnameAndOrganization());
     if (key == QLatin1String("age")) {
-        const auto a = birthReadings().age();
+        const auto a = parts().birthReadings.age();
         return a ? QVariant(*a) : QVariant();
     }
     if (key == QLatin1String("constellation"))
-        return text(birthReadings().constellation());
+        return text(parts().birthReadings.constellation());
     if (key == QLatin1String("eto"))
-        return text(birthReadings().eto());
+        return text(parts().birthReadings.eto());
     if (key == QLatin1String("uniqueID"))
         return text(uniqueID());
     if (key == QLatin1String("recordNumber"))
@@ -214,45 +225,45 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("groupCount"))
         return groupCount();
     if (key == QLatin1String("postCode"))
-        return text(printLocation().postCode());
+        return text(parts().printLocation.postCode());
     if (key == QLatin1String("addressLine1"))
-        return text(printLocation().addressLine1());
+        return text(parts().printLocation.addressLine1());
     if (key == QLatin1String("addressLine2"))
-        return text(printLocation().addressLine2());
+        return text(parts().printLocation.addressLine2());
     if (key == QLatin1String("addressLine3"))
-        return text(printLocation().addressLine3());
+        return text(parts().printLocation.addressLine3());
     if (key == QLatin1String("address"))
-        return text(printLocation().address());
+        return text(parts().printLocation.address());
     if (key == QLatin1String("homeAddress"))
-        return printLocation().homeAddress();
+        return parts().printLocation.homeAddress();
     if (key == QLatin1String("officeAddress"))
-        return printLocation().officeAddress();
+        return parts().printLocation.officeAddress();
     if (key == QLatin1String("etcAddress"))
-        return printLocation().etcAddress();
+        return parts().printLocation.etcAddress();
     if (key == QLatin1String("specialNum"))
-        return printLocation().specialNum();
+        return parts().printLocation.specialNum();
     if (key == QLatin1String("phoneItems"))
-        return vp::objectValue(printLocation().phoneItems());
+        return vp::objectValue(parts().printLocation.phoneItems());
     if (key == QLatin1String("eMailItems"))
-        return vp::objectValue(printLocation().eMailItems());
+        return vp::objectValue(parts().printLocation.eMailItems());
     if (key == QLatin1String("instantMessageItems"))
-        return vp::objectValue(printLocation().instantMessageItems());
+        return vp::objectValue(parts().printLocation.instantMessageItems());
     if (key == QLatin1String("urlItems"))
-        return vp::objectValue(printLocation().urlItems());
+        return vp::objectValue(parts().printLocation.urlItems());
     if (key == QLatin1String("socialItems"))
-        return vp::objectValue(printLocation().socialItems());
+        return vp::objectValue(parts().printLocation.socialItems());
     if (key == QLatin1String("defaultFax"))
-        return printLocation().defaultFax();
+        return parts().printLocation.defaultFax();
     if (key == QLatin1String("homeFax"))
-        return printLocation().homeFax();
+        return parts().printLocation.homeFax();
     if (key == QLatin1String("officeFax"))
-        return printLocation().officeFax();
+        return parts().printLocation.officeFax();
     if (key == QLatin1String("etcFax"))
-        return printLocation().etcFax();
+        return parts().printLocation.etcFax();
     if (ContactHistoryCache::isPrintHistoryFieldName(key))
-        return historyCache().printHistoryValueForKey(key);
+        return parts().historyCache.printHistoryValueForKey(key);
     if (ContactHistoryCache::isHistoryFieldName(key))
-        return historyCache().historyValueForKey(key);
+        return parts().historyCache.historyValueForKey(key);
     return vp::ManagedObject::valueForKey(key);
 }
 
@@ -497,6 +508,12 @@ void ContactXMLItem::prepareForDeletion()
 {
     m_attachments.objectWillBeDeleted();
     historyCache().setHistoryItemCache(std::nullopt);
+}
+
+void ContactXMLItem::clearHistoryPrintCache()
+{
+    if (m_caches)
+        m_caches->historyCache.clearPrintCache();
 }
 
 bool ContactXMLItem::isLastHistoryItemInCache(const vp::ManagedObject *entry) const

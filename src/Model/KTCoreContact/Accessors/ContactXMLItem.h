@@ -116,6 +116,9 @@ public:
     // Whether entry is the last of the shown history entries; asks no part
     // the contact has not made yet.
     bool isLastHistoryItemInCache(const vp::ManagedObject *entry) const;
+    // Empties the history entries kept for printing; makes no part the
+    // contact has not made yet.
+    void clearHistoryPrintCache();
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;

@@ -48,6 +48,37 @@ TEST_F(ContactWorkingState, SearchKeysAreKeptUntilCleared)
     EXPECT_EQ(KTCMContactSearchKeys::organizationNameExcludeSpace(c), QStringLiteral("株式会社ヴァルノ"));
 }
 
+// The filter forms answer for a contact that keeps none, through a rule
+// too; once kept they stay until refreshed, and a refresh keeps none on a
+// contact that had none.
+TEST_F(ContactWorkingState, FilterFormsAnswerBeforeTheyAreKept)
+{
+    ContactXMLItem *c = contact();
+    c->setLastNamePronunciation(QStringLiteral("やまだ"));
+    c->setOrganizationName(QStringLiteral("ヴァルノ商事"));
+    const QString reading = KTCMContactSearchKeys::lastNamePronunciationFilter(c);
+    EXPECT_FALSE(reading.isEmpty());
+    EXPECT_FALSE(KTCMContactSearchKeys::organizationNameFilter(c).isEmpty());
+    auto found = KTCMFetch::fetchAll<ContactXMLItem>(
+        ctx.get(), 0, {}, {}, vp::Predicate::format(QStringLiteral("lastNamePronunciationFilter == '%1'").arg(reading)));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, QList<ContactXMLItem *>{c});
+
+    KTCMContactSearchKeys::refreshFilterFieldValue(c);
+    c->setLastNamePronunciation(QStringLiteral("すずき"));
+    const QString suzuki = KTCMContactSearchKeys::lastNamePronunciationFilter(c);
+    EXPECT_NE(suzuki, reading) << "a refresh keeps nothing on a contact that kept nothing";
+
+    KTCMContactSearchKeys::updateFilterFieldValue(c);
+    c->setLastNamePronunciation(QStringLiteral("たなか"));
+    EXPECT_EQ(KTCMContactSearchKeys::lastNamePronunciationFilter(c), suzuki) << "kept until refreshed";
+    KTCMContactSearchKeys::refreshFilterFieldValue(c);
+    EXPECT_NE(KTCMContactSearchKeys::lastNamePronunciationFilter(c), suzuki);
+    c->setLastNamePronunciation(QString());
+    KTCMContactSearchKeys::refreshFilterFieldValue(c);
+    EXPECT_TRUE(KTCMContactSearchKeys::lastNamePronunciationFilter(c).isNull()) << "none without a reading";
+}
+
 TEST_F(ContactWorkingState, ShownContactItemLists)
 {
     ContactXMLItem *c = contact();

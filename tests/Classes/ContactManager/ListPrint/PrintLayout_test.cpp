@@ -5,6 +5,10 @@
 
 #include "Classes/ContactManager/ListPrint/KTCMContactListPrintView.h"
 #include "Classes/ContactManager/ListPrint/KTCMPrintText.h"
+#include "Classes/SearchCore/KTCMContactSearchKeys.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -26,11 +30,20 @@ double heightForRows(int rows)
     return 51.0 + 16.0 * rows + 5.0;
 }
 
+// Every page of a prepared printout, laid out.
+std::vector<std::unique_ptr<KTCMPrintPage>> pagesOf(const KTCMPrintDocument &d)
+{
+    std::vector<std::unique_ptr<KTCMPrintPage>> pages;
+    for (qsizetype i = 0; i < d.pageCount(); ++i)
+        pages.push_back(d.page(i));
+    return pages;
+}
+
 // The section names of a printed list in page order, each once.
 QStringList sectionNames(const KTCMPrintDocument &d)
 {
     QStringList names;
-    for (const auto &page : d.pages())
+    for (const auto &page : pagesOf(d))
         for (const auto &item : page->pageItems())
             if (names.isEmpty() || names.back() != item->metadata().sectionName)
                 names << item->metadata().sectionName;
@@ -54,9 +67,11 @@ TEST(ListPrintLayout, NoContactsGiveOnePageOfTheDrawRectangle)
     d.setPrintSetting(b.settingWith({u"index"_qs, u"compName"_qs}));
     d.setTargetGroup(tag);
     EXPECT_FALSE(d.prepare());
-    ASSERT_EQ(d.pages().size(), 1u);
-    EXPECT_EQ(d.pages().front()->pageNumber(), 1u);
-    EXPECT_EQ(d.pages().front()->pageRect(), QRectF(0, 0, 380, 490));
+    const auto pages = pagesOf(d);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front()->pageNumber(), 1u);
+    EXPECT_EQ(pages.front()->pageRect(), QRectF(0, 0, 380, 490));
+    EXPECT_TRUE(pages.front()->pageItems().empty());
     EXPECT_EQ(d.printSize(), QSizeF(380, 490));
 }
 
@@ -69,15 +84,18 @@ TEST(ListPrintLayout, ThreeByTwoPagesAreNumberedRowByRow)
     const double W = 40, Hd = heightForRows(12);
     auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs, u"lastNamePronunciation"_qs}),
                         QSizeF(W, Hd));
-    ASSERT_EQ(d->pages().size(), 6u);
+    const auto pages = pagesOf(*d);
+    ASSERT_EQ(pages.size(), 6u);
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(d->pages().at(i)->pageNumber(), i + 1);
-    EXPECT_EQ(d->pages().at(1)->pageRect(), QRectF(W, 0, W, Hd));
-    EXPECT_EQ(d->pages().at(3)->pageRect(), QRectF(0, Hd, W, Hd));
+        EXPECT_EQ(pages.at(i)->pageNumber(), i + 1);
+    EXPECT_EQ(pages.at(1)->pageRect(), QRectF(W, 0, W, Hd));
+    EXPECT_EQ(pages.at(3)->pageRect(), QRectF(0, Hd, W, Hd));
+    EXPECT_EQ(d->pageIndexInRect(QRectF(0, Hd, W, Hd)), 3);
+    EXPECT_EQ(d->page(6), nullptr);
     EXPECT_EQ(d->printSize(), QSizeF(3 * W, 2 * Hd));
     // Each horizontal page holds one column, widened or narrowed to the page.
     for (size_t i = 0; i < 3; ++i) {
-        const auto &item = d->pages().at(i)->pageItems().front();
+        const auto &item = pages.at(i)->pageItems().front();
         ASSERT_EQ(item->dispItems().size(), 1);
         EXPECT_DOUBLE_EQ(item->drawRect().width(), W);
     }
@@ -99,9 +117,10 @@ TEST(ListPrintLayout, RunningNumberAndParityContinueAcrossPages)
     b.addNumbered(20);
     const double Hd = heightForRows(11);
     auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, Hd));
-    ASSERT_EQ(d->pages().size(), 2u);
-    const KTCMPrintPageItem &first = *d->pages().at(0)->pageItems().front();
-    const KTCMPrintPageItem &second = *d->pages().at(1)->pageItems().front();
+    const auto pages = pagesOf(*d);
+    ASSERT_EQ(pages.size(), 2u);
+    const KTCMPrintPageItem &first = *pages.at(0)->pageItems().front();
+    const KTCMPrintPageItem &second = *pages.at(1)->pageItems().front();
     const qsizetype rows = first.rowRects().size();
     EXPECT_EQ(rows, 11);
     EXPECT_EQ(second.rowRects().size(), 9);
@@ -110,7 +129,7 @@ TEST(ListPrintLayout, RunningNumberAndParityContinueAcrossPages)
     EXPECT_TRUE(first.isStartOdd());
     EXPECT_EQ(second.isStartOdd(), rows % 2 == 0);
     // The stretched rows still leave the footer band on the page.
-    const KTCMPrintPage &page = *d->pages().at(0);
+    const KTCMPrintPage &page = *pages.at(0);
     EXPECT_LE(first.drawRect().bottom() + page.footerRect().height(), Hd + 1e-6);
     EXPECT_GT(first.metadata().lineHeight, option().lineHeight());
 }
@@ -120,8 +139,9 @@ TEST(ListPrintLayout, AListThatFitsKeepsTheRowHeight)
     ListPrintBook b;
     b.addNumbered(3);
     auto d = b.document(option(), b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, heightForRows(11)));
-    ASSERT_EQ(d->pages().size(), 1u);
-    EXPECT_DOUBLE_EQ(d->pages().front()->pageItems().front()->metadata().lineHeight, option().lineHeight());
+    const auto pages = pagesOf(*d);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_DOUBLE_EQ(pages.front()->pageItems().front()->metadata().lineHeight, option().lineHeight());
 }
 
 TEST(ListPrintLayout, IndexColumnIsMeasuredWithTheNumberAfterTheLast)
@@ -151,7 +171,7 @@ TEST(ListPrintLayout, OnePageScalingWidensOrFailsBelowTheSmallestFont)
     for (const double w : wide->columnWidths())
         sum += w;
     EXPECT_NEAR(sum, 2000 - (1 + 2), 1e-6) << "the columns fill the page exactly";
-    EXPECT_DOUBLE_EQ(wide->pages().front()->printOption().fontSize(), 10.0) << "the font is not enlarged";
+    EXPECT_DOUBLE_EQ(wide->page(0)->printOption().fontSize(), 10.0) << "the font is not enlarged";
 
     // Columns far wider than the page would need a font of 4 points or less.
     KTCMPrintDocument d(&b.book, [] {
@@ -163,14 +183,14 @@ TEST(ListPrintLayout, OnePageScalingWidensOrFailsBelowTheSmallestFont)
     d.setPrintSetting(setting);
     d.setTargetGroup(b.allContacts());
     ASSERT_FALSE(d.prepare());
-    const size_t before = d.pages().size();
+    const qsizetype before = d.pageCount();
     vp::PrintInfo narrow;
     narrow.paperSize = QSizeF(20, 800);
     d.setPrintInfo(narrow);
     const auto error = d.prepare();
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->is(QString::fromLatin1(vp::KTErrorDomain), 1000));
-    EXPECT_EQ(d.pages().size(), before) << "the previous pages stay";
+    EXPECT_EQ(d.pageCount(), before) << "the previous pages stay";
 }
 
 TEST(ListPrintLayout, APageTooShortForARowIsAnError)
@@ -180,7 +200,7 @@ TEST(ListPrintLayout, APageTooShortForARowIsAnError)
     vp::Error error;
     auto d = b.document(option(), b.settingWith({u"compName"_qs}), QSizeF(300, 60), &error);
     EXPECT_TRUE(error.is(QString::fromLatin1(vp::KTErrorDomain), 1000));
-    EXPECT_TRUE(d->pages().empty());
+    EXPECT_EQ(d->pageCount(), 0);
 }
 
 // Sections by reading: every section is named by its syllabary row; a
@@ -196,9 +216,10 @@ TEST(ListPrintLayout, SectionsRepeatTheirNameAfterAPageBreak)
     KTCMPrintOption o;
     o.setPrintStyleTypeValue(1);
     auto d = b.document(o, b.settingWith({u"index"_qs, u"compName"_qs}), QSizeF(300, 500));
-    ASSERT_GE(d->pages().size(), 2u);
-    const auto &firstItems = d->pages().at(0)->pageItems();
-    const auto &secondItems = d->pages().at(1)->pageItems();
+    const auto pages = pagesOf(*d);
+    ASSERT_GE(pages.size(), 2u);
+    const auto &firstItems = pages.at(0)->pageItems();
+    const auto &secondItems = pages.at(1)->pageItems();
     ASSERT_FALSE(firstItems.empty());
     ASSERT_FALSE(secondItems.empty());
     const QString a = firstItems.front()->metadata().sectionName;
@@ -214,6 +235,36 @@ TEST(ListPrintLayout, SectionsRepeatTheirNameAfterAPageBreak)
     EXPECT_EQ(ka, u"か行"_qs);
     EXPECT_EQ(last.startIndex(), 0u);
     EXPECT_TRUE(last.isStartOdd());
+}
+
+// A printout sectioned by reading, drawn page by page as a print run draws
+// it, keeps no filter forms on the book's contacts: each contact's form
+// follows its reading at once afterwards.
+TEST(ListPrintLayout, APrintoutKeepsNothingOnItsContacts)
+{
+    ListPrintBook b;
+    QList<ContactXMLItem *> contacts;
+    for (int i = 0; i < 40; ++i)
+        contacts << b.add(QStringLiteral("赤井%1").arg(i), i % 2 ? QStringLiteral("あかい") : QStringLiteral("かとう"));
+    KTCMPrintOption o;
+    o.setPrintStyleTypeValue(1);
+    auto d = b.document(o, b.settingWith({u"index"_qs, u"compName"_qs, u"constellation"_qs, u"addressLine"_qs}),
+                        QSizeF(300, 500));
+    ASSERT_GE(d->pageCount(), 2);
+    EXPECT_EQ(sectionNames(*d), (QStringList{u"あ行"_qs, u"か行"_qs}));
+    KTCMContactListPrintView view(d);
+    QImage image(300, 500, QImage::Format_ARGB32);
+    for (int page = 1; page <= view.pageCount(); ++page) {
+        QPainter painter(&image);
+        vp::PageContext context;
+        context.page = page;
+        EXPECT_TRUE(view.drawPage(painter, context, nullptr));
+    }
+    for (ContactXMLItem *c : contacts) {
+        const QString before = KTCMContactSearchKeys::lastNamePronunciationFilter(c);
+        c->setValueForKey(QStringLiteral("さとう"), QStringLiteral("lastNamePronunciation"));
+        ASSERT_NE(KTCMContactSearchKeys::lastNamePronunciationFilter(c), before) << c->lastName().toStdString();
+    }
 }
 
 // Sectioned styles take their sections from the application's filters:

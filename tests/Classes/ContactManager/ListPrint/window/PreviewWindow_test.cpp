@@ -155,7 +155,7 @@ GroupInfItem *tagOfPages(KTCMAddressBook *book, int pages)
         KTCMGroupListUtil::assignContactToGroup(c, tag);
         vp::Error error;
         auto d = KTCMListPrintSetup::prepareDocument(book, option, setting, tag, info, &error);
-        if (d && int(d->pages().size()) == pages)
+        if (d && int(d->pageCount()) == pages)
             return tag;
     }
     return nullptr;
