@@ -134,6 +134,9 @@ void KTCMPrintPreviewPageView::showCurrentPage()
         m_previewStack->setCurrentWidget(m_pdfView);
     }
     const QByteArray pdf = m_renderer->currentPdf();
+    // The view lets go of the page first: it keeps the images it drew of
+    // the page it shows, and each page is the first page of its own file.
+    m_pdfView->setDocument(nullptr);
     // The document reads from the buffer for as long as it shows it.
     m_pdf->close();
     delete m_pdfBuffer;

@@ -216,6 +216,35 @@ TEST_F(PreviewWindowTest, NavigationOverFivePagesAndAShrinkingLayout)
     EXPECT_TRUE(enabled(preview, "backwardControl"));
 }
 
+// Whether an image shows ink: a rule or a letter of a drawn page.
+bool hasInk(const QImage &image)
+{
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qGray(image.pixel(x, y)) < 80)
+                return true;
+    return false;
+}
+
+// Each page is a file of its own whose one page the view draws: the last
+// page shows its own picture, not the one the view drew of the first.
+TEST_F(PreviewWindowTest, TheLastPageShowsItsOwnPicture)
+{
+    KTCMMainWindow *doc = open(80);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(waitForRenders());
+    ASSERT_GT(preview->renderer().lastPage(), 1);
+    auto *view = preview->findChild<QPdfView *>(QStringLiteral("pdfView"));
+    QImage first;
+    QTRY_VERIFY_WITH_TIMEOUT(hasInk(first = view->grab().toImage()), 10000);
+    clickSegment(preview, "forwardControl", 1);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageField(), QStringLiteral("%1/%1").arg(preview->renderer().lastPage()));
+    QImage last;
+    QTRY_VERIFY_WITH_TIMEOUT(hasInk(last = view->grab().toImage()) && last != first, 10000);
+}
+
 TEST_F(PreviewWindowTest, ALayoutErrorShowsTheErrorViewAndBlocksPrinting)
 {
     KTCMMainWindow *doc = open(3);
