@@ -185,9 +185,11 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
         return t->getter(this);
     auto date = [](const QDateTime &d) { return d.isValid() ? QVariant(d) : QVariant(); };
     auto text = [](const QString &s) { return s.isNull() ? QVariant() : QVariant(s); };
-    // Composed values are read through the contact's parts when it has them
-    // and through temporary ones when not: reading every contact of a book
-    // (a printout, a sort, an export) makes no parts on the contacts.
+    // Composed names, birth readings and print-location values are read
+    // through the contact's parts when it has them and through temporary
+    // ones when not: reading every contact of a book (a printout, a sort, an
+    // export) makes no parts on the contacts. History values read the
+    // entries the contact keeps.
     std::optional<Caches> scratch;
     const auto parts = [this, &scratch]() -> const Caches & {
         if (m_caches)
@@ -261,9 +263,9 @@ QVariant ContactXMLItem::valueForKey(const QString &key) const
     if (key == QLatin1String("etcFax"))
         return parts().printLocation.etcFax();
     if (ContactHistoryCache::isPrintHistoryFieldName(key))
-        return parts().historyCache.printHistoryValueForKey(key);
+        return historyCache().printHistoryValueForKey(key);
     if (ContactHistoryCache::isHistoryFieldName(key))
-        return parts().historyCache.historyValueForKey(key);
+        return historyCache().historyValueForKey(key);
     return vp::ManagedObject::valueForKey(key);
 }
 
