@@ -7,6 +7,10 @@
 #include <QPainter>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace vp {
 namespace {
 
@@ -19,6 +23,20 @@ bool drawPageInPoints(PageSource &source, QPainter &painter, const QPagedPaintDe
     const bool ok = PageRenderer::drawPage(source, painter, page, info, disposition, error, layer);
     painter.restore();
     return ok;
+}
+
+// Qt's PDF engine compresses every finished page with a fresh zlib
+// stream of about 270 KB, freed at once. On a heap whose top is free, as
+// while pages stream out to their file, glibc gives that memory back to the
+// system after each page and faults it in again for the next: a tenth of a
+// run's time. Keeping a megabyte at the top when it trims lets the streams
+// reuse it (set once, for the whole process).
+void keepHeapTopForPageStreams()
+{
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TOP_PAD, 1 << 20) == 1;
+    (void)kept;
+#endif
 }
 
 } // namespace
@@ -64,6 +82,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
                              JobDisposition disposition, int from, int to, Error *error,
                              const std::function<bool()> &isCancelled, PageLayer layer)
 {
+    keepHeapTopForPageStreams();
     const int count = source.pageCount();
     from = std::max(from, 1);
     to = to < 1 ? count : std::min(to, count);
