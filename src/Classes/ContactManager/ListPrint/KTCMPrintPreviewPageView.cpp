@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPdfDocument>
+#include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -88,6 +89,13 @@ void KTCMPrintPreviewPageView::buildPageArea()
     m_pdfView = new QPdfView(m_previewStack);
     m_pdfView->setObjectName(QStringLiteral("pdfView"));
     m_pdfView->setPageMode(QPdfView::PageMode::SinglePage);
+    // The view draws its page on this thread. Its own worker thread could
+    // still be drawing the page of the file shown before when the next file
+    // comes, and would put that picture up for it: every preview page is the
+    // first page of a file of its own. Here the file changes between two
+    // drawings, never during one.
+    if (auto *renderer = m_pdfView->findChild<QPdfPageRenderer *>())
+        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitInView);
     m_pdfView->setContextMenuPolicy(Qt::NoContextMenu);
     m_pdfView->setMinimumSize(420, 480);
@@ -134,9 +142,6 @@ void KTCMPrintPreviewPageView::showCurrentPage()
         m_previewStack->setCurrentWidget(m_pdfView);
     }
     const QByteArray pdf = m_renderer->currentPdf();
-    // The view lets go of the page first: it keeps the images it drew of
-    // the page it shows, and each page is the first page of its own file.
-    m_pdfView->setDocument(nullptr);
     // The document reads from the buffer for as long as it shows it.
     m_pdf->close();
     delete m_pdfBuffer;
