@@ -75,11 +75,10 @@ private:
 
 // The catalogue grid: Return posts a notification instead of moving on,
 // Shift with an arrow never extends the selection (the shared guard of its
-// base), a double click on a
-// cell posts the double-click notification with the row, and a right click
-// or a Control-click on a cell posts the right-click notification with the
-// row and the click's place on the screen (the view shows no context menu
-// of its own: the listener decides).
+// base), a double click on a cell posts the double-click notification with
+// the row, and a right click or a Control-click on a cell posts the
+// right-click notification with the row and the click's place on the screen
+// (the view shows no context menu of its own: the listener decides).
 class KTCollectionView : public KTNotMultipleSelectKeyDownCollectionView {
     Q_OBJECT
 public:

@@ -37,13 +37,6 @@ int syllabaryItemOfReading(const QString &reading)
     return i < 0 ? other : int(i);
 }
 
-QString surnameFilterReading(ContactXMLItem *contact)
-{
-    // Worked out from the reading when the contact keeps no filter form: a
-    // printout sectioned on another thread writes nothing on the contacts.
-    return KTCMContactSearchKeys::lastNamePronunciationFilter(contact);
-}
-
 QStringList syllabaryItems()
 {
     QStringList names;
@@ -83,8 +76,11 @@ std::optional<KTCMSectionFilter> KTCMSectionFilter::syllabaryPreset(const QStrin
     KTCMSectionFilter f;
     f.itemNames = syllabaryItems();
     if (dataSource == QLatin1String("JapaneseSyllabary")) {
+        // The filter form is worked out from the reading when the contact
+        // keeps none: a printout sectioned on another thread writes nothing
+        // on the contacts.
         f.classify = [](const KTCMListNode &n) {
-            return n.contact ? syllabaryItemOfReading(surnameFilterReading(n.contact)) : -1;
+            return n.contact ? syllabaryItemOfReading(KTCMContactSearchKeys::lastNamePronunciationFilter(n.contact)) : -1;
         };
         return f;
     }
@@ -93,7 +89,7 @@ std::optional<KTCMSectionFilter> KTCMSectionFilter::syllabaryPreset(const QStrin
             if (n.kind == KTCMListNode::Organization)
                 return syllabaryItemOfReading(
                     KTCMSectioningUtil::organizationReadingWithoutCompanyTitle(n.organizationNamePronunciation));
-            return n.contact ? syllabaryItemOfReading(surnameFilterReading(n.contact)) : -1;
+            return n.contact ? syllabaryItemOfReading(KTCMContactSearchKeys::lastNamePronunciationFilter(n.contact)) : -1;
         };
         return f;
     }

@@ -25,6 +25,13 @@ namespace {
 
 constexpr double kOneMM = 72.0 / 25.4;
 
+// The width the ruled lines of a block of n columns take: the vertical
+// lines between the columns and the outer frame on both sides.
+double ruleAllowance(const KTCMPrintOption &option, qsizetype n)
+{
+    return double(n - 1) * option.verticalRuledLineOption.lineWidth() + 2 * option.outerFrameRuledLineOption.lineWidth();
+}
+
 // The display length of the list: units up to U+0FFF and half-width kana
 // count 1, every other unit 2.
 qint64 displayLength(const QString &s)
@@ -228,7 +235,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     m_gathered.reset();
     if (contacts.isEmpty()) {
         // One page of the draw rectangle, without blocks.
-        m_layout = Layout{{}, {}, {QList<KTCMDispItem>()}, {}, 0, drawRect.size(), m_option};
+        m_layout = Layout{{}, {}, {QList<KTCMDispItem>()}, 0, drawRect.size(), m_option};
         m_printSize = drawRect.size();
         return std::nullopt;
     }
@@ -247,14 +254,13 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     QHash<QString, double> widths = measureColumns(contacts, *working, items);
     const double W = drawRect.width(), Hd = drawRect.height();
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();
-    const auto allowance = [vW, oW](qsizetype n) { return double(n - 1) * vW + 2 * oW; };
     QList<QList<KTCMDispItem>> hPages;
     if (working->listLayout().printColumnType == 1) {
         hPages << items;
         double sum = 0;
         for (const KTCMDispItem &d : items)
             sum += widths.value(d.identifier());
-        const double scale = sum > 0 ? (W - allowance(items.size())) / sum : 1.0;
+        const double scale = sum > 0 ? (W - ruleAllowance(*working, items.size())) / sum : 1.0;
         const double newSize = scale < 1 ? scale * working->fontSize() : working->fontSize();
         if (newSize - 4 <= 0.01)
             return layoutError("print font size error.", "print font size error recovery suggestion.");
@@ -283,7 +289,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
                 sum += widths.value(d.identifier());
             if (sum <= 0)
                 continue;
-            const double factor = (W - allowance(page.size())) / sum;
+            const double factor = (W - ruleAllowance(*working, page.size())) / sum;
             for (const KTCMDispItem &d : page)
                 adjusted.insert(d.identifier(), widths.value(d.identifier()) * factor);
         }
@@ -345,7 +351,7 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
             seenNames.insert(section->name());
         headerLines << lines;
     }
-    m_layout = Layout{vPages, headerLines, hPages, widths, L, drawRect.size(), working};
+    m_layout = Layout{vPages, headerLines, hPages, L, drawRect.size(), working};
     m_printSize = QSizeF(W * double(H), Hd * double(V));
     m_widths = widths;
     m_calculator = std::move(calculator);
@@ -382,11 +388,10 @@ std::unique_ptr<KTCMPrintPage> KTCMPrintDocument::page(qsizetype index) const
     // The blocks are made with the option the layout measured with and
     // draw with the pages' one (a change of colours or texts since).
     const KTCMPrintOption &working = m_calculator->printOption();
-    const double vW = working.verticalRuledLineOption.lineWidth(), oW = working.outerFrameRuledLineOption.lineWidth();
     const QList<KTCMDispItem> &columns = l.hPages.at(h);
-    double itemWidth = double(columns.size() - 1) * vW + 2 * oW;
+    double itemWidth = ruleAllowance(working, columns.size());
     for (const KTCMDispItem &d : columns)
-        itemWidth += l.widths.value(d.identifier());
+        itemWidth += m_widths.value(d.identifier());
     if (h == H - 1)
         itemWidth = std::min(itemWidth, W);
     double offset = 0;
@@ -395,7 +400,7 @@ std::unique_ptr<KTCMPrintPage> KTCMPrintDocument::page(qsizetype index) const
         const KTCMPrintInternalSection &section = *sections.at(i);
         double height = m_calculator->pageItemRectHeight(int(v), section.internalContactXMLItems(), l.lineHeight);
         KTCMPrintPageItemMetadata metadata =
-            m_calculator->pageItemMetadataFrom(l.widths, l.lineHeight, int(v), m_setting.get());
+            m_calculator->pageItemMetadataFrom(m_widths, l.lineHeight, int(v), m_setting.get());
         metadata.sectionName = section.name();
         if (metadata.hasSectionName()) {
             const bool line = l.columnHeaderLines.at(v).at(i);

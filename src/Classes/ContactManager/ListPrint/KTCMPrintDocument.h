@@ -101,13 +101,13 @@ private:
     GroupInfItem *m_group = nullptr;
     std::optional<KTCMPrintHistoryQuery> m_filter;
     // Where the pages break: the sections of each vertical page and whether
-    // each prints its column header, the columns of each horizontal page,
-    // their widths, the row height, the draw size and the pages' option.
+    // each prints its column header, the columns of each horizontal page
+    // (their widths are m_widths), the row height, the draw size and the
+    // pages' option.
     struct Layout {
         QList<KTCMPrintVPage> vPages;
         QList<QList<bool>> columnHeaderLines;
         QList<QList<KTCMDispItem>> hPages;
-        QHash<QString, double> widths;
         double lineHeight = 0;
         QSizeF pageSize;
         std::shared_ptr<const KTCMPrintOption> option;

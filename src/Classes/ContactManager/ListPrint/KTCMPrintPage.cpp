@@ -24,10 +24,9 @@ KTCMPrintPageItem::KTCMPrintPageItem(QList<KTCMPrintInternalContactXMLItem> item
     const double L = m_metadata.lineHeight;
     if (m_metadata.printColumnHeaderLine)
         m_columnHeaderRect = QRectF(x + oW, y + oW + Sh, w - 2 * oW, Ch);
-    // A printout keeps every block of every page, so the block reads its
-    // lists through const references (a non-const walk would give each block
-    // its own copy of the lists it shares with the other horizontal pages)
-    // and keeps where its rows lie, not a rectangle per row.
+    // The block reads its lists through const references (a non-const walk
+    // would give it its own copy of the lists it shares with the document's
+    // layout) and keeps where its rows lie, not a rectangle per row.
     for (const auto &i : std::as_const(m_items))
         m_rowCount += i.numOfPrintDataLines;
     m_firstRowRect = QRectF(x + oW, y + oW + Sh + (m_metadata.printColumnHeaderLine ? Ch + cW : 0), w - 2 * oW, L);

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Layout/KTDELayoutText.h"
 #include "ContactLocations.h"
+#include "ContactPrintLocation.h"
 #include "ContactXMLItem.h"
 #include "JointNameItem.h"
 #include "KTCMModelSupport.h"
@@ -128,7 +129,7 @@ int KTDEContactFields::printLocationOf(const ContactXMLItem *contact)
 {
     if (!contact)
         return -1;
-    const int location = int(ContactLocations::locationTypes().indexOf(contact->defaultPrintTargetLocation()));
+    const int location = ContactPrintLocation::locationTypeOf(*contact);
     return location >= 0 && location <= 2 ? location : -1;
 }
 

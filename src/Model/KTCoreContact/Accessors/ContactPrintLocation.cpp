@@ -9,7 +9,12 @@ using KTCMModel::textOf;
 
 int ContactPrintLocation::locationType() const
 {
-    return int(ContactLocations::locationTypes().indexOf(m_contact.defaultPrintTargetLocation()));
+    return locationTypeOf(m_contact);
+}
+
+int ContactPrintLocation::locationTypeOf(const ContactXMLItem &contact)
+{
+    return int(ContactLocations::locationTypes().indexOf(contact.defaultPrintTargetLocation()));
 }
 
 QString ContactPrintLocation::prefixed(const QString &suffix) const

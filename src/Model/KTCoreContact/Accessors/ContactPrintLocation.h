@@ -21,6 +21,8 @@ public:
     ContactPrintLocation &operator=(const ContactPrintLocation &) = delete;
 
     int locationType() const; // 0 home, 1 office, 2 other; -1 when not listed
+    // The same for any contact, read from its stored location alone.
+    static int locationTypeOf(const ContactXMLItem &contact);
     QString postCode() const;
     void setPostCode(const QString &v);
     QString addressLine1() const;
