@@ -28,6 +28,7 @@
 
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTExchangeEncodings.h"
@@ -118,6 +119,8 @@ int main(int argc, char *argv[])
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
     registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
+    // A book's window shows at once; its contacts are read beside it.
+    KTCMMainWindow::setLoadsContactsAfterWindow(true);
     // Comma and tab text, vCard and XML address files open as new books, in
     // the encoding the open panel names (or the one the file shows).
     KTCMImportDocumentReader::registerImportReaders([&controller] {

@@ -55,6 +55,9 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ObjectModel> mo
 ManagedObjectContext::~ManagedObjectContext()
 {
     *d->alive = false;
+    // A read still running on its worker is waited for: it uses the model.
+    if (d->backgroundRows)
+        d->backgroundRows->wait();
     if (m_undoManager)
         m_undoManager->removeAllActionsWithTarget(this);
 }
@@ -111,6 +114,9 @@ bool ManagedObjectContext::needsDeferredFor(const EntityDescription *entity, int
 
 bool ManagedObjectContext::loadDeferredObjects(Error *error) const
 {
+    // The rows a worker reads (waited for), then whatever is left.
+    if (d->backgroundRows && !applyBackgroundRows(error))
+        return false;
     if (d->deferredError)
         return setError(error, *d->deferredError);
     if (!m_deferredPending)
@@ -118,19 +124,113 @@ bool ManagedObjectContext::loadDeferredObjects(Error *error) const
     // Cleared first: the read itself follows relationships through ContextAccess.
     m_deferredPending = false;
     Error failed;
-    if (!m_store || !m_store->loadDeferred(*d->q, &failed)) {
+    const bool read = m_store && m_store->loadDeferred(*d->q, &failed);
+    return finishDeferredRead(read, failed, {}, error);
+}
+
+void ManagedObjectContext::loadDeferredNeeded(const EntityDescription *entity, int relationship) const
+{
+    if (d->backgroundRows) {
+        applyBackgroundRows(nullptr);
+        if (!m_deferredPending || !needsDeferredFor(entity, relationship))
+            return;
+    }
+    loadDeferredObjects();
+}
+
+bool ManagedObjectContext::applyBackgroundRows(Error *error) const
+{
+    if (!d->backgroundRows)
+        return true;
+    // Waits for the worker when it is not done yet.
+    const PersistentStore::DeferredRows rows = d->backgroundRows->get();
+    d->backgroundRows.reset();
+    if (d->deferredError)
+        return setError(error, *d->deferredError);
+    if (!m_deferredPending)
+        return true;
+    m_deferredPending = false;
+    Error failed;
+    const bool read = m_store && m_store->applyDeferredRows(*d->q, rows, &failed);
+    return finishDeferredRead(read, failed, rows.stillDeferred, error);
+}
+
+bool ManagedObjectContext::finishDeferredRead(bool read, const Error &failed, const QStringList &stillDeferred,
+                                              Error *error) const
+{
+    if (!read) {
         ContextAccess::abortLoading(*d->q);
         qWarning("%s", qPrintable(failed.localizedDescription()));
         d->deferredError = failed;
-        return setError(error, failed);
+    } else {
+        // What the read left in the file waits for its own first need.
+        if (!stillDeferred.isEmpty())
+            ContextAccess::deferEntities(*d->q, stillDeferred);
+        ContextAccess::finishLoading(*d->q);
+        if (d->afterDeferredLoad) {
+            const std::function<void()> then = std::move(d->afterDeferredLoad);
+            d->afterDeferredLoad = nullptr;
+            then();
+        }
     }
-    ContextAccess::finishLoading(*d->q);
-    if (d->afterDeferredLoad) {
-        const std::function<void()> then = std::move(d->afterDeferredLoad);
-        d->afterDeferredLoad = nullptr;
-        then();
+    // Told from the event loop, after a failed read too (loadDeferredObjects
+    // then gives its error): the read may have run inside a fetch or a
+    // change, which a window that reads the book again must not break into.
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        const std::weak_ptr<bool> alive = d->alive;
+        ManagedObjectContext *self = d->q;
+        QMetaObject::invokeMethod(
+            app,
+            [alive, self] {
+                if (const auto live = alive.lock(); live && *live)
+                    self->notificationCenter().postNotification(
+                        QString::fromLatin1(ManagedObjectContextDidLoadDeferredObjectsNotification), self, {});
+            },
+            Qt::QueuedConnection);
     }
+    return read || setError(error, failed);
+}
+
+bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &entities)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!m_deferredPending || d->deferredError || d->backgroundRows || !m_store || !app)
+        return false;
+    PersistentStore::DeferredRowsReader reader = m_store->deferredRowsReader(m_model, entities);
+    if (!reader)
+        return false;
+    const std::weak_ptr<bool> alive = d->alive;
+    d->backgroundRows = std::async(std::launch::async, [reader = std::move(reader), alive, app, self = this] {
+        PersistentStore::DeferredRows rows = reader();
+        // The objects are made on the context's thread, unless something
+        // needed them first and made them already.
+        QMetaObject::invokeMethod(
+            app,
+            [alive, self] {
+                if (const auto live = alive.lock(); live && *live && self->d->backgroundRows)
+                    self->applyBackgroundRows(nullptr);
+            },
+            Qt::QueuedConnection);
+        return rows;
+    });
     return true;
+}
+
+bool ManagedObjectContext::isLoadingDeferredObjectsInBackground() const
+{
+    return d->backgroundRows.has_value();
+}
+
+ManagedObjectContext::DeferredLoadHold::DeferredLoadHold(const ManagedObjectContext *context) : m_context(context)
+{
+    if (m_context)
+        ++m_context->m_deferredHolds;
+}
+
+ManagedObjectContext::DeferredLoadHold::~DeferredLoadHold()
+{
+    if (m_context)
+        --m_context->m_deferredHolds;
 }
 
 void ManagedObjectContext::setDeferredLoadHandler(std::function<void()> then)
@@ -247,7 +347,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
     const EntityDescription *entity = m_model->entity(entityName);
     if (!entity || entity->isAbstract())
         return nullptr;
-    loadDeferredOf(entity);
+    loadDeferredForChange(entity, OwnObjects);
     const AttributeValues *defaults = d->defaultBlock(entity);
     ManagedObject *o = d->make(entity, nullptr, defaults);
     const qint64 key = d->nextTemporary++;
@@ -278,7 +378,7 @@ ManagedObject *ManagedObjectContext::insertNewObject(const QString &entityName)
 void ManagedObjectContext::deleteObject(ManagedObject *object)
 {
     if (object)
-        loadDeferredFor(object->entity());
+        loadDeferredForChange(object->entity());
     d->deleteObject(object);
 }
 
@@ -286,7 +386,7 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
 {
     if (!o || !o->m_deleted || o->m_context != this)
         return;
-    loadDeferredFor(o->entity());
+    loadDeferredForChange(o->entity());
     o->m_deleted = false;
     if (!o->m_registered) {
         // Its deletion was saved: the store no longer holds it, so it is

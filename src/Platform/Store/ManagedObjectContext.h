@@ -17,6 +17,9 @@
 //       turn of the event loop after a change when an application object runs)
 //   "NSManagedObjectContextWillSaveNotification" before a save (no user info)
 //   "NSManagedObjectContextDidSaveNotification" after a successful save
+//   "VPManagedObjectContextDidLoadDeferredObjectsNotification" from the event
+//       loop after the deferred rows were read, or their read failed (no
+//       user info; loadDeferredObjects then gives the error)
 //
 // A context and its objects are used from one thread (the main thread).
 #pragma once
@@ -46,6 +49,8 @@ inline constexpr const char *ManagedObjectContextObjectsDidChangeNotification =
     "NSManagedObjectContextObjectsDidChangeNotification";
 inline constexpr const char *ManagedObjectContextWillSaveNotification = "NSManagedObjectContextWillSaveNotification";
 inline constexpr const char *ManagedObjectContextDidSaveNotification = "NSManagedObjectContextDidSaveNotification";
+inline constexpr const char *ManagedObjectContextDidLoadDeferredObjectsNotification =
+    "VPManagedObjectContextDidLoadDeferredObjectsNotification";
 inline constexpr const char *InsertedObjectsKey = "inserted";
 inline constexpr const char *UpdatedObjectsKey = "updated";
 inline constexpr const char *DeletedObjectsKey = "deleted";
@@ -100,6 +105,32 @@ public:
     // `then` of setDeferredLoadHandler runs after a successful read.
     bool loadDeferredObjects(Error *error = nullptr) const;
     void setDeferredLoadHandler(std::function<void()> then);
+    // Starts reading the rows of the deferred entities named (all when
+    // none) on a worker thread, so that they are in before anything needs
+    // them; whatever needs them sooner waits for that read. The objects are
+    // made from the event loop when the read is done; the other deferred
+    // entities stay in the file until first needed. False when nothing is
+    // left to read, a read runs already, no application object runs, or the
+    // store reads only in place.
+    bool loadDeferredObjectsInBackground(const QStringList &entities = {});
+    bool isLoadingDeferredObjectsInBackground() const;
+
+    // While a hold on a context lasts, what reads it (fetches, lookups,
+    // relationships followed) sees the objects read so far and neither reads
+    // nor waits for the deferred rows; inserting, deleting and changing
+    // relationships still read them first. For a window that shows a book
+    // while its rows load: it reads again on
+    // ManagedObjectContextDidLoadDeferredObjectsNotification.
+    class DeferredLoadHold {
+    public:
+        explicit DeferredLoadHold(const ManagedObjectContext *context);
+        ~DeferredLoadHold();
+        DeferredLoadHold(const DeferredLoadHold &) = delete;
+        DeferredLoadHold &operator=(const DeferredLoadHold &) = delete;
+
+    private:
+        const ManagedObjectContext *m_context;
+    };
 
     // Objects.
     // A new object of the entity (of the class registered for it), or null
@@ -168,17 +199,30 @@ private:
     // Reads the deferred rows before the entity's objects are looked at.
     void loadDeferredOf(const EntityDescription *entity) const
     {
-        if (m_deferredPending && needsDeferredFor(entity, OwnObjects))
-            loadDeferredObjects();
+        if (m_deferredPending && !m_deferredHolds && needsDeferredFor(entity, OwnObjects))
+            loadDeferredNeeded(entity, OwnObjects);
     }
     // Reads the deferred rows before a relationship of an object of the
     // entity is followed or changed.
     void loadDeferredFor(const EntityDescription *entity, int relationship = AnyRelationship) const
     {
-        if (m_deferredPending && needsDeferredFor(entity, relationship))
-            loadDeferredObjects();
+        if (m_deferredPending && !m_deferredHolds && needsDeferredFor(entity, relationship))
+            loadDeferredNeeded(entity, relationship);
     }
+    // Makes the objects of the rows read on the worker thread, when one ran.
+    bool applyBackgroundRows(Error *error) const;
+    bool finishDeferredRead(bool read, const Error &failed, const QStringList &stillDeferred, Error *error) const;
+    // Before an insertion, a deletion or a relationship change: holds or not.
+    void loadDeferredForChange(const EntityDescription *entity, int relationship = AnyRelationship) const
+    {
+        if (m_deferredPending && needsDeferredFor(entity, relationship))
+            loadDeferredNeeded(entity, relationship);
+    }
+    // The rows a worker reads first, when one runs; the rest only when what
+    // is asked for may still lie among them.
+    void loadDeferredNeeded(const EntityDescription *entity, int relationship) const;
     mutable bool m_deferredPending = false;
+    mutable int m_deferredHolds = 0;
     std::shared_ptr<const ObjectModel> m_model;
     std::unique_ptr<PersistentStore> m_store;
     UndoManager *m_undoManager = nullptr;

@@ -747,86 +747,295 @@ private:
     std::vector<Entry> m_seen;
 };
 
-// Whether the entity's rows wait in the file until first needed.
-bool isDeferred(const EntityDescription *e, const std::vector<char> &deferred)
+// Whether the entity is among the flagged ones.
+bool isDeferred(const EntityDescription *e, const std::vector<char> &flags)
 {
-    return e->index() >= 0 && deferred[size_t(e->index())];
+    return e->index() >= 0 && flags[size_t(e->index())];
 }
 
-} // namespace
+// What one read takes of the file: the entities it reads whole (now), those
+// it leaves there (later); the others were read before and give only their
+// to-one links into the ones read now.
+struct PassPlan {
+    bool first = false;
+    std::vector<char> now;
+    std::vector<char> later;
+};
 
-bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
+// The open: everything but the deferred entities.
+PassPlan openingPass(const ObjectModel &model, const QStringList &deferred)
 {
-    return read(context, false, error);
+    PassPlan plan;
+    plan.first = true;
+    plan.later = deferredEntityFlags(model, deferred);
+    plan.now.resize(plan.later.size());
+    for (size_t e = 0; e < plan.now.size(); ++e)
+        plan.now[e] = !plan.later[e];
+    return plan;
 }
 
-bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
+// A later read of the deferred entities named in only (all when empty).
+PassPlan laterPass(const ObjectModel &model, const QStringList &deferred, const QStringList &only)
 {
-    return read(context, true, error);
+    PassPlan plan;
+    plan.now = deferredEntityFlags(model, deferred);
+    plan.later.assign(plan.now.size(), 0);
+    if (!only.isEmpty()) {
+        const std::vector<char> chosen = deferredEntityFlags(model, only);
+        for (size_t e = 0; e < plan.now.size(); ++e)
+            if (plan.now[e] && !chosen[e]) {
+                plan.now[e] = 0;
+                plan.later[e] = 1;
+            }
+    }
+    return plan;
 }
 
-// The open reads every entity but the deferred ones (deferredPass false);
-// the later pass reads those, and for the entities read at open the to-one
-// columns that lead into them, so that every link is made once and in the
-// order a whole read makes it.
-bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
+// The deferred entities a pass leaves in the file, by name.
+QStringList stillDeferred(const ObjectModel &model, const PassPlan &plan)
 {
-    const ObjectModel &model = context.model();
-    const std::vector<char> deferred = deferredEntityFlags(model, m_options.deferredEntities);
-    Db db;
-    int rc = db.openForReading(m_path, m_options.sqliteVfs);
-    if (rc != SQLITE_OK)
-        return setError(error, sqliteError(m_path, rc, db.message(), false));
-    sqlite3 *h = db.get();
-    sqlite3_busy_timeout(h, std::max(0, m_options.sqliteBusyTimeoutMs));
-    StoreInfo info;
-    if (!readStoreInfo(h, m_path, &info, error))
-        return false;
-    if (info.model != model.name())
-        return setError(error, wrongModelError(m_path, info.model, model.name()));
-    if (info.modelVersion > model.version() && !m_options.ignoreModelVersion)
-        return setError(error, newerModelError(m_path, info.modelVersion, model.version()));
-    if (deferredPass && !info.uuid.isEmpty() && info.uuid != m_identifier)
-        return setError(error, notAStoreError(m_path, QStringLiteral("the file was replaced since it was opened")));
-    QVariantMap user;
-    if (!deferredPass && !readUserMetadata(h, m_path, &user, error))
-        return false;
-    if (!exec(h, QStringLiteral("BEGIN"), m_path, error, false))
-        return false;
+    QStringList names;
+    for (const auto &e : model.entities())
+        if (isDeferred(e.get(), plan.later))
+            names << e->name();
+    return names;
+}
 
+// What a read hands on, in the order of the file: the rows of new objects
+// (one value per attribute of the entity), the rows of objects read before
+// (a later pass's links from them), the to-one links of the row last given,
+// and the members of join tables. The reading itself needs no context, so a
+// later pass can run on another thread into a RowRecording.
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    // False when the key is taken already: the file is damaged.
+    virtual bool object(const EntityDescription *entity, qint64 key, const QVariant *values) = 0;
+    // False when there is no such object (its row was refused or deleted
+    // since): the row's links are then not given.
+    virtual bool existing(const EntityDescription *entity, qint64 key) = 0;
+    virtual void link(int relationship, qint64 target) = 0;
+    virtual void member(const RelationshipDescription *relationship, qint64 owner, qint64 member) = 0;
+};
+
+// Makes the objects in the context as their rows come, and links them when
+// every row is in, so that a failed read leaves the objects already there as
+// they were.
+class ContextSink final : public RowSink {
+public:
+    ContextSink(ManagedObjectContext &context, const PassPlan &plan) : m_context(context), m_plan(plan) {}
+
+    bool object(const EntityDescription *entity, qint64 key, const QVariant *values) override
+    {
+        if (ContextAccess::storedObject(m_context, key))
+            return false;
+        m_current = ContextAccess::makeLoadedObject(m_context, entity, key, values);
+        return true;
+    }
+    bool existing(const EntityDescription *entity, qint64 key) override
+    {
+        m_current = ContextAccess::storedObject(m_context, key);
+        return m_current && m_current->entity() == entity;
+    }
+    void link(int relationship, qint64 target) override { m_links.push_back({m_current, relationship, target}); }
+    void member(const RelationshipDescription *r, qint64 ownerKey, qint64 memberKey) override
+    {
+        ManagedObject *owner = ContextAccess::storedObject(m_context, ownerKey);
+        ManagedObject *member = ContextAccess::storedObject(m_context, memberKey);
+        if (!owner || !member || !owner->entity()->isKindOfEntity(r->entity)
+            || !member->entity()->isKindOfEntity(r->destination))
+            return;
+        m_members.push_back({owner, m_indexes.of(owner->entity(), r), member});
+    }
+
+    // To-one links, the to-many relationships that are their inverses, and
+    // the members of join tables.
+    void linkAll()
+    {
+        for (const PendingLink &l : m_links) {
+            ManagedObject *target = ContextAccess::storedObject(m_context, l.target);
+            const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
+            if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
+                continue; // a dangling key reads as no object
+            // Links between objects read before were made then.
+            if (!m_plan.first && !isDeferred(l.object->entity(), m_plan.now) && !isDeferred(target->entity(), m_plan.now))
+                continue;
+            ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
+            if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
+                const int inv = m_indexes.of(target->entity(), r.inverse);
+                if (inv >= 0)
+                    ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
+            }
+        }
+        for (const PendingMember &m : m_members) {
+            auto &many = ContextAccess::relations(m.owner)[size_t(m.relation)].many;
+            if (!many.contains(m.member))
+                many.append(m.member);
+        }
+    }
+
+private:
     struct PendingLink {
         ManagedObject *object;
         int relation;
         qint64 target;
     };
-    std::vector<PendingLink> links;
-    // Objects by key: the context's own table of stored objects, sized for
-    // the store's keys up front.
-    if (!deferredPass)
-        ContextAccess::expectKeysBelow(context, info.nextKey);
-    auto byKey = [&context](qint64 key) { return ContextAccess::storedObject(context, key); };
+    struct PendingMember {
+        ManagedObject *owner;
+        int relation;
+        ManagedObject *member;
+    };
+    ManagedObjectContext &m_context;
+    const PassPlan &m_plan;
+    ManagedObject *m_current = nullptr;
+    std::vector<PendingLink> m_links;
+    std::vector<PendingMember> m_members;
+    RelationIndexes m_indexes;
+};
+
+// The rows a later pass read apart from the context, kept as compactly as a
+// row allows (most attributes are empty), to be replayed into it.
+struct RowRecording final : RowSink {
+    enum class Kind : quint8 { Object, Existing, Link, Member };
+    struct Step {
+        Kind kind;
+        const void *what;      // the entity, or the relationship of a member
+        qint64 a = 0;          // the key, the relationship index, or the owner
+        qint64 b = 0;          // the link's target or the member
+        quint32 firstValue = 0; // an object's values: [firstValue, end of next object's)
+    };
+    std::vector<Step> steps;
+    std::vector<QVariant> values;
+    std::vector<quint16> valueAttributes;
+    qint64 maxKey = 0;
+    PassPlan plan;
+
+    bool object(const EntityDescription *entity, qint64 key, const QVariant *row) override
+    {
+        steps.push_back({Kind::Object, entity, key, 0, quint32(values.size())});
+        const size_t n = entity->attributes().size();
+        for (size_t i = 0; i < n; ++i)
+            if (row[i].isValid()) {
+                values.push_back(row[i]);
+                valueAttributes.push_back(quint16(i));
+            }
+        return true;
+    }
+    bool existing(const EntityDescription *entity, qint64 key) override
+    {
+        steps.push_back({Kind::Existing, entity, key, 0, 0});
+        return true;
+    }
+    void link(int relationship, qint64 target) override
+    {
+        steps.push_back({Kind::Link, nullptr, relationship, target, 0});
+    }
+    void member(const RelationshipDescription *r, qint64 owner, qint64 member) override
+    {
+        steps.push_back({Kind::Member, r, owner, member, 0});
+    }
+
+    // Hands the rows to sink in the order they were read; false when sink
+    // refuses an object's key.
+    bool replay(RowSink &sink) const
+    {
+        std::vector<QVariant> row;
+        bool linksGo = true;
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const Step &step = steps[s];
+            switch (step.kind) {
+            case Kind::Object: {
+                const auto *entity = static_cast<const EntityDescription *>(step.what);
+                row.assign(entity->attributes().size(), QVariant());
+                size_t end = values.size();
+                for (size_t t = s + 1; t < steps.size(); ++t)
+                    if (steps[t].kind == Kind::Object) {
+                        end = steps[t].firstValue;
+                        break;
+                    }
+                for (size_t v = step.firstValue; v < end; ++v)
+                    row[valueAttributes[v]] = values[v];
+                if (!sink.object(entity, step.a, row.data()))
+                    return false;
+                linksGo = true;
+                break;
+            }
+            case Kind::Existing:
+                linksGo = sink.existing(static_cast<const EntityDescription *>(step.what), step.a);
+                break;
+            case Kind::Link:
+                if (linksGo)
+                    sink.link(int(step.a), step.b);
+                break;
+            case Kind::Member:
+                sink.member(static_cast<const RelationshipDescription *>(step.what), step.a, step.b);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+// What a read found besides its rows.
+struct ReadOutcome {
+    QString uuid;
+    QVariantMap user;
+    qint64 nextKey = 1;
+    qint64 maxKey = 0;
+};
+
+// The open reads every entity but the deferred ones; a later pass reads
+// those its plan names, and for the entities read before the to-one columns
+// that lead into them, so that every link is made once and in the order a
+// whole read makes it.
+bool readRows(const ObjectModel &model, const QString &path, const StoreOptions &options, const QString &identifier,
+              const PassPlan &plan, RowSink &sink, const std::function<void(qint64)> &sized, ReadOutcome *outcome,
+              Error *error)
+{
+    Db db;
+    int rc = db.openForReading(path, options.sqliteVfs);
+    if (rc != SQLITE_OK)
+        return setError(error, sqliteError(path, rc, db.message(), false));
+    sqlite3 *h = db.get();
+    sqlite3_busy_timeout(h, std::max(0, options.sqliteBusyTimeoutMs));
+    StoreInfo info;
+    if (!readStoreInfo(h, path, &info, error))
+        return false;
+    if (info.model != model.name())
+        return setError(error, wrongModelError(path, info.model, model.name()));
+    if (info.modelVersion > model.version() && !options.ignoreModelVersion)
+        return setError(error, newerModelError(path, info.modelVersion, model.version()));
+    if (!plan.first && !info.uuid.isEmpty() && info.uuid != identifier)
+        return setError(error, notAStoreError(path, QStringLiteral("the file was replaced since it was opened")));
+    if (plan.first && !readUserMetadata(h, path, &outcome->user, error))
+        return false;
+    if (!exec(h, QStringLiteral("BEGIN"), path, error, false))
+        return false;
+    outcome->uuid = info.uuid;
+    outcome->nextKey = info.nextKey;
+    if (sized)
+        sized(info.nextKey);
     qint64 maxKey = 0;
     std::vector<QVariant> row;
-    RelationIndexes indexes;
 
     for (const auto &entityPtr : model.entities()) {
         const EntityDescription *e = entityPtr.get();
         if (e->isAbstract())
             continue;
-        // In the later pass, an entity read at open gives only the to-one
-        // links into deferred entities, for objects it already has.
-        const bool linksOnly = deferredPass && !isDeferred(e, deferred);
-        if (!deferredPass && isDeferred(e, deferred))
+        // In a later pass, an entity read before gives only the to-one links
+        // into the entities read now, for objects it already has.
+        const bool linksOnly = !isDeferred(e, plan.now);
+        if (isDeferred(e, plan.later))
             continue;
         std::vector<int> ones;
         for (int i : toOneRelationships(e))
-            if (!linksOnly || reachesDeferred(e->relationships()[size_t(i)], deferred))
+            if (!linksOnly || reachesDeferred(e->relationships()[size_t(i)], plan.now))
                 ones.push_back(i);
         if (linksOnly && ones.empty())
             continue;
         if (!tableExists(h, e->name(), &rc)) {
             if (rc != SQLITE_OK)
-                return setError(error, sqliteError(m_path, rc, db.message(), false));
+                return setError(error, sqliteError(path, rc, db.message(), false));
             continue;
         }
         const QSet<QString> present = tableColumns(h, e->name());
@@ -851,18 +1060,16 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
         Stmt s;
         rc = s.prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk").arg(cols.join(QLatin1Char(',')), quoted(e->name())));
         if (rc != SQLITE_OK)
-            return setError(error, sqliteError(m_path, rc, db.message(), false));
+            return setError(error, sqliteError(path, rc, db.message(), false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 key = sqlite3_column_int64(s.get(), 0);
-            ManagedObject *o = nullptr;
             int col = 1;
             if (linksOnly) {
-                o = byKey(key);
-                if (!o || o->entity() != e)
+                if (!sink.existing(e, key))
                     continue; // a row the open refused, or an object deleted and saved since
             } else {
-                if (key <= 0 || key > kMaxObjectKey || byKey(key))
-                    return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+                if (key <= 0 || key > kMaxObjectKey)
+                    return setError(error, notAStoreError(path, QStringLiteral("an object key is repeated or invalid")));
                 maxKey = std::max(maxKey, key);
                 bool damaged = false;
                 for (size_t k = 0; k < attrs.size(); ++k, ++col) {
@@ -877,31 +1084,28 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
                     v = columnValue(s.get(), col, type, e->attributes()[size_t(attrs[k])], &damaged);
                     sharing[k].share(v);
                 }
-                o = ContextAccess::makeLoadedObject(context, e, key, row.data());
                 if (damaged)
-                    return setError(error, notAStoreError(m_path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
+                    return setError(error, notAStoreError(path, QStringLiteral("a date of %1 is out of range").arg(e->name())));
+                if (!sink.object(e, key, row.data()))
+                    return setError(error, notAStoreError(path, QStringLiteral("an object key is repeated or invalid")));
             }
             for (int i : ones) {
                 if (sqlite3_column_type(s.get(), col) != SQLITE_NULL)
-                    links.push_back({o, i, sqlite3_column_int64(s.get(), col)});
+                    sink.link(i, sqlite3_column_int64(s.get(), col));
                 ++col;
             }
         }
         if (rc != SQLITE_DONE)
-            return setError(error, sqliteError(m_path, rc, db.message(), false));
+            return setError(error, sqliteError(path, rc, db.message(), false));
     }
 
-    // Join tables with a deferred side are read in the later pass, whole.
+    // A join table is read, whole, by the pass that reads its last side.
     auto joinPass = [&](const RelationshipDescription &r) {
-        const bool later = reachesDeferred(r, deferred) || (r.inverse && reachesDeferred(*r.inverse, deferred));
-        return later == deferredPass;
+        auto touches = [&r](const std::vector<char> &flags) {
+            return reachesDeferred(r, flags) || (r.inverse && reachesDeferred(*r.inverse, flags));
+        };
+        return touches(plan.now) && !touches(plan.later);
     };
-    struct PendingMember {
-        ManagedObject *owner;
-        int relation;
-        ManagedObject *member;
-    };
-    std::vector<PendingMember> members;
     QSet<QString> seenTables;
     for (const auto &entityPtr : model.entities()) {
         for (const RelationshipDescription &r : entityPtr->relationships()) {
@@ -910,59 +1114,99 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
             seenTables.insert(joinTable(r));
             if (!tableExists(h, joinTable(r), &rc)) {
                 if (rc != SQLITE_OK)
-                    return setError(error, sqliteError(m_path, rc, db.message(), false));
+                    return setError(error, sqliteError(path, rc, db.message(), false));
                 continue;
             }
             Stmt s;
             rc = s.prepare(h, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position").arg(quoted(joinTable(r))));
             if (rc != SQLITE_OK)
-                return setError(error, sqliteError(m_path, rc, db.message(), false));
-            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-                ManagedObject *owner = byKey(sqlite3_column_int64(s.get(), 0));
-                ManagedObject *member = byKey(sqlite3_column_int64(s.get(), 1));
-                if (!owner || !member || !owner->entity()->isKindOfEntity(r.entity)
-                    || !member->entity()->isKindOfEntity(r.destination))
-                    continue;
-                members.push_back({owner, indexes.of(owner->entity(), &r), member});
-            }
+                return setError(error, sqliteError(path, rc, db.message(), false));
+            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+                sink.member(&r, sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
             if (rc != SQLITE_DONE)
-                return setError(error, sqliteError(m_path, rc, db.message(), false));
+                return setError(error, sqliteError(path, rc, db.message(), false));
         }
     }
-    exec(h, QStringLiteral("COMMIT"), m_path, nullptr, false);
+    exec(h, QStringLiteral("COMMIT"), path, nullptr, false);
+    outcome->maxKey = maxKey;
+    return true;
+}
 
-    // Every row is read: only now do the objects get linked, so that a
-    // failed read leaves the objects already there as they were.
-    // To-one links, and the to-many relationships that are their inverses.
-    for (const PendingLink &l : links) {
-        ManagedObject *target = byKey(l.target);
-        const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
-        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
-            continue; // a dangling key reads as no object
-        // Links between objects read at open were made then.
-        if (deferredPass && !isDeferred(l.object->entity(), deferred) && !isDeferred(target->entity(), deferred))
-            continue;
-        ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
-        if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
-            const int inv = indexes.of(target->entity(), r.inverse);
-            if (inv >= 0)
-                ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
-        }
-    }
-    for (const PendingMember &m : members) {
-        auto &many = ContextAccess::relations(m.owner)[size_t(m.relation)].many;
-        if (!many.contains(m.member))
-            many.append(m.member);
-    }
+} // namespace
 
+bool SQLiteStore::load(ManagedObjectContext &context, Error *error)
+{
+    return read(context, false, error);
+}
+
+bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
+{
+    return read(context, true, error);
+}
+
+bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
+{
+    const PassPlan plan = deferredPass ? laterPass(context.model(), m_options.deferredEntities, {})
+                                       : openingPass(context.model(), m_options.deferredEntities);
+    ContextSink sink(context, plan);
+    ReadOutcome outcome;
+    auto sized = [&context, deferredPass](qint64 nextKey) {
+        // Objects by key: the context's own table of stored objects, sized
+        // for the store's keys up front.
+        if (!deferredPass)
+            ContextAccess::expectKeysBelow(context, nextKey);
+    };
+    if (!readRows(context.model(), m_path, m_options, m_identifier, plan, sink, sized, &outcome, error))
+        return false;
+    sink.linkAll();
+    finishRead(deferredPass, outcome.maxKey, outcome.nextKey, outcome.uuid, outcome.user);
+    if (deferredPass)
+        m_options.deferredEntities.clear();
+    return true;
+}
+
+void SQLiteStore::finishRead(bool deferredPass, qint64 maxKey, qint64 nextKey, const QString &uuid,
+                             const QVariantMap &user)
+{
     if (deferredPass) {
         m_nextKey = std::max(m_nextKey, maxKey + 1);
-        return true;
+        return;
     }
-    m_identifier = info.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : info.uuid;
+    m_identifier = uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : uuid;
     m_metadata = user;
-    m_nextKey = std::max(info.nextKey, maxKey + 1);
+    m_nextKey = std::max(nextKey, maxKey + 1);
     m_created = true;
+}
+
+PersistentStore::DeferredRowsReader SQLiteStore::deferredRowsReader(std::shared_ptr<const ObjectModel> model,
+                                                                   const QStringList &only) const
+{
+    // Everything the reading needs, copied: it may run while this store
+    // changes on its own thread.
+    return [shared = std::move(model), path = m_path, options = m_options, identifier = m_identifier,
+            only]() -> DeferredRows {
+        auto recording = std::make_shared<RowRecording>();
+        recording->plan = laterPass(*shared, options.deferredEntities, only);
+        ReadOutcome outcome;
+        Error error;
+        if (!readRows(*shared, path, options, identifier, recording->plan, *recording, {}, &outcome, &error))
+            return DeferredRows{nullptr, error, {}};
+        recording->maxKey = outcome.maxKey;
+        return DeferredRows{recording, Error(), stillDeferred(*shared, recording->plan)};
+    };
+}
+
+bool SQLiteStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error)
+{
+    if (!rows.rows)
+        return setError(error, rows.error);
+    const auto *recording = static_cast<const RowRecording *>(rows.rows.get());
+    ContextSink sink(context, recording->plan);
+    if (!recording->replay(sink))
+        return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+    sink.linkAll();
+    finishRead(true, recording->maxKey);
+    m_options.deferredEntities = rows.stillDeferred;
     return true;
 }
 

@@ -23,6 +23,17 @@ bool PersistentStore::loadDeferred(ManagedObjectContext &, Error *)
     return true;
 }
 
+PersistentStore::DeferredRowsReader PersistentStore::deferredRowsReader(std::shared_ptr<const ObjectModel>,
+                                                                       const QStringList &) const
+{
+    return {};
+}
+
+bool PersistentStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &, Error *error)
+{
+    return loadDeferred(context, error);
+}
+
 bool PersistentStore::fileExists() const
 {
     return QFileInfo::exists(m_path);

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -109,6 +110,21 @@ protected:
     // Reads the rows load left for later (StoreOptions::deferredEntities)
     // and links them with the objects already read; nothing to do by default.
     virtual bool loadDeferred(ManagedObjectContext &context, Error *error);
+    // The same read split in two, so that its first half can run on another
+    // thread, for the deferred entities named in only (all when empty): the
+    // reader touches neither the store nor the context and gives the rows
+    // (or the error that stopped it) and the entities still left in the
+    // file; applyDeferredRows then makes and links their objects on the
+    // context's thread. A store that cannot gives no reader.
+    struct DeferredRows {
+        std::shared_ptr<const void> rows;
+        Error error;
+        QStringList stillDeferred;
+    };
+    using DeferredRowsReader = std::function<DeferredRows()>;
+    virtual DeferredRowsReader deferredRowsReader(std::shared_ptr<const ObjectModel> model,
+                                                  const QStringList &only) const;
+    virtual bool applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error);
 
     QString m_path;
     StoreOptions m_options;

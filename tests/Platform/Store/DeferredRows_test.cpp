@@ -1,16 +1,19 @@
 // Rows an SQLite store leaves in the file at open (deferred entities): what
 // anything can see of them, first reached in every way, is what a whole read
 // shows; a save or an undo before or after their read writes the same file;
-// a damaged deferred row gives the store's error and nothing is lost.
+// a damaged deferred row gives the store's error and nothing is lost. The
+// same holds when the rows are read on a worker thread.
 #include "Person.h"
 
 #include "GraphSnapshot.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "StoreFiles.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -236,4 +239,135 @@ TEST_F(DeferredRows, AFileReplacedSinceTheOpenIsNotMixedIn)
     EXPECT_FALSE(c->loadDeferredObjects());
     EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
     EXPECT_TRUE(person(*c, 3)->toMany(QStringLiteral("phones")).isEmpty());
+}
+
+namespace {
+
+// The rows read on a worker thread are made into objects from the event
+// loop: these tests run one.
+struct EventLoop {
+    int argc = 1;
+    char name[16] = "store-test";
+    char *argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+
+    // Turns the loop until the context says its rows are in (read or failed).
+    int untilLoaded(ManagedObjectContext &c)
+    {
+        int told = 0;
+        const auto token = c.notificationCenter().addObserver(
+            ManagedObjectContextDidLoadDeferredObjectsNotification, &c, [&told](const Notification &) { ++told; });
+        while (!told)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        c.notificationCenter().removeObserver(token);
+        return told;
+    }
+};
+
+} // namespace
+
+TEST_F(DeferredRows, RowsReadOnAWorkerMakeTheGraphOfAWholeRead)
+{
+    EventLoop loop;
+    auto whole = open({});
+    // Read through, or needed before the worker is done: either way the
+    // graph is the whole read's, and the handler runs once.
+    for (const bool neededSooner : {false, true}) {
+        SCOPED_TRACE(neededSooner ? "needed sooner" : "read through");
+        auto c = open(deferring());
+        int handled = 0;
+        c->setDeferredLoadHandler([&handled] { ++handled; });
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+        EXPECT_TRUE(c->isLoadingDeferredObjectsInBackground());
+        EXPECT_FALSE(c->loadDeferredObjectsInBackground());
+        if (neededSooner) {
+            EXPECT_EQ(shown(person(*c, 3)->toMany(QStringLiteral("phones")), "number"),
+                      shown(person(*whole, 3)->toMany(QStringLiteral("phones")), "number"));
+        }
+        EXPECT_EQ(loop.untilLoaded(*c), 1);
+        EXPECT_FALSE(c->hasDeferredObjects());
+        EXPECT_FALSE(c->isLoadingDeferredObjectsInBackground());
+        EXPECT_EQ(handled, 1);
+        EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+    }
+    // Nothing left to read: no worker.
+    EXPECT_FALSE(whole->loadDeferredObjectsInBackground());
+
+    // Some of the deferred entities on the worker: the others stay in the
+    // file until first needed, then link with them as in a whole read.
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground({QStringLiteral("Phone")}));
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    EXPECT_TRUE(c->hasDeferredObjects());
+    {
+        const ManagedObjectContext::DeferredLoadHold hold(c.get());
+        EXPECT_EQ(shown(c->fetch(QStringLiteral("Phone")), "number"), shown(whole->fetch(QStringLiteral("Phone")), "number"));
+        EXPECT_TRUE(c->fetch(QStringLiteral("Job")).isEmpty());
+    }
+    EXPECT_EQ(shown(person(*c, 2)->toMany(QStringLiteral("jobs")), "title"),
+              shown(person(*whole, 2)->toMany(QStringLiteral("jobs")), "title"));
+    EXPECT_FALSE(c->hasDeferredObjects());
+    EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+}
+
+TEST_F(DeferredRows, AHoldSeesWhatIsReadSoFarWhileChangesStillReadTheRows)
+{
+    EventLoop loop;
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    {
+        const ManagedObjectContext::DeferredLoadHold hold(c.get());
+        // Looking neither reads nor waits.
+        EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+        EXPECT_TRUE(person(*c, 3)->toMany(QStringLiteral("phones")).isEmpty());
+        EXPECT_EQ(person(*c, 1)->toOne(QStringLiteral("card")), nullptr);
+        EXPECT_TRUE(c->hasDeferredObjects());
+        // A deletion cascades into the rows, so it reads them first.
+        c->deleteObject(person(*c, 3));
+        EXPECT_FALSE(c->hasDeferredObjects());
+    }
+    ASSERT_TRUE(c->save());
+    loop.untilLoaded(*c);
+
+    // The same deletion on a whole read of a copy writes the same file.
+    const QString copy = dir.filePath("copy.sqlite");
+    writeBook(copy);
+    {
+        auto w = open({}, copy);
+        w->deleteObject(person(*w, 3));
+        ASSERT_TRUE(w->save());
+    }
+    EXPECT_EQ(graphSnapshot(*open({})).remove(path()), graphSnapshot(*open({}, copy)).remove(copy));
+}
+
+TEST_F(DeferredRows, ADamagedRowReadOnAWorkerGivesTheStoresErrorAndLosesNothing)
+{
+    EventLoop loop;
+    rawSql(path(), "UPDATE Phone SET _pk = (SELECT MIN(_pk) FROM Person) WHERE _pk = (SELECT MIN(_pk) FROM Phone)");
+    Error wholeError;
+    EXPECT_FALSE(newContext()->addStore(StoreType::SQLite, path(), {}, &wholeError));
+    const QByteArray before = fileHash(path());
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    Error error;
+    EXPECT_FALSE(c->loadDeferredObjects(&error));
+    EXPECT_EQ(error.localizedDescription(), wholeError.localizedDescription());
+    EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+    person(*c, 3)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+    EXPECT_FALSE(c->save());
+    EXPECT_EQ(fileHash(path()), before);
+}
+
+TEST_F(DeferredRows, AContextClosedWhileItsWorkerReadsWaitsForIt)
+{
+    EventLoop loop;
+    for (int i = 0; i < 3; ++i) {
+        auto c = open(deferring());
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    }
+    // The workers' word comes to no context.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graphSnapshot(*open(deferring())), graphSnapshot(*open({})));
 }

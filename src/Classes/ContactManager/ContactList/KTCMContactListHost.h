@@ -29,6 +29,8 @@ public:
     // the list holds so far, and the window's selection keeps the contacts
     // whose rows have not come yet.
     virtual bool isFilling() { return false; }
+    // While the book's contacts are still being read after its window showed.
+    virtual bool isLoadingContacts() { return false; }
     virtual QList<ContactXMLItem *> selectedContacts() = 0;
     virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
 

@@ -51,6 +51,7 @@ public:
         return isFilling() ? m_fill->shownPart(wholeArranged()) : m_book->arrangedContacts();
     }
     bool isFilling() override { return m_fill && m_fill->isFilling(); }
+    bool isLoadingContacts() override { return m_book->isLoadingContacts(); }
     // The shown group's contacts, kept while the list fills: each step would
     // otherwise filter the whole book again. Forgotten when they change.
     QList<ContactXMLItem *> wholeArranged()

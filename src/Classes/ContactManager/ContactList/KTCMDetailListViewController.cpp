@@ -619,7 +619,9 @@ void KTCMDetailListViewController::updateIndexView()
                 letters << top->index;
     }
     m_index->updateSections(letters);
-    m_index->setVisible(!letters.isEmpty());
+    // Kept while the book's contacts are read, so that the list does not
+    // narrow when they come.
+    m_index->setVisible(!letters.isEmpty() || ((mode == 0 || mode == 1) && m_host->isLoadingContacts()));
     emit indexViewUpdated(letters);
 }
 

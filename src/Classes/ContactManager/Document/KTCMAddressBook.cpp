@@ -55,6 +55,7 @@ KTCMAddressBook::KTCMAddressBook()
 KTCMAddressBook::~KTCMAddressBook()
 {
     if (m_context) {
+        m_context->notificationCenter().removeObserver(this);
         m_view->stopObserving(*m_context);
         m_context->setUndoManager(nullptr);
     }
@@ -144,12 +145,21 @@ void KTCMAddressBook::setupAfterLoad()
         KTCMGroupListUtil::makeDefaultSysGroup(moc);
         KTCMGroupListUtil::makeDefaultSmartGroup(moc);
     }
-    // Record numbers 1..n in the stored order, so gaps and repeats disappear.
-    {
-        KTCMModel::StampingSuspender stamping;
-        qint64 n = 0;
-        for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
-            static_cast<ContactXMLItem *>(o)->setRecordNumber(++n);
+    if (isLoadingContacts()) {
+        // The contacts' set-up runs with their read, whatever asks for them
+        // first; the observers hear of them from the event loop.
+        moc->setDeferredLoadHandler([this] {
+            if (m_undo)
+                m_undo->disableUndoRegistration();
+            setupContacts();
+            if (m_undo)
+                m_undo->enableUndoRegistration();
+        });
+        moc->notificationCenter().addObserver(
+            this, QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), moc,
+            [this](const vp::Notification &) { contactsDidLoad(); });
+    } else {
+        setupContacts();
     }
     m_view->forgetContacts();
     moc->processPendingChanges();
@@ -173,6 +183,52 @@ void KTCMAddressBook::setupAfterLoad()
     m_undo->processEndOfEvent();
     m_undo->removeAllActions();
     m_view->postArrangedChanged();
+}
+
+void KTCMAddressBook::setupContacts()
+{
+    KTCMModel::StampingSuspender stamping;
+    // Record numbers 1..n in the stored order, so gaps and repeats disappear.
+    qint64 n = 0;
+    for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
+        static_cast<ContactXMLItem *>(o)->setRecordNumber(++n);
+    if (m_reader->leftContactsInFile())
+        m_reader->setupContactDefaults();
+}
+
+void KTCMAddressBook::startLoadingContacts()
+{
+    if (isLoadingContacts())
+        m_context->loadDeferredObjectsInBackground(KTCMBookReader::contactEntities());
+}
+
+bool KTCMAddressBook::isLoadingContacts() const
+{
+    return m_context && m_reader->leftContactsInFile() && !m_reader->contactsAreRead();
+}
+
+void KTCMAddressBook::contactsDidLoad()
+{
+    m_context->notificationCenter().removeObserver(this);
+    if (!m_reader->contactsAreRead()) {
+        // A damaged row: the book cannot be shown whole, and no save of it
+        // can run (the context refuses them; asked, it gives the read's error).
+        vp::Error error;
+        m_context->loadDeferredObjects(&error);
+        if (m_delegate)
+            m_delegate->contactsCouldNotBeRead(error);
+        return;
+    }
+    m_reader->contactsDidLoad();
+    m_view->forgetContacts();
+    // A book whose contacts are marked printed offers to clear the marks,
+    // as at an open that read them at once.
+    if (m_reader->takeClearPrintedRequest()) {
+        clearAllPrintStatus();
+        m_undo->processEndOfEvent();
+    }
+    // The groups' counts and the shown contacts.
+    groupsDidChange();
 }
 
 bool KTCMAddressBook::advanceGreetingYearIfNeeded()

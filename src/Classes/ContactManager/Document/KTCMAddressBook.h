@@ -93,6 +93,9 @@ public:
     virtual void commitEditing() {}
     // True while the user edits a field (autosave waits).
     virtual bool isEditing() { return false; }
+    // The contacts read after the window showed could not be read (a
+    // damaged file): the book is not to be used.
+    virtual void contactsCouldNotBeRead(const vp::Error &error) { (void)error; }
 };
 
 class KTCMAddressBook {
@@ -128,6 +131,19 @@ public:
     // The set-up after reading (or for a new book): root record, window
     // records, default groups, record numbers, undo manager, greeting year.
     void setupAfterLoad();
+
+    // Contacts read after the window shows. Set before readFromFile, a book
+    // of the current format leaves its contacts (and their parts and group
+    // memberships) in the file at open; startLoadingContacts then reads them
+    // on a worker thread, and whatever needs them sooner waits for them.
+    // Once they are in, the book finishes their set-up (record numbers,
+    // defaults, the offer to clear printed marks) from the event loop and
+    // tells its observers that the shown contacts and the groups changed.
+    void setLoadsContactsLater(bool later) { m_loadsContactsLater = later; }
+    bool loadsContactsLater() const { return m_loadsContactsLater; }
+    void startLoadingContacts();
+    // True from the open until the contacts are in.
+    bool isLoadingContacts() const;
     // The root record of a new book, made when the book has none (readers
     // of imported files need it for the greeting history). True when made.
     bool makeRootIfMissing();
@@ -218,6 +234,10 @@ private:
     std::unique_ptr<KTCMUndoManager> m_undo;
     PageSetup m_pageSetup;
     bool m_isAdding = false;
+    bool m_loadsContactsLater = false;
+    // The contacts' part of the set-up, run once they are read.
+    void setupContacts();
+    void contactsDidLoad();
     std::unique_ptr<KTCMBookFile> m_file;
     std::unique_ptr<KTCMBookReader> m_reader;
     std::unique_ptr<KTCMBookPassword> m_password;

@@ -121,8 +121,12 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         vp::StoreOptions options;
         // An on-disk rollback journal: a kill during a save leaves the old book.
         options.sqliteJournalMode = QStringLiteral("DELETE");
-        // What the list window does not show is read when first needed.
+        // What the list window does not show is read when first needed; the
+        // contacts too when the window shows before them.
         options.deferredEntities = KTCMContactListMigrationManager::deferredEntities();
+        m_leftContacts = m_book.loadsContactsLater();
+        if (m_leftContacts)
+            options.deferredEntities << contactEntities();
         if (!context->addStore(vp::StoreType::SQLite, path, options, error)) {
             context.reset();
             return false;
@@ -135,13 +139,29 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
     }
     m_book.viewState().observe(*context);
     KTCMWindowStatus::setDefaultValues(context.get());
+    if (m_leftContacts)
+        return true;
     {
         KTCMModel::StampingSuspender stamping;
         for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
             KTCMContactDefaults::setContactOwnDefaultValues(static_cast<ContactXMLItem *>(o));
     }
+    setupItemDefaults();
+    m_clearPrintedAfterLoad = offerClearPrinted();
+    return true;
+}
+
+bool KTCMBookReader::offerClearPrinted()
+{
+    KTCMAddressBookDelegate *delegate = m_book.delegate();
+    return KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(m_book.m_context.get(), 3) && delegate &&
+           delegate->confirmClearPrintedOnOpen();
+}
+
+void KTCMBookReader::setupItemDefaults()
+{
     // The defaults of the contacts' items, once those are read.
-    std::weak_ptr<vp::ManagedObjectContext> weak = context;
+    std::weak_ptr<vp::ManagedObjectContext> weak = m_book.m_context;
     auto itemDefaults = [weak] {
         const auto moc = weak.lock();
         if (!moc)
@@ -155,13 +175,31 @@ bool KTCMBookReader::readNative(const QString &path, vp::Error *error)
         if (undo)
             undo->enableUndoRegistration();
     };
-    if (context->hasDeferredObjects())
-        context->setDeferredLoadHandler(itemDefaults);
+    if (m_book.m_context->hasDeferredObjects())
+        m_book.m_context->setDeferredLoadHandler(itemDefaults);
     else
         itemDefaults();
-    KTCMAddressBookDelegate *delegate = m_book.delegate();
-    if (KTCMManagedObjectContextUtil::isPrintStatusOnMocPrintStatus(context.get(), 3) && delegate &&
-        delegate->confirmClearPrintedOnOpen())
-        m_clearPrintedAfterLoad = true;
-    return true;
+}
+
+const QStringList &KTCMBookReader::contactEntities()
+{
+    static const QStringList names{ContactXMLItem::entityName(), QStringLiteral("HistoryItem"),
+                                   QStringLiteral("GroupAndListItem")};
+    return names;
+}
+
+void KTCMBookReader::setupContactDefaults()
+{
+    {
+        KTCMModel::StampingSuspender stamping;
+        for (vp::ManagedObject *o : m_book.m_context->fetch(ContactXMLItem::entityName()))
+            KTCMContactDefaults::setContactOwnDefaultValues(static_cast<ContactXMLItem *>(o));
+    }
+    m_contactsRead = true;
+    setupItemDefaults();
+}
+
+void KTCMBookReader::contactsDidLoad()
+{
+    m_clearPrintedAfterLoad = offerClearPrinted();
 }

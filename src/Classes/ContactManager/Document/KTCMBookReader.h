@@ -17,6 +17,16 @@ public:
     bool readFromFile(const QString &path, const QString &typeName, vp::Error *error);
     // True once after an opening where the user chose to clear every printed mark.
     bool takeClearPrintedRequest() { return std::exchange(m_clearPrintedAfterLoad, false); }
+    // Whether the read left the contacts in the file (KTCMAddressBook::setLoadsContactsLater),
+    // and whether they are in since.
+    bool leftContactsInFile() const { return m_leftContacts; }
+    bool contactsAreRead() const { return m_contactsRead; }
+    // The entities left in the file with the contacts and read with them.
+    static const QStringList &contactEntities();
+    // What a read gives the contacts, run once they are in when it left them.
+    void setupContactDefaults();
+    // After they are in: the offer to clear printed marks.
+    void contactsDidLoad();
 
 private:
     bool readNative(const QString &path, vp::Error *error);
@@ -26,5 +36,11 @@ private:
     bool offerLeftovers(const QString &path, vp::Error *error);
 
     KTCMAddressBook &m_book;
+    bool offerClearPrinted();
+    // The defaults of the contacts' items, given when those are read.
+    void setupItemDefaults();
+
     bool m_clearPrintedAfterLoad = false;
+    bool m_leftContacts = false;
+    bool m_contactsRead = false;
 };

@@ -81,6 +81,10 @@ QList<ContactXMLItem *> KTCMBookViewState::contacts() const
         std::stable_sort(list.begin(), list.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
             return a->recordNumber() < b->recordNumber();
         });
+        // What a window read while the contacts were still in the file is
+        // not kept: the next reader may need them all.
+        if (m_book.isLoadingContacts())
+            return list;
         m_contactsCache = list;
     }
     return *m_contactsCache;
@@ -100,6 +104,8 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         for (ContactXMLItem *c : contacts())
             if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
                 out << c;
+        if (m_book.isLoadingContacts())
+            return out;
         m_arrangedCache = out;
     }
     return *m_arrangedCache;

@@ -226,10 +226,22 @@ void KTCMMainWindow::ensureBook()
     installUndoManager();
 }
 
+namespace {
+bool g_loadsContactsAfterWindow = false;
+} // namespace
+
+void KTCMMainWindow::setLoadsContactsAfterWindow(bool later)
+{
+    g_loadsContactsAfterWindow = later;
+}
+
 bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::Error *error)
 {
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
+    // Only the first read of a document: a revert or a restored version
+    // replaces the book under a window that is up already.
+    book->setLoadsContactsLater(g_loadsContactsAfterWindow && !m_book);
     m_readingPath = path;
     const bool read = book->readFromFile(path, type, error);
     m_readingPath.clear();
@@ -442,6 +454,40 @@ void KTCMMainWindow::makeWindowControllers()
     ensureBook();
     auto *controller = new KTCMMainWindowController(this);
     addWindowController(controller);
+}
+
+void KTCMMainWindow::showWindows()
+{
+    {
+        // The window is built and shown over what is read so far; it reads
+        // the contacts again when they are in.
+        const vp::ManagedObjectContext::DeferredLoadHold hold(
+            m_book && m_book->isLoadingContacts() ? m_book->managedObjectContext() : nullptr);
+        vp::Document::showWindows();
+    }
+    if (m_book)
+        m_book->startLoadingContacts();
+}
+
+void KTCMMainWindow::contactsCouldNotBeRead(const vp::Error &error)
+{
+    const QString message = KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")), displayName()) +
+                            QLatin1Char('\n') + error.localizedDescription();
+    // From the event loop: the book that asks is not taken down under it.
+    QTimer::singleShot(0, this, [this, message] {
+        if (g_confirmation) {
+            g_confirmation(message);
+        } else {
+            QWidget *owner = documentWindow();
+            QMessageBox box(QMessageBox::Warning, displayName(), message, QMessageBox::Ok, owner);
+            box.setObjectName(QStringLiteral("KTCMContactsUnreadable"));
+            if (vp::Application *app = vp::Application::instance(); app && owner)
+                app->runSheet(&box, owner);
+            else
+                box.exec();
+        }
+        vp::Document::close();
+    });
 }
 
 QString KTCMMainWindow::displayName() const

@@ -37,6 +37,11 @@ public:
     // selected contacts that the saved file still has stay selected.
     bool revertToSaved(vp::Error *error) override;
     void makeWindowControllers() override;
+    // The window shows before the book's contacts are read (see
+    // KTCMAddressBook::setLoadsContactsLater); its list fills once they are in.
+    void showWindows() override;
+    // Says so on the window and closes the document, unsaved.
+    void contactsCouldNotBeRead(const vp::Error &error) override;
     QString displayName() const override;
     void close() override;
 
@@ -44,6 +49,9 @@ public:
     using PasswordPrompt = std::function<std::optional<QString>(const QString &displayName)>;
     using Confirmation = std::function<bool(const QString &message)>;
     static void setPasswordPrompt(PasswordPrompt prompt);
+    // Whether books opened from now on read their contacts after their
+    // window shows (off by default; the program turns it on).
+    static void setLoadsContactsAfterWindow(bool later);
     static void setConfirmation(Confirmation confirmation);
     // An OK/Cancel alert: a sheet on the window given (else the active one).
     // A window shows one alert at a time; one raised while another is up

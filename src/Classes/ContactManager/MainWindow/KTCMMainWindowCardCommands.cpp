@@ -65,7 +65,8 @@ void KTCMMainWindowCardCommands::cardPanelOpen()
 {
     if (m_window.isCardPanelActive()) {
         // The focus leaves the card for the list before the card goes.
-        if (m_window.cardPane()->isAncestorOf(m_window.window()->focusWidget()) && m_window.contactListPane())
+        if (m_window.cardPane() && m_window.cardPane()->isAncestorOf(m_window.window()->focusWidget()) &&
+            m_window.contactListPane())
             m_window.contactListPane()->setFocus(Qt::OtherFocusReason);
         m_window.setCardViewVisible(false);
         return;

@@ -79,6 +79,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
+#include <QTimer>
 #include <QTextEdit>
 #include <QApplication>
 #include <QEvent>
@@ -181,6 +182,12 @@ bool KTCMMainWindowController::windowShouldClose()
 
 bool KTCMMainWindowController::eventFilter(QObject *watched, QEvent *event)
 {
+    // The card's stand-in is painted with the window's first picture: the
+    // card is built after it.
+    if (event->type() == QEvent::Paint && m_cardTabs && !m_cardPane && watched == m_cardTabs->widget(0)) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { buildCardAreaLater(); });
+    }
     if (watched == window()) {
         const char *type = nullptr;
         if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)
@@ -235,34 +242,23 @@ void KTCMMainWindowController::windowDidLoad()
     m_cardTabs = new QStackedWidget(m_listCardSplit);
     m_cardTabs->setObjectName(QStringLiteral("cardTabView"));
     m_cardTabs->setMinimumWidth(280);
-    auto *card = new KTCMCardPanelController(m_cardTabs);
-    card->setCurrentDoc(book);
-    // Previous and next on the card follow the rows of the list beside it.
-    card->setShownContactsProvider([this, book] {
-        KTCMPaneFactory *factory = KTCMPaneFactory::shared();
-        return factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
-                       : book->arrangedContacts();
-    });
-    m_cardPane = card;
-    m_cardTabs->addWidget(card);
-    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
-        m_organizationView = factory->makeOrganizationView(m_listPane, m_cardTabs);
-    if (m_organizationView) {
-        m_cardTabs->addWidget(m_organizationView);
-        // Choosing organization rows in the detail list need not change the
-        // book's selection: the pane says so itself.
-        if (m_listPane->metaObject()->indexOfSignal("organizationSelectionChanged(bool)") >= 0)
-            connect(m_listPane, SIGNAL(organizationSelectionChanged(bool)), this, SLOT(organizationSelectionDidChange()));
-    }
     // Horizontal swipes over the lists and the card step through the contacts.
-    auto *gestures = new KTCMSwipeGestures(this);
+    m_gestures = new KTCMSwipeGestures(this);
     if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
         for (QAbstractItemView *view : factory->contactViews(m_listPane))
-            gestures->watch(view);
-    gestures->watch(m_cardPane);
-    connect(gestures, &KTCMSwipeGestures::swiped, this, [this](double delta) { m_cardCommands->swipeWithDelta(delta); });
-    connect(gestures, &KTCMSwipeGestures::pageSwiped, this,
+            m_gestures->watch(view);
+    connect(m_gestures, &KTCMSwipeGestures::swiped, this, [this](double delta) { m_cardCommands->swipeWithDelta(delta); });
+    connect(m_gestures, &KTCMSwipeGestures::pageSwiped, this,
             [this](double amount) { m_cardCommands->pageSwipedInView(amount); });
+    // The card's form is the largest part of the window to build: a window
+    // whose contacts come after it shows first and builds its card after.
+    if (book->isLoadingContacts()) {
+        auto *standIn = new QWidget(m_cardTabs);
+        m_cardTabs->addWidget(standIn);
+        standIn->installEventFilter(this);
+    } else {
+        buildCardArea();
+    }
     // The sidebar keeps 158 to 230 points and may collapse; the list keeps 234.
     m_sidebar->setMinimumWidth(158);
     m_sidebar->setMaximumWidth(230);
@@ -312,6 +308,66 @@ void KTCMMainWindowController::windowDidLoad()
     vp::NotificationCenter::defaultCenter().postNotification(
         QStringLiteral("changeKTCMWindow"), this, {{QStringLiteral("Type"), QStringLiteral("becomeKTCMWindow")}});
     observeNotifications();
+    updateViews();
+}
+
+void KTCMMainWindowController::buildCardArea()
+{
+    KTCMAddressBook *book = addressBook();
+    auto *card = new KTCMCardPanelController(m_cardTabs);
+    card->setCurrentDoc(book);
+    // Previous and next on the card follow the rows of the list beside it.
+    card->setShownContactsProvider([this, book] {
+        KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+        return factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                       : book->arrangedContacts();
+    });
+    m_cardPane = card;
+    m_cardTabs->insertWidget(0, card);
+    if (KTCMPaneFactory *factory = KTCMPaneFactory::shared())
+        m_organizationView = factory->makeOrganizationView(m_listPane, m_cardTabs);
+    if (m_organizationView) {
+        m_cardTabs->insertWidget(1, m_organizationView);
+        // Choosing organization rows in the detail list need not change the
+        // book's selection: the pane says so itself.
+        if (m_listPane->metaObject()->indexOfSignal("organizationSelectionChanged(bool)") >= 0)
+            connect(m_listPane, SIGNAL(organizationSelectionChanged(bool)), this, SLOT(organizationSelectionDidChange()));
+    }
+    m_gestures->watch(m_cardPane);
+}
+
+void KTCMMainWindowController::buildCardAreaLater()
+{
+    if (m_cardPane || !m_cardTabs)
+        return;
+    KTCMAddressBook *book = addressBook();
+    QWidget *standIn = m_cardTabs->widget(0);
+    {
+        // What the card reads of the book now is what is read so far.
+        const vp::ManagedObjectContext::DeferredLoadHold hold(book->isLoadingContacts() ? book->managedObjectContext()
+                                                                                         : nullptr);
+        const bool focusWasThere = standIn && standIn->hasFocus();
+        const QList<int> sizes = m_listCardSplit->sizes();
+        buildCardArea();
+        // The split as the window would have made it with the card there:
+        // the width shared in the measure of what each part would take.
+        if (sizes.size() == 2 && !m_cardTabs->isHidden()) {
+            const int listWants = std::max(m_listPane->minimumWidth(), m_listPane->sizeHint().width());
+            const int cardWants = std::max(m_cardTabs->minimumWidth(), m_cardTabs->sizeHint().width());
+            const int whole = sizes[0] + sizes[1];
+            const int list = std::max(m_listPane->minimumWidth(), whole * listWants / std::max(1, listWants + cardWants));
+            if (whole > list)
+                m_listCardSplit->setSizes({list, whole - list});
+        }
+        m_layout->applyCardLayout();
+        if (standIn) {
+            m_cardTabs->removeWidget(standIn);
+            standIn->deleteLater();
+        }
+        if (focusWasThere)
+            m_cardPane->setFocus(Qt::OtherFocusReason);
+    }
+    updateCardView();
     updateViews();
 }
 
@@ -548,6 +604,11 @@ void KTCMMainWindowController::updateViews()
 
 vp::CommandResponse KTCMMainWindowController::validateCommand(const QString &command, QAction *action)
 {
+    // Menus and the toolbar are worked out over what is read so far; a
+    // command that runs reads the rest first.
+    KTCMAddressBook *book = addressBook();
+    const vp::ManagedObjectContext::DeferredLoadHold hold(book && book->isLoadingContacts() ? book->managedObjectContext()
+                                                                                            : nullptr);
     const vp::CommandResponse r = m_viewModes->validateInMode(command, action);
     if (r != vp::CommandResponse::NotHandled)
         KTCMCommandReasons::applyReason(action, command, r == vp::CommandResponse::Enabled);

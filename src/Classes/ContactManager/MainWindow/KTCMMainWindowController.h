@@ -122,6 +122,9 @@ protected:
     void windowDidLoad() override;
 
 private:
+    // The card and the organization view beside the list.
+    void buildCardArea();
+    void buildCardAreaLater();
     void registerCommands();
     void observeNotifications();
     void validateToolbar();
@@ -132,6 +135,7 @@ private:
     QPointer<QWidget> m_cardPane;
     QPointer<QStackedWidget> m_cardTabs;
     QPointer<QWidget> m_organizationView;
+    class KTCMSwipeGestures *m_gestures = nullptr;
     QPointer<QSplitter> m_mainSplit;
     QPointer<QSplitter> m_listCardSplit;
     std::unique_ptr<KTCMMainWindowSearch> m_searchPart;

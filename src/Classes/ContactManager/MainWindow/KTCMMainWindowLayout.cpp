@@ -87,15 +87,22 @@ void KTCMMainWindowLayout::applyLayout()
     KTCMCardWindowLayout card;
     const bool cardStored = KTCMWindowStatus::loadCardWindowStatus(book->managedObjectContext(), &card);
     m_window.cardTabView()->setVisible(cardStored && card.isWindowVisible);
-    // The card opens on the address tab it showed at the last save.
-    if (auto *cardPanel = qobject_cast<KTCMCardPanelController *>(m_window.cardPane()); cardPanel && cardStored)
-        cardPanel->selectAddressTabWithTag(card.selectedAddressViewID);
+    applyCardLayout();
     // The list shows the detail list beside a shown card from the start.
     m_window.syncListWithCardVisibility();
     if (const vp::ManagedObject *status = KTCMWindowStatus::cardStatus(book->managedObjectContext(), false))
         if (status->valueForKey(QStringLiteral("isGroupViewCollapsed")).toBool())
             setGroupViewCollapsed(true);
     m_window.bottomBar().updateGroupPopUpButton();
+}
+
+void KTCMMainWindowLayout::applyCardLayout()
+{
+    // The card opens on the address tab it showed at the last save.
+    KTCMCardWindowLayout card;
+    if (auto *cardPanel = qobject_cast<KTCMCardPanelController *>(m_window.cardPane());
+        cardPanel && KTCMWindowStatus::loadCardWindowStatus(m_window.addressBook()->managedObjectContext(), &card))
+        cardPanel->selectAddressTabWithTag(card.selectedAddressViewID);
 }
 
 void KTCMMainWindowLayout::placeWindow(const KTCMListWindowLayout *layout)

@@ -16,6 +16,8 @@ public:
     KTCMWindowState currentWindowState() const;
     // The stored layout, once the window's views are there.
     void applyLayout();
+    // The card's part of it, for a card built after the window showed.
+    void applyCardLayout();
 
     // The sidebar collapsed to nothing, or back at its width (158 to 230).
     bool isGroupViewCollapsed() const;

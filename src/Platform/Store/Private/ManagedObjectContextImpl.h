@@ -15,6 +15,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <typeinfo>
 
@@ -53,6 +54,16 @@ struct ManagedObjectContext::Impl {
     std::vector<std::vector<char>> relationLeadsToDeferred;
     std::optional<Error> deferredError;
     std::function<void()> afterDeferredLoad;
+    // The read of those rows running on a worker thread, if one was started.
+    std::optional<std::future<PersistentStore::DeferredRows>> backgroundRows;
+
+    // Before an object changes its relationships (or is deleted): the rows
+    // they may lead to are read first, even under a hold.
+    void needForChange(const ManagedObject *o) const
+    {
+        if (q->m_deferredPending && o)
+            q->loadDeferredForChange(o->entity());
+    }
 
     // The class of each entity, looked up once per context (a store read
     // makes tens of thousands of objects of a handful of entities).
@@ -376,6 +387,7 @@ struct ManagedObjectContext::Impl {
 
     void setOne(ManagedObject *o, int index, ManagedObject *target)
     {
+        needForChange(o);
         ManagedObject *old = o->m_relations[size_t(index)].one;
         if (old == target)
             return;
@@ -393,6 +405,7 @@ struct ManagedObjectContext::Impl {
 
     void addMany(ManagedObject *o, int index, ManagedObject *member, int position = -1)
     {
+        needForChange(o);
         if (o->m_relations[size_t(index)].many.contains(member))
             return;
         const int inv = inverseIndex(member, rel(o, index));
@@ -412,6 +425,7 @@ struct ManagedObjectContext::Impl {
 
     void removeMany(ManagedObject *o, int index, ManagedObject *member)
     {
+        needForChange(o);
         if (!o->m_relations[size_t(index)].many.contains(member))
             return;
         unlinkInverse(o, index, member);
@@ -420,6 +434,7 @@ struct ManagedObjectContext::Impl {
 
     void setMany(ManagedObject *o, int index, const QList<ManagedObject *> &wanted)
     {
+        needForChange(o);
         const QList<ManagedObject *> old = o->m_relations[size_t(index)].many;
         QList<ManagedObject *> target;
         QSet<ManagedObject *> targetSet;
@@ -457,6 +472,7 @@ struct ManagedObjectContext::Impl {
     {
         if (!o || o->m_deleted || !o->m_registered || o->m_context != q)
             return;
+        needForChange(o);
         o->prepareForDeletion();
         willModify(o, AllParts);
         // Keep every relationship for undo before the rules change them, and

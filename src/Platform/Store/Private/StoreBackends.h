@@ -17,11 +17,16 @@ protected:
     bool load(ManagedObjectContext &context, Error *error) override;
     bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) override;
     bool loadDeferred(ManagedObjectContext &context, Error *error) override;
+    DeferredRowsReader deferredRowsReader(std::shared_ptr<const ObjectModel> model, const QStringList &only) const override;
+    bool applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error) override;
 
 private:
     // Reads the rows of the entities deferred says (true: the deferred ones,
     // false: the others), with the to-one links that start or end in them.
     bool read(ManagedObjectContext &context, bool deferred, Error *error);
+    // What a read leaves the store: its identity (the first pass) and its keys.
+    void finishRead(bool deferredPass, qint64 maxKey, qint64 nextKey = 1, const QString &uuid = {},
+                    const QVariantMap &user = {});
 
     bool m_schemaChecked = false;
 };

@@ -2,7 +2,8 @@
 // fills the rest from the event loop, answering the user meanwhile; at the
 // end the list, the counts and a search are those of the book shown whole,
 // a save during the filling writes every contact, and replacing takes every
-// row of the group.
+// row of the group. A book whose contacts are read after its window shows
+// ends the same, and a damaged contact found then is said and closes it.
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
 #include "../Card/TypeText.h"
@@ -35,6 +36,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -329,4 +332,145 @@ TEST_F(LargeBookFill, ReplacingWhileFillingGoesOverTheWholeGroup)
     EXPECT_EQ(sheet->allContactXMLItems().size(), kContacts);
     sheet->close();
     closeAllDocumentsDiscardingChanges();
+}
+
+namespace {
+
+// Books opened in this scope read their contacts after their window shows,
+// as the program opens them.
+class ContactsAfterWindow {
+public:
+    ContactsAfterWindow() { KTCMMainWindow::setLoadsContactsAfterWindow(true); }
+    ~ContactsAfterWindow() { KTCMMainWindow::setLoadsContactsAfterWindow(false); }
+};
+
+// Turns of the event loop until the book's contacts are in.
+void pumpUntilLoaded(KTCMAddressBook *book)
+{
+    while (book->isLoadingContacts())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(LargeBookFill, TheWindowShowsBeforeItsContactsAreReadAndEndsAsTheWholeBook)
+{
+    const QString original = bigBook();
+    const QString search = QStringLiteral("田");
+    Seen whole;
+    {
+        KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Whole.vrb29")));
+        ASSERT_TRUE(doc);
+        whole = seenWhenFilled(doc, search);
+        closeAllDocumentsDiscardingChanges();
+    }
+
+    ContactsAfterWindow later;
+    FirstBatch batch(kFirstBatch);
+    KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Later.vrb29")));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(c->window()->isVisible());
+    // The window and its groups are there before any contact.
+    EXPECT_TRUE(doc->addressBook()->isLoadingContacts());
+    EXPECT_TRUE(shownNames(c).isEmpty());
+    EXPECT_GT(c->groupList()->model()->rowCount(), 0);
+    pumpUntilLoaded(doc->addressBook());
+    Seen filled = seenWhenFilled(doc, search);
+    EXPECT_EQ(filled.rows, whole.rows);
+    EXPECT_EQ(filled.status, whole.status);
+    EXPECT_EQ(filled.searched, whole.searched);
+    closeAllDocumentsDiscardingChanges();
+
+    // A window closed before its contacts came leaves its file as it was.
+    const QString closed = copyOf(env, original, QStringLiteral("Closed.vrb29"));
+    ASSERT_TRUE(openWindow(closed));
+    closeAllDocumentsDiscardingChanges();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(contentsOf(closed), contentsOf(original));
+}
+
+TEST_F(LargeBookFill, ASearchTypedAndASaveWhileTheContactsLoadSeeTheWholeBook)
+{
+    const QString original = bigBook();
+    QStringList wholeSearched;
+    {
+        KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Whole.vrb29")));
+        ASSERT_TRUE(doc);
+        wholeSearched = seenWhenFilled(doc, QStringLiteral("田")).searched;
+        closeAllDocumentsDiscardingChanges();
+    }
+
+    ContactsAfterWindow later;
+    const QString path = copyOf(env, original, QStringLiteral("Later.vrb29"));
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
+    // Keys typed at once search the whole book.
+    typeSearch(c, QStringLiteral("田"));
+    EXPECT_TRUE(pumpUntilFilled(c));
+    EXPECT_EQ(shownNames(c), wholeSearched);
+    closeAllDocumentsDiscardingChanges();
+
+    // An edit and the save shortcut before the contacts came: every
+    // contact is written.
+    doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
+    ASSERT_TRUE(doc->addressBook()->addRecord());
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    QMainWindow *window = doc->mainWindowController()->window();
+    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    closeAllDocumentsDiscardingChanges();
+    std::unique_ptr<KTCMAddressBook> reread = openBook(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->contacts().size(), kContacts + 1);
+}
+
+TEST_F(LargeBookFill, AContactRowFoundDamagedAfterTheWindowShowedSaysWhyAndLeavesTheFile)
+{
+    const QString path = bigBook();
+    // A contact under the key of a group: the open reads the groups, the
+    // contacts come after the window and are refused.
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE ContactXMLItem SET _pk = (SELECT MIN(_pk) FROM GroupInfItem) "
+                               "WHERE _pk = (SELECT MIN(_pk) FROM ContactXMLItem)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray before = contentsOf(path);
+    QStringList said;
+    KTCMMainWindow::setConfirmation([&said](const QString &message) {
+        said << message;
+        return true;
+    });
+    ContactsAfterWindow later;
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->mainWindowController()->window()->isVisible());
+    bool closed = false;
+    QObject::connect(doc, &vp::Document::didClose, [&closed] { closed = true; });
+    while (!closed)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    KTCMMainWindow::setConfirmation({});
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().startsWith(QStringLiteral("ファイルを読み込めません。"))) << said.first().toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(contentsOf(path), before);
 }
