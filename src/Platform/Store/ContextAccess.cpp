@@ -14,6 +14,16 @@ namespace vp {
 // Loads of at least this many objects give malloc's free memory back when they end.
 constexpr size_t TrimAfterLoading = 10000;
 
+// The store's identifier joins the ID once the load is finished.
+void ContextAccess::placeLoaded(ManagedObjectContext &context, ManagedObject *o, qint64 key)
+{
+    auto *d = context.d.get();
+    o->m_id = ObjectID(o->entity(), key, false);
+    d->permanent.insert(key, o);
+    d->registerObject(o);
+    d->loadedSinceFinish.push_back(o);
+}
+
 ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
                                                const QVariant *values)
 {
@@ -25,11 +35,24 @@ ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, co
         const BlockArena::Scope placed(d->loadArena.get());
         o = d->make(entity, values);
     }
-    // The store's identifier joins the ID once the load is finished.
-    o->m_id = ObjectID(entity, key, false);
-    d->permanent.insert(key, o);
-    d->registerObject(o);
-    d->loadedSinceFinish.push_back(o);
+    placeLoaded(context, o, key);
+    return o;
+}
+
+ManagedObject *ContextAccess::makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
+                                                 const QVariant *values)
+{
+    return ManagedObjectContext::Impl::construct(factory, entity, values);
+}
+
+ManagedObject *ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
+                                                qint64 key)
+{
+    auto *d = context.d.get();
+    ManagedObject *o = object.get();
+    d->owned.push_back(std::move(object));
+    o->m_context = &context;
+    placeLoaded(context, o, key);
     return o;
 }
 

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <algorithm>
+#include <future>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -42,6 +45,16 @@ private:
     std::vector<quint64> m_keys;
     std::vector<std::pair<size_t, ObjectID::StoreIdentifier>> m_stores;
 };
+
+// The threads that read deferred rows, owned by the application, which
+// waits for them as it goes: a worker never outlives what it posts to.
+QThreadPool *storeReaders()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool)
+        pool = new QThreadPool(QCoreApplication::instance());
+    return pool;
+}
 
 } // namespace
 
@@ -143,7 +156,7 @@ bool ManagedObjectContext::applyBackgroundRows(Error *error) const
     if (!d->backgroundRows)
         return true;
     // Waits for the worker when it is not done yet.
-    const PersistentStore::DeferredRows rows = d->backgroundRows->get();
+    PersistentStore::DeferredRows rows = d->backgroundRows->get();
     d->backgroundRows.reset();
     if (d->deferredError)
         return setError(error, *d->deferredError);
@@ -152,6 +165,9 @@ bool ManagedObjectContext::applyBackgroundRows(Error *error) const
     m_deferredPending = false;
     Error failed;
     const bool read = m_store && m_store->applyDeferredRows(*d->q, rows, &failed);
+    // What the rows held besides their objects goes before the read ends,
+    // where the memory a big read leaves free is given back.
+    rows.rows.reset();
     return finishDeferredRead(read, failed, rows.stillDeferred, error);
 }
 
@@ -200,18 +216,21 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
     if (!reader)
         return false;
     const std::weak_ptr<bool> alive = d->alive;
-    d->backgroundRows = std::async(std::launch::async, [reader = std::move(reader), alive, app, self = this] {
-        PersistentStore::DeferredRows rows = reader();
+    auto promise = std::make_shared<std::promise<PersistentStore::DeferredRows>>();
+    d->backgroundRows = promise->get_future();
+    storeReaders()->start([reader = std::move(reader), promise, alive, self = this] {
+        promise->set_value(reader());
         // The objects are made on the context's thread, unless something
-        // needed them first and made them already.
-        QMetaObject::invokeMethod(
-            app,
-            [alive, self] {
-                if (const auto live = alive.lock(); live && *live && self->d->backgroundRows)
-                    self->applyBackgroundRows(nullptr);
-            },
-            Qt::QueuedConnection);
-        return rows;
+        // needed them first and made them already. An application on its way
+        // out answers no instance; its pool is waited for before it goes.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [alive, self] {
+                    if (const auto live = alive.lock(); live && *live && self->d->backgroundRows)
+                        self->applyBackgroundRows(nullptr);
+                },
+                Qt::QueuedConnection);
     });
     return true;
 }

@@ -39,6 +39,7 @@
 #include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/PropertyList.h"
 
+#include "Platform/Store/BlockArena.h"
 #include "ContextAccess.h"
 #include "DeferredEntities.h"
 #include "Platform/Store/StoreErrors.h"
@@ -57,6 +58,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 
 namespace vp {
 
@@ -832,6 +835,14 @@ public:
         m_current = ContextAccess::makeLoadedObject(m_context, entity, key, values);
         return true;
     }
+    // An object a worker made for this read (see DetachedRows).
+    bool adopt(std::unique_ptr<ManagedObject> object, qint64 key)
+    {
+        if (ContextAccess::storedObject(m_context, key))
+            return false;
+        m_current = ContextAccess::adoptLoadedObject(m_context, std::move(object), key);
+        return true;
+    }
     bool existing(const EntityDescription *entity, qint64 key) override
     {
         m_current = ContextAccess::storedObject(m_context, key);
@@ -846,6 +857,13 @@ public:
             || !member->entity()->isKindOfEntity(r->destination))
             return;
         m_members.push_back({owner, m_indexes.of(owner->entity(), r), member});
+    }
+
+    // Room for the links and members a read has counted already.
+    void expect(size_t links, size_t members)
+    {
+        m_links.reserve(links);
+        m_members.reserve(members);
     }
 
     // To-one links, the to-many relationships that are their inverses, and
@@ -893,69 +911,118 @@ private:
     RelationIndexes m_indexes;
 };
 
-// The rows a later pass read apart from the context, kept as compactly as a
-// row allows (most attributes are empty), to be replayed into it.
-struct RowRecording final : RowSink {
+// The rows a later pass read apart from the context: the worker that reads
+// them makes their objects too (placed as a load places them, in chunks of
+// their own), in no context yet, and keeps the order of the rows, so that
+// the context's thread only takes the objects in and links them. Beside the
+// objects themselves only a step per row and link is held, in blocks that
+// never move (a growing array holds its old copy as it grows) and go back to
+// the system whole, and the objects never taken in go with the rows.
+struct DetachedRows final : RowSink {
     enum class Kind : quint8 { Object, Existing, Link, Member };
     struct Step {
         Kind kind;
-        const void *what;      // the entity, or the relationship of a member
-        qint64 a = 0;          // the key, the relationship index, or the owner
-        qint64 b = 0;          // the link's target or the member
-        quint32 firstValue = 0; // an object's values: [firstValue, end of next object's)
+        const void *what; // the made object, the entity of an existing one, or the relationship of a member
+        qint64 a = 0;     // the key, the relationship index, or the owner
+        qint64 b = 0;     // the link's target or the member
     };
-    std::vector<Step> steps;
-    std::vector<QVariant> values;
-    std::vector<quint16> valueAttributes;
+    // Steps in blocks of an arena of their own, given back whole.
+    class Steps {
+    public:
+        Steps() = default;
+        Steps(const Steps &) = delete;
+        Steps &operator=(const Steps &) = delete;
+        ~Steps()
+        {
+            for (Step *block : m_blocks)
+                if (block)
+                    BlockArena::deallocate(block, BlockBytes);
+        }
+        void push_back(const Step &step)
+        {
+            if (m_size % PerBlock == 0) {
+                const BlockArena::Scope placed(&m_arena);
+                m_blocks.push_back(static_cast<Step *>(BlockArena::allocate(BlockBytes, alignof(Step), BlockArena::ObjectLane)));
+            }
+            new (&m_blocks.back()[m_size % PerBlock]) Step(step);
+            ++m_size;
+        }
+        const Step &operator[](size_t i) const { return m_blocks[i / PerBlock][i % PerBlock]; }
+        size_t size() const { return m_size; }
+        // Gives back the block of step i once i is its last: a replay going
+        // forward holds no step it went past.
+        void passed(size_t i) const
+        {
+            if (i % PerBlock == PerBlock - 1) {
+                BlockArena::deallocate(m_blocks[i / PerBlock], BlockBytes);
+                m_blocks[i / PerBlock] = nullptr;
+            }
+        }
+
+    private:
+        static constexpr size_t PerBlock = BlockArena::LargestBlock / sizeof(Step);
+        static constexpr size_t BlockBytes = PerBlock * sizeof(Step);
+        mutable std::vector<Step *> m_blocks;
+        size_t m_size = 0;
+        BlockArena m_arena;
+    };
+    static_assert(std::is_trivially_destructible_v<Step>);
+
+    Steps steps;
+    size_t links = 0;
+    size_t members = 0;
     qint64 maxKey = 0;
     PassPlan plan;
 
+    DetachedRows() = default;
+    DetachedRows(const DetachedRows &) = delete;
+    DetachedRows &operator=(const DetachedRows &) = delete;
+    ~DetachedRows() override
+    {
+        for (size_t s = m_handedOver; s < steps.size(); ++s)
+            if (steps[s].kind == Kind::Object)
+                delete madeObject(steps[s]);
+    }
+
     bool object(const EntityDescription *entity, qint64 key, const QVariant *row) override
     {
-        steps.push_back({Kind::Object, entity, key, 0, quint32(values.size())});
-        const size_t n = entity->attributes().size();
-        for (size_t i = 0; i < n; ++i)
-            if (row[i].isValid()) {
-                values.push_back(row[i]);
-                valueAttributes.push_back(quint16(i));
-            }
+        const size_t e = size_t(entity->index());
+        if (e >= m_factories.size())
+            m_factories.resize(e + 1);
+        if (!m_factories[e])
+            m_factories[e] = managedObjectClass(entity->model()->name(), entity->name());
+        const BlockArena::Scope placed(&m_arena);
+        steps.push_back({Kind::Object, ContextAccess::makeDetachedObject(*m_factories[e], entity, row), key, 0});
         return true;
     }
     bool existing(const EntityDescription *entity, qint64 key) override
     {
-        steps.push_back({Kind::Existing, entity, key, 0, 0});
+        steps.push_back({Kind::Existing, entity, key, 0});
         return true;
     }
     void link(int relationship, qint64 target) override
     {
-        steps.push_back({Kind::Link, nullptr, relationship, target, 0});
+        steps.push_back({Kind::Link, nullptr, relationship, target});
+        ++links;
     }
     void member(const RelationshipDescription *r, qint64 owner, qint64 member) override
     {
-        steps.push_back({Kind::Member, r, owner, member, 0});
+        steps.push_back({Kind::Member, r, owner, member});
+        ++members;
     }
 
-    // Hands the rows to sink in the order they were read; false when sink
-    // refuses an object's key.
-    bool replay(RowSink &sink) const
+    // Hands the rows to sink in the order they were read, each object taken
+    // in as its row comes (once); false when sink refuses an object's key.
+    bool applyTo(ContextSink &sink) const
     {
-        std::vector<QVariant> row;
         bool linksGo = true;
-        for (size_t s = 0; s < steps.size(); ++s) {
+        for (size_t s = m_handedOver; s < steps.size(); ++s) {
             const Step &step = steps[s];
             switch (step.kind) {
             case Kind::Object: {
-                const auto *entity = static_cast<const EntityDescription *>(step.what);
-                row.assign(entity->attributes().size(), QVariant());
-                size_t end = values.size();
-                for (size_t t = s + 1; t < steps.size(); ++t)
-                    if (steps[t].kind == Kind::Object) {
-                        end = steps[t].firstValue;
-                        break;
-                    }
-                for (size_t v = step.firstValue; v < end; ++v)
-                    row[valueAttributes[v]] = values[v];
-                if (!sink.object(entity, step.a, row.data()))
+                std::unique_ptr<ManagedObject> object(madeObject(step));
+                m_handedOver = s + 1;
+                if (!sink.adopt(std::move(object), step.a))
                     return false;
                 linksGo = true;
                 break;
@@ -971,9 +1038,22 @@ struct RowRecording final : RowSink {
                 sink.member(static_cast<const RelationshipDescription *>(step.what), step.a, step.b);
                 break;
             }
+            m_handedOver = s + 1;
+            steps.passed(s);
         }
         return true;
     }
+
+private:
+    static ManagedObject *madeObject(const Step &step)
+    {
+        return static_cast<ManagedObject *>(const_cast<void *>(step.what));
+    }
+
+    std::vector<std::optional<ManagedObjectFactory>> m_factories;
+    BlockArena m_arena;
+    // The steps before this one have given their objects away.
+    mutable size_t m_handedOver = 0;
 };
 
 // What a read found besides its rows.
@@ -1185,14 +1265,14 @@ PersistentStore::DeferredRowsReader SQLiteStore::deferredRowsReader(std::shared_
     // changes on its own thread.
     return [shared = std::move(model), path = m_path, options = m_options, identifier = m_identifier,
             only]() -> DeferredRows {
-        auto recording = std::make_shared<RowRecording>();
-        recording->plan = laterPass(*shared, options.deferredEntities, only);
+        auto detached = std::make_shared<DetachedRows>();
+        detached->plan = laterPass(*shared, options.deferredEntities, only);
         ReadOutcome outcome;
         Error error;
-        if (!readRows(*shared, path, options, identifier, recording->plan, *recording, {}, &outcome, &error))
+        if (!readRows(*shared, path, options, identifier, detached->plan, *detached, {}, &outcome, &error))
             return DeferredRows{nullptr, error, {}};
-        recording->maxKey = outcome.maxKey;
-        return DeferredRows{recording, Error(), stillDeferred(*shared, recording->plan)};
+        detached->maxKey = outcome.maxKey;
+        return DeferredRows{detached, Error(), stillDeferred(*shared, detached->plan)};
     };
 }
 
@@ -1200,12 +1280,13 @@ bool SQLiteStore::applyDeferredRows(ManagedObjectContext &context, const Deferre
 {
     if (!rows.rows)
         return setError(error, rows.error);
-    const auto *recording = static_cast<const RowRecording *>(rows.rows.get());
-    ContextSink sink(context, recording->plan);
-    if (!recording->replay(sink))
+    const auto *detached = static_cast<const DetachedRows *>(rows.rows.get());
+    ContextSink sink(context, detached->plan);
+    sink.expect(detached->links, detached->members);
+    if (!detached->applyTo(sink))
         return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
     sink.linkAll();
-    finishRead(true, recording->maxKey);
+    finishRead(true, detached->maxKey);
     m_options.deferredEntities = rows.stillDeferred;
     return true;
 }

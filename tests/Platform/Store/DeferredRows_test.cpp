@@ -371,3 +371,16 @@ TEST_F(DeferredRows, AContextClosedWhileItsWorkerReadsWaitsForIt)
     QCoreApplication::processEvents();
     EXPECT_EQ(graphSnapshot(*open(deferring())), graphSnapshot(*open({})));
 }
+
+TEST_F(DeferredRows, AContextOutlivingItsApplicationStillReadsTheWholeGraph)
+{
+    // An application that quits while a worker reads waits for it, and the
+    // context it leaves takes the rows without an event loop.
+    auto c = open(deferring());
+    {
+        EventLoop loop;
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    }
+    EXPECT_TRUE(c->loadDeferredObjects());
+    EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*open({})));
+}

@@ -22,6 +22,15 @@ struct ContextAccess {
     // attributes), else with none.
     static ManagedObject *makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
                                            const QVariant *values = nullptr);
+    // The same object made apart from any context, on any thread (a later
+    // read's worker makes them in its own arena scope): factory is the
+    // entity's class (managedObjectClass), or none for a plain object.
+    static ManagedObject *makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
+                                             const QVariant *values);
+    // Takes such an object into the context as makeLoadedObject places one,
+    // on the context's thread.
+    static ManagedObject *adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
+                                            qint64 key);
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
     // last call.
     static void finishLoading(ManagedObjectContext &context);
@@ -117,6 +126,11 @@ struct ContextAccess {
     {
         return o->m_committed ? &ObjectChanges::committedRelations(*o) : nullptr;
     }
+
+private:
+    // A loaded object's key, its entity's list, and the objects that awake
+    // when the load finishes.
+    static void placeLoaded(ManagedObjectContext &context, ManagedObject *o, qint64 key);
 };
 
 } // namespace vp

@@ -139,16 +139,25 @@ struct ManagedObjectContext::Impl {
                 slot.factory = managedObjectClass(entity->model()->name(), entity->name());
                 slot.resolved = true;
             }
-            if (slot.factory)
-                o = slot.factory();
-        } else if (ManagedObjectFactory f = managedObjectClass(entity->model()->name(), entity->name())) {
-            o = f();
+            o = construct(slot.factory, entity, values, start);
+        } else {
+            o = construct(managedObjectClass(entity->model()->name(), entity->name()), entity, values, start);
         }
+        owned.emplace_back(o);
+        o->m_context = q;
+        return o;
+    }
+
+    // An object of entity's class (a plain one without a factory) with its
+    // values, in no context yet: this touches nothing of a context, so a
+    // worker thread may make objects for one.
+    static ManagedObject *construct(const ManagedObjectFactory &factory, const EntityDescription *entity,
+                                    const QVariant *values, const AttributeValues *start = nullptr)
+    {
+        ManagedObject *o = factory ? factory() : nullptr;
         if (!o)
             o = new ManagedObject;
-        owned.emplace_back(o);
         o->setEntity(entity);
-        o->m_context = q;
         if (start)
             o->m_attributes = *start;
         else if (values)
