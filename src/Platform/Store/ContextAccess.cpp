@@ -40,9 +40,11 @@ ManagedObject *ContextAccess::makeLoadedObject(ManagedObjectContext &context, co
 }
 
 ManagedObject *ContextAccess::makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
-                                                 const QVariant *values)
+                                                 qint64 key, const QVariant *values)
 {
-    return ManagedObjectContext::Impl::construct(factory, entity, values);
+    ManagedObject *o = ManagedObjectContext::Impl::construct(factory, entity, values);
+    o->m_id = ObjectID(entity, key, false);
+    return o;
 }
 
 ManagedObject *ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,

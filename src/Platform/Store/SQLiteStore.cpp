@@ -42,6 +42,7 @@
 #include "Platform/Store/BlockArena.h"
 #include "ContextAccess.h"
 #include "DeferredEntities.h"
+#include "RowSteps.h"
 #include "Platform/Store/StoreErrors.h"
 #include "SQLiteSchema.h"
 #include "ValueCodec.h"
@@ -59,7 +60,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <type_traits>
 
 namespace vp {
 
@@ -840,9 +840,11 @@ public:
     {
         if (ContextAccess::storedObject(m_context, key))
             return false;
-        m_current = ContextAccess::adoptLoadedObject(m_context, std::move(object), key);
+        ContextAccess::adoptLoadedObject(m_context, std::move(object), key);
         return true;
     }
+    // The links that follow are the given object's (one adopted before).
+    void resume(ManagedObject *object) { m_current = object; }
     bool existing(const EntityDescription *entity, qint64 key) override
     {
         m_current = ContextAccess::storedObject(m_context, key);
@@ -859,32 +861,22 @@ public:
         m_members.push_back({owner, m_indexes.of(owner->entity(), r), member});
     }
 
-    // Room for the links and members a read has counted already.
-    void expect(size_t links, size_t members)
-    {
-        m_links.reserve(links);
-        m_members.reserve(members);
-    }
+    // Room for the members a read has counted already.
+    void expectMembers(size_t members) { m_members.reserve(members); }
 
     // To-one links, the to-many relationships that are their inverses, and
     // the members of join tables.
     void linkAll()
     {
-        for (const PendingLink &l : m_links) {
-            ManagedObject *target = ContextAccess::storedObject(m_context, l.target);
-            const RelationshipDescription &r = l.object->entity()->relationships()[size_t(l.relation)];
-            if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
-                continue; // a dangling key reads as no object
-            // Links between objects read before were made then.
-            if (!m_plan.first && !isDeferred(l.object->entity(), m_plan.now) && !isDeferred(target->entity(), m_plan.now))
-                continue;
-            ContextAccess::relations(l.object)[size_t(l.relation)].one = target;
-            if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
-                const int inv = m_indexes.of(target->entity(), r.inverse);
-                if (inv >= 0)
-                    ContextAccess::relations(target)[size_t(inv)].many.append(l.object);
-            }
-        }
+        for (const PendingLink &l : m_links)
+            linkNow(l.object, l.relation, l.target);
+        linkMembers();
+    }
+    // One link of the current object made at once, for a read whose objects
+    // are all in the context already; the members wait for linkMembers.
+    void linkNow(int relationship, qint64 target) { linkNow(m_current, relationship, target); }
+    void linkMembers()
+    {
         for (const PendingMember &m : m_members) {
             auto &many = ContextAccess::relations(m.owner)[size_t(m.relation)].many;
             if (!many.contains(m.member))
@@ -893,6 +885,23 @@ public:
     }
 
 private:
+    void linkNow(ManagedObject *object, int relation, qint64 targetKey)
+    {
+        ManagedObject *target = ContextAccess::storedObject(m_context, targetKey);
+        const RelationshipDescription &r = object->entity()->relationships()[size_t(relation)];
+        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
+            return; // a dangling key reads as no object
+        // Links between objects read before were made then.
+        if (!m_plan.first && !isDeferred(object->entity(), m_plan.now) && !isDeferred(target->entity(), m_plan.now))
+            return;
+        ContextAccess::relations(object)[size_t(relation)].one = target;
+        if (r.inverse && r.inverse->toMany && !storedInJoinTable(*r.inverse)) {
+            const int inv = m_indexes.of(target->entity(), r.inverse);
+            if (inv >= 0)
+                ContextAccess::relations(target)[size_t(inv)].many.append(object);
+        }
+    }
+
     struct PendingLink {
         ManagedObject *object;
         int relation;
@@ -913,63 +922,16 @@ private:
 
 // The rows a later pass read apart from the context: the worker that reads
 // them makes their objects too (placed as a load places them, in chunks of
-// their own), in no context yet, and keeps the order of the rows, so that
-// the context's thread only takes the objects in and links them. Beside the
-// objects themselves only a step per row and link is held, in blocks that
-// never move (a growing array holds its old copy as it grows) and go back to
-// the system whole, and the objects never taken in go with the rows.
+// their own), in no context yet, and keeps the order of the rows as steps,
+// so that the context's thread only takes the objects in and links them.
+// Beside the objects only the compact steps are held: a first walk takes
+// the objects in, a second makes the links in the order of the rows (with
+// every object in already, none waits in a list), giving the steps back as
+// it passes them. The objects never taken in go with the rows.
 struct DetachedRows final : RowSink {
-    enum class Kind : quint8 { Object, Existing, Link, Member };
-    struct Step {
-        Kind kind;
-        const void *what; // the made object, the entity of an existing one, or the relationship of a member
-        qint64 a = 0;     // the key, the relationship index, or the owner
-        qint64 b = 0;     // the link's target or the member
-    };
-    // Steps in blocks of an arena of their own, given back whole.
-    class Steps {
-    public:
-        Steps() = default;
-        Steps(const Steps &) = delete;
-        Steps &operator=(const Steps &) = delete;
-        ~Steps()
-        {
-            for (Step *block : m_blocks)
-                if (block)
-                    BlockArena::deallocate(block, BlockBytes);
-        }
-        void push_back(const Step &step)
-        {
-            if (m_size % PerBlock == 0) {
-                const BlockArena::Scope placed(&m_arena);
-                m_blocks.push_back(static_cast<Step *>(BlockArena::allocate(BlockBytes, alignof(Step), BlockArena::ObjectLane)));
-            }
-            new (&m_blocks.back()[m_size % PerBlock]) Step(step);
-            ++m_size;
-        }
-        const Step &operator[](size_t i) const { return m_blocks[i / PerBlock][i % PerBlock]; }
-        size_t size() const { return m_size; }
-        // Gives back the block of step i once i is its last: a replay going
-        // forward holds no step it went past.
-        void passed(size_t i) const
-        {
-            if (i % PerBlock == PerBlock - 1) {
-                BlockArena::deallocate(m_blocks[i / PerBlock], BlockBytes);
-                m_blocks[i / PerBlock] = nullptr;
-            }
-        }
-
-    private:
-        static constexpr size_t PerBlock = BlockArena::LargestBlock / sizeof(Step);
-        static constexpr size_t BlockBytes = PerBlock * sizeof(Step);
-        mutable std::vector<Step *> m_blocks;
-        size_t m_size = 0;
-        BlockArena m_arena;
-    };
-    static_assert(std::is_trivially_destructible_v<Step>);
-
-    Steps steps;
-    size_t links = 0;
+    using Kind = RowSteps::Kind;
+    // Replayed once, by applyTo.
+    mutable RowSteps steps;
     size_t members = 0;
     qint64 maxKey = 0;
     PassPlan plan;
@@ -979,9 +941,15 @@ struct DetachedRows final : RowSink {
     DetachedRows &operator=(const DetachedRows &) = delete;
     ~DetachedRows() override
     {
-        for (size_t s = m_handedOver; s < steps.size(); ++s)
-            if (steps[s].kind == Kind::Object)
-                delete madeObject(steps[s]);
+        size_t handedOver = m_handedOver;
+        for (RowSteps::Step step; steps.take(&step);) {
+            if (step.kind != Kind::Object)
+                continue;
+            if (handedOver > 0)
+                --handedOver; // the context's
+            else
+                delete madeObject(step);
+        }
     }
 
     bool object(const EntityDescription *entity, qint64 key, const QVariant *row) override
@@ -992,67 +960,70 @@ struct DetachedRows final : RowSink {
         if (!m_factories[e])
             m_factories[e] = managedObjectClass(entity->model()->name(), entity->name());
         const BlockArena::Scope placed(&m_arena);
-        steps.push_back({Kind::Object, ContextAccess::makeDetachedObject(*m_factories[e], entity, row), key, 0});
+        steps.append({Kind::Object, ContextAccess::makeDetachedObject(*m_factories[e], entity, key, row)});
         return true;
     }
     bool existing(const EntityDescription *entity, qint64 key) override
     {
-        steps.push_back({Kind::Existing, entity, key, 0});
+        steps.append({Kind::Existing, entity, key});
         return true;
     }
-    void link(int relationship, qint64 target) override
-    {
-        steps.push_back({Kind::Link, nullptr, relationship, target});
-        ++links;
-    }
+    void link(int relationship, qint64 target) override { steps.append({Kind::Link, nullptr, relationship, target}); }
     void member(const RelationshipDescription *r, qint64 owner, qint64 member) override
     {
-        steps.push_back({Kind::Member, r, owner, member});
+        steps.append({Kind::Member, r, owner, member});
         ++members;
     }
 
-    // Hands the rows to sink in the order they were read, each object taken
-    // in as its row comes (once); false when sink refuses an object's key.
+    // Takes every object into the context, then hands sink the rows' links
+    // and members in the order they were read; false when sink refuses an
+    // object's key.
     bool applyTo(ContextSink &sink) const
     {
+        for (RowSteps::Reader r; steps.read(&r);) {
+            if (r.step.kind != Kind::Object)
+                continue;
+            std::unique_ptr<ManagedObject> object(madeObject(r.step));
+            const qint64 key = ContextAccess::key(object.get());
+            ++m_handedOver;
+            if (!sink.adopt(std::move(object), key))
+                return false;
+        }
+        sink.expectMembers(members);
         bool linksGo = true;
-        for (size_t s = m_handedOver; s < steps.size(); ++s) {
-            const Step &step = steps[s];
+        for (RowSteps::Step step; steps.take(&step);) {
             switch (step.kind) {
-            case Kind::Object: {
-                std::unique_ptr<ManagedObject> object(madeObject(step));
-                m_handedOver = s + 1;
-                if (!sink.adopt(std::move(object), step.a))
-                    return false;
+            case Kind::Object:
+                sink.resume(madeObject(step));
                 linksGo = true;
+                --m_handedOver;
                 break;
-            }
             case Kind::Existing:
                 linksGo = sink.existing(static_cast<const EntityDescription *>(step.what), step.a);
                 break;
             case Kind::Link:
                 if (linksGo)
-                    sink.link(int(step.a), step.b);
+                    sink.linkNow(int(step.a), step.b);
                 break;
             case Kind::Member:
                 sink.member(static_cast<const RelationshipDescription *>(step.what), step.a, step.b);
                 break;
             }
-            m_handedOver = s + 1;
-            steps.passed(s);
         }
+        sink.linkMembers();
         return true;
     }
 
 private:
-    static ManagedObject *madeObject(const Step &step)
+    static ManagedObject *madeObject(const RowSteps::Step &step)
     {
         return static_cast<ManagedObject *>(const_cast<void *>(step.what));
     }
 
     std::vector<std::optional<ManagedObjectFactory>> m_factories;
     BlockArena m_arena;
-    // The steps before this one have given their objects away.
+    // The objects of the steps not taken yet that the context has already
+    // (the first ones): the rest are the rows' own.
     mutable size_t m_handedOver = 0;
 };
 
@@ -1282,10 +1253,8 @@ bool SQLiteStore::applyDeferredRows(ManagedObjectContext &context, const Deferre
         return setError(error, rows.error);
     const auto *detached = static_cast<const DetachedRows *>(rows.rows.get());
     ContextSink sink(context, detached->plan);
-    sink.expect(detached->links, detached->members);
     if (!detached->applyTo(sink))
         return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
-    sink.linkAll();
     finishRead(true, detached->maxKey);
     m_options.deferredEntities = rows.stillDeferred;
     return true;

@@ -22,11 +22,12 @@ struct ContextAccess {
     // attributes), else with none.
     static ManagedObject *makeLoadedObject(ManagedObjectContext &context, const EntityDescription *entity, qint64 key,
                                            const QVariant *values = nullptr);
-    // The same object made apart from any context, on any thread (a later
-    // read's worker makes them in its own arena scope): factory is the
-    // entity's class (managedObjectClass), or none for a plain object.
+    // The same object with its key made apart from any context, on any
+    // thread (a later read's worker makes them in its own arena scope):
+    // factory is the entity's class (managedObjectClass), or none for a plain
+    // object.
     static ManagedObject *makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
-                                             const QVariant *values);
+                                             qint64 key, const QVariant *values);
     // Takes such an object into the context as makeLoadedObject places one,
     // on the context's thread.
     static ManagedObject *adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
