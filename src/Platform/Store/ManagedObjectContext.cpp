@@ -1,6 +1,7 @@
 // The object graph: the context's stores, inserting and deleting objects,
 // change tracking, saving and rollback.
 #include "ManagedObjectContextImpl.h"
+#include "ReadCancel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +69,12 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ObjectModel> mo
 ManagedObjectContext::~ManagedObjectContext()
 {
     *d->alive = false;
-    // A read still running on its worker is waited for: it uses the model.
-    if (d->backgroundRows)
+    // A read still running on its worker is stopped and waited for: it
+    // uses the model.
+    if (d->backgroundRows) {
+        d->backgroundCancelled->store(true);
         d->backgroundRows->wait();
+    }
     if (m_undoManager)
         m_undoManager->removeAllActionsWithTarget(this);
 }
@@ -218,8 +222,12 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
     const std::weak_ptr<bool> alive = d->alive;
     auto promise = std::make_shared<std::promise<PersistentStore::DeferredRows>>();
     d->backgroundRows = promise->get_future();
-    storeReaders()->start([reader = std::move(reader), promise, alive, self = this] {
-        promise->set_value(reader());
+    d->backgroundCancelled = std::make_shared<std::atomic<bool>>(false);
+    storeReaders()->start([reader = std::move(reader), promise, cancelled = d->backgroundCancelled, alive, self = this] {
+        {
+            const ReadCancel::Scope stoppable(cancelled.get());
+            promise->set_value(reader());
+        }
         // The objects are made on the context's thread, unless something
         // needed them first and made them already. An application on its way
         // out answers no instance; its pool is waited for before it goes.

@@ -42,6 +42,7 @@
 #include "Platform/Store/BlockArena.h"
 #include "ContextAccess.h"
 #include "DeferredEntities.h"
+#include "ReadCancel.h"
 #include "RowSteps.h"
 #include "Platform/Store/StoreErrors.h"
 #include "SQLiteSchema.h"
@@ -1035,6 +1036,18 @@ struct ReadOutcome {
     qint64 maxKey = 0;
 };
 
+// The busy handler of a read that can be stopped: it waits for a locked file
+// in short steps up to the store's busy timeout, and gives up at once when
+// the read is stopped.
+int busyUnlessCancelled(void *timeoutMs, int waits)
+{
+    constexpr int stepMs = 10;
+    if (ReadCancel::requested() || qint64(waits) * stepMs >= *static_cast<const int *>(timeoutMs))
+        return 0;
+    sqlite3_sleep(stepMs);
+    return 1;
+}
+
 // The open reads every entity but the deferred ones; a later pass reads
 // those its plan names, and for the entities read before the to-one columns
 // that lead into them, so that every link is made once and in the order a
@@ -1048,7 +1061,20 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(path, rc, db.message(), false));
     sqlite3 *h = db.get();
-    sqlite3_busy_timeout(h, std::max(0, options.sqliteBusyTimeoutMs));
+    int busyTimeoutMs = std::max(0, options.sqliteBusyTimeoutMs);
+    if (ReadCancel::watched())
+        sqlite3_busy_handler(h, busyUnlessCancelled, &busyTimeoutMs);
+    else
+        sqlite3_busy_timeout(h, busyTimeoutMs);
+    // Looked at every so many rows.
+    quint32 rowsRead = 0;
+    auto cancelled = [&]() {
+        if ((++rowsRead & 1023) != 0 || !ReadCancel::requested())
+            return false;
+        setError(error, storeFileError(StoreError::PersistentStoreOperation,
+                                       QStringLiteral("The read of “%1” was stopped.").arg(path), path));
+        return true;
+    };
     StoreInfo info;
     if (!readStoreInfo(h, path, &info, error))
         return false;
@@ -1113,6 +1139,8 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         if (rc != SQLITE_OK)
             return setError(error, sqliteError(path, rc, db.message(), false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            if (cancelled())
+                return false;
             const qint64 key = sqlite3_column_int64(s.get(), 0);
             int col = 1;
             if (linksOnly) {
@@ -1172,8 +1200,11 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
             rc = s.prepare(h, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position").arg(quoted(joinTable(r))));
             if (rc != SQLITE_OK)
                 return setError(error, sqliteError(path, rc, db.message(), false));
-            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+            while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+                if (cancelled())
+                    return false;
                 sink.member(&r, sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
+            }
             if (rc != SQLITE_DONE)
                 return setError(error, sqliteError(path, rc, db.message(), false));
         }

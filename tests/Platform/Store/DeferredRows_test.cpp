@@ -384,3 +384,20 @@ TEST_F(DeferredRows, AContextOutlivingItsApplicationStillReadsTheWholeGraph)
     EXPECT_TRUE(c->loadDeferredObjects());
     EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*open({})));
 }
+
+TEST_F(DeferredRows, AContextClosedWhileItsWorkerWaitsForALockedFileStopsTheRead)
+{
+    EventLoop loop;
+    StoreOptions options = deferring();
+    // Longer than any test runs: only stopping the read ends the wait.
+    options.sqliteBusyTimeoutMs = 24 * 3600 * 1000;
+    auto c = open(options);
+    sqlite3 *lock = nullptr;
+    ASSERT_EQ(sqlite3_open(path().toUtf8().constData(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    c.reset();
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+    EXPECT_EQ(graphSnapshot(*open(deferring())), graphSnapshot(*open({})));
+}

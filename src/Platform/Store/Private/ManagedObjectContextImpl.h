@@ -15,6 +15,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <optional>
 #include <typeinfo>
@@ -54,8 +55,10 @@ struct ManagedObjectContext::Impl {
     std::vector<std::vector<char>> relationLeadsToDeferred;
     std::optional<Error> deferredError;
     std::function<void()> afterDeferredLoad;
-    // The read of those rows running on a worker thread, if one was started.
+    // The read of those rows running on a worker thread, if one was started,
+    // and the flag that stops it (see ReadCancel).
     std::optional<std::future<PersistentStore::DeferredRows>> backgroundRows;
+    std::shared_ptr<std::atomic<bool>> backgroundCancelled;
 
     // Before an object changes its relationships (or is deleted): the rows
     // they may lead to are read first, even under a hold.
