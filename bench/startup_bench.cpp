@@ -6,8 +6,9 @@
 // Each start runs until the program writes the first-window marker
 // (VARNO_FIRST_WINDOW_MARKER), then it is killed. Reported: the medians of
 // each kind in milliseconds, the program's medians over the bare one's, the
-// book's over the start panel's, and the book's peak memory at its first
-// window (MiB).
+// book's over the start panel's, the book's peak memory at its first window
+// (MiB), and the time and peak memory once its contacts are all in (the
+// program's VARNO_BOOK_CONTACTS_IN marker).
 //
 // VARNO_STARTUP_ROUNDS sets the number of rounds (7 by default);
 // VARNO_STARTUP_PROGRAM another build's program to measure in its place.
@@ -124,11 +125,18 @@ public:
         return home.filePath(name);
     }
 
+    // A book's contacts all in: milliseconds from the start, peak memory.
+    struct ContactsIn {
+        double ms = 0;
+        double peakKiB = 0;
+    };
+
     // Milliseconds from the start of the program to its first window's
     // marker, in the given profile (the shared one when empty); peakKiB,
-    // when given, receives its peak resident memory then.
+    // when given, receives its peak resident memory then, and contactsIn,
+    // when given, the same once its book's contacts are all in.
     double millisecondsToFirstWindow(const QString &program, const QStringList &arguments, const QString &profile = {},
-                                     double *peakKiB = nullptr)
+                                     double *peakKiB = nullptr, ContactsIn *contactsIn = nullptr)
     {
         QProcess p;
         p.setProcessEnvironment(environment(profile.isEmpty() ? m_profile : profile));
@@ -146,10 +154,22 @@ public:
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
         if (peakKiB)
             *peakKiB = peakResidentKiB(p.processId());
+        bool in = !contactsIn || output.contains("VARNO_BOOK_CONTACTS_IN");
+        while (marked && !in && clock.elapsed() < kStartTimeoutMs && p.state() != QProcess::NotRunning) {
+            if (p.waitForReadyRead(int(kStartTimeoutMs - clock.elapsed())))
+                output += p.readAll();
+            in = output.contains("VARNO_BOOK_CONTACTS_IN");
+        }
+        if (contactsIn && in) {
+            contactsIn->ms = double(clock.nsecsElapsed()) / 1e6;
+            contactsIn->peakKiB = peakResidentKiB(p.processId());
+        }
         p.kill();
         p.waitForFinished(10000);
         if (!marked)
             throw std::runtime_error(("no first window from " + program + ": " + QString::fromLocal8Bit(output)).toStdString());
+        if (!in)
+            throw std::runtime_error(("the book's contacts never came in " + program + ": " + QString::fromLocal8Bit(output)).toStdString());
         return elapsed;
     }
 
@@ -224,7 +244,7 @@ void BM_StartupToFirstWindow(benchmark::State &state)
         state.SkipWithError(e.what());
         return;
     }
-    std::vector<double> panel, book, trivial, peak;
+    std::vector<double> panel, book, trivial, peak, inMs, inPeak;
     for (auto _ : state) {
         double total = 0;
         try {
@@ -233,8 +253,11 @@ void BM_StartupToFirstWindow(benchmark::State &state)
                 panel.push_back(world->millisecondsToFirstWindow(program, {}));
                 trivial.push_back(world->millisecondsToFirstWindow(bare, {}));
                 double kib = 0;
-                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}, {}, &kib));
+                StartupWorld::ContactsIn in;
+                book.push_back(world->millisecondsToFirstWindow(program, {world->book()}, {}, &kib, &in));
                 peak.push_back(kib);
+                inMs.push_back(in.ms);
+                inPeak.push_back(in.peakKiB);
                 total += trivial[trivial.size() - 2] + panel.back() + trivial.back() + book.back();
             }
         } catch (const std::exception &e) {
@@ -244,6 +267,7 @@ void BM_StartupToFirstWindow(benchmark::State &state)
         state.SetIterationTime(total / 1000);
     }
     const double t = median(trivial), p = median(panel), b = median(book), m = median(peak) / 1024;
+    const double inAt = median(inMs), inM = median(inPeak) / 1024;
     state.counters["trivial_ms"] = t;
     state.counters["panel_ms"] = p;
     state.counters["book_ms"] = b;
@@ -251,11 +275,13 @@ void BM_StartupToFirstWindow(benchmark::State &state)
     state.counters["book_ratio"] = t > 0 ? b / t : 0;
     state.counters["book_over_panel"] = p > 0 ? b / p : 0;
     state.counters["book_peak_mib"] = m;
+    state.counters["contacts_in_ms"] = inAt;
+    state.counters["contacts_in_peak_mib"] = inM;
     std::fprintf(stderr,
                  "first window, medians of %d: bare Qt %.1f ms, start panel %.1f ms (%.2fx), %lld-contact book %.1f ms "
-                 "(%.2fx, %.2fx the panel), %.1f MiB\n",
+                 "(%.2fx, %.2fx the panel), %.1f MiB; its contacts all in at %.1f ms, peak %.1f MiB\n",
                  rounds, t, p, t > 0 ? p / t : 0, static_cast<long long>(state.range(0)), b, t > 0 ? b / t : 0,
-                 p > 0 ? b / p : 0, m);
+                 p > 0 ? b / p : 0, m, inAt, inM);
 }
 
 // One program's first and later starts.

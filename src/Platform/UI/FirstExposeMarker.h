@@ -1,6 +1,7 @@
-// The start-up benchmark's marker: when VARNO_FIRST_WINDOW_MARKER is set, the
+// The start-up benchmark's markers: when VARNO_FIRST_WINDOW_MARKER is set, the
 // program writes "VARNO_FIRST_WINDOW_EXPOSED" on a line of its own to the
-// standard error when its first window is exposed on the screen, once.
+// standard error when its first window is exposed on the screen, once, and
+// other moments it names through mark (a book's contacts all in).
 // Header-only, so that the benchmark's bare Qt program marks the same moment.
 #pragma once
 
@@ -16,11 +17,21 @@ class FirstExposeMarker : public QObject {
 public:
     using QObject::QObject;
 
+    static bool asked() { return qEnvironmentVariableIsSet("VARNO_FIRST_WINDOW_MARKER"); }
     // Watches the application's windows when the benchmark asks for it.
     static void installIfAsked()
     {
-        if (auto *app = QCoreApplication::instance(); app && qEnvironmentVariableIsSet("VARNO_FIRST_WINDOW_MARKER"))
+        if (auto *app = QCoreApplication::instance(); app && asked())
             app->installEventFilter(new FirstExposeMarker(app));
+    }
+    // Writes line as a marker when the benchmark asks for markers.
+    static void mark(const char *line)
+    {
+        if (!asked())
+            return;
+        std::fputs(line, stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
     }
 
 protected:
@@ -29,8 +40,7 @@ protected:
         if (event->type() == QEvent::Expose) {
             auto *window = qobject_cast<QWindow *>(watched);
             if (window && window->isExposed()) {
-                std::fputs("VARNO_FIRST_WINDOW_EXPOSED\n", stderr);
-                std::fflush(stderr);
+                mark("VARNO_FIRST_WINDOW_EXPOSED");
                 QCoreApplication::instance()->removeEventFilter(this);
                 deleteLater();
             }

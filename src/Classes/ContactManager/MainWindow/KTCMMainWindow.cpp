@@ -20,6 +20,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/FirstExposeMarker.h"
 #include "Platform/UI/SavePanel.h"
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -467,6 +469,31 @@ void KTCMMainWindow::showWindows()
     }
     if (m_book)
         m_book->startLoadingContacts();
+    markWhenContactsAreIn();
+}
+
+void KTCMMainWindow::markWhenContactsAreIn()
+{
+    if (!vp::FirstExposeMarker::asked() || !m_book)
+        return;
+    // From the event loop: after the book has taken the contacts up.
+    const QPointer<KTCMMainWindow> window(this);
+    auto mark = [window] {
+        QTimer::singleShot(0, window, [] { vp::FirstExposeMarker::mark("VARNO_BOOK_CONTACTS_IN"); });
+    };
+    if (!m_book->isLoadingContacts()) {
+        mark();
+        return;
+    }
+    // Later reads of the contacts' items post the same word: marked once.
+    auto marked = std::make_shared<bool>(false);
+    vp::ManagedObjectContext *context = m_book->managedObjectContext();
+    context->notificationCenter().addObserver(
+        this, QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [mark, marked](const vp::Notification &) {
+            if (!std::exchange(*marked, true))
+                mark();
+        });
 }
 
 void KTCMMainWindow::contactsCouldNotBeRead(const vp::Error &error)

@@ -151,6 +151,8 @@ signals:
     void addressBookReplaced();
 
 private:
+    // The start-up benchmark's marker once the book's contacts are all in.
+    void markWhenContactsAreIn();
     // The alert on this book's own window.
     bool ask(const QString &message);
     QWidget *documentWindow() const;
