@@ -1061,6 +1061,8 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
     if (rc != SQLITE_OK)
         return setError(error, sqliteError(path, rc, db.message(), false));
     sqlite3 *h = db.get();
+    // Each table is read once, in key order: a small page cache serves that.
+    exec(h, QStringLiteral("PRAGMA cache_size=-256"), path, nullptr, false);
     int busyTimeoutMs = std::max(0, options.sqliteBusyTimeoutMs);
     if (ReadCancel::watched())
         sqlite3_busy_handler(h, busyUnlessCancelled, &busyTimeoutMs);

@@ -9,9 +9,51 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace vp {
+
+// The slots of a table indexed by key, from calloc: a large table is fresh
+// zero pages that are touched only where keys land, so that room reserved up
+// front for a big store's keys costs neither time nor memory until it is used.
+template <class Value>
+class KeySlots {
+public:
+    KeySlots() = default;
+    ~KeySlots() { std::free(m_slots); }
+    KeySlots(const KeySlots &) = delete;
+    KeySlots &operator=(const KeySlots &) = delete;
+
+    size_t size() const { return m_size; }
+    Value *&operator[](size_t i) { return m_slots[i]; }
+    Value *operator[](size_t i) const { return m_slots[i]; }
+    // Grows to n slots, the new ones empty.
+    void resize(size_t n)
+    {
+        if (n <= m_size)
+            return;
+        auto *grown = static_cast<Value **>(std::calloc(n, sizeof(Value *)));
+        if (!grown)
+            throw std::bad_alloc();
+        if (m_size)
+            std::memcpy(grown, m_slots, m_size * sizeof(Value *));
+        std::free(m_slots);
+        m_slots = grown;
+        m_size = n;
+    }
+    void clear()
+    {
+        std::free(std::exchange(m_slots, nullptr));
+        m_size = 0;
+    }
+
+private:
+    Value **m_slots = nullptr;
+    size_t m_size = 0;
+};
 
 template <class Value>
 class KeyTable {
@@ -48,7 +90,7 @@ public:
             if (m_dense[size_t(key)]) {
                 m_dense[size_t(key)] = nullptr;
                 if (--m_denseCount == 0 && m_dense.size() > 4096)
-                    m_dense = {}; // e.g. every temporary key after a save
+                    m_dense.clear(); // e.g. every temporary key after a save
             }
             return;
         }
@@ -79,7 +121,7 @@ public:
     }
 
 private:
-    std::vector<Value *> m_dense;
+    KeySlots<Value> m_dense;
     qint64 m_denseCount = 0;
     QHash<qint64, Value *> m_sparse;
 };
