@@ -47,15 +47,12 @@ ManagedObject *ContextAccess::makeDetachedObject(const ManagedObjectFactory &fac
     return o;
 }
 
-ManagedObject *ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
-                                                qint64 key)
+void ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object)
 {
-    auto *d = context.d.get();
     ManagedObject *o = object.get();
-    d->owned.push_back(std::move(object));
+    context.d->owned.push_back(std::move(object));
     o->m_context = &context;
-    placeLoaded(context, o, key);
-    return o;
+    placeLoaded(context, o, o->m_id.key());
 }
 
 void ContextAccess::finishLoading(ManagedObjectContext &context)

@@ -837,11 +837,11 @@ public:
         return true;
     }
     // An object a worker made for this read (see DetachedRows).
-    bool adopt(std::unique_ptr<ManagedObject> object, qint64 key)
+    bool adopt(std::unique_ptr<ManagedObject> object)
     {
-        if (ContextAccess::storedObject(m_context, key))
+        if (ContextAccess::storedObject(m_context, ContextAccess::key(object.get())))
             return false;
-        ContextAccess::adoptLoadedObject(m_context, std::move(object), key);
+        ContextAccess::adoptLoadedObject(m_context, std::move(object));
         return true;
     }
     // The links that follow are the given object's (one adopted before).
@@ -984,10 +984,8 @@ struct DetachedRows final : RowSink {
         for (RowSteps::Reader r; steps.read(&r);) {
             if (r.step.kind != Kind::Object)
                 continue;
-            std::unique_ptr<ManagedObject> object(madeObject(r.step));
-            const qint64 key = ContextAccess::key(object.get());
             ++m_handedOver;
-            if (!sink.adopt(std::move(object), key))
+            if (!sink.adopt(std::unique_ptr<ManagedObject>(madeObject(r.step))))
                 return false;
         }
         sink.expectMembers(members);

@@ -28,10 +28,9 @@ struct ContextAccess {
     // object.
     static ManagedObject *makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
                                              qint64 key, const QVariant *values);
-    // Takes such an object into the context as makeLoadedObject places one,
-    // on the context's thread.
-    static ManagedObject *adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object,
-                                            qint64 key);
+    // Takes such an object, with its key, into the context as
+    // makeLoadedObject places one, on the context's thread.
+    static void adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object);
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
     // last call.
     static void finishLoading(ManagedObjectContext &context);

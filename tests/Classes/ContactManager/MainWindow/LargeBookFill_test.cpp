@@ -420,17 +420,19 @@ TEST_F(LargeBookFill, ASearchTypedAndASaveWhileTheContactsLoadSeeTheWholeBook)
     EXPECT_EQ(shownNames(c), wholeSearched);
     closeAllDocumentsDiscardingChanges();
 
-    // An edit and the save shortcut before the contacts came: every
-    // contact is written.
+    // 新規連絡先 clicked and the save shortcut before the contacts came:
+    // every contact is written.
     doc = openWindow(path);
     ASSERT_TRUE(doc);
-    ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
-    ASSERT_TRUE(doc->addressBook()->addRecord());
-    doc->addressBook()->undoManager()->processEndOfEvent();
     QMainWindow *window = doc->mainWindowController()->window();
     window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
                                                          QKeySequence(QStringLiteral("Ctrl+S"))));
     QApplication::setActiveWindow(window);
+    QToolButton *add = toolbarButton(doc->mainWindowController(), QStringLiteral("addAction:"));
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
+    QTest::mouseClick(add, Qt::LeftButton);
+    doc->addressBook()->undoManager()->processEndOfEvent();
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->isDocumentEdited());
     closeAllDocumentsDiscardingChanges();

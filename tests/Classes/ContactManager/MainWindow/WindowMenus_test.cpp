@@ -76,17 +76,6 @@ QAction *itemTitled(QMenu *menu, const QString &title)
     return nullptr;
 }
 
-QToolButton *toolbarButton(KTCMMainWindowController *c, const QString &command)
-{
-    QAction *a = vp::CommandRouter::shared().existingAction(command);
-    if (!a)
-        return nullptr;
-    for (QToolButton *b : c->toolbar()->findChildren<QToolButton *>())
-        if (b->defaultAction() == a && !b->isHidden())
-            return b;
-    return nullptr;
-}
-
 class WindowMenus : public ::testing::Test {
 protected:
     void open(int contacts)

@@ -7,10 +7,13 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +56,16 @@ inline qsizetype shownContactCount(KTCMMainWindowController *c)
     // The list the window shows: the detail list while the card is shown.
     KTCMContactListPane *pane = listPaneOf(c);
     return pane ? pane->contactsInDisplayOrder().size() : -1;
+}
+
+// The window's toolbar button of a command (null when it shows none).
+inline QToolButton *toolbarButton(KTCMMainWindowController *c, const QString &command)
+{
+    QAction *a = vp::CommandRouter::shared().existingAction(command);
+    if (!a)
+        return nullptr;
+    for (QToolButton *b : c->toolbar()->findChildren<QToolButton *>())
+        if (b->defaultAction() == a && !b->isHidden())
+            return b;
+    return nullptr;
 }
