@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,7 +33,47 @@ bool openForImport(QFile &file, const QString &name, bool whole, QString *messag
     return true;
 }
 
+// Where the first line longer than cap bytes starts in the block (a
+// negative place: the line the carry's held bytes began), or none.
+std::optional<qsizetype> overlongLine(const QByteArray &bytes, qsizetype held, char cutAfter, qint64 cap)
+{
+    qsizetype start = -held;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || bytes[i] == cutAfter) {
+            if (i + 1 - start > cap)
+                return start;
+            start = i + 1;
+        }
+    }
+    if (bytes.size() - start > cap)
+        return start;
+    return std::nullopt;
+}
+
+// Counts the line ends (LF, CR LF, a lone CR) of bytes read in pieces.
+class LineCounter {
+public:
+    void count(const QByteArray &bytes)
+    {
+        for (const char b : bytes) {
+            if (b == '\r' || (b == '\n' && !m_afterCR))
+                ++m_ends;
+            m_afterCR = b == '\r';
+        }
+    }
+    qint64 line() const { return m_ends + 1; }
+
+private:
+    qint64 m_ends = 0;
+    bool m_afterCR = false;
+};
+
 } // namespace
+
+QString KTCMCSVFiles::outOfMemory(const QString &name)
+{
+    return QStringLiteral("「%1」を読み込むためのメモリが足りません。").arg(name);
+}
 
 bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used,
                             QString *message)
@@ -54,7 +95,8 @@ bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString 
 }
 
 bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, const TextPieceReceiver &receiver,
-                                  vp::Encoding *used, QString *message, qint64 pieceBytes, char cutAfter)
+                                  vp::Encoding *used, QString *message, qint64 pieceBytes, char cutAfter,
+                                  qint64 maxLineBytes)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
@@ -70,11 +112,13 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
         *used = chosen;
     const bool byLines = KTCMImportEncoding::decodesByLines(chosen);
     const qint64 cap = vp::FileIO::maximumReadSize();
+    const qint64 lineCap = maxLineBytes > 0 ? std::min(maxLineBytes, cap) : cap;
     const qint64 block = byLines ? std::max<qint64>(pieceBytes, 1) : cap + 1;
     QByteArray carry; // the bytes after the last line end of the block before
     qint64 total = 0;
     bool first = true;
     QString text;
+    LineCounter lines;
     for (;;) {
         const QByteArray bytes = file.read(block);
         total += bytes.size();
@@ -83,22 +127,27 @@ bool KTCMCSVFiles::readTextPieces(const QString &path, vp::Encoding encoding, co
             return false;
         }
         const bool atEnd = bytes.size() < block || file.atEnd();
+        // The carry holds no line end: only the new block is searched.
+        const qsizetype held = carry.size();
         carry += bytes;
         qsizetype cut = carry.size();
-        if (!atEnd) {
-            cut = std::max(carry.lastIndexOf('\n'), carry.lastIndexOf(cutAfter)) + 1;
-            if (cut == 0) {
-                // No line end yet: the next block completes the line, unless
-                // the "line" is already beyond what is ever held whole.
-                if (carry.size() > cap) {
-                    *message = tooLarge(name);
-                    return false;
-                }
-                continue;
+        if (byLines) {
+            if (const auto start = overlongLine(bytes, held, cutAfter, lineCap)) {
+                lines.count(carry.left(held + std::max<qsizetype>(*start, 0)));
+                *message = QStringLiteral("「%1」の %2 行目が長すぎて読み込めません。").arg(name).arg(lines.line());
+                return false;
+            }
+            if (!atEnd) {
+                const qsizetype lastEnd = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf(cutAfter));
+                cut = lastEnd < 0 ? 0 : held + lastEnd + 1;
+                if (cut == 0)
+                    continue; // no line end yet: the next block completes the line
             }
         }
         const QByteArray piece = carry.left(cut);
         carry.remove(0, cut);
+        if (byLines)
+            lines.count(piece);
         if (!piece.isEmpty() || first) {
             if (!KTCMImportEncoding::decodePiece(piece, chosen, first, &text, message))
                 return false;

@@ -488,6 +488,111 @@ TEST_F(ImportBounds, AnAutomaticEncodingReadsTheFileWithBoundedMemory)
     EXPECT_LT(peakResidentKB() - before, 24 * 1024) << "kB more at the peak";
 }
 
+// One value longer than any field keeps, in each reader: the file is
+// refused with a message naming the line the value starts on, nothing is
+// made, and the value is not held whole. A value at the limit still reads.
+TEST_F(ImportBounds, AValueLongerThanAnyFieldRefusesTheFileNamingItsLine)
+{
+    const qsizetype csvCap = KTCSVSplitter::MaxValueLength;
+    const QByteArray csvHead = "姓,名,備考1\r\n山田,太郎,\r\n";
+    // A note folded over many lines, written as a card's other lines are.
+    const auto card = [](qsizetype noteLength) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" +
+               QByteArray("x").repeated(noteLength).replace(QByteArray("x").repeated(70), QByteArray("x").repeated(70) + "\r\n ") +
+               "\r\nEND:VCARD\r\n";
+    };
+    const auto xml = [](qsizetype textLength) {
+        return xmlHead + "<ContactXMLItem><PersonName><PersonNameItem>\n<LastName>" +
+               QByteArray("山田\n").repeated(textLength / 3) + QByteArray("x").repeated(textLength % 3) +
+               "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n" + xmlTail;
+    };
+    enum Reader { CSV, VCard, XML };
+    const struct {
+        const char *what;
+        Reader reader;
+        QByteArray bytes;
+        QString refusal; // empty: read
+    } cases[] = {
+        {"a quoted CSV value over many lines", CSV,
+         csvHead + "佐藤,花子,\"" + QByteArray("あいう\r\n").repeated(csvCap / 5 + 1) + "\"\r\n",
+         QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(csvCap)},
+        {"an unquoted CSV value", CSV, csvHead + "佐藤,花子," + QByteArray("a").repeated(csvCap + 1) + "\r\n",
+         QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(csvCap)},
+        {"a CSV value at the limit", CSV, csvHead + "佐藤,花子,\"" + QByteArray("a").repeated(csvCap) + "\"\r\n", {}},
+        {"a folded vCard note", VCard, card(KTVCardParser::MaxValueLength),
+         QStringLiteral("vCard の読み込みに失敗しました（4 行目）: 値が長すぎます（%1 文字まで読み込めます）")
+             .arg(KTVCardParser::MaxValueLength)},
+        {"a vCard note under the limit", VCard, card(KTVCardParser::MaxValueLength - 100), {}},
+        {"an XML text", XML, xml(KTContactXML::MaxTextLength + 1), QStringLiteral("4 行目の値が長すぎます。")},
+        {"an XML text at the limit", XML, xml(KTContactXML::MaxTextLength), {}},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("long.") + (c.reader == CSV ? u"csv"_qs : c.reader == VCard ? u"vcf"_qs : u"xml"_qs), c.bytes);
+        for (qint64 piece : {qint64(4096), KTCMCSVFiles::DefaultPieceBytes}) {
+            KTCSVImportResult result;
+            if (c.reader == CSV) {
+                KTCSV csv = converter();
+                csv.setPieceBytes(piece);
+                KTCSV::Assignment assignment = names();
+                assignment.insert(QStringLiteral("appendixInf1"), {3});
+                result = csv.importFromCSVFile(path, vp::Encoding::UTF8, assignment);
+            } else if (c.reader == VCard) {
+                KTVCardImport::Options options;
+                options.pieceBytes = piece;
+                result = KTVCardImport::importFile(&context, path, vp::Encoding::UTF8, options);
+            } else {
+                KTContactXML reader;
+                reader.setManagedObjectContext(&context);
+                result = reader.importFromContactXMLFile(path, {}, piece);
+            }
+            EXPECT_EQ(result.error, c.refusal) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(contactCount(), c.refusal.isEmpty() ? (c.reader == CSV ? 2 : 1) : 0) << c.what;
+            context.rollback();
+        }
+    }
+}
+
+// A line without a line end longer than the caller's bound is refused
+// naming it, wherever the blocks are cut, and before more of it is read;
+// lines of lone CRs are lines too when the caller cuts after CR.
+TEST_F(ImportBounds, ALineLongerThanItsBoundIsRefusedNamingIt)
+{
+    const qint64 bound = 100;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        char cutAfter;
+        QString refusal; // empty: read
+    } cases[] = {
+        {"the third line too long", "a\r\nb\n" + QByteArray("c").repeated(bound + 1) + "\n", '\n',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"the last line too long, without an end", "a\nb\n" + QByteArray("c").repeated(bound + 1), '\n',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"lines at the bound", QByteArray(QByteArray("c").repeated(bound - 1) + "\n").repeated(5), '\n', {}},
+        {"lone CRs cut after CR", QByteArray(QByteArray("c").repeated(bound - 1) + "\r").repeated(5), '\r', {}},
+        {"lone CRs counted as lines", "a\rb\r" + QByteArray("c").repeated(bound + 1) + "\r", '\r',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("line.txt"), c.bytes);
+        for (qint64 piece : {1, 7, 64, 4096}) {
+            QString message, text;
+            const bool read = KTCMCSVFiles::readTextPieces(
+                path, vp::Encoding::UTF8,
+                [&](QStringView p) {
+                    text += p;
+                    return true;
+                },
+                nullptr, &message, piece, c.cutAfter, bound);
+            EXPECT_EQ(read, c.refusal.isEmpty()) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(message, c.refusal) << c.what << ", pieces of " << piece;
+            if (read) {
+                EXPECT_EQ(text.toUtf8(), c.bytes) << c.what << ", pieces of " << piece;
+            }
+        }
+    }
+}
+
 // The sets of an old book become tags placed in one pass: the same sidebar
 // order, numbers and memberships as adding the tags one by one, and the
 // book's own tags and the record's group name keep their places.
