@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -289,6 +290,43 @@ TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
         EXPECT_EQ(status.captured(1).at(i), expected) << year;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("お歳暮\\c御礼"))) << text.toStdString();
+}
+
+// One value longer than any field keeps, in each format the tool reads, and
+// a line without a line end longer than any record: each file is refused
+// with a message naming its line, at once, and no book is made.
+TEST(BookExchangeTool, AValueOrLineLongerThanAnyFieldIsRefusedAndNoBookIsMade)
+{
+    QTemporaryDir dir;
+    const QByteArray folded = QByteArray("x").repeated(70 * 1000).replace(QByteArray("x").repeated(70),
+                                                                         QByteArray("x").repeated(70) + "\r\n ");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *line;
+    } cases[] = {
+        {"field.csv", "姓,名,備考1\r\n山田,太郎,\"" + QByteArray("あいうえお\r\n").repeated(3000) + "\"\r\n", "2 行目"},
+        {"line.csv", "姓,名\r\n山田," + QByteArray("a").repeated(7 * 1024 * 1024), "2 行目"},
+        {"note.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" + folded + "\r\nEND:VCARD\r\n", "4 行目"},
+        {"text.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem><PersonName>"
+         "<PersonNameItem><LastName>" + QByteArray("山田\n").repeated(20000) +
+             "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n</ContactXML>\n",
+         "3 行目"},
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name)), book = dir.filePath(QStringLiteral("Book.vrb29"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const ToolRun in = run({QStringLiteral("import"), file, book});
+        EXPECT_EQ(in.exitCode, 1) << c.name << ": " << in.err.toStdString();
+        EXPECT_TRUE(in.err.contains(QString::fromUtf8(c.line)) && in.err.contains(QStringLiteral("長すぎ")))
+            << c.name << ": " << in.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(book)) << c.name;
+    }
 }
 
 } // namespace
