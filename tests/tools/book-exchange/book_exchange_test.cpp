@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 namespace {
 
 struct ToolRun {
@@ -19,9 +21,28 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun run(const QStringList &args)
+// Under AddressSanitizer the shadow memory alone passes any address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceIsLimitable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSpaceIsLimitable = false;
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+
+// addressSpace: the tool's address-space limit in bytes (0: none).
+ToolRun run(const QStringList &args, qint64 addressSpace = 0)
 {
     QProcess p;
+    if (addressSpace > 0)
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{rlim_t(addressSpace), rlim_t(addressSpace)};
+            setrlimit(RLIMIT_AS, &limit);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
@@ -327,6 +348,27 @@ TEST(BookExchangeTool, AValueOrLineLongerThanAnyFieldIsRefusedAndNoBookIsMade)
             << c.name << ": " << in.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(book)) << c.name;
     }
+}
+
+// A line of a gigabyte that never ends (a sparse file: nothing is written
+// but its start) is refused with its line named by a tool whose address
+// space is a third of the file: the reader holds no more than a line may take.
+TEST(BookExchangeTool, AGigabyteLineIsRefusedInBoundedMemory)
+{
+    if (!addressSpaceIsLimitable)
+        GTEST_SKIP() << "the address space cannot be limited under AddressSanitizer";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("endless.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,\"");
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    }
+    const ToolRun in = run({QStringLiteral("import"), file, book}, qint64(384) << 20);
+    EXPECT_EQ(in.exitCode, 1) << in.err.toStdString();
+    EXPECT_TRUE(in.err.contains(QStringLiteral("「endless.csv」の 2 行目が長すぎて読み込めません。"))) << in.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 } // namespace
