@@ -14,8 +14,8 @@ namespace KTCMCSVFiles {
 
 // A file read piece by piece has no size cap (the contact limit bounds what
 // an import makes); a file held whole (readText, or an encoding that cannot
-// be cut at line ends) is bounded by the platform's whole-file read cap,
-// vp::FileIO::maximumReadSize().
+// be cut at line ends: UTF-32, ISO-2022-JP) is bounded by the platform's
+// whole-file read cap, vp::FileIO::maximumReadSize().
 
 // Reads and decodes a file; the automatic encoding is settled from the bytes
 // and given back in *used. False with *message when the file cannot be read,
@@ -25,7 +25,7 @@ bool readText(const QString &path, vp::Encoding encoding, QString *text, vp::Enc
 // held whole as text: the file is read in blocks of about pieceBytes, each
 // cut after a line end (or after the ASCII byte cutAfter), decoded and given
 // to the receiver (the whole file is one piece in an encoding that cannot be
-// cut at line ends). A receiver
+// cut at line ends; UTF-16 is cut at its line-end units). A receiver
 // answering false stops the read, which still counts as read. An automatic
 // encoding is settled from the whole file first, as readText does. A line
 // (up to a line end or cutAfter) longer than maxLineBytes (0: the whole-file

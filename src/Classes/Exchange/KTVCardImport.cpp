@@ -13,12 +13,13 @@
 namespace {
 
 // The file's text piece by piece; lines are cut at CR as well, so that a
-// file of lone CRs is still read a line at a time.
+// file of lone CRs is still read a line at a time. A line takes up to two
+// bytes a character (UTF-16).
 bool readPieces(const QString &path, vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver,
                 vp::Encoding *used, QString *message, qint64 pieceBytes)
 {
     return KTCMCSVFiles::readTextPieces(path, encoding, receiver, used, message, pieceBytes, '\r',
-                                        KTVCardParser::MaxPhysicalLineLength);
+                                        2 * KTVCardParser::MaxPhysicalLineLength);
 }
 
 void importInto(KTCSVImportResult &result, vp::ManagedObjectContext *context, const QString &path,

@@ -62,8 +62,7 @@ public:
     // All the lines of one card together.
     static constexpr qsizetype MaxCardLength = 2 * MaxBinaryValueLength;
     // The longest physical line: a longer one is refused before more of it
-    // is held (in bytes too, for a file read line by line: the longest
-    // lines, of base64, take a byte a character).
+    // is held.
     static constexpr qsizetype MaxPhysicalLineLength = MaxBinaryValueLength + MaxValueLength;
 
     // Every BEGIN:VCARD ... END:VCARD block of the text. Unknown properties

@@ -234,8 +234,8 @@ TEST_F(ExportFile, TheFullCSVExportImportsBackFieldByField)
     }
 }
 
-// Files read piece by piece have no size cap; only a file held whole (an
-// encoding that cannot be cut at line ends) is refused past the read cap,
+// Files read piece by piece (UTF-16 too) have no size cap; only a file held
+// whole (an encoding that cannot be cut at line ends) is refused past the read cap,
 // with the program's message, and a line that never ends, naming it.
 TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
 {
@@ -254,7 +254,8 @@ TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
         QString refusal; // empty: read
     } cases[] = {
         {"lines.csv", vp::Encoding::UTF8, text, {}},
-        {"whole.csv", vp::Encoding::Unicode, text, u"「whole.csv」は大きすぎて読み込めません。"_qs},
+        {"utf16.csv", vp::Encoding::Unicode, text, {}},
+        {"whole.csv", vp::Encoding::ISO2022JP, text, u"「whole.csv」は大きすぎて読み込めません。"_qs},
         {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), u"「endless.csv」の 1 行目が長すぎて読み込めません。"_qs},
     };
     for (const auto &c : cases) {

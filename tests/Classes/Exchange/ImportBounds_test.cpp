@@ -267,8 +267,9 @@ TEST(IncrementalSplit, EveryCutGivesTheRecordsOfTheWholeText)
 }
 
 // A file read in pieces of a few bytes (cut after line ends, inside quoted
-// fields too) gives the contacts of the whole decoded text, in Shift_JIS and
-// in UTF-8 with a byte-order mark.
+// fields too) gives the contacts of the whole decoded text, in Shift_JIS, in
+// UTF-8 with a byte-order mark and in UTF-16 of either order, with a mark or
+// without.
 TEST_F(ImportBounds, AFileReadInSmallPiecesImportsAsTheWholeText)
 {
     const QString text = u"姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n\r\n佐藤,花子,大阪府\r\n"_qs;
@@ -291,6 +292,10 @@ TEST_F(ImportBounds, AFileReadInSmallPiecesImportsAsTheWholeText)
     } files[] = {
         {vp::Encoding::ShiftJIS, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS)},
         {vp::Encoding::Automatic, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {vp::Encoding::Automatic, vp::TextEncoding::encode(text, vp::Encoding::Unicode)},
+        {vp::Encoding::UTF16LittleEndian, vp::TextEncoding::encode(text, vp::Encoding::UTF16LittleEndian)},
+        {vp::Encoding::UTF16BigEndian, vp::TextEncoding::encode(text, vp::Encoding::UTF16BigEndian)},
+        {vp::Encoding::Unicode, QByteArray("\xFF\xFE") + vp::TextEncoding::encode(text, vp::Encoding::UTF16LittleEndian)},
     };
     for (const auto &file : files) {
         const QString path = writeFile(QStringLiteral("in.csv"), file.bytes);
@@ -563,6 +568,7 @@ TEST_F(ImportBounds, ALineLongerThanItsBoundIsRefusedNamingIt)
         QByteArray bytes;
         char cutAfter;
         QString refusal; // empty: read
+        vp::Encoding encoding = vp::Encoding::UTF8;
     } cases[] = {
         {"the third line too long", "a\r\nb\n" + QByteArray("c").repeated(bound + 1) + "\n", '\n',
          QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
@@ -572,13 +578,19 @@ TEST_F(ImportBounds, ALineLongerThanItsBoundIsRefusedNamingIt)
         {"lone CRs cut after CR", QByteArray(QByteArray("c").repeated(bound - 1) + "\r").repeated(5), '\r', {}},
         {"lone CRs counted as lines", "a\rb\r" + QByteArray("c").repeated(bound + 1) + "\r", '\r',
          QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"UTF-16 lines at the bound", vp::TextEncoding::encode(QString(QString(bound / 2 - 1, u'山') + u'\n').repeated(5),
+                                                               vp::Encoding::UTF16LittleEndian),
+         '\n', {}, vp::Encoding::UTF16LittleEndian},
+        {"a UTF-16 line too long", vp::TextEncoding::encode(u"a\n"_qs + QString(bound / 2 + 1, u'\u0a0a'),
+                                                            vp::Encoding::UTF16BigEndian),
+         '\n', QStringLiteral("「line.txt」の 2 行目が長すぎて読み込めません。"), vp::Encoding::UTF16BigEndian},
     };
     for (const auto &c : cases) {
         const QString path = writeFile(QStringLiteral("line.txt"), c.bytes);
         for (qint64 piece : {1, 7, 64, 4096}) {
             QString message, text;
             const bool read = KTCMCSVFiles::readTextPieces(
-                path, vp::Encoding::UTF8,
+                path, c.encoding,
                 [&](QStringView p) {
                     text += p;
                     return true;
@@ -587,7 +599,7 @@ TEST_F(ImportBounds, ALineLongerThanItsBoundIsRefusedNamingIt)
             EXPECT_EQ(read, c.refusal.isEmpty()) << c.what << ", pieces of " << piece;
             EXPECT_EQ(message, c.refusal) << c.what << ", pieces of " << piece;
             if (read) {
-                EXPECT_EQ(text.toUtf8(), c.bytes) << c.what << ", pieces of " << piece;
+                EXPECT_EQ(vp::TextEncoding::encode(text, c.encoding), c.bytes) << c.what << ", pieces of " << piece;
             }
         }
     }
