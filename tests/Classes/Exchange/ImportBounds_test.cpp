@@ -557,6 +557,39 @@ TEST_F(ImportBounds, AValueLongerThanAnyFieldRefusesTheFileNamingItsLine)
     }
 }
 
+// A binary value (a picture) may be as long as the picture cap in base64,
+// not longer; a card's lines together may be twice that, not more.
+TEST(VCardBounds, PicturesAndCardsAreBoundedAsTheyAreGathered)
+{
+    const qsizetype cap = KTVCardParser::MaxBinaryValueLength;
+    const auto photo = [](qsizetype length) {
+        return u"PHOTO;ENCODING=b;TYPE=JPEG:"_qs + QString(length - 27, u'A') + u"\r\n"_qs;
+    };
+    const QString head = u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\n"_qs;
+    const struct {
+        const char *what;
+        QString text;
+        QString error; // empty: read
+    } cases[] = {
+        {"a picture at the cap", head + photo(cap) + u"END:VCARD\r\n"_qs, {}},
+        {"a picture over the cap", head + photo(cap + 1) + u"END:VCARD\r\n"_qs,
+         u"vCard の読み込みに失敗しました（4 行目）: 値が長すぎます（%1 文字まで読み込めます）"_qs.arg(cap)},
+        {"two pictures at the cap and a name", head + photo(cap).repeated(2) + u"END:VCARD\r\n"_qs,
+         u"vCard の読み込みに失敗しました（5 行目）: 連絡先の項目が大きすぎます"_qs},
+    };
+    for (const auto &c : cases) {
+        qsizetype cards = 0;
+        KTVCardParser::Incremental parser([&](KTVCard &) { return ++cards > 0; });
+        for (qsizetype at = 0; at < c.text.size(); at += 1 << 20)
+            if (!parser.feed(QStringView(c.text).mid(at, 1 << 20)))
+                break;
+        if (!parser.failed())
+            parser.finish();
+        EXPECT_EQ(parser.failed() ? parser.error().localizedDescription() : QString(), c.error) << c.what;
+        EXPECT_EQ(cards, c.error.isEmpty() ? 1 : 0) << c.what;
+    }
+}
+
 // A line without a line end longer than the caller's bound is refused
 // naming it, wherever the blocks are cut, and before more of it is read;
 // lines of lone CRs are lines too when the caller cuts after CR.
