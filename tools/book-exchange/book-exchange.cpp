@@ -196,7 +196,7 @@ bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QS
         return false;
     });
     if (!KTCMCSVFiles::readTextPieces(file, encoding, [&](QStringView piece) { return splitter.feed(piece); }, used,
-                                      message))
+                                      message, KTCMCSVFiles::DefaultPieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
         return false;
     if (!splitter.stopped())
         splitter.finish();

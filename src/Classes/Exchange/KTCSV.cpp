@@ -440,7 +440,8 @@ KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding enc
 {
     return importRecords(
         [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, m_pieceBytes);
+            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, m_pieceBytes, '\r',
+                                                KTCSVSplitter::MaxLineBytes);
         },
         assignment, QFileInfo(path).fileName());
 }
@@ -449,9 +450,17 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
                                        const QString &fileName) const
 {
     KTCSVImportResult result;
+    KTCMCSVFiles::refuseOutOfMemory(fileName, &result.error,
+                                    [&] { importRecordsInto(result, source, assignment, fileName); });
+    return result;
+}
+
+void KTCSV::importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
+                              const QString &fileName) const
+{
     if (!m_context || m_delimiter.size() != 1) {
         result.error = u"読み込み先の住所録がありません。"_qs;
-        return result;
+        return;
     }
     const QChar delimiter = m_delimiter.at(0);
     const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
@@ -470,17 +479,17 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
     QString message;
     if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
         result.error = message;
-        return result;
+        return;
     }
     if (!counter.stopped())
         counter.finish();
     if (overLimit) {
         result.error = KTCMContactLimit::refusal(fileName, n0);
-        return result;
+        return;
     }
     if (!counter.error().isEmpty()) {
         result.error = counter.error();
-        return result;
+        return;
     }
     result.unterminatedRecord = counter.unterminatedRecord();
     const qint64 total = std::max<qint64>(0, counter.recordCount() - titleRecords);
@@ -523,7 +532,6 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
         result.error = message; // the file changed between the passes
     else
         maker.finish();
-    return result;
 }
 
 void KTCSV::fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const

@@ -85,6 +85,8 @@ private:
     // fileName names the file in the messages.
     KTCSVImportResult importRecords(const TextSource &source, const Assignment &assignment,
                                     const QString &fileName) const;
+    void importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
+                           const QString &fileName) const;
     void fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const;
 
     KTImportProgressHandler m_progress;

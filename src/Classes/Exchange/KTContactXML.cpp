@@ -193,7 +193,9 @@ public:
         if (m_stopped)
             return false;
         if (m_scan.feed(piece))
-            return fail(QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement));
+            return m_scan.tooLong()
+                       ? tooLong(m_scan.pieceLine())
+                       : fail(QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement));
         m_reader.addData(piece.toString());
         return run();
     }
@@ -219,6 +221,10 @@ private:
         m_message = message;
         m_failed = m_stopped = true;
         return false;
+    }
+    bool tooLong(qint64 line)
+    {
+        return fail(QStringLiteral("%1 行目の値が長すぎます。").arg(line));
     }
     // Reads the tokens of the text given so far.
     bool run()
@@ -249,6 +255,10 @@ private:
                 m_elements = 0; // a new child of the root counts its own elements
             if (m_depth >= KTContactXML::MaxDepth || ++m_elements > KTContactXML::MaxElementsPerItem)
                 return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
+            m_texts.push_back({r.name() == QLatin1String("Image") || r.name() == QLatin1String("ImageItem")
+                                   ? KTContactXML::MaxPictureTextLength
+                                   : KTContactXML::MaxTextLength,
+                               r.lineNumber()});
             if (++m_depth == 1) {
                 m_rootName = r.name().toString();
                 return true;
@@ -272,6 +282,7 @@ private:
         }
         case QXmlStreamReader::EndElement: {
             const int closing = m_depth--;
+            m_texts.pop_back();
             if (closing == 1) {
                 m_rootClosed = true;
                 return true;
@@ -297,6 +308,13 @@ private:
             return true;
         }
         case QXmlStreamReader::Characters:
+            // The root's text (the blanks between its items) is not kept.
+            if (m_depth >= 2) {
+                TextRoom &room = m_texts.back();
+                if (r.text().size() > room.left)
+                    return tooLong(room.line);
+                room.left -= r.text().size();
+            }
             if (!m_stack.empty())
                 m_stack.back()->text += r.text();
             return true;
@@ -311,7 +329,14 @@ private:
     bool m_buildItems = true;
     bool m_isItem = false; // counting: the root's child being read is an item
     QXmlStreamReader m_reader;
-    vp::xml::AttributeScan m_scan;
+    // Each piece of markup or text is bounded before the stream reader holds
+    // it; the text each open element may still take, and its line, after.
+    vp::xml::AttributeScan m_scan{vp::xml::MaxAttributesPerElement, KTContactXML::MaxPictureTextLength + 4096};
+    struct TextRoom {
+        qsizetype left;
+        qint64 line;
+    };
+    std::vector<TextRoom> m_texts;
     std::unique_ptr<XmlElement> m_item; // the root's child being read
     std::vector<XmlElement *> m_stack;  // its open elements
     TextPool m_pool;
@@ -862,6 +887,10 @@ void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory:
     c->setValueForKey(1, QStringLiteral("printStatus"));
 }
 
+// The longest line (up to a line end or a tag's end) of a file read line by
+// line: the longest piece of markup or text, three bytes a character.
+constexpr qint64 MaxLineBytes = 3 * (KTContactXML::MaxPictureTextLength + 4096);
+
 // The encoding of a document by its first bytes: Shift_JIS when they say so,
 // else the declared one.
 vp::Encoding documentEncoding(const QByteArray &head)
@@ -906,9 +935,14 @@ KTCSVImportResult KTContactXML::importFromContactXMLFile(const QString &path, co
     file.close();
     // Pieces end after a tag as well as at line ends: a document may be one line.
     const auto pieces = [&](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>');
+        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>',
+                                            MaxLineBytes);
     };
-    return importItems(documentEncoding(head), pieces, QFileInfo(path).fileName(), progress);
+    const QString name = QFileInfo(path).fileName();
+    KTCSVImportResult result;
+    KTCMCSVFiles::refuseOutOfMemory(name, &result.error,
+                                    [&] { result = importItems(documentEncoding(head), pieces, name, progress); });
+    return result;
 }
 
 KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,

@@ -99,6 +99,8 @@ QString lineLabel(const KTVCard &card, const KTVCardLine &l)
 // The largest picture a card may carry (a contact's picture is a few
 // hundred kilobytes); a larger one is left out.
 constexpr qsizetype MaxPictureBytes = 8 * 1024 * 1024;
+static_assert(KTVCardParser::MaxBinaryValueLength > MaxPictureBytes * 4 / 3 + 4096 + 1024,
+              "the parser keeps every picture line the converter takes");
 
 KTVCardLine line(const QString &name, const QString &value)
 {

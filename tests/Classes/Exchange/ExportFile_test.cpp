@@ -234,9 +234,9 @@ TEST_F(ExportFile, TheFullCSVExportImportsBackFieldByField)
     }
 }
 
-// Files read piece by piece have no size cap; only a file held whole (an
-// encoding that cannot be cut at line ends, or a line that never ends) is
-// refused past the read cap, with the program's message.
+// Files read piece by piece (UTF-16 too) have no size cap; only a file held
+// whole (an encoding that cannot be cut at line ends) is refused past the read cap,
+// with the program's message, and a line that never ends, naming it.
 TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
 {
     struct CapGuard {
@@ -251,11 +251,12 @@ TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
         const char *name;
         vp::Encoding encoding;
         QString text;
-        bool read;
+        QString refusal; // empty: read
     } cases[] = {
-        {"lines.csv", vp::Encoding::UTF8, text, true},
-        {"whole.csv", vp::Encoding::Unicode, text, false},
-        {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), false},
+        {"lines.csv", vp::Encoding::UTF8, text, {}},
+        {"utf16.csv", vp::Encoding::Unicode, text, {}},
+        {"whole.csv", vp::Encoding::ISO2022JP, text, u"「whole.csv」は大きすぎて読み込めません。"_qs},
+        {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), u"「endless.csv」の 1 行目が長すぎて読み込めません。"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,13 +271,8 @@ TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
         in.setPieceBytes(4096);
         const KTCSVImportResult result =
             in.importFromCSVFile(file, c.encoding, KTCSV::assignmentFromTitles({u"姓"_qs, u"名"_qs}));
-        if (c.read) {
-            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
-            EXPECT_EQ(result.contacts.size(), 20000);
-        } else {
-            EXPECT_EQ(result.error, u"「%1」は大きすぎて読み込めません。"_qs.arg(QString::fromLatin1(c.name)));
-            EXPECT_TRUE(result.contacts.isEmpty());
-        }
+        EXPECT_EQ(result.error, c.refusal);
+        EXPECT_EQ(result.contacts.size(), c.refusal.isEmpty() ? 20000 : 0);
     }
 }
 

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -18,9 +21,28 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun run(const QStringList &args)
+// Under AddressSanitizer the shadow memory alone passes any address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceIsLimitable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSpaceIsLimitable = false;
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+
+// addressSpace: the tool's address-space limit in bytes (0: none).
+ToolRun run(const QStringList &args, qint64 addressSpace = 0)
 {
     QProcess p;
+    if (addressSpace > 0)
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{rlim_t(addressSpace), rlim_t(addressSpace)};
+            setrlimit(RLIMIT_AS, &limit);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     p.setProcessEnvironment(env);
@@ -289,6 +311,64 @@ TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
         EXPECT_EQ(status.captured(1).at(i), expected) << year;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("お歳暮\\c御礼"))) << text.toStdString();
+}
+
+// One value longer than any field keeps, in each format the tool reads, and
+// a line without a line end longer than any record: each file is refused
+// with a message naming its line, at once, and no book is made.
+TEST(BookExchangeTool, AValueOrLineLongerThanAnyFieldIsRefusedAndNoBookIsMade)
+{
+    QTemporaryDir dir;
+    const QByteArray folded = QByteArray("x").repeated(70 * 1000).replace(QByteArray("x").repeated(70),
+                                                                         QByteArray("x").repeated(70) + "\r\n ");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *line;
+    } cases[] = {
+        {"field.csv", "姓,名,備考1\r\n山田,太郎,\"" + QByteArray("あいうえお\r\n").repeated(3000) + "\"\r\n", "2 行目"},
+        {"line.csv", "姓,名\r\n山田," + QByteArray("a").repeated(7 * 1024 * 1024), "2 行目"},
+        {"note.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" + folded + "\r\nEND:VCARD\r\n", "4 行目"},
+        {"text.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem><PersonName>"
+         "<PersonNameItem><LastName>" + QByteArray("山田\n").repeated(20000) +
+             "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n</ContactXML>\n",
+         "3 行目"},
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name)), book = dir.filePath(QStringLiteral("Book.vrb29"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const ToolRun in = run({QStringLiteral("import"), file, book});
+        EXPECT_EQ(in.exitCode, 1) << c.name << ": " << in.err.toStdString();
+        EXPECT_TRUE(in.err.contains(QString::fromUtf8(c.line)) && in.err.contains(QStringLiteral("長すぎ")))
+            << c.name << ": " << in.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(book)) << c.name;
+    }
+}
+
+// A line of a gigabyte that never ends (a sparse file: nothing is written
+// but its start) is refused with its line named by a tool whose address
+// space is a third of the file: the reader holds no more than a line may take.
+TEST(BookExchangeTool, AGigabyteLineIsRefusedInBoundedMemory)
+{
+    if (!addressSpaceIsLimitable)
+        GTEST_SKIP() << "the address space cannot be limited under AddressSanitizer";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("endless.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,\"");
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    }
+    const ToolRun in = run({QStringLiteral("import"), file, book}, qint64(384) << 20);
+    EXPECT_EQ(in.exitCode, 1) << in.err.toStdString();
+    EXPECT_TRUE(in.err.contains(QStringLiteral("「endless.csv」の 2 行目が長すぎて読み込めません。"))) << in.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 } // namespace
