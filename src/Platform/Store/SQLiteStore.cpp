@@ -43,6 +43,7 @@
 #include "ContextAccess.h"
 #include "DeferredEntities.h"
 #include "ReadCancel.h"
+#include "ReadGatePass.h"
 #include "RowSteps.h"
 #include "Platform/Store/StoreErrors.h"
 #include "SQLiteSchema.h"
@@ -1066,10 +1067,13 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         sqlite3_busy_handler(h, busyUnlessCancelled, &busyTimeoutMs);
     else
         sqlite3_busy_timeout(h, busyTimeoutMs);
-    // Looked at every so many rows.
+    // Looked at as the read starts and every so many rows after.
     quint32 rowsRead = 0;
     auto cancelled = [&]() {
-        if ((++rowsRead & 1023) != 0 || !ReadCancel::requested())
+        if ((rowsRead++ & 1023) != 0 || !ReadCancel::watched())
+            return false;
+        StoreReadGate::pass();
+        if (!ReadCancel::requested())
             return false;
         setError(error, storeFileError(StoreError::PersistentStoreOperation,
                                        QStringLiteral("The read of “%1” was stopped.").arg(path), path));
@@ -1087,6 +1091,8 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
     if (plan.first && !readUserMetadata(h, path, &outcome->user, error))
         return false;
     if (!exec(h, QStringLiteral("BEGIN"), path, error, false))
+        return false;
+    if (cancelled())
         return false;
     outcome->uuid = info.uuid;
     outcome->nextKey = info.nextKey;
@@ -1453,6 +1459,8 @@ struct Writer {
         for (int i : attrs)
             if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem, &keep))
                 return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
+        if (ones.empty())
+            return true;
         const auto &rels = ContextAccess::relations(o);
         for (int i : ones) {
             ManagedObject *t = rels[size_t(i)].one;
@@ -1578,7 +1586,10 @@ struct Writer {
         const EntityDescription *e = o->entity();
         const bool known = ContextAccess::hasCommittedValues(o);
         const auto *oldRels = ContextAccess::committedRelations(o);
-        const auto &rels = ContextAccess::relations(o);
+        // Relationships unchanged since the read have nothing to write: the
+        // deferred rows they may lead to are not read for them.
+        const auto &rels = known && !ContextAccess::relationsChanged(o) ? ContextAccess::slotsAsRead(o)
+                                                                        : ContextAccess::relations(o);
         std::vector<int> attrs, ones;
         for (int i : storedAttributes(e)) {
             const QVariant now = o->attributeValueAt(i);
