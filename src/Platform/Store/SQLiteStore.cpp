@@ -765,6 +765,9 @@ struct PassPlan {
     bool first = false;
     std::vector<char> now;
     std::vector<char> later;
+    // A later pass: the file's change counter the rows read before came
+    // with (none: not known).
+    std::optional<quint32> changeCounter;
 };
 
 // The open: everything but the deferred entities.
@@ -1033,7 +1036,22 @@ struct ReadOutcome {
     QVariantMap user;
     qint64 nextKey = 1;
     qint64 maxKey = 0;
+    std::optional<quint32> changeCounter;
 };
+
+// The change counter of the file's header, which every write transaction
+// of a rollback-journal file moves on, read through the connection's own
+// file (any VFS): inside a read transaction it names the version read.
+std::optional<quint32> fileChangeCounter(sqlite3 *h)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    if (file->pMethods->xRead(file, bytes, 4, 24) != SQLITE_OK)
+        return std::nullopt;
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+}
 
 // The busy handler of a read that can be stopped: it waits for a locked file
 // in short steps up to the store's busy timeout, and gives up at once when
@@ -1094,6 +1112,13 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         return false;
     if (cancelled())
         return false;
+    // The version this read sees, fixed by its first look into the file: a
+    // later pass over another version than the open's would mix the two.
+    if (!exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"), path, error, false))
+        return false;
+    outcome->changeCounter = fileChangeCounter(h);
+    if (!plan.first && plan.changeCounter && outcome->changeCounter && *plan.changeCounter != *outcome->changeCounter)
+        return setError(error, notAStoreError(path, QStringLiteral("the file was changed by another program since it was opened")));
     outcome->uuid = info.uuid;
     outcome->nextKey = info.nextKey;
     if (sized)
@@ -1234,8 +1259,9 @@ bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
 
 bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
 {
-    const PassPlan plan = deferredPass ? laterPass(context.model(), m_options.deferredEntities, {})
-                                       : openingPass(context.model(), m_options.deferredEntities);
+    PassPlan plan = deferredPass ? laterPass(context.model(), m_options.deferredEntities, {})
+                                 : openingPass(context.model(), m_options.deferredEntities);
+    plan.changeCounter = m_changeCounter;
     ContextSink sink(context, plan);
     ReadOutcome outcome;
     auto sized = [&context, deferredPass](qint64 nextKey) {
@@ -1248,6 +1274,8 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
         return false;
     sink.linkAll();
     finishRead(deferredPass, outcome.maxKey, outcome.nextKey, outcome.uuid, outcome.user);
+    if (!deferredPass)
+        m_changeCounter = outcome.changeCounter;
     if (deferredPass)
         m_options.deferredEntities.clear();
     return true;
@@ -1272,9 +1300,10 @@ PersistentStore::DeferredRowsReader SQLiteStore::deferredRowsReader(std::shared_
     // Everything the reading needs, copied: it may run while this store
     // changes on its own thread.
     return [shared = std::move(model), path = m_path, options = m_options, identifier = m_identifier,
-            only]() -> DeferredRows {
+            counter = m_changeCounter, only]() -> DeferredRows {
         auto detached = std::make_shared<DetachedRows>();
         detached->plan = laterPass(*shared, options.deferredEntities, only);
+        detached->plan.changeCounter = counter;
         ReadOutcome outcome;
         Error error;
         if (!readRows(*shared, path, options, identifier, detached->plan, *detached, {}, &outcome, &error))
@@ -1727,6 +1756,8 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         return fail();
     if (!exec(h, QStringLiteral("COMMIT"), m_path, error))
         return fail();
+    // The version this save made is the one later reads of deferred rows see.
+    m_changeCounter = fileChangeCounter(h);
     makePrivateFile(m_path); // a file of an earlier run may still be readable by others
     m_schemaChecked = true;
     return true;

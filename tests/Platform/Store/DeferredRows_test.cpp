@@ -616,3 +616,33 @@ TEST_F(DeferredRows, EveryWayToReadDeferredRowsChecksItsThread)
         EXPECT_TRUE(reported.empty());
     }
 }
+
+TEST_F(DeferredRows, AFileChangedByAnotherProgramSinceTheOpenIsNotMixedIn)
+{
+    EventLoop loop;
+    // Read here or on a worker: the rows of another version are refused
+    // with the store's error, and the context keeps what it read.
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "on a worker" : "here");
+        auto c = open(deferring());
+        rawSql(path(), onWorker ? "UPDATE Phone SET number = 'changed on a worker' WHERE _pk = (SELECT MIN(_pk) FROM Phone)"
+                                : "UPDATE Phone SET number = 'changed' WHERE _pk = (SELECT MIN(_pk) FROM Phone)");
+        if (onWorker) {
+            ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+            EXPECT_EQ(loop.untilLoaded(*c), 1);
+        }
+        Error error;
+        EXPECT_FALSE(c->loadDeferredObjects(&error));
+        EXPECT_FALSE(error.isNull());
+        EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+        EXPECT_FALSE(c->save());
+    }
+    // The context's own save is no other version.
+    auto c = open(deferring());
+    person(*c, 1)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+    ASSERT_TRUE(c->save());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    EXPECT_TRUE(c->loadDeferredObjects());
+    EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
+}
