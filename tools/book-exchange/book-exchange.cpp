@@ -88,9 +88,10 @@ bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
     } else {
         book.makeEmpty();
     }
-    // Root record, default groups and record numbers, as the window has them.
+    // Root record, default groups and record numbers, as the window has
+    // them, and the contacts the window reads after it shows.
     book.setupAfterLoad();
-    return true;
+    return book.loadContacts(error);
 }
 
 int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsizetype added)
@@ -246,6 +247,8 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return fail(error.localizedDescription());
     book.setupAfterLoad();
+    if (!book.loadContacts(&error))
+        return fail(error.localizedDescription());
     if (format == Format::VCard21 || format == Format::VCard30 || format == Format::VCard) {
         const bool v21 = format == Format::VCard21;
         if (!v21)

@@ -74,6 +74,8 @@ int main(int argc, char **argv)
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
     book.setupAfterLoad();
+    if (!book.loadContacts(&error))
+        return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
 
     KTCMContactListPrintSetting setting = KTCMListPrintSetup::printSettingForBook(&book);
     if (preset >= 0) {

@@ -119,8 +119,6 @@ int main(int argc, char *argv[])
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
     registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
-    // A book's window shows at once; its contacts are read beside it.
-    KTCMMainWindow::setLoadsContactsAfterWindow(true);
     // Comma and tab text, vCard and XML address files open as new books, in
     // the encoding the open panel names (or the one the file shows).
     KTCMImportDocumentReader::registerImportReaders([&controller] {

@@ -619,6 +619,9 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
 {
     if (m_viewModes->swallowsCommand(command, action))
         return true; // the command is off in this mode
+    // A command runs over every contact: while they load it waits for them.
+    if (m_document && !m_document->contactsAreInFor(command))
+        return false;
     return vp::WindowController::performCommand(command, action);
 }
 
