@@ -221,7 +221,11 @@ TEST_P(StoreRoundTrip, BadFilesGiveClearErrorsAndStayUntouched)
         EXPECT_FALSE(ctx) << f.what;
         EXPECT_EQ(error.domain(), QString::fromLatin1(CocoaErrorDomain)) << f.what;
         EXPECT_EQ(error.code(), FileReadCorruptFileError) << f.what;
-        EXPECT_FALSE(error.localizedDescription().isEmpty());
+        // Told in Japanese, naming the file, whichever reader found the damage.
+        if (error.code() == FileReadCorruptFileError) {
+            EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("壊れている"))) << f.what;
+            EXPECT_TRUE(error.localizedFailureReason().contains(QFileInfo(path()).fileName())) << f.what;
+        }
         EXPECT_FALSE(PersistentStore::metadataForStoreAtPath(path()).ok()) << f.what;
         EXPECT_EQ(fileHash(path()), before) << f.what;
     }
