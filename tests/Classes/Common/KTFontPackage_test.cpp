@@ -185,6 +185,10 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     error = {};
     EXPECT_FALSE(KTCryptorUtil::installFont(&error));
     EXPECT_FALSE(error.isNull());
+    // Said in Japanese, naming the entry.
+    const QString told = error.localizedDescription() + error.localizedFailureReason();
+    EXPECT_TRUE(told.contains(QStringLiteral("展開できません"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("../../escaped.ttf"))) << told.toStdString();
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.ttf")));
     EXPECT_FALSE(QFile::exists(QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("escaped.ttf"))));
     EXPECT_TRUE(temporaryLeft().isEmpty());
