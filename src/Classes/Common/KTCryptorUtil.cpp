@@ -13,6 +13,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -163,11 +168,23 @@ namespace {
 // that no deciphered archive stays behind.
 class TemporaryFontFolder {
 public:
-    TemporaryFontFolder() : m_folder(QStringLiteral("font")) { m_folder.setAutoRemove(false); }
+    TemporaryFontFolder() : m_folder(QStringLiteral("font"))
+    {
+        m_folder.setAutoRemove(false);
+        // Held while the installation runs: another start sees the folder in
+        // use and leaves it alone.
+        if (m_folder.isValid()) {
+            m_lock = ::open(QFile::encodeName(m_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_lock >= 0)
+                ::flock(m_lock, LOCK_EX | LOCK_NB);
+        }
+    }
     ~TemporaryFontFolder()
     {
         if (m_folder.isValid() && !KTCryptorUtil::cleanTemporaryDirectory(m_folder.path()))
             QDir(m_folder.path()).removeRecursively();
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
     TemporaryFontFolder(const TemporaryFontFolder &) = delete;
     TemporaryFontFolder &operator=(const TemporaryFontFolder &) = delete;
@@ -178,12 +195,39 @@ public:
 
 private:
     vp::PrivateTemporaryDirectory m_folder;
+    int m_lock = -1;
 };
 
 } // namespace
 
+int KTCryptorUtil::removeStaleFontFolders()
+{
+    const QString runtime = vp::Paths::runtimeDirectory();
+    const QRegularExpression pattern(QStringLiteral("^font-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    for (const QString &name : QDir(runtime).entryList({QStringLiteral("font-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString folder = QDir(runtime).filePath(name);
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Another installation holds its folder locked while it runs.
+        const bool stale = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && QDir(folder).removeRecursively()) {
+            KTLogInfo(QStringLiteral("A font installation folder left by an earlier start was removed: %1").arg(folder));
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool KTCryptorUtil::installFont(vp::Error *error)
 {
+    removeStaleFontFolders();
     vp::Error failure;
     if (!needsFontInstallationWithError(&failure)) {
         if (!failure.isNull())
