@@ -58,10 +58,10 @@ bool KTCryptorUtil::fontDirectoryExists(vp::Error *error)
         return false;
     if (!info.isDir())
         return vp::setError(error, errorWithCode(FontDirectoryError,
-                                                 QStringLiteral("Font directory is existed but is file : %1").arg(path)));
+                                                 QStringLiteral("フォントのフォルダ %1 がファイルになっています。").arg(path)));
     if (!writable(path))
         return vp::setError(error, errorWithCode(FontDirectoryError,
-                                                 QStringLiteral("Font directory is existed but not writable : %1").arg(path)));
+                                                 QStringLiteral("フォントのフォルダ %1 に書き込めません。").arg(path)));
     return true;
 }
 
@@ -95,7 +95,7 @@ bool KTCryptorUtil::createDirectory(const QString &path, vp::Error *error)
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.contains(QStringLiteral("..")))
         return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                 QStringLiteral("For security reason, dirname .. is not permitted. : %1").arg(path)));
+                                                 QStringLiteral("安全のため、“..”を含むフォルダ %1 は作成しません。").arg(path)));
     QString step = path.startsWith(QLatin1Char('/')) ? QString() : QDir::currentPath();
     for (const QString &part : parts) {
         const QString parent = step.isEmpty() ? QStringLiteral("/") : step;
@@ -104,13 +104,12 @@ bool KTCryptorUtil::createDirectory(const QString &path, vp::Error *error)
         if (info.exists()) {
             if (!info.isDir())
                 return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                         QStringLiteral("The directory is existed but is file : %1").arg(step)));
+                                                         QStringLiteral("フォルダ %1 がファイルになっています。").arg(step)));
             continue;
         }
         if (!writable(parent))
             return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                     QStringLiteral("The directory counld not be created because parent directory is not writavle : %1")
-                                                         .arg(step)));
+                                                     QStringLiteral("フォルダ %1 を作成できません。その親フォルダに書き込めません。").arg(step)));
         if (!QDir().mkdir(step))
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                                  QStringLiteral("フォルダ %1 を作成できません。").arg(step)));
@@ -128,8 +127,16 @@ QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *
     const QString password =
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString();
     const QString archive = QDir(folder).filePath(QFileInfo(package).completeBaseName() + QStringLiteral(".zip"));
-    if (!KTCryptor::decryptFilePath(package, archive, password, error))
+    vp::Error failure;
+    if (!KTCryptor::decryptFilePath(package, archive, password, &failure)) {
+        // The cipher's own names (English) stay with the error as its cause.
+        vp::setError(error, vp::Error(failure.domain(), failure.code(),
+                                      QStringLiteral("フォントパッケージ“%1”を復号できません。パッケージが壊れているか、"
+                                                     "このアプリケーションのものではありません。")
+                                          .arg(QFileInfo(package).fileName()),
+                                      {{QString::fromLatin1(vp::UnderlyingErrorKey), failure.localizedDescription()}}));
         return {};
+    }
     return archive;
 }
 
@@ -238,7 +245,7 @@ bool KTCryptorUtil::installFont(vp::Error *error)
         return false;
     const TemporaryFontFolder temporary;
     if (!temporary.isValid())
-        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1")
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("作業用のフォルダを %1 に作成できません。")
                                                                   .arg(vp::Paths::runtimeDirectory())));
     // A missing package is a failure: the fonts folder holds none of the
     // program's fonts, and nothing was installed.
@@ -247,7 +254,7 @@ bool KTCryptorUtil::installFont(vp::Error *error)
         return false;
     const QString unpacked = QDir(temporary.path()).filePath(QStringLiteral("Fonts"));
     if (!QDir().mkdir(unpacked))
-        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(unpacked)));
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("作業用のフォルダ %1 を作成できません。").arg(unpacked)));
     // In-process, refusing entries that leave the folder, links and bombs.
     QStringList written;
     if (!KTZipExtractor::extract(archive, unpacked, &written, error))

@@ -182,6 +182,8 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     error = {};
     EXPECT_FALSE(KTCryptorUtil::installFont(&error));
     EXPECT_EQ(error.domain(), QStringLiteral("KTCryptorErrorDomain"));
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("フォントパッケージ“.font-package-1.0.ktmg”を復号できません。")))
+        << error.localizedDescription().toStdString();
     EXPECT_TRUE(temporaryLeft().isEmpty()) << "a failed installation left its temporary folder";
 
     // A package whose archive leaves its folder.
