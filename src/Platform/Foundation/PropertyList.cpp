@@ -31,8 +31,6 @@ namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01.
 constexpr double ReferenceEpochOffset = 978307200.0;
-// Dates further than this from 2001 (about 3 million years) are not dates.
-constexpr double MaxReferenceSeconds = PropertyList::MaxReferenceSeconds;
 
 Error corrupt(const QString &reason)
 {
