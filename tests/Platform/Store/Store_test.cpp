@@ -509,7 +509,8 @@ TEST(SQLiteStore, LeavesNoJournalBesideTheFileAndRefusesLockedFiles)
     Error error;
     EXPECT_FALSE(ctx->save(&error));
     EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);
-    EXPECT_TRUE(error.localizedDescription().contains("in use")) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("ほかのプログラムが使用中です")))
+        << error.localizedDescription().toStdString();
     auto reader = newContext();
     EXPECT_FALSE(reader->addStore(StoreType::SQLite, path, options, &error));
     EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);

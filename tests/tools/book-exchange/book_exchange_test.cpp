@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct ToolRun {
@@ -68,6 +70,31 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
 
 // A book whose table carries a REPLACE conflict clause of its own (a save
 // replaced the other contacts) is refused as damaged and left as it was.
+// A book another program holds locked is refused at once, in Japanese, saying
+// it is in use, and no export file is made.
+TEST(BookExchangeTool, ABookInUseByAnotherProgramIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  out = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,太郎\r\n");
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ToolRun refused = run({QStringLiteral("export"), book, out});
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("ファイル“Book.vrb29”は、ほかのプログラムが使用中です。")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST(BookExchangeTool, ABookWithTableClausesOfItsOwnIsRefusedAndLeftAlone)
 {
     QTemporaryDir dir;
