@@ -38,7 +38,7 @@ namespace {
 // Why the XML reader stopped, in the user's words and with where: the
 // reader's own text is English, and for a character XML never holds (a NUL)
 // it names none.
-QString readProblem(const QXmlStreamReader &r)
+QString xmlProblem(const QXmlStreamReader &r)
 {
     const QString at = QStringLiteral("%1 行目 %2 文字目").arg(r.lineNumber()).arg(r.columnNumber());
     if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
@@ -247,7 +247,7 @@ private:
             if (!m_final || m_rootClosed)
                 return true;
         }
-        return r.hasError() ? fail(readProblem(r)) : true;
+        return r.hasError() ? fail(xmlProblem(r)) : true;
     }
     bool token()
     {
