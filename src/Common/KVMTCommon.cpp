@@ -191,7 +191,8 @@ vp::Error KVMTCommon::loadFile(QString *text, const QString &path, bool deleting
         KVMTLogDebug(QStringLiteral("END"));
         return error;
     }
-    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024);
+    // Not followed either when a link comes between the check and the read.
+    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024, vp::FileIO::Links::NotFollowed);
     if (read.ok()) {
         if (text)
             *text = QString::fromUtf8(read.bytes);

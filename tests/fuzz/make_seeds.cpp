@@ -309,6 +309,9 @@ int main(int argc, char **argv)
             KTContactXML xml;
             xml.setManagedObjectContext(&book);
             seed("contactxml", "book.xml", xml.exportToContactXML().toUtf8());
+            // A NUL inside an element: refused, naming its line.
+            seed("contactxml", "nul.xml",
+                 QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\0</ContactXMLItem>\n</ContactXML>\n", 84));
             xml.setEncode(vp::Encoding::ShiftJIS);
             seed("contactxml", "book-sjis.xml",
                  vp::TextEncoding::encode(xml.exportToContactXML(), vp::Encoding::ShiftJIS, nullptr, true));

@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "Platform/Foundation/FileIO.h"
 #include "RenderTool.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <cerrno>
 
 namespace {
 
@@ -32,12 +35,15 @@ QString copyInto(const QString &path, QSaveFile &output)
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
     QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty())
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        errno = 0;
         if (output.write(block) != block.size())
-            return output.errorString();
+            return errno ? vp::FileIO::writeProblem(errno) : output.errorString();
+    }
     if (in.error() != QFileDevice::NoError)
         return in.errorString();
-    return output.commit() ? QString() : output.errorString();
+    QString problem;
+    return vp::FileIO::commitAtomically(output, &problem) ? QString() : problem;
 }
 
 const vp::CommandLineUsage kUsage{
@@ -108,7 +114,11 @@ int main(int argc, char **argv)
     // The PDF is drawn into a private folder and replaces the output only
     // once it is whole: rows of the book that a card reads for the first time
     // and finds damaged fail the run, and the output stays as it was.
-    QSaveFile output(outputPath);
+    QString refused;
+    const QString target = vp::FileIO::outputTarget(outputPath, &refused);
+    if (target.isEmpty())
+        return tool.failure(refused);
+    QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly))
         return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.errorString()));
     QTemporaryDir scratch;

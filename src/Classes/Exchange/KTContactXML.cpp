@@ -35,6 +35,19 @@
 
 namespace {
 
+// Why the XML reader stopped, in the user's words and with where: the
+// reader's own text is English, and for a character XML never holds (a NUL)
+// it names none.
+QString xmlProblem(const QXmlStreamReader &r)
+{
+    const QString at = QStringLiteral("%1 行目 %2 文字目").arg(r.lineNumber()).arg(r.columnNumber());
+    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QStringLiteral("XML が %1 で途中で終わっています。").arg(at);
+    if (r.error() == QXmlStreamReader::CustomError)
+        return QStringLiteral("%1: %2").arg(at, r.errorString());
+    return QStringLiteral("XML として読めない内容が %1 にあります。").arg(at);
+}
+
 const char *const kLocations[3] = {"home", "office", "etc"};
 const char *const kUsages[3] = {"Private", "Official", "Others"};
 
@@ -240,7 +253,7 @@ private:
             if (!m_final || m_rootClosed)
                 return true;
         }
-        return r.hasError() ? fail(r.errorString()) : true;
+        return r.hasError() ? fail(xmlProblem(r)) : true;
     }
     bool token()
     {

@@ -194,7 +194,7 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
     const QString name = QFileInfo(path).fileName();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return storeFileError(StoreError::PersistentStoreTimeout,
-                              QStringLiteral("The file “%1” is in use by another program.").arg(name), path);
+                              QStringLiteral("ファイル“%1”は、ほかのプログラムが使用中です。").arg(name), path);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
         return storeFileError(writing ? FileWriteNoPermissionError : FileReadNoPermissionError,
                               QStringLiteral("You don't have permission to %1 the file “%2”.")
@@ -202,7 +202,7 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
                               path);
     if (primary == SQLITE_FULL)
         return storeFileError(FileWriteOutOfSpaceError,
-                              QStringLiteral("The file “%1” could not be saved: the disk is full.").arg(name), path);
+                              QStringLiteral("ファイル“%1”を保存できません。ディスクに空きがありません。").arg(name), path);
     if (primary == SQLITE_CANTOPEN)
         return storeFileError(writing ? FileWriteUnknownError : FileReadUnknownError,
                               QStringLiteral("The file “%1” could not be opened.").arg(name), path);

@@ -298,4 +298,26 @@ TEST(ContactXMLReader, HostileDocumentsAreRefused)
     }
 }
 
+// A document the reader cannot take says so in Japanese with its line: a NUL
+// (for which the stream reader's own text names nothing) and a cut end.
+TEST(ContactXMLReader, AnUnreadableDocumentNamesItsLineInJapanese)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"a NUL", QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\0</ContactXMLItem>\n</ContactXML>\n", 84),
+         QStringLiteral("XML として読めない内容が 3 行目")},
+        {"a cut end", QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\n"), QStringLiteral("途中で終わっています")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlBook b;
+        QString message;
+        EXPECT_TRUE(b.read(c.bytes, &message).isEmpty());
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
+    }
+}
+
 } // namespace

@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -187,6 +191,41 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile)
     QString message;
     EXPECT_FALSE(KTCMCSVFiles::writeText(path(u"missing/book.csv"_qs), u"a"_qs, vp::Encoding::UTF8, &message));
     EXPECT_EQ(message, nowhere.message());
+}
+
+// A full disk is told as such, and a link another user put in a sticky folder
+// everyone may write is not followed: the file it names keeps its bytes.
+// Both need root (a small file system; a link of another owner).
+TEST_F(ExportFile, AFullDiskAndAnotherUsersLinkAreToldAndNothingIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const QString small = path(u"small"_qs);
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        KTExportFile file(small + u"/book.csv"_qs, vp::Encoding::UTF8);
+        bool written = true;
+        for (int i = 0; i < 40000 && written; ++i)
+            written = file.write(u"山田,太郎\r\n"_qs);
+        EXPECT_FALSE(written && file.commit());
+        EXPECT_EQ(file.message(), u"「book.csv」に書き出せません: ディスクに空きがありません。"_qs);
+    }
+    EXPECT_TRUE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ::umount(QFile::encodeName(small).constData());
+
+    const QString open = path(u"open"_qs), own = path(u"own.txt"_qs), link = path(u"open/book.csv"_qs);
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    ASSERT_TRUE(vp::FileIO::writeAtomically(own, "own bytes"));
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    KTExportFile planted(link, vp::Encoding::UTF8);
+    EXPECT_FALSE(planted.write(u"a\r\n"_qs) && planted.commit());
+    EXPECT_EQ(planted.message(),
+              u"“book.csv”は他のユーザーが置いたリンクです。安全のため、このリンクの先には書き出しません。"_qs);
+    EXPECT_EQ(fileBytes(own), QByteArray("own bytes"));
 }
 
 // The program's own full CSV export, read back into an empty book, gives

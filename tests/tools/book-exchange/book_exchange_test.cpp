@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -90,6 +95,80 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
 
 // A book whose table carries a REPLACE conflict clause of its own (a save
 // replaced the other contacts) is refused as damaged and left as it was.
+// A book another program holds locked is refused at once, in Japanese, saying
+// it is in use, and no export file is made.
+TEST(BookExchangeTool, ABookInUseByAnotherProgramIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  out = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,太郎\r\n");
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ToolRun refused = run({QStringLiteral("export"), book, out});
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("ファイル“Book.vrb29”は、ほかのプログラムが使用中です。")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// An export onto a full disk says so, and one through a link another user put
+// in a sticky folder everyone may write is refused, the file it names left
+// as it was. Needs root (a small file system; a link of another owner).
+TEST(BookExchangeTool, AnExportOntoAFullDiskOrThroughAnotherUsersLinkIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray rows("姓,名\r\n");
+        for (int i = 0; i < 2000; ++i)
+            rows += "山田,太郎" + QByteArray::number(i) + "\r\n";
+        f.write(rows);
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+
+    const QString open = dir.filePath(QStringLiteral("open")), own = dir.filePath(QStringLiteral("own.txt"));
+    const QString link = open + QStringLiteral("/out.csv");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("own bytes");
+    }
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    const ToolRun planted = run({QStringLiteral("export"), book, link});
+    EXPECT_EQ(planted.exitCode, 1);
+    EXPECT_TRUE(planted.err.contains(QStringLiteral("他のユーザーが置いたリンク"))) << planted.err.toStdString();
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("own bytes"));
+
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const ToolRun full = run({QStringLiteral("export"), book, small + QStringLiteral("/out.csv")});
+    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains(QStringLiteral("ディスクに空きがありません。"))) << full.err.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(BookExchangeTool, ABookWithTableClausesOfItsOwnIsRefusedAndLeftAlone)
 {
     QTemporaryDir dir;
