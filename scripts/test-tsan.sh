@@ -7,9 +7,10 @@
 # their tests and no others through ctest. A data race, a lock-order
 # inversion or a misused lock fails the test it comes from
 # (TSAN_OPTIONS halt_on_error, exitcode). VP_TSAN_JOBS bounds the build's
-# parallel jobs (all processors unless set); arguments go to ctest. Only reports that begin inside
-# Qt's own code, which is not built for ThreadSanitizer and whose locks and
-# atomics it cannot see, are suppressed (scripts/sanitizer/tsan.supp).
+# parallel jobs (all processors unless set); arguments go to ctest. Only
+# reports that arise inside Qt's own code, which is not built for
+# ThreadSanitizer and whose locks and atomics it cannot see, are suppressed
+# (scripts/sanitizer/tsan.supp), each by a Qt function.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VP_TSAN_BUILD_DIR:-$top/build-tsan}"
@@ -41,6 +42,11 @@ if [ -z "$suites" ]; then
 fi
 
 # A report stops the program with exit code 66, so that its test fails.
+# The memory that library calls (malloc, memcpy, memmove) touch is not
+# judged (ignore_interceptors_accesses): inside Qt they copy and free
+# buffers that Qt's own locks, invisible here, keep apart. The locks and
+# thread hand-offs those calls make stay visible, as do the loads and stores
+# of the project's own code.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_interceptors_accesses=1}:suppressions=$top/scripts/sanitizer/tsan.supp"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 . "$top/scripts/test-home.sh"
