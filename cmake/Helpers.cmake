@@ -129,7 +129,7 @@ function(vp_add_test name)
     list(APPEND properties COST ${ARG_COST})
     # Under the sanitizers these long walks over whole data sets take many
     # times longer than the default time-out allows on a busy machine.
-    if(VP_SANITIZE)
+    if(VP_ANY_SANITIZER)
       list(APPEND properties TIMEOUT 2700)
     endif()
   endif()
