@@ -24,3 +24,16 @@ if(VP_RELEASE_FLAGS AND NOT VP_SANITIZE)
   # compilers use the last mapping that matches).
   add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
 endif()
+
+# The run path the build tree's programs and libraries find its libraries
+# by: relative to themselves in a release build, as the linker's build ID
+# covers it and survives the install's rewrite of the run path, so that the
+# build folder's name does not change the installed files.
+if(VP_RELEASE_FLAGS)
+  set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+  set(VP_LIBRARY_BUILD_RPATH "$ORIGIN")
+  set(VP_PLUGIN_BUILD_RPATH "$ORIGIN/../..")
+else()
+  set(VP_LIBRARY_BUILD_RPATH "${CMAKE_BINARY_DIR}/lib")
+  set(VP_PLUGIN_BUILD_RPATH "${CMAKE_BINARY_DIR}/lib")
+endif()
