@@ -37,15 +37,15 @@ const vp::CommandLineUsage kUsage{
     "book-exchange",
     "import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]\n"
     "export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]",
-    "Adds the contacts of a CSV, tab-text, vCard or XML address file (or of an address book\n"
-    "of the earlier binary releases) to an address book, made when it does not exist yet;\n"
-    "or writes an address book as one of those files. Runs without a display.",
-    "  --format FORMAT  csv, tsv, xml, vcard or old (import); csv, tsv, vcard21, vcard30\n"
-    "                   or xml (export); by default taken from the file's extension\n"
-    "  --encoding NAME  the text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); the\n"
-    "                   import guesses it when left out, the export writes Shift_JIS\n",
-    "  0  done;  1  a file cannot be read or written, or holds too many contacts;\n"
-    "  2  wrong arguments\n"};
+    "CSV、タブ区切りテキスト、vCard、XML の住所ファイル（または以前のバイナリ版の住所録）の\n"
+    "連絡先を住所録に加える（住所録がなければ作る）。または、住所録をそれらのファイルの\n"
+    "いずれかとして書き出す。画面なしで動く。",
+    "  --format FORMAT  読み込みは csv、tsv、xml、vcard、old、書き出しは csv、tsv、vcard21、\n"
+    "                   vcard30、xml; 省略するとファイルの拡張子から決める\n"
+    "  --encoding NAME  文字コード（Shift_JIS、UTF-8、EUC-JP、UTF-16 など）; 省略すると\n"
+    "                   読み込みは推測し、書き出しは Shift_JIS で書く\n",
+    "  0  完了;  1  ファイルを読めない・書けない、または連絡先が多すぎる;\n"
+    "  2  引数の誤り\n"};
 
 int wrongCall(const QString &problem) { return vp::usageError(kUsage, problem.toStdString()); }
 

@@ -49,12 +49,12 @@ QString copyInto(const QString &path, QSaveFile &output)
 const vp::CommandLineUsage kUsage{
     "design-render",
     "DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]",
-    "Prints the design once per addressee of the address book (label sheets for a label\n"
-    "design) into one PDF, through the program's print path and without a display.",
-    "  --group NAME  only the contacts of a tag, a folder or a system group\n"
-    "                (smart, search and duplicates groups are refused)\n"
-    "  --limit N     at most N addressees\n",
-    "  0  printed;  1  a file cannot be read or written;  2  wrong arguments\n"};
+    "住所録の宛先ごとにデザインを一枚ずつ（ラベルのデザインならラベル用紙に）一つの PDF に\n"
+    "印刷する。プログラムと同じ印刷の経路を通り、画面なしで動く。",
+    "  --group NAME  タグ、フォルダ、システムグループの連絡先だけ\n"
+    "                （スマート、検索、重複のグループは受け付けない）\n"
+    "  --limit N     宛先は最大 N 件\n",
+    "  0  印刷した;  1  ファイルを読めない・書けない;  2  引数の誤り\n"};
 
 } // namespace
 
