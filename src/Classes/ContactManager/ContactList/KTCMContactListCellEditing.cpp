@@ -307,11 +307,12 @@ void KTCMContactListCellEditing::editEnded(const QModelIndex &cell, QWidget *edi
     const int visual = m_outline->header()->visualIndex(cell.column());
     const QPersistentModelIndex at(cell);
     QLineEdit *line = qobject_cast<QLineEdit *>(editor);
-    // Tab out of a postal-code cell looks the typed code up; the look-up
-    // writes the code and the address, or the typed text is written as it
-    // stands and Tab goes on.
+    // Tab out of a postal-code cell looks the code typed in this edit up; the
+    // look-up writes the code and the address, or the typed text is written
+    // as it stands and Tab goes on. A cell passed through untouched keeps the
+    // contact's own address.
     if ((move == Move::Next || move == Move::Previous) && n && n->kind == KTCMListNode::Contact && line
-        && m_postal->looksUpWhenLeaving(id, line->text())) {
+        && line->isModified() && m_postal->looksUpWhenLeaving(id, line->text())) {
         const QString typed = line->text();
         m_outline->closeCellEditor(false);
         QPointer<KTCMListTableView> self(&m_list);
