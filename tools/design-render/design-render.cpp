@@ -14,6 +14,7 @@
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "RenderTool.h"
 
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <cstdio>
 
 namespace {
 
@@ -101,6 +104,11 @@ int main(int argc, char **argv)
                                .arg(group));
         book->selectGroupID(g->groupID());
     }
+    // The sender items print the senders of the user's settings: without
+    // any, the cards print without a sender, which the user should know.
+    if (design.sender().hasSenderItem() && vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")).isEmpty())
+        std::fprintf(stderr, "design-render: %s\n",
+                     QStringLiteral("設定に差出人が登録されていないため、差出人なしで印刷します。").toLocal8Bit().constData());
     QList<ContactXMLItem *> addressees = book->arrangedContacts();
     if (limit >= 0 && addressees.size() > limit)
         addressees = addressees.mid(0, limit);
