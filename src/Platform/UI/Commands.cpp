@@ -28,11 +28,16 @@ constexpr const char *CommandProperty = "vpCommand";
 // the active window itself, else the front window.
 QWidget *chainStart()
 {
-    if (QWidget *focus = QApplication::focusWidget())
+    // While a window comes to the front its activation is handled before the
+    // keyboard focus moves into it: the focus still in another window does
+    // not speak for the active one (a popup keeps its own focus).
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *active = QApplication::activeWindow();
+    if (focus && (!active || focus->window() == active || focus->window()->windowType() == Qt::Popup))
         return focus;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return nullptr;
+    if (active)
+        return active->focusWidget() ? active->focusWidget() : active;
+    return focus;
 }
 
 } // namespace
