@@ -117,7 +117,40 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
         m_host->presentError(error);
     if (changed)
         m_host->synchronizeViews();
+    // A new contact waits at the end of the list until its name or reading
+    // is written; then it takes its place in the list's order, once the edit
+    // has ended, and editing goes on in the cell it went on to.
+    if (changed && contact == m_commands->addedContact() && namesOrReadings().contains(identifier)) {
+        m_commands->forgetAddedContact();
+        QPointer<KTCMListTableView> self(&m_list);
+        QMetaObject::invokeMethod(&m_list, [this, self] {
+            if (!self)
+                return;
+            const QModelIndex at = m_outline->editedCell();
+            const KTCMListNode *n = at.isValid() && m_outline->indexWidget(at) ? m_model->nodeForIndex(at) : nullptr;
+            ContactXMLItem *edited = n && n->kind == KTCMListNode::Contact ? n->contact : nullptr;
+            const QString column = edited ? m_model->columns().value(at.column()) : QString();
+            m_rows->reload();
+            if (edited && m_rows->displayedContacts().contains(edited)) {
+                m_selection->selectContacts({edited});
+                const QModelIndex again = m_model->indexForContact(edited, int(m_model->columns().indexOf(column)));
+                if (again.isValid() && (again.flags() & Qt::ItemIsEditable))
+                    editCell(again);
+            }
+        }, Qt::QueuedConnection);
+    }
     return changed;
+}
+
+const QStringList &KTCMContactListCellEditing::namesOrReadings()
+{
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const QString &name : KTCMAutoRubyTextView::listTableColumnIdentifiers())
+            out << name << KTCMAutoRubyTextView::rubyColumnIdentifierFromColumnIdentifier(name);
+        return out;
+    }();
+    return keys;
 }
 
 bool KTCMContactListCellEditing::writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier,
