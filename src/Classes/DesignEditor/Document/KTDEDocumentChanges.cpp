@@ -15,8 +15,9 @@ void KTDEDocumentChanges::updateChangeCount(int kind)
         --m_changeCount;
         break;
     case ChangeCleared:
+        // A save keeps the undo history, as the book's does; a revert
+        // removes the actions itself.
         m_changeCount = 0;
-        m_undoManager.removeAllActions();
         break;
     default:
         break;

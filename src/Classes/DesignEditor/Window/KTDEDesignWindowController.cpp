@@ -40,6 +40,7 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Application.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -321,11 +322,20 @@ void KTDEDesignWindowController::documentWillSaveWithSaveOperation(KTDEDocument 
         c->editing().endEditing();
     m_modes->endStampMode();
     m_modes->forceEndHandPenMode();
-    vp::UndoManager *um = document.undoManager();
-    um->disableUndoRegistration();
-    if (KTDEDesignView *c = canvas())
-        c->designItemController()->clearSelection();
-    um->enableUndoRegistration();
+    // The steps made so far are saved: their event's group closes now, so
+    // that its end does not mark the saved design edited again.
+    if (document.undoManager() && document.undoManager()->groupingLevel() == 1)
+        document.undoManager()->processEndOfEvent();
+    // The save writes the design without a selection, outside the undo
+    // history; the user's selection comes back once it is written.
+    KTDEDesignView *c = canvas();
+    const QList<KTDEObject *> selected = c ? c->designItemController()->setSelectionAside() : QList<KTDEObject *>();
+    if (selected.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, selected, doc = &document] {
+        if (KTDEDesignView *view = canvas(); view && designDocument() == doc)
+            view->designItemController()->putSelectionBack(selected);
+    });
 }
 
 vp::UndoManager *KTDEDesignWindowController::windowWillReturnUndoManager()

@@ -719,3 +719,34 @@ TEST_F(DesignWindowUse, TheFormatBarsFieldsCommitToTheItemTheyWereTypedFor)
     }
     EXPECT_EQ(found, 2);
 }
+
+// Ctrl+S keeps the undo history and the selection, as the book keeps its
+// history across a save: Ctrl+Z then takes the last step back.
+TEST_F(DesignWindowUse, ASaveKeepsTheUndoHistoryAndTheSelection)
+{
+    const QString path = blankDesignCopy(QStringLiteral("save-undo.vrd29"));
+    KTDEDesignWindowController *w = openDesign(path);
+    ASSERT_TRUE(w);
+    KTDEDesignView *canvas = w->canvas();
+    KTDEDocument &design = *w->designDocument();
+    const qsizetype itemsBefore = design.graphics().size();
+    KTDETextArea *item = newText(w->window());
+    ASSERT_TRUE(item);
+    type("kept");
+    press(Qt::Key_Escape);
+    ASSERT_EQ(canvas->designItemController()->selectedGraphics(), QList<KTDEObject *>{item});
+    const QString step = design.undoManager()->undoActionName();
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->document()->isDocumentEdited());
+    EXPECT_EQ(canvas->designItemController()->selectedGraphics(), QList<KTDEObject *>{item});
+    ASSERT_TRUE(design.undoManager()->canUndo()) << "the save emptied the undo history";
+    EXPECT_EQ(design.undoManager()->undoActionName(), step) << "the save named a step of its own";
+    canvas->setFocus();
+    for (int i = 0; i < 4 && design.graphics().size() > itemsBefore; ++i) {
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(design.graphics().size(), itemsBefore) << "Ctrl+Z took the new text back";
+    EXPECT_TRUE(w->document()->isDocumentEdited());
+}
