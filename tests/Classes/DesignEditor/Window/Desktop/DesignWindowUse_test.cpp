@@ -411,15 +411,24 @@ TEST_F(DesignWindowUse, TheTextBeingEditedKeepsItsEditingKeys)
              type("X");
          },
          "山田Xはなこ"},
-        {"Ctrl+Z undoes the last typing and the text stays edited",
+        {"Ctrl+Z takes back the whole run of typing, as the menu names it, and the text stays edited",
          [] {
-             type("abc");
-             QCoreApplication::processEvents();
-             type("d");
+             type("UVW");
              QCoreApplication::processEvents();
              press(Qt::Key_Z, Qt::ControlModifier);
+             type("Z");
          },
-         "abc"},
+         "Z"},
+        {"A run of typing ends where the caret moves away: Ctrl+Z takes back only the last one",
+         [] {
+             type("ab");
+             press(Qt::Key_Backspace);
+             type("c");
+             press(Qt::Key_Home);
+             type("X");
+             press(Qt::Key_Z, Qt::ControlModifier);
+         },
+         "ac"},
         {"Delete and Backspace remove characters, not the item",
          [] {
              type("abcd");
