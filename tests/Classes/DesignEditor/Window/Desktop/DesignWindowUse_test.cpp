@@ -28,6 +28,7 @@
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QApplication>
@@ -758,4 +759,35 @@ TEST_F(DesignWindowUse, ASaveKeepsTheUndoHistoryAndTheSelection)
     }
     EXPECT_EQ(design.graphics().size(), itemsBefore) << "Ctrl+Z took the new text back";
     EXPECT_TRUE(w->document()->isDocumentEdited());
+}
+
+// Clicks on an inspector's arrows, then Ctrl+Z: the key takes back what
+// 編集 ▸ 取り消す takes back.
+TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackAsTheMenuDoes)
+{
+    const QString path = blankDesignCopy(QStringLiteral("stepper-undo.vrd29"));
+    KTDEDesignWindowController *w = openDesign(path);
+    ASSERT_TRUE(w);
+    KTDETextArea *item = newText(w->window());
+    ASSERT_TRUE(item);
+    type("step");
+    press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QAbstractSpinBox *stepper = nullptr;
+    for (auto *box : w->window()->findChildren<QAbstractSpinBox *>(QStringLiteral("itemWidthStepper")))
+        if (box->isVisible())
+            stepper = box;
+    ASSERT_TRUE(stepper) << "no width arrows shown for the selected text";
+    const double before = item->bounds().width();
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
+        QCoreApplication::processEvents();
+    }
+    const double stepped = item->bounds().width();
+    ASSERT_GT(stepped, before);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_LT(item->bounds().width(), stepped) << "Ctrl+Z took nothing back";
 }
