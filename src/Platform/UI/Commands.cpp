@@ -8,6 +8,7 @@
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vp {
@@ -250,6 +252,18 @@ void CommandRouter::watchMenu(QMenu *menu)
         return;
     menu->setProperty("vpWatched", true);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    // A command's action stands in the menus of several windows, and the
+    // accessibility layer keeps one item for it, made for the first menu
+    // that showed it: when that menu goes, the others would offer an item
+    // without a name. Such items are dropped, to be made anew for the menus
+    // that remain.
+    connect(menu, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            for (QAction *a : std::as_const(m_actions))
+                if (QAccessibleInterface *item = QAccessible::queryAccessibleInterface(a); item && !item->isValid())
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        });
+    });
 }
 
 QMenuBar *CommandRouter::makeMenuBar(QWidget *parent)
