@@ -1,8 +1,6 @@
 // The change count and content generation of a design document.
 #include "Classes/DesignEditor/Document/KTDEDocumentChanges.h"
 
-#include "Platform/Foundation/UndoManager.h"
-
 void KTDEDocumentChanges::updateChangeCount(int kind)
 {
     if (kind != ChangeCleared)
