@@ -1,14 +1,15 @@
 // book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]
 // book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]
 //
-// Import adds the records of a CSV or tab-text file (its columns assigned by
-// their titles), the cards of a vCard file or the contacts of an XML address
+// Import adds the records of a CSV or tab-text file (its columns assigned as the
+// import panel assigns them: by their titles, then by what they hold), the cards of a vCard file or the contacts of an XML address
 // format file or the records of an address book of the earlier binary
 // releases (recognised by their signature) to the book (a new book when it
 // does not exist yet). Export writes every item of every contact with a title
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
+#include "Classes/Exchange/KTCMAutoAssignCSV.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTVCardImport.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -188,13 +190,14 @@ int importOld(const QString &file, const QString &bookPath)
     });
 }
 
-// The title record of a delimited file, read no further than its end.
-bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QStringList *titles, vp::Encoding *used,
-                 QString *message)
+// The leading records of a delimited file that the automatic assignment
+// looks at, read no further than them.
+bool leadingRecords(const QString &file, QChar delimiter, vp::Encoding encoding, QList<QStringList> *records,
+                    vp::Encoding *used, QString *message)
 {
-    KTCSVSplitter::Incremental splitter(delimiter, [titles](QStringList &record) {
-        *titles = record;
-        return false;
+    KTCSVSplitter::Incremental splitter(delimiter, [records](QStringList &record) {
+        *records << record;
+        return records->size() < KTCMAutoAssignCSV::SampledRecords;
     });
     if (!KTCMCSVFiles::readTextPieces(file, encoding, [&](QStringView piece) { return splitter.feed(piece); }, used,
                                       message, KTCMCSVFiles::DefaultPieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
@@ -208,6 +211,27 @@ bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QS
     return true;
 }
 
+// Names on the standard error the columns the assignment leaves unread, by
+// number and title.
+void reportUnreadColumns(const QList<QStringList> &records, const KTCSV::Assignment &assignment)
+{
+    qsizetype columns = 0;
+    for (const QStringList &record : records)
+        columns = std::max(columns, record.size());
+    QStringList unread;
+    for (int c = 1; c <= columns; ++c) {
+        bool assigned = false;
+        for (const QList<int> &taken : assignment)
+            assigned = assigned || taken.contains(c);
+        if (assigned)
+            continue;
+        const QString title = records.value(0).value(c - 1).trimmed();
+        unread << (title.isEmpty() ? QStringLiteral("%1 列目").arg(c) : QStringLiteral("%1 列目「%2」").arg(c).arg(title));
+    }
+    if (!unread.isEmpty())
+        std::fprintf(stderr, "book-exchange: 読み込まない列: %s\n", unread.join(QStringLiteral("、")).toLocal8Bit().constData());
+}
+
 int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encoding encoding)
 {
     KTCMAddressBook book;
@@ -216,14 +240,18 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     if (!openBook(book, bookPath, &error))
         return fail(error.localizedDescription());
     const QChar delimiter = tab ? u'\t' : u',';
-    QStringList titles;
+    QList<QStringList> records;
     QString message;
     vp::Encoding used = encoding;
-    if (!titleRecord(file, delimiter, encoding, &titles, &used, &message))
+    if (!leadingRecords(file, delimiter, encoding, &records, &used, &message))
         return fail(message);
-    const KTCSV::Assignment assignment = KTCSV::assignmentFromTitles(titles);
-    if (assignment.isEmpty())
+    // The import panel's automatic assignment: the titles, then what the
+    // columns hold.
+    // The tool imports files with a title record only.
+    if (KTCSV::assignmentFromTitles(records.value(0)).isEmpty())
         return fail(QStringLiteral("1 行目に項目名（姓、名、自宅住所1 など）がありません。"));
+    const KTCSV::Assignment assignment = KTCMAutoAssignCSV::assign(records);
+    reportUnreadColumns(records, assignment);
     KTCSV csv;
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(QString(delimiter));

@@ -15,6 +15,7 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "RenderTool.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -107,6 +109,11 @@ int main(int argc, char **argv)
                                .arg(group));
         book->selectGroupID(g->groupID());
     }
+    // The sender items print the senders of the user's settings: without
+    // any, the cards print without a sender, which the user should know.
+    if (design.sender().hasSenderItem() && vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")).isEmpty())
+        std::fprintf(stderr, "design-render: %s\n",
+                     QStringLiteral("設定に差出人が登録されていないため、差出人なしで印刷します。").toLocal8Bit().constData());
     QList<ContactXMLItem *> addressees = book->arrangedContacts();
     if (limit >= 0 && addressees.size() > limit)
         addressees = addressees.mid(0, limit);

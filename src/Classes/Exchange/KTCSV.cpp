@@ -15,6 +15,7 @@
 #include "SocialItem.h"
 #include "URLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -155,7 +156,7 @@ QString plain(const QVariant &v)
 QString dateText(const QVariant &v, const QString &format)
 {
     const QDateTime d = v.toDateTime();
-    return d.isValid() ? d.toLocalTime().date().toString(format) : QString();
+    return d.isValid() ? KTDateUtil::dayOf(d).toString(format) : QString();
 }
 
 // "山田　太郎" / "山田 花 子 太郎" -> family, middle, given.
@@ -394,12 +395,32 @@ bool KTCSV::exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &o
 
 KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)
 {
+    // The items' own titles first, then the common titles for the columns and
+    // items left: a column titled "姓かな" keeps its item before "せい" could.
+    // Common titles count in a record of two titles or more, so that a first
+    // record of data holding one such word ("メモ") is not taken for titles.
     Assignment a;
+    QList<bool> taken(titles.size(), false);
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString key = KTCSVItemKeys::keyForTitle(titles.at(i));
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
             a[key] << int(i + 1);
+            taken[i] = true;
+        }
     }
+    Assignment common;
+    qsizetype matched = a.size();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QString key = taken.at(i) ? QString() : KTCSVItemKeys::keyForCommonTitle(titles.at(i));
+        // A slot item takes further columns; any other item one only.
+        if (key.isEmpty() || (!key.endsWith(QLatin1String("Items")) && (a.contains(key) || common.contains(key))))
+            continue;
+        common[key] << int(i + 1);
+        ++matched;
+    }
+    if (matched >= 2)
+        for (auto it = common.cbegin(); it != common.cend(); ++it)
+            a[it.key()] << it.value();
     return a;
 }
 

@@ -68,7 +68,8 @@ public:
     void setProgressHandler(KTImportProgressHandler handler) { m_progress = std::move(handler); }
     // The size of the blocks a file is read in (tests use small ones).
     void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
-    // The assignment that matches the titles of a title record to item keys.
+    // The assignment that matches the titles of a title record to item keys:
+    // the items' own titles, then the titles commonly given them.
     static Assignment assignmentFromTitles(const QStringList &titles);
 
     static QString checkTelType(const QString &number);

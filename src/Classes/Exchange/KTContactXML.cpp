@@ -595,7 +595,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(common, QStringLiteral("Suffix"), text(c, QStringLiteral("honorificName")));
     const QDateTime birth = c->dateOfBirth();
     out += extensionItem(common, QStringLiteral("Birthday"),
-                         birth.isValid() ? birth.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+                         birth.isValid() ? KTDateUtil::dayOf(birth).toString(QStringLiteral("yyyy-MM-dd")) : QString());
     const QString sex = text(c, QStringLiteral("sex"));
     out += extensionItem(common, QStringLiteral("Gender"),
                          sex == u"男" ? QStringLiteral("Male") : (sex == u"女" ? QStringLiteral("Female") : QString()));
@@ -629,7 +629,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                                  joint->isToPrintAtIndex(k - 1) ? QStringLiteral("1") : QStringLiteral("0"));
             const QDateTime d = joint->dateOfBirthAtIndex(k);
             if (d.isValid()) {
-                const QDate day = d.toLocalTime().date();
+                const QDate day = KTDateUtil::dayOf(d);
                 const bool omitted = KTDateUtil::hasOmitYear(d);
                 out += extensionItem(extended, QStringLiteral("X-BirthDay") + n,
                                      day.toString(omitted ? QStringLiteral("MM-dd") : QStringLiteral("yyyy-MM-dd")));

@@ -8,6 +8,7 @@
 #include "KTImportSlots.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include <QDate>
 #include <QUrl>
@@ -210,7 +211,7 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
     }
     const QDateTime birth = c->dateOfBirth();
     if (birth.isValid())
-        card.lines << line(u"BDAY"_qs, birth.toLocalTime().date().toString(Qt::ISODate));
+        card.lines << line(u"BDAY"_qs, KTDateUtil::dayOf(birth).toString(Qt::ISODate));
     QStringList memo;
     for (int i = 1; i <= 5; ++i)
         memo << text(c, u"memoLine%1"_qs.arg(i));

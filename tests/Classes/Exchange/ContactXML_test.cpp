@@ -2,6 +2,7 @@
 // generated books in UTF-8 and Shift_JIS, the forms of other writers, and
 // documents that must be refused.
 #include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
@@ -168,7 +169,7 @@ TEST(ContactXMLRoundTrip, GeneratedBooksComeBackFieldByField)
             }
             EXPECT_EQ(contacts[i]->dateOfBirth().isValid(), read[i]->dateOfBirth().isValid());
             if (contacts[i]->dateOfBirth().isValid()) {
-                EXPECT_EQ(contacts[i]->dateOfBirth().toLocalTime().date(), read[i]->dateOfBirth().toLocalTime().date());
+                EXPECT_EQ(KTDateUtil::dayOf(contacts[i]->dateOfBirth()), KTDateUtil::dayOf(read[i]->dateOfBirth()));
             }
         }
     }

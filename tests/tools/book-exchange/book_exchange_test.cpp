@@ -39,8 +39,9 @@ constexpr bool addressSpaceIsLimitable = true;
 constexpr bool addressSpaceIsLimitable = true;
 #endif
 
-// addressSpace: the tool's address-space limit in bytes (0: none).
-ToolRun run(const QStringList &args, qint64 addressSpace = 0)
+// timeZone: the tool's TZ (empty: this process's); addressSpace: the tool's
+// address-space limit in bytes (0: none).
+ToolRun run(const QStringList &args, const QString &timeZone = QString(), qint64 addressSpace = 0)
 {
     QProcess p;
     if (addressSpace > 0)
@@ -50,6 +51,8 @@ ToolRun run(const QStringList &args, qint64 addressSpace = 0)
         });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!timeZone.isEmpty())
+        env.insert(QStringLiteral("TZ"), timeZone);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VP_BOOK_EXCHANGE), args);
     p.waitForFinished(120000);
@@ -91,6 +94,88 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
     const ToolRun refused = run({QStringLiteral("import"), bad.fileName(), book});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_FALSE(refused.err.isEmpty());
+}
+
+// A CSV file with the titles people commonly give its columns imports as the
+// window's import panel assigns them, and the tool names the column it does
+// not read.
+TEST(BookExchangeTool, CommonTitlesImportAsThePanelAssignsThem)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  tsv = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名,せい,めい,郵便番号,住所1,住所2,電話番号,色\n"
+                               "山田,太郎,やまだ,たろう,100-0001,東京都千代田区千代田,1-1,03-1234-5678,赤\n"
+                               "佐藤,花子,さとう,はなこ,530-0001,大阪府大阪市北区梅田,2-2,06-1111-2222,青\n")
+                    .toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(in.out.trimmed(), QStringLiteral("2"));
+    EXPECT_TRUE(in.err.contains(QStringLiteral("9 列目「色」"))) << in.err.toStdString();
+    EXPECT_FALSE(in.err.contains(QStringLiteral("せい"))) << in.err.toStdString();
+    const ToolRun out = run({QStringLiteral("export"), book, tsv, QStringLiteral("--format"), QStringLiteral("tsv"),
+                             QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    QFile f(tsv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    const QStringList titles = lines.at(0).split(u'\t');
+    QString yamada;
+    for (const QString &line : lines)
+        if (line.startsWith(QStringLiteral("\"山田\"")))
+            yamada = line;
+    const QStringList values = yamada.split(u'\t');
+    ASSERT_EQ(values.size(), titles.size());
+    const auto valueOf = [&](const char16_t *title) {
+        return values.value(titles.indexOf(u'"' + QString::fromUtf16(title) + u'"'));
+    };
+    EXPECT_EQ(valueOf(u"姓かな"), QStringLiteral("\"やまだ\""));
+    EXPECT_EQ(valueOf(u"名かな"), QStringLiteral("\"たろう\""));
+    EXPECT_EQ(valueOf(u"自宅〒"), QStringLiteral("\"100-0001\""));
+    EXPECT_EQ(valueOf(u"自宅住所1"), QStringLiteral("\"東京都千代田区千代田\""));
+    EXPECT_EQ(valueOf(u"自宅住所2"), QStringLiteral("\"1-1\""));
+    EXPECT_TRUE(valueOf(u"自宅電話").contains(QStringLiteral("03-1234-5678"))) << valueOf(u"自宅電話").toStdString();
+}
+
+// A birthday is a day without a time: a book made in Japan exports the same
+// days under any time zone, as CSV, vCard and XML.
+TEST(BookExchangeTool, BirthdaysExportAsTheSameDayUnderEveryTimeZone)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名,誕生日,連名,連名誕生日\n山田,太郎,2013/04/28,花子,2000.01.01\n").toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book}, QStringLiteral("Asia/Tokyo"));
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    const struct {
+        const char *format, *extension;
+        QStringList days;
+    } formats[] = {{"csv", "csv", {QStringLiteral("2013/04/28"), QStringLiteral("2000.01.01")}},
+                   {"vcard30", "vcf", {QStringLiteral("BDAY:2013-04-28")}},
+                   {"xml", "xml", {QStringLiteral("2013-04-28"), QStringLiteral("2000-01-01")}}};
+    for (const char *zone : {"Asia/Tokyo", "UTC", "America/Los_Angeles"}) {
+        for (const auto &f : formats) {
+            const QString out = dir.filePath(QStringLiteral("out-%1.%2").arg(QString::fromLatin1(zone).replace(u'/', u'-'),
+                                                                         QString::fromLatin1(f.extension)));
+            const ToolRun r = run({QStringLiteral("export"), book, out, QStringLiteral("--format"),
+                                   QString::fromLatin1(f.format), QStringLiteral("--encoding"), QStringLiteral("UTF-8")},
+                                  QString::fromLatin1(zone));
+            ASSERT_EQ(r.exitCode, 0) << zone << " " << f.format << ": " << r.err.toStdString();
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QString &day : f.days)
+                EXPECT_TRUE(text.contains(day)) << zone << " " << f.format << ": " << day.toStdString();
+        }
+    }
 }
 
 // A book whose table carries a REPLACE conflict clause of its own (a save
@@ -444,7 +529,7 @@ TEST(BookExchangeTool, AGigabyteLineIsRefusedInBoundedMemory)
         f.write("姓,名\r\n山田,\"");
         ASSERT_TRUE(f.resize(qint64(1) << 30));
     }
-    const ToolRun in = run({QStringLiteral("import"), file, book}, qint64(384) << 20);
+    const ToolRun in = run({QStringLiteral("import"), file, book}, QString(), qint64(384) << 20);
     EXPECT_EQ(in.exitCode, 1) << in.err.toStdString();
     EXPECT_TRUE(in.err.contains(QStringLiteral("「endless.csv」の 2 行目が長すぎて読み込めません。"))) << in.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(book));

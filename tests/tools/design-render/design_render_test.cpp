@@ -210,6 +210,23 @@ TEST_F(DesignRenderTest, MakeDesignRunsHeadlessAndLaysOutAnAddressSide)
     }
 }
 
+// Settings without a sender print a design's sender items empty: the run
+// says so and still prints; a design without sender items prints silently.
+TEST_F(DesignRenderTest, CardsWithoutASenderInTheSettingsAreNamedOnTheStandardError)
+{
+    const QString card = dir.filePath(QStringLiteral("made.vrd29"));
+    const ToolRun made = run(QStringLiteral(VP_MAKE_DESIGN), {card, QStringLiteral("--layout"), QStringLiteral("address-side")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const ToolRun withSender = render({card, book, pdf, QStringLiteral("--limit"), QStringLiteral("1")});
+    EXPECT_EQ(withSender.exitCode, 0) << withSender.err.toStdString();
+    EXPECT_TRUE(withSender.err.contains(QStringLiteral("差出人なしで印刷します"))) << withSender.err.toStdString();
+    EXPECT_EQ(pdfreadback::readPages(pdf).size(), 1);
+    const ToolRun plain = render({design, book, pdf, QStringLiteral("--limit"), QStringLiteral("1")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_FALSE(plain.err.contains(QStringLiteral("差出人"))) << plain.err.toStdString();
+}
+
 TEST_F(DesignRenderTest, BadFilesAndArgumentsGiveAClearMessage)
 {
     const QString pdf = dir.filePath(QStringLiteral("x.pdf"));

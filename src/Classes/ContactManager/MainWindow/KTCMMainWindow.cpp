@@ -734,6 +734,12 @@ bool KTCMMainWindow::shouldCloseWithChanges()
                                                    displayName()),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                         documentWindow() ? documentWindow() : QApplication::activeWindow());
+        // Worded as every other close question of the program.
+        box.setObjectName(QStringLiteral("SaveChangesQuestion"));
+        box.setInformativeText(QStringLiteral("保存しないと、変更内容は失われます。"));
+        box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+        box.button(QMessageBox::Cancel)->setText(vp::localizedString(QStringLiteral("Cancel")));
         // While another alert is up on the window the question is not raised: the window stays.
         vp::Application *app = vp::Application::instance();
         const int r = app && box.parentWidget() ? app->runSheet(&box, box.parentWidget()) : box.exec();
