@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 
+#include <iterator>
+
 KTCMContactListModel::KTCMContactListModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_root = std::make_unique<KTCMListNode>();
@@ -230,8 +232,9 @@ void KTCMContactListModel::TreeFollower::followChildren(KTCMListNode &present, K
     for (const auto &[first, last] : diff.insertions) {
         if (counted)
             m.beginInsertRows(parentIndex, first, last);
-        for (int k = first; k <= last; ++k)
-            old.insert(old.begin() + k, std::move(now[size_t(k)]));
+        // The run goes in at once: row by row, every insertion would move the rows after it.
+        old.insert(old.begin() + first, std::make_move_iterator(now.begin() + first),
+                   std::make_move_iterator(now.begin() + last + 1));
         present.renumberChildren();
         if (counted)
             m.endInsertRows();

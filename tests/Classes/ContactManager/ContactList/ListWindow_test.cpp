@@ -32,6 +32,7 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowListModes.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -893,4 +894,54 @@ TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"やり直す"_qs);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, item(u"undo:"_qs)));
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"「%1」をやり直す"_qs.arg(name));
+}
+
+TEST(ListWindow, SelectAllDeleteAndUndoInASectionedOrganizedList)
+{
+    ListWindow w(60);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    // Sections by reading, organizations grouped: rows under many parents.
+    w.controller->listModes().changeSectionMode(1);
+    w.controller->listModes().changeOrganizationMode(true);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 60);
+    w.outline()->setFocus();
+    QTest::keyClick(w.outline(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+    // The window and the list name every contact, in the order shown.
+    EXPECT_EQ(w.book()->selectedContacts(), shown);
+    EXPECT_EQ(w.list->selectedContacts(), shown);
+    // The selection holds runs of rows, not a range per contact.
+    int parents = 0;
+    const std::function<void(const KTCMListNode &)> count = [&](const KTCMListNode &n) {
+        if (!n.children.empty() && n.kind != KTCMListNode::Contact)
+            ++parents;
+        for (const auto &c : n.children)
+            count(*c);
+    };
+    count(*w.list->model()->root());
+    EXPECT_LE(w.outline()->selectionModel()->selection().size(), parents);
+
+    // A second select-all from the window's side keeps the rows' selection whole.
+    w.list->selectContacts(shown);
+    EXPECT_LE(w.outline()->selectionModel()->selection().size(), parents);
+    EXPECT_EQ(w.book()->selectedContacts(), shown);
+
+    // Delete of all asks once; 取り消す brings every contact back in its place.
+    int asked = 0;
+    KTPanel::setModalRunner([&asked](QMessageBox &box) -> QAbstractButton * {
+        ++asked;
+        return box.buttons().value(0); // OK
+    });
+    QTest::keyClick(w.outline(), Qt::Key_Delete);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w.book()->contacts().isEmpty());
+    EXPECT_TRUE(w.list->displayedContacts().isEmpty());
+    EXPECT_TRUE(w.book()->selectedContacts().isEmpty());
+    w.book()->undoManager()->processEndOfEvent();
+    w.outline()->setFocus();
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
+    EXPECT_EQ(w.book()->contacts().size(), 60);
+    EXPECT_EQ(w.list->displayedContacts(), shown);
 }
