@@ -311,6 +311,12 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
             reload();
     });
     connect(m_view, &KTCMNoDisclosureOutlineView::badgeClicked, this, &KTCMDetailListViewController::toggleOrganization);
+    // Opening or closing an organization shows or hides selected members
+    // without a change of the selection: the window hears what shows now.
+    connect(m_view, &QTreeView::expanded, this, [this] { pushChosenSelection(); });
+    connect(m_view, &QTreeView::collapsed, this, [this] { pushChosenSelection(); });
+    // A list chosen before it showed speaks for the window once it shows.
+    m_pane->installEventFilter(this);
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
 
@@ -562,10 +568,16 @@ void KTCMDetailListViewController::reload()
         selectContacts(remembered);
     else
         selectByContactlistSelections(records);
-    // Nothing of the former selection is left: the first contact row.
-    if (m_view->selectionModel()->selectedRows().isEmpty())
-        if (const QModelIndex first = firstSelectableContact(true); first.isValid())
+    // Nothing of the former selection is left: the first contact row, or
+    // the row of its closed organization, which stands for its members (a
+    // row out of sight would show as selected only once it opens).
+    if (m_view->selectionModel()->selectedRows().isEmpty()) {
+        QModelIndex first = firstSelectableContact(true);
+        if (first.isValid() && !KTOutlineView::itemHasRow(m_view, first))
+            first = first.parent();
+        if (first.isValid())
             selectOnly(first);
+    }
     pushChosenSelection();
     updateIndexView();
 }
@@ -880,6 +892,13 @@ void KTCMDetailListViewController::pushSelection()
 {
     if (!m_pushing)
         m_host->setSelectedContacts(selectedContacts());
+}
+
+bool KTCMDetailListViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pane && event->type() == QEvent::Show)
+        pushChosenSelection();
+    return QObject::eventFilter(watched, event);
 }
 
 void KTCMDetailListViewController::pushChosenSelection()

@@ -141,6 +141,9 @@ signals:
     // The index strip's sections changed (after every rebuild).
     void indexViewUpdated(const QStringList &letters);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void pushSelection();
     // After the list chose rows itself (a rebuild, a delete), the window
