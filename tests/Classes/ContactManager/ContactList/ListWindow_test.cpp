@@ -945,3 +945,44 @@ TEST(ListWindow, SelectAllDeleteAndUndoInASectionedOrganizedList)
     EXPECT_EQ(w.book()->contacts().size(), 60);
     EXPECT_EQ(w.list->displayedContacts(), shown);
 }
+
+TEST(ListWindow, AHeaderClickInASectionedListKeepsTheSelectionAndTheCurrentRowOnTheirContacts)
+{
+    ListWindow w(40);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    // Sections by reading: the rows move under many parents at once.
+    w.controller->listModes().changeSectionMode(0);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 40);
+    const QList<ContactXMLItem *> chosen {shown[1], shown[17], shown[38]};
+    w.list->selectContacts(chosen);
+    const QModelIndex current = w.outline()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    ContactXMLItem *currentContact = w.list->model()->nodeForIndex(current)->contact;
+    const auto sectionOf = [&](ContactXMLItem *c) {
+        return w.list->model()->nodeForIndex(w.list->model()->indexForContact(c))->parent;
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        w.clickHeader(u"postCode"_qs);
+        const QList<ContactXMLItem *> sorted = w.list->displayedContacts();
+        ASSERT_EQ(QSet<ContactXMLItem *>(sorted.begin(), sorted.end()), QSet<ContactXMLItem *>(shown.begin(), shown.end()));
+        // Within each section the postal codes follow the column.
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            if (sectionOf(sorted[i]) != sectionOf(sorted[i - 1]))
+                continue;
+            const QString a = sorted[i - 1]->valueForKey(u"postCode"_qs).toString();
+            const QString b = sorted[i]->valueForKey(u"postCode"_qs).toString();
+            EXPECT_LE(ascending ? QString::localeAwareCompare(a, b) : QString::localeAwareCompare(b, a), 0) << i;
+        }
+        // The rows selected and the current row are those of the same contacts.
+        const QList<ContactXMLItem *> selected = w.list->selectedContacts();
+        EXPECT_EQ(QSet<ContactXMLItem *>(selected.begin(), selected.end()),
+                  QSet<ContactXMLItem *>(chosen.begin(), chosen.end()));
+        const QModelIndex now = w.outline()->currentIndex();
+        ASSERT_TRUE(now.isValid());
+        EXPECT_EQ(w.list->model()->nodeForIndex(now)->contact, currentContact);
+        EXPECT_EQ(now.row(), w.list->model()->indexForContact(currentContact).row());
+    }
+}
