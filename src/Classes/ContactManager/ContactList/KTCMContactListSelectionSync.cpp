@@ -80,8 +80,8 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
         nodes.push_back(m_model->nodeForIndex(i));
         last = i;
     }
-    m_outline->selectionModel()->select(rowRanges(std::move(nodes)),
-                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Whole rows already: no widening to rows, which merges range by range.
+    m_outline->selectionModel()->select(rowRanges(std::move(nodes)), QItemSelectionModel::ClearAndSelect);
     if (last.isValid()) {
         // The current cell stays in its column; only the rows scroll, so a
         // click far right in the list keeps the columns where they were.
@@ -230,7 +230,7 @@ void KTCMContactListSelectionSync::widenSelectionToContactTrees(const QSet<const
     }
     if (!widen.empty()) {
         const QScopedValueRollback pushing(m_pushingSelection, true);
-        m_outline->selectionModel()->select(rowRanges(std::move(widen)), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_outline->selectionModel()->select(rowRanges(std::move(widen)), QItemSelectionModel::Select);
     }
 }
 
