@@ -110,7 +110,16 @@ struct KTCMContactListModel::TreeFollower {
     void keepValues(Step &step);
 };
 
-void KTCMContactListModel::setTree(KTCMListTree tree)
+namespace {
+
+// Each run of rows removed or inserted costs the views a pass over every
+// persistent index (the expanded and spanned rows, the selection); past
+// this many steps of that kind the views start again from the new rows.
+constexpr qint64 kResetBudget = 4'000'000;
+
+} // namespace
+
+bool KTCMContactListModel::setTree(KTCMListTree tree)
 {
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
@@ -121,6 +130,19 @@ void KTCMContactListModel::setTree(KTCMListTree tree)
     // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
     follower.plan(*m_root, *tree);
+    qint64 runs = 0;
+    for (const TreeFollower::Step &step : follower.steps)
+        if (step.present->kind != KTCMListNode::History)
+            runs += step.diff.removals.size() + step.diff.insertions.size();
+    if (runs * persistentIndexList().size() > kResetBudget) {
+        // A search over a big list: most rows go or come, under many parents.
+        beginResetModel();
+        m_root = std::move(tree);
+        endResetModel();
+        indexContacts(*m_root);
+        emit treeReplaced();
+        return true;
+    }
     for (TreeFollower::Step &step : follower.steps)
         follower.removeRows(step);
     follower.reorderRows();
@@ -130,6 +152,7 @@ void KTCMContactListModel::setTree(KTCMListTree tree)
         follower.keepValues(step);
     indexContacts(*m_root);
     emit treeReplaced();
+    return false;
 }
 
 
@@ -182,11 +205,11 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
     walk(incoming);
 }
 
-void KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
+bool KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
 {
     KTCMListTree copy = cloneTree(*m_root);
     edit(*copy);
-    setTree(std::move(copy));
+    return setTree(std::move(copy));
 }
 
 void KTCMContactListModel::emitRowsChanged(const KTCMListNode &parent, int first, int last)
