@@ -33,6 +33,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowListModes.h"
+#include "KTCMMainWindowSearch.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -55,6 +56,7 @@
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -985,4 +987,64 @@ TEST(ListWindow, AHeaderClickInASectionedListKeepsTheSelectionAndTheCurrentRowOn
         EXPECT_EQ(w.list->model()->nodeForIndex(now)->contact, currentContact);
         EXPECT_EQ(now.row(), w.list->model()->indexForContact(currentContact).row());
     }
+}
+
+TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
+{
+    // Enough contacts that most rows go under many sections at the first key.
+    ListWindow w(6000);
+    ASSERT_TRUE(w.list);
+    // A big list fills from the event loop.
+    const auto filled = [&w] {
+        for (int turn = 0; turn < 10000 && w.pane->isFilling(); ++turn)
+            QCoreApplication::processEvents();
+        return !w.pane->isFilling();
+    };
+    ASSERT_TRUE(filled());
+    const QList<ContactXMLItem *> all = w.list->displayedContacts();
+    ASSERT_EQ(all.size(), 6000);
+    const auto reading = [](ContactXMLItem *c) { return c->valueForKey(u"lastNamePronunciation"_qs).toString(); };
+    // Two contacts the search keeps, far apart, and one it drops.
+    QList<ContactXMLItem *> kept;
+    ContactXMLItem *dropped = nullptr;
+    for (ContactXMLItem *c : all) {
+        if (reading(c).contains(u"ふ"_qs) || reading(c).contains(u"フ"_qs)) {
+            if (kept.isEmpty() || (kept.size() == 1 && all.indexOf(c) > 3000))
+                kept << c;
+        } else if (!dropped) {
+            dropped = c;
+        }
+    }
+    ASSERT_EQ(kept.size(), 2);
+    ASSERT_TRUE(dropped);
+    w.list->selectContacts({kept[0], dropped, kept[1]});
+    QSignalSpy resets(w.list->model(), &QAbstractItemModel::modelReset);
+    QLineEdit *field = w.controller->search().searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"ふ"_qs);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, u"ふ"_qs);
+    QApplication::sendEvent(field, &release);
+    ASSERT_TRUE(filled());
+    const QList<ContactXMLItem *> found = w.list->displayedContacts();
+    ASSERT_LT(found.size(), all.size());
+    EXPECT_TRUE(found.contains(kept[0]) && found.contains(kept[1]) && !found.contains(dropped));
+    EXPECT_GE(resets.count(), 1) << "most rows went, under many sections";
+    // The rows show the window's selection: the contacts still shown.
+    const QList<ContactXMLItem *> window = w.book()->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(window.begin(), window.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
+    const QList<ContactXMLItem *> rows = w.list->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(rows.begin(), rows.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
+    // Every section shown is open.
+    for (int r = 0; r < w.list->model()->rowCount(); ++r) {
+        const QModelIndex top = w.list->model()->index(r, 0);
+        EXPECT_TRUE(w.list->model()->rowCount(top) == 0 || w.outline()->isExpanded(top)) << r;
+    }
+
+    // Escape brings every contact back, the selection with it.
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(filled());
+    EXPECT_EQ(w.list->displayedContacts().size(), all.size());
+    const QList<ContactXMLItem *> after = w.list->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(after.begin(), after.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
 }
