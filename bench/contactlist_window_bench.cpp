@@ -1,6 +1,7 @@
 // The contact list's steps in the real window over generated books of 1,000,
 // 10,000 and 65,535 contacts (VARNO_LIST_BENCH_SIZES overrides, comma
-// separated): すべての連絡先 chosen in the sidebar, list and card view, the
+// separated): すべての連絡先 chosen in the sidebar, list and card view and
+// Ctrl+A beside the card, the
 // first and second key of a search and Escape, a click on the 名 and
 // 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
 // accessibility layer on as well, Delete of all and Ctrl+Z. Each step is a
@@ -12,6 +13,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/ContactList/KTCMListTableView.h"
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -44,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -160,6 +163,11 @@ void runBook(int contacts, const QString &folder)
     report(contacts, "すべての連絡先 (card view)", measure([&] { clickGroup(all); }, allShown));
     report(contacts, "list view", measure([&] { chooseView(0); }, [&] { return idle() && !c->isCardPanelActive(); }));
     report(contacts, "card view", measure([&] { chooseView(1); }, [&] { return idle() && c->isCardPanelActive(); }));
+    QTreeView *detailRows = pane->detailListController()->outlineView();
+    report(contacts, "Ctrl+A (card view)", measure([&] {
+               detailRows->setFocus();
+               QTest::keyClick(detailRows, Qt::Key_A, Qt::ControlModifier);
+           }, [&] { return book->selectedContacts().size() == contacts; }, 60));
     chooseView(0);
     measure([] {}, idle);
 

@@ -788,11 +788,36 @@ bool KTCMDetailListViewController::dragMoveContacts(const QList<ContactXMLItem *
     return true;
 }
 
+QList<QModelIndex> KTCMDetailListViewController::selectedShownRows() const
+{
+    // The selected rows from the selection's ranges, then the shown rows in
+    // order: placing each selected row by its position on screen costs a
+    // search through the shown rows per row.
+    QItemSelectionModel *sel = m_view->selectionModel();
+    const int lastColumn = m_model->columnCount() - 1;
+    QSet<const void *> selected;
+    for (const QItemSelectionRange &range : sel->selection()) {
+        const bool wholeRows = range.left() <= 0 && range.right() >= lastColumn;
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex row = m_model->index(r, 0, range.parent());
+            if (row.isValid() && (wholeRows || sel->isRowSelected(r, range.parent())))
+                selected.insert(row.internalPointer());
+        }
+    }
+    QList<QModelIndex> out;
+    if (selected.isEmpty())
+        return out;
+    for (const QModelIndex &row : m_view->visibleRows())
+        if (selected.contains(row.internalPointer()) && !m_view->isRowHidden(row.row(), row.parent()))
+            out << row;
+    return out;
+}
+
 QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const
 {
     QList<ContactXMLItem *> out;
     QSet<ContactXMLItem *> seen;
-    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
+    for (const QModelIndex &i : selectedShownRows()) {
         std::vector<ContactXMLItem *> members;
         KTCMListNode *n = m_model->nodeForIndex(i);
         if (n->kind == KTCMListNode::Contact)
@@ -839,7 +864,7 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
 QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
 {
     QList<KTCMContactListSelection> out;
-    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
+    for (const QModelIndex &i : selectedShownRows()) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         if (n && n->kind == KTCMListNode::Contact && n->contact)
             out << KTCMContactListSelection {n->contact->uuid(), KTCMContactListSelection::Address};

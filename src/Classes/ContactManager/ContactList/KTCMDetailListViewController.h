@@ -145,6 +145,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The selected rows shown (not inside a closed organization), top to bottom.
+    QList<QModelIndex> selectedShownRows() const;
     void pushSelection();
     // After the list chose rows itself (a rebuild, a delete), the window
     // selects what the rows show, so the card and the commands act on the
