@@ -145,6 +145,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The selected rows (column 0), each once, as the selection model's
+    // selectedRows gives them.
+    QModelIndexList selectedRowIndexes() const;
     // The selected rows shown (not inside a closed organization), top to bottom.
     QList<QModelIndex> selectedShownRows() const;
     void pushSelection();

@@ -5,6 +5,7 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListMetrics.h"
+#include "KTCMShownRowsSelection.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
 
@@ -13,12 +14,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include <functional>
 #include <optional>
 
 KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(new KTCMFloatingOutlineRowView(this, this))
@@ -84,35 +83,7 @@ void KTCMTableView::decorateSections()
 
 void KTCMTableView::selectAll()
 {
-    QAbstractItemModel *m = model();
-    if (!m || !selectionModel() || selectionMode() == SingleSelection || selectionMode() == NoSelection)
-        return;
-    const int lastColumn = m->columnCount() - 1;
-    if (lastColumn < 0)
-        return;
-    QItemSelection rows;
-    const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
-        const int count = m->rowCount(parent);
-        for (int r = 0; r < count;) {
-            if (isRowHidden(r, parent)) {
-                ++r;
-                continue;
-            }
-            int end = r;
-            while (end + 1 < count && !isRowHidden(end + 1, parent))
-                ++end;
-            rows.append(QItemSelectionRange(m->index(r, 0, parent), m->index(end, lastColumn, parent)));
-            for (int k = r; k <= end; ++k) {
-                const QModelIndex child = m->index(k, 0, parent);
-                if (isExpanded(child) && m->hasChildren(child))
-                    walk(child);
-            }
-            r = end + 1;
-        }
-    };
-    walk(rootIndex());
-    // Whole rows already: no widening to rows, which merges range by range.
-    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    KTCMShownRowsSelection::selectAll(*this);
 }
 
 QString KTCMTableView::floatingTitle() const
