@@ -554,6 +554,12 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
     if (!o || !o->m_deleted || o->m_context != this)
         return;
     loadDeferredForChange(o->entity());
+    // Whether the list of changed objects holds it already: its deletion
+    // since the last save left a snapshot (or it is a new object), while a
+    // saved deletion left it out of the list. Searching the list for it
+    // would make undoing a deletion of many objects quadratic.
+    const bool listed = o->m_registered && (o->m_inserted || o->m_committed);
+    const bool unlisted = !o->m_registered;
     o->m_deleted = false;
     if (!o->m_registered) {
         // Its deletion was saved: the store no longer holds it, so it is
@@ -578,7 +584,7 @@ void ManagedObjectContext::undeleteObject(ManagedObject *o)
         d->markPending(o);
         o->m_pendingInsert = true;
     }
-    if (std::find(d->changed.begin(), d->changed.end(), o) == d->changed.end())
+    if (!listed && (unlisted || std::find(d->changed.begin(), d->changed.end(), o) == d->changed.end()))
         d->changed.push_back(o);
 }
 

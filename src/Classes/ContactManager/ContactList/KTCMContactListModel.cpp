@@ -14,6 +14,9 @@
 #include <QMimeData>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <iterator>
+
 KTCMContactListModel::KTCMContactListModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_root = std::make_unique<KTCMListNode>();
@@ -86,25 +89,70 @@ KTCMListTree cloneTree(const KTCMListNode &node)
 
 struct KTCMContactListModel::TreeFollower {
     KTCMContactListModel &m;
+    // What one present node's children need to become its counterpart's.
+    struct Step {
+        KTCMListNode *present;
+        KTCMListNode *incoming;
+        vp::RowDiff diff;
+    };
+    std::vector<Step> steps;
 
     void moveContactsToTheirNewParents(const KTCMListNode &incoming);
-    // Brings the children of a present node to those of its new counterpart.
-    void followChildren(KTCMListNode &present, KTCMListNode &incoming);
+    // Matches the children of a present node with those of its new
+    // counterpart, and the children of the kept ones in turn.
+    void plan(KTCMListNode &present, KTCMListNode &incoming);
+    // The rows go, then the rows that stay take their new order, all
+    // parents in one layout change, then the new rows come in, then the
+    // kept rows take their new values.
+    void removeRows(Step &step);
+    void reorderRows();
+    void insertRows(Step &step);
+    void keepValues(Step &step);
 };
 
-void KTCMContactListModel::setTree(KTCMListTree tree)
+namespace {
+
+// Each run of rows removed or inserted costs the views a pass over every
+// persistent index (the expanded and spanned rows, the selection); past
+// this many steps of that kind the views start again from the new rows.
+constexpr qint64 kResetBudget = 4'000'000;
+
+} // namespace
+
+bool KTCMContactListModel::setTree(KTCMListTree tree)
 {
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
     const QScopedValueRollback changing(m_changingTree, true);
-    TreeFollower follower {*this};
+    TreeFollower follower {*this, {}};
     follower.moveContactsToTheirNewParents(*tree);
     // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
-    follower.followChildren(*m_root, *tree);
+    follower.plan(*m_root, *tree);
+    qint64 runs = 0;
+    for (const TreeFollower::Step &step : follower.steps)
+        if (step.present->kind != KTCMListNode::History)
+            runs += step.diff.removals.size() + step.diff.insertions.size();
+    if (runs * persistentIndexList().size() > kResetBudget) {
+        // A search over a big list: most rows go or come, under many parents.
+        beginResetModel();
+        m_root = std::move(tree);
+        endResetModel();
+        indexContacts(*m_root);
+        emit treeReplaced();
+        return true;
+    }
+    for (TreeFollower::Step &step : follower.steps)
+        follower.removeRows(step);
+    follower.reorderRows();
+    for (TreeFollower::Step &step : follower.steps)
+        follower.insertRows(step);
+    for (TreeFollower::Step &step : follower.steps)
+        follower.keepValues(step);
     indexContacts(*m_root);
     emit treeReplaced();
+    return false;
 }
 
 
@@ -157,11 +205,11 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
     walk(incoming);
 }
 
-void KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
+bool KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
 {
     KTCMListTree copy = cloneTree(*m_root);
     edit(*copy);
-    setTree(std::move(copy));
+    return setTree(std::move(copy));
 }
 
 void KTCMContactListModel::emitRowsChanged(const KTCMListNode &parent, int first, int last)
@@ -172,7 +220,7 @@ void KTCMContactListModel::emitRowsChanged(const KTCMListNode &parent, int first
     emit dataChanged(index(first, 0, p), index(last, int(m_columns.size()) - 1, p));
 }
 
-void KTCMContactListModel::TreeFollower::followChildren(KTCMListNode &present, KTCMListNode &incoming)
+void KTCMContactListModel::TreeFollower::plan(KTCMListNode &present, KTCMListNode &incoming)
 {
     auto &old = present.children;
     auto &now = incoming.children;
@@ -183,69 +231,108 @@ void KTCMContactListModel::TreeFollower::followChildren(KTCMListNode &present, K
         oldKeys << identityKey(*c);
     for (const auto &c : now)
         newKeys << identityKey(*c);
-    const vp::RowDiff diff = vp::RowDiff::compute(
+    vp::RowDiff diff = vp::RowDiff::compute(
         oldKeys, newKeys, [&](int i, int j) { return sameRow(*old[size_t(i)], *now[size_t(j)]); });
-    const QModelIndex parentIndex = m.indexForNode(&present);
-    // A history row's parent counts no rows of its own (rowCount): its
-    // rows change without telling the views.
-    const bool counted = present.kind != KTCMListNode::History;
+    // The kept children's own children, before any row moves.
+    for (int j = 0; j < int(now.size()); ++j) {
+        const int i = diff.oldOfNew.at(j);
+        if (i >= 0 && (!old[size_t(i)]->children.empty() || !now[size_t(j)]->children.empty()))
+            plan(*old[size_t(i)], *now[size_t(j)]);
+    }
+    steps.push_back(Step {&present, &incoming, std::move(diff)});
+}
 
-    for (const auto &[first, last] : diff.removals) {
+namespace {
+
+// A history row's parent counts no rows of its own (rowCount): its rows
+// change without telling the views.
+bool countsRows(const KTCMListNode &parent)
+{
+    return parent.kind != KTCMListNode::History;
+}
+
+} // namespace
+
+void KTCMContactListModel::TreeFollower::removeRows(Step &step)
+{
+    KTCMListNode &present = *step.present;
+    auto &old = present.children;
+    const bool counted = countsRows(present);
+    const QModelIndex parentIndex = m.indexForNode(&present);
+    for (const auto &[first, last] : step.diff.removals) {
         if (counted)
             m.beginRemoveRows(parentIndex, first, last);
         old.erase(old.begin() + first, old.begin() + last + 1);
-        present.renumberChildren();
+        for (size_t k = size_t(first); k < old.size(); ++k)
+            old[k]->row = int(k);
         if (counted)
             m.endRemoveRows();
     }
+}
 
-    if (!diff.order.isEmpty()) {
-        const QList<QPersistentModelIndex> parents {QPersistentModelIndex(parentIndex)};
-        if (counted)
-            emit m.layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
-        QList<int> placeOf(diff.order.size());
-        for (int n = 0; n < diff.order.size(); ++n)
-            placeOf[diff.order.at(n)] = n;
+void KTCMContactListModel::TreeFollower::reorderRows()
+{
+    const bool any = std::any_of(steps.begin(), steps.end(), [](const Step &s) { return !s.diff.order.isEmpty(); });
+    if (!any)
+        return;
+    // One layout change for every parent whose rows move: the views' rows
+    // follow their nodes (an index's node is its internal pointer).
+    emit m.layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    for (Step &step : steps) {
+        if (step.diff.order.isEmpty())
+            continue;
+        auto &old = step.present->children;
         std::vector<std::unique_ptr<KTCMListNode>> reordered;
         reordered.reserve(old.size());
-        for (int r : diff.order)
+        for (int r : step.diff.order)
             reordered.push_back(std::move(old[size_t(r)]));
         old = std::move(reordered);
-        present.renumberChildren();
-        if (counted) {
-            // The views' rows of this parent follow their nodes.
-            const QModelIndexList before = m.persistentIndexList();
-            QModelIndexList after;
-            for (const QModelIndex &i : before) {
-                if (i.parent() == parentIndex && i.row() < placeOf.size())
-                    after << m.createIndex(placeOf.at(i.row()), i.column(), i.internalPointer());
-                else
-                    after << i;
-            }
-            m.changePersistentIndexList(before, after);
-            emit m.layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
-        }
+        step.present->renumberChildren();
     }
+    const QModelIndexList before = m.persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
+        after << (node ? m.createIndex(node->row, i.column(), i.internalPointer()) : i);
+    }
+    m.changePersistentIndexList(before, after);
+    emit m.layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
 
-    for (const auto &[first, last] : diff.insertions) {
+void KTCMContactListModel::TreeFollower::insertRows(Step &step)
+{
+    KTCMListNode &present = *step.present;
+    auto &old = present.children;
+    auto &now = step.incoming->children;
+    const bool counted = countsRows(present);
+    const QModelIndex parentIndex = m.indexForNode(&present);
+    for (const auto &[first, last] : step.diff.insertions) {
         if (counted)
             m.beginInsertRows(parentIndex, first, last);
-        for (int k = first; k <= last; ++k)
-            old.insert(old.begin() + k, std::move(now[size_t(k)]));
-        present.renumberChildren();
+        // The run goes in at once: row by row, every insertion would move the rows after it.
+        old.insert(old.begin() + first, std::make_move_iterator(now.begin() + first),
+                   std::make_move_iterator(now.begin() + last + 1));
+        for (size_t k = size_t(first); k < old.size(); ++k) {
+            old[k]->parent = &present;
+            old[k]->row = int(k);
+        }
         if (counted)
             m.endInsertRows();
     }
+}
 
-    // The rows that stayed take the new values, and their children follow.
+void KTCMContactListModel::TreeFollower::keepValues(Step &step)
+{
+    // The rows that stayed take the new values.
+    KTCMListNode &present = *step.present;
+    auto &old = present.children;
+    auto &now = step.incoming->children;
     for (int j = 0; j < int(now.size()); ++j) {
-        if (diff.oldOfNew.at(j) < 0)
-            continue;
-        KTCMListNode &kept = *old[size_t(j)];
-        takeValues(kept, *now[size_t(j)]);
-        followChildren(kept, *now[size_t(j)]);
+        if (step.diff.oldOfNew.at(j) >= 0)
+            takeValues(*old[size_t(j)], *now[size_t(j)]);
     }
-    if (counted && diff.anyKept())
+    if (countsRows(present) && step.diff.anyKept())
         m.emitRowsChanged(present, 0, int(old.size()) - 1);
 }
 

@@ -26,11 +26,14 @@ public:
     // organizations are matched by their title, contacts and history rows by
     // their object, and the views hear of the rows removed, moved and
     // inserted and of the values of the rest, so that they keep their
-    // selection, current cell, open editor and scroll position.
-    void setTree(KTCMListTree tree);
+    // selection, current cell, open editor and scroll position. When that
+    // would cost the views more than starting again (most rows of a big
+    // list going or coming under many parents), the model is reset instead
+    // and setTree answers true: the caller shows the selection again.
+    bool setTree(KTCMListTree tree);
     // Changes a copy of the present tree (rows taken out, nothing re-sorted)
     // that then replaces it as setTree does.
-    void editTree(const std::function<void(KTCMListNode &)> &edit);
+    bool editTree(const std::function<void(KTCMListNode &)> &edit);
     // Whether the tree is being replaced: the views' selection changes on
     // the way are no choice of the user's.
     bool isChangingTree() const { return m_changingTree; }

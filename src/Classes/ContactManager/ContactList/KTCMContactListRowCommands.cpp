@@ -262,10 +262,14 @@ void KTCMContactListRowCommands::deleteSelected(int deleteType)
     }
     deleteHistoryRows(rows);
     const QList<ContactXMLItem *> before = m_rows->displayedContacts();
+    QHash<const ContactXMLItem *, qsizetype> positionOf;
+    positionOf.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        positionOf.insert(before[i], i);
     QList<qsizetype> selectedPositions;
     QSet<qsizetype> deleted;
     for (ContactXMLItem *c : contacts) {
-        const qsizetype p = before.indexOf(c);
+        const qsizetype p = positionOf.value(c, -1);
         selectedPositions << p;
         deleted.insert(p);
     }

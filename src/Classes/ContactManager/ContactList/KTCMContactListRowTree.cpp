@@ -43,6 +43,7 @@ void KTCMContactListRowTree::reload()
     if (!context)
         return;
     context->processPendingChanges();
+    bool reset = false;
     if (m_rebuildEnabled) {
         const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
         refreshCellContext();
@@ -66,7 +67,7 @@ void KTCMContactListRowTree::reload()
         for (size_t i = 0; i < order.size(); ++i)
             positions.insert(order[i], int(i));
         m_model->setPositions(positions);
-        m_model->setTree(std::move(tree));
+        reset = m_model->setTree(std::move(tree));
     } else {
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
         m_model->refreshValues();
@@ -76,6 +77,9 @@ void KTCMContactListRowTree::reload()
     m_columns->synchronizeColumnVisibilityWithSelectedGroup();
     m_columns->updateSortIndicator();
     m_selection->dropHiddenContactsFromHostSelection();
+    // Rows made anew lost their selection: the window's shows again.
+    if (reset)
+        m_selection->showHostSelection();
     updateIndexView();
     emit m_list.reloaded();
 }
@@ -97,7 +101,7 @@ void KTCMContactListRowTree::refreshCellContext()
 
 void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &gone)
 {
-    m_model->editTree([&](KTCMListNode &root) {
+    const bool reset = m_model->editTree([&](KTCMListNode &root) {
         KTCMContactListOperationHelper::removeContactsFromSections(gone, root);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(root);
     });
@@ -109,6 +113,8 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
     m_outline->decorateSections();
     m_columns->applyColumnWidths();
     m_selection->dropHiddenContactsFromHostSelection();
+    if (reset)
+        m_selection->showHostSelection();
     updateIndexView();
 }
 

@@ -16,14 +16,36 @@
 
 KTCMContactListSelectionSync::KTCMContactListSelectionSync(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
+QSet<const KTCMListNode *> KTCMContactListSelectionSync::selectedNodes() const
+{
+    // Read from the selection's ranges, each row once: asking the selection
+    // model row by row costs a pass over all its ranges per row.
+    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QItemSelection ranges = sel->selection();
+    const int lastColumn = m_model->columnCount() - 1;
+    QSet<const KTCMListNode *> out;
+    for (const QItemSelectionRange &range : ranges) {
+        const QModelIndex parent = range.parent();
+        const KTCMListNode *p = m_model->nodeForIndex(parent);
+        if (!p)
+            continue;
+        // A range over some of the columns selects a row only with others.
+        const bool wholeRows = range.left() <= 0 && range.right() >= lastColumn;
+        for (int r = range.top(); r <= range.bottom() && size_t(r) < p->children.size(); ++r) {
+            const KTCMListNode *n = p->children[size_t(r)].get();
+            if (!out.contains(n) && (wholeRows || sel->isRowSelected(r, parent)))
+                out.insert(n);
+        }
+    }
+    return out;
+}
+
 QList<ContactXMLItem *> KTCMContactListSelectionSync::selectedContacts() const
 {
     QList<ContactXMLItem *> out;
-    const QModelIndexList rows = m_outline->selectionModel()->selectedRows();
     QSet<ContactXMLItem *> chosen;
-    for (const QModelIndex &i : rows) {
-        KTCMListNode *n = m_model->nodeForIndex(i);
-        if (n && n->kind == KTCMListNode::Contact)
+    for (const KTCMListNode *n : selectedNodes()) {
+        if (n->kind == KTCMListNode::Contact)
             chosen.insert(n->contact);
     }
     // In display order.
@@ -47,17 +69,19 @@ void KTCMContactListSelectionSync::showHostSelection()
 
 void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &contacts)
 {
-    m_pushingSelection = true;
-    QItemSelection selection;
+    const QScopedValueRollback pushing(m_pushingSelection, true);
+    std::vector<const KTCMListNode *> nodes;
+    nodes.reserve(size_t(contacts.size()));
     QModelIndex last;
     for (ContactXMLItem *c : contacts) {
         const QModelIndex i = m_model->indexForContact(c);
         if (!i.isValid())
             continue; // no longer shown
-        selection.select(i, m_model->index(i.row(), m_model->columnCount() - 1, i.parent()));
+        nodes.push_back(m_model->nodeForIndex(i));
         last = i;
     }
-    m_outline->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Whole rows already: no widening to rows, which merges range by range.
+    m_outline->selectionModel()->select(rowRanges(std::move(nodes)), QItemSelectionModel::ClearAndSelect);
     if (last.isValid()) {
         // The current cell stays in its column; only the rows scroll, so a
         // click far right in the list keeps the columns where they were.
@@ -69,7 +93,27 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
         m_outline->scrollTo(at);
         m_outline->horizontalScrollBar()->setValue(left);
     }
-    m_pushingSelection = false;
+}
+
+QItemSelection KTCMContactListSelectionSync::rowRanges(std::vector<const KTCMListNode *> nodes) const
+{
+    // One range per run of neighbouring rows: the selection model compares
+    // every range with every other as it merges and reports changes.
+    std::sort(nodes.begin(), nodes.end(), [](const KTCMListNode *a, const KTCMListNode *b) {
+        return a->parent != b->parent ? std::less<>()(a->parent, b->parent) : a->row < b->row;
+    });
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    QItemSelection out;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (size_t i = 0; i < nodes.size();) {
+        size_t j = i;
+        while (j + 1 < nodes.size() && nodes[j + 1]->parent == nodes[i]->parent && nodes[j + 1]->row == nodes[j]->row + 1)
+            ++j;
+        const QModelIndex first = m_model->indexForNode(nodes[i]);
+        out.append(QItemSelectionRange(first, m_model->index(nodes[j]->row, lastColumn, first.parent())));
+        i = j + 1;
+    }
+    return out;
 }
 
 QList<QUuid> KTCMContactListSelectionSync::selectedItemIDs() const
@@ -92,6 +136,8 @@ void KTCMContactListSelectionSync::selectItemIDs(const QList<QUuid> &identifiers
 
 void KTCMContactListSelectionSync::syncSelectionFromHost()
 {
+    if (m_pushingToHost)
+        return;
     selectContacts(m_host->selectedContacts());
 }
 
@@ -100,20 +146,19 @@ QList<vp::ManagedObject *> KTCMContactListSelectionSync::selectedHistoryItems() 
     QList<vp::ManagedObject *> out;
     if (!m_history->needsShowHistory())
         return out;
-    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QSet<const KTCMListNode *> selected = selectedNodes();
     QSet<const vp::ManagedObject *> seen;
     std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
         for (const auto &child : node.children) {
             if (child->kind == KTCMListNode::Contact) {
-                const auto cache = child->contact->historyCache().historyItemCache();
-                if (cache && !cache->isEmpty() && sel->isRowSelected(child->row, m_model->indexForNode(child->parent))
-                    && !seen.contains(cache->first())) {
+                const bool rowSelected = selected.contains(child.get());
+                const auto cache = rowSelected ? child->contact->historyCache().historyItemCache() : std::nullopt;
+                if (cache && !cache->isEmpty() && !seen.contains(cache->first())) {
                     seen.insert(cache->first());
                     out << cache->first();
                 }
-                const QModelIndex parent = m_model->indexForNode(child.get());
                 for (const auto &h : child->children) {
-                    if (h->kind == KTCMListNode::History && sel->isRowSelected(h->row, parent) && !seen.contains(h->historyItem)) {
+                    if (h->kind == KTCMListNode::History && selected.contains(h.get()) && !seen.contains(h->historyItem)) {
                         seen.insert(h->historyItem);
                         out << h->historyItem;
                     }
@@ -139,12 +184,20 @@ qint64 KTCMContactListSelectionSync::sumOfInvitationQuantitiy() const
 
 QList<vp::ManagedObject *> KTCMContactListSelectionSync::selectedHistoryRowItems() const
 {
+    // In row order, as the rows stand.
+    const QSet<const KTCMListNode *> selected = selectedNodes();
     QList<vp::ManagedObject *> out;
-    for (const QModelIndex &i : m_outline->selectionModel()->selectedRows()) {
-        KTCMListNode *n = m_model->nodeForIndex(i);
-        if (n && n->kind == KTCMListNode::History && !out.contains(n->historyItem))
-            out << n->historyItem;
-    }
+    QSet<const vp::ManagedObject *> seen;
+    std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        for (const auto &child : node.children) {
+            if (child->kind == KTCMListNode::History && selected.contains(child.get()) && !seen.contains(child->historyItem)) {
+                seen.insert(child->historyItem);
+                out << child->historyItem;
+            }
+            walk(*child);
+        }
+    };
+    walk(*m_model->root());
     return out;
 }
 
@@ -152,15 +205,15 @@ void KTCMContactListSelectionSync::widenSelectionToContactTrees()
 {
     // A multiple selection holding a contact with some of its history rows
     // takes all of that contact's history rows.
-    QItemSelectionModel *sel = m_outline->selectionModel();
-    const QModelIndexList rows = sel->selectedRows();
-    if (rows.size() < 2)
+    widenSelectionToContactTrees(selectedNodes());
+}
+
+void KTCMContactListSelectionSync::widenSelectionToContactTrees(const QSet<const KTCMListNode *> &selectedNodes)
+{
+    if (selectedNodes.size() < 2)
         return;
-    QSet<const KTCMListNode *> selectedNodes;
-    for (const QModelIndex &i : rows)
-        selectedNodes.insert(m_model->nodeForIndex(i));
-    QItemSelection widen;
-    for (const KTCMListNode *n : std::as_const(selectedNodes)) {
+    std::vector<const KTCMListNode *> widen;
+    for (const KTCMListNode *n : selectedNodes) {
         const KTCMListNode *contact = n->kind == KTCMListNode::History ? n->parent : n;
         if (!contact || contact->kind != KTCMListNode::Contact || contact->children.empty())
             continue;
@@ -171,15 +224,13 @@ void KTCMContactListSelectionSync::widenSelectionToContactTrees()
         if (!withHistory)
             continue;
         for (const auto &h : contact->children) {
-            if (selectedNodes.contains(h.get()))
-                continue;
-            const QModelIndex first = m_model->indexForNode(h.get());
-            widen.select(first, m_model->index(first.row(), m_model->columnCount() - 1, first.parent()));
+            if (!selectedNodes.contains(h.get()))
+                widen.push_back(h.get());
         }
     }
-    if (!widen.isEmpty()) {
+    if (!widen.empty()) {
         const QScopedValueRollback pushing(m_pushingSelection, true);
-        sel->select(widen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_outline->selectionModel()->select(rowRanges(std::move(widen)), QItemSelectionModel::Select);
     }
 }
 
@@ -205,16 +256,28 @@ void KTCMContactListSelectionSync::pushSelectionToHost()
 {
     if (m_pushingSelection || m_model->isChangingTree())
         return;
-    widenSelectionToContactTrees();
+    widenSelectionToContactTrees(selectedNodes());
     QList<ContactXMLItem *> selected = selectedContacts();
     // A selected history row selects its contact.
-    for (const QModelIndex &i : m_outline->selectionModel()->selectedRows()) {
-        KTCMListNode *n = m_model->nodeForIndex(i);
-        if (n && n->kind == KTCMListNode::History && !selected.contains(n->contact))
+    QSet<const ContactXMLItem *> inSelection(selected.begin(), selected.end());
+    for (const KTCMListNode *n : selectedNodes()) {
+        if (n->kind == KTCMListNode::History && !inSelection.contains(n->contact)) {
+            inSelection.insert(n->contact);
             selected << n->contact;
+        }
     }
-    if (selected != m_host->selectedContacts())
+    if (selected == m_host->selectedContacts())
+        return;
+    {
+        // The window's answer names the contacts the rows show already:
+        // the rows are not selected again from it.
+        const QScopedValueRollback pushing(m_pushingToHost, true);
         m_host->setSelectedContacts(selected);
+    }
+    // Unless the window took another selection than the rows'.
+    const QList<ContactXMLItem *> taken = m_host->selectedContacts();
+    if (QSet<ContactXMLItem *>(taken.begin(), taken.end()) != QSet<ContactXMLItem *>(selected.begin(), selected.end()))
+        showContacts(taken);
 }
 
 QList<KTCMContactListSelectionSync::HistoryRowToSelect> KTCMContactListSelectionSync::historySelectionAfterDeletion() const
@@ -223,16 +286,17 @@ QList<KTCMContactListSelectionSync::HistoryRowToSelect> KTCMContactListSelection
     // selected): the row below its lowest selected one, or, when that was
     // its last, the nearest unselected row above it, at most its own row.
     QList<HistoryRowToSelect> out;
-    QItemSelectionModel *sel = m_outline->selectionModel();
+    const QSet<const KTCMListNode *> selected = selectedNodes();
+    const auto isSelected = [&](const KTCMListNode *n) { return selected.contains(n); };
     const QList<ContactXMLItem *> shown = m_rows->displayedContacts();
     for (ContactXMLItem *c : shown) {
         const QModelIndex contactRow = m_model->indexForContact(c);
         const KTCMListNode *node = m_model->nodeForIndex(contactRow);
-        if (!contactRow.isValid() || sel->isRowSelected(contactRow.row(), contactRow.parent()))
+        if (!contactRow.isValid() || isSelected(node))
             continue;
         int lowest = -1;
         for (size_t i = 0; i < node->children.size(); ++i)
-            if (sel->isRowSelected(int(i), contactRow))
+            if (isSelected(node->children[i].get()))
                 lowest = int(i);
         if (lowest < 0)
             continue;
@@ -242,7 +306,7 @@ QList<KTCMContactListSelectionSync::HistoryRowToSelect> KTCMContactListSelection
         }
         HistoryRowToSelect above {c, nullptr};
         for (int i = lowest - 1; i >= 0; --i) {
-            if (!sel->isRowSelected(i, contactRow)) {
+            if (!isSelected(node->children[size_t(i)].get())) {
                 above.historyItem = node->children[size_t(i)]->historyItem;
                 break;
             }

@@ -5,10 +5,15 @@
 
 #include "KTCMContactListPart.h"
 
+#include <QItemSelection>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 
+#include <vector>
+
 class ContactXMLItem;
+struct KTCMListNode;
 namespace vp {
 class ManagedObject;
 }
@@ -49,6 +54,13 @@ public:
 private:
     // Selects the rows of the contacts shown, the window not told.
     void showContacts(const QList<ContactXMLItem *> &contacts);
+    // The rows wholly selected, in one pass over the selection's ranges.
+    QSet<const KTCMListNode *> selectedNodes() const;
+    // The rows as whole-row ranges, neighbours joined.
+    QItemSelection rowRanges(std::vector<const KTCMListNode *> nodes) const;
+    void widenSelectionToContactTrees(const QSet<const KTCMListNode *> &selectedNodes);
 
     bool m_pushingSelection = false;
+    // The window is being told the rows' selection.
+    bool m_pushingToHost = false;
 };

@@ -311,6 +311,12 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
             reload();
     });
     connect(m_view, &KTCMNoDisclosureOutlineView::badgeClicked, this, &KTCMDetailListViewController::toggleOrganization);
+    // Opening or closing an organization shows or hides selected members
+    // without a change of the selection: the window hears what shows now.
+    connect(m_view, &QTreeView::expanded, this, [this] { pushChosenSelection(); });
+    connect(m_view, &QTreeView::collapsed, this, [this] { pushChosenSelection(); });
+    // A list chosen before it showed speaks for the window once it shows.
+    m_pane->installEventFilter(this);
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
 
@@ -342,25 +348,34 @@ void KTCMDetailListViewController::keepOrganizationsWithMembers(const QItemSelec
         return;
     QItemSelectionModel *sel = m_view->selectionModel();
     QItemSelection add, remove;
-    const auto membersOf = [&](const QModelIndex &org) {
-        QItemSelection rows;
-        for (int c = 0; c < m_model->rowCount(org); ++c)
-            rows.select(m_model->index(c, 0, org), m_model->index(c, 0, org));
-        return rows;
-    };
     const auto isExpandedOrganization = [&](const QModelIndex &i) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         return i.column() == 0 && n && n->kind == KTCMListNode::Organization && m_view->isExpanded(i);
     };
-    // A selected organization with one of its members selected takes all of them.
-    for (const QModelIndex &i : sel->selectedRows()) {
-        if (!isExpandedOrganization(i))
-            continue;
-        bool anyMember = false;
-        for (int c = 0; c < m_model->rowCount(i) && !anyMember; ++c)
-            anyMember = sel->isRowSelected(c, i);
-        if (anyMember)
-            add.merge(membersOf(i), QItemSelectionModel::Select);
+    // A selected organization with one of its members selected takes all
+    // of them (the rows read from the selection's ranges in one pass).
+    QSet<const void *> selectedRows;
+    QList<QModelIndex> organizations;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (const QItemSelectionRange &range : sel->selection()) {
+        const bool wholeRows = range.left() <= 0 && range.right() >= lastColumn;
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex row = m_model->index(r, 0, range.parent());
+            if (!row.isValid() || !(wholeRows || sel->isRowSelected(r, range.parent())))
+                continue;
+            selectedRows.insert(row.internalPointer());
+            if (isExpandedOrganization(row))
+                organizations << row;
+        }
+    }
+    for (const QModelIndex &i : std::as_const(organizations)) {
+        const int members = m_model->rowCount(i);
+        int chosen = 0;
+        for (int c = 0; c < members; ++c)
+            chosen += selectedRows.contains(m_model->index(c, 0, i).internalPointer());
+        // All of its members, as one run of whole rows, unless they are selected already.
+        if (chosen > 0 && chosen < members)
+            add.append(QItemSelectionRange(m_model->index(0, 0, i), m_model->index(members - 1, lastColumn, i)));
     }
     // A deselected organization lets go of its members, but not of those
     // chosen in the same step.
@@ -377,7 +392,7 @@ void KTCMDetailListViewController::keepOrganizationsWithMembers(const QItemSelec
         return;
     m_adjustingSelection = true;
     if (!add.isEmpty())
-        sel->select(add, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        sel->select(add, QItemSelectionModel::Select);
     if (!remove.isEmpty())
         sel->select(remove, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
     m_adjustingSelection = false;
@@ -403,13 +418,13 @@ QModelIndex KTCMDetailListViewController::firstSelectableContact(bool fromTop) c
 
 bool KTCMDetailListViewController::canMoveToFirstSelectableItem() const
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRowIndexes();
     return selected.size() == 1 && selected.first() != firstSelectableContact(true);
 }
 
 bool KTCMDetailListViewController::canMoveToLastSelectableItem() const
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRowIndexes();
     return selected.size() == 1 && selected.first() != firstSelectableContact(false);
 }
 
@@ -418,7 +433,7 @@ void KTCMDetailListViewController::selectOnly(const QModelIndex &row)
     // The new selection reaches the book, whose answer may rebuild this list:
     // the row is then gone and there is nothing to scroll to.
     const QPersistentModelIndex kept(row);
-    const QModelIndexList before = m_view->selectionModel()->selectedRows();
+    const QModelIndexList before = selectedRowIndexes();
     m_view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     // The row was selected already, out of sight in a closed organization
     // that the walk has opened: the book hears of it now, since the
@@ -469,7 +484,7 @@ void KTCMDetailListViewController::seekLastSelectableItem()
 
 void KTCMDetailListViewController::seekNextSelectableItem()
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRowIndexes();
     if (selected.isEmpty())
         return;
     seek(int(m_view->visibleRows().indexOf(selected.last())) + 1, 1);
@@ -477,7 +492,7 @@ void KTCMDetailListViewController::seekNextSelectableItem()
 
 void KTCMDetailListViewController::seekPreviousSelectableItem()
 {
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
+    const QModelIndexList selected = selectedRowIndexes();
     if (selected.isEmpty())
         return;
     const qsizetype at = m_view->visibleRows().indexOf(selected.first());
@@ -517,7 +532,7 @@ void KTCMDetailListViewController::reload()
     {
         QSet<ContactXMLItem *> rowContacts;
         bool current = true;
-        for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+        for (const QModelIndex &i : selectedRowIndexes()) {
             std::vector<ContactXMLItem *> members;
             const KTCMListNode *n = m_model->nodeForIndex(i);
             if (n && n->kind == KTCMListNode::Contact)
@@ -562,10 +577,16 @@ void KTCMDetailListViewController::reload()
         selectContacts(remembered);
     else
         selectByContactlistSelections(records);
-    // Nothing of the former selection is left: the first contact row.
-    if (m_view->selectionModel()->selectedRows().isEmpty())
-        if (const QModelIndex first = firstSelectableContact(true); first.isValid())
+    // Nothing of the former selection is left: the first contact row, or
+    // the row of its closed organization, which stands for its members (a
+    // row out of sight would show as selected only once it opens).
+    if (selectedRowIndexes().isEmpty()) {
+        QModelIndex first = firstSelectableContact(true);
+        if (first.isValid() && !KTOutlineView::itemHasRow(m_view, first))
+            first = first.parent();
+        if (first.isValid())
             selectOnly(first);
+    }
     pushChosenSelection();
     updateIndexView();
 }
@@ -776,11 +797,50 @@ bool KTCMDetailListViewController::dragMoveContacts(const QList<ContactXMLItem *
     return true;
 }
 
+QModelIndexList KTCMDetailListViewController::selectedRowIndexes() const
+{
+    // Read from the selection's ranges, each row once: the selection
+    // model's own answer asks every range about every row.
+    QItemSelectionModel *sel = m_view->selectionModel();
+    const int lastColumn = m_model->columnCount() - 1;
+    QSet<const void *> seen;
+    QModelIndexList out;
+    for (const QItemSelectionRange &range : sel->selection()) {
+        const bool wholeRows = range.left() <= 0 && range.right() >= lastColumn;
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const QModelIndex row = m_model->index(r, 0, range.parent());
+            if (row.isValid() && !seen.contains(row.internalPointer())
+                && (wholeRows || sel->isRowSelected(r, range.parent()))) {
+                seen.insert(row.internalPointer());
+                out << row;
+            }
+        }
+    }
+    return out;
+}
+
+QList<QModelIndex> KTCMDetailListViewController::selectedShownRows() const
+{
+    // The selected rows, then the shown rows in order: placing each
+    // selected row by its position on screen costs a search through the
+    // shown rows per row.
+    QSet<const void *> selected;
+    for (const QModelIndex &row : selectedRowIndexes())
+        selected.insert(row.internalPointer());
+    QList<QModelIndex> out;
+    if (selected.isEmpty())
+        return out;
+    for (const QModelIndex &row : m_view->visibleRows())
+        if (selected.contains(row.internalPointer()) && !m_view->isRowHidden(row.row(), row.parent()))
+            out << row;
+    return out;
+}
+
 QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const
 {
     QList<ContactXMLItem *> out;
     QSet<ContactXMLItem *> seen;
-    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
+    for (const QModelIndex &i : selectedShownRows()) {
         std::vector<ContactXMLItem *> members;
         KTCMListNode *n = m_model->nodeForIndex(i);
         if (n->kind == KTCMListNode::Contact)
@@ -800,7 +860,7 @@ QList<ContactXMLItem *> KTCMDetailListViewController::selectedContacts() const
 QList<KTCMListNode *> KTCMDetailListViewController::selectedOrganizations() const
 {
     QList<KTCMListNode *> out;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) {
+    for (const QModelIndex &i : selectedRowIndexes()) {
         if (KTCMListNode *n = m_model->nodeForIndex(i); n->kind == KTCMListNode::Organization)
             out << n;
     }
@@ -827,7 +887,7 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
 QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
 {
     QList<KTCMContactListSelection> out;
-    for (const QModelIndex &i : KTOutlineView::allSelectedItems(m_view)) {
+    for (const QModelIndex &i : selectedShownRows()) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         if (n && n->kind == KTCMListNode::Contact && n->contact)
             out << KTCMContactListSelection {n->contact->uuid(), KTCMContactListSelection::Address};
@@ -880,6 +940,13 @@ void KTCMDetailListViewController::pushSelection()
 {
     if (!m_pushing)
         m_host->setSelectedContacts(selectedContacts());
+}
+
+bool KTCMDetailListViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_pane && event->type() == QEvent::Show)
+        pushChosenSelection();
+    return QObject::eventFilter(watched, event);
 }
 
 void KTCMDetailListViewController::pushChosenSelection()

@@ -141,7 +141,15 @@ signals:
     // The index strip's sections changed (after every rebuild).
     void indexViewUpdated(const QStringList &letters);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The selected rows (column 0), each once, as the selection model's
+    // selectedRows gives them.
+    QModelIndexList selectedRowIndexes() const;
+    // The selected rows shown (not inside a closed organization), top to bottom.
+    QList<QModelIndex> selectedShownRows() const;
     void pushSelection();
     // After the list chose rows itself (a rebuild, a delete), the window
     // selects what the rows show, so the card and the commands act on the

@@ -1,6 +1,8 @@
 // The outline of the detail list.
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "KTCMShownRowsSelection.h"
+
 #include "Classes/ContactManager/Common/KTCMFlatTableRowView.h"
 #include "Classes/ContactManager/Common/KTCMFloatingOutlineRowView.h"
 
@@ -96,6 +98,11 @@ QList<QModelIndex> KTCMNoDisclosureOutlineView::visibleRows() const
     };
     walk(QModelIndex());
     return out;
+}
+
+void KTCMNoDisclosureOutlineView::selectAll()
+{
+    KTCMShownRowsSelection::selectAll(*this);
 }
 
 bool KTCMNoDisclosureOutlineView::collapseSelectionWithArrow(bool up)

@@ -32,6 +32,8 @@ public:
     void setShouldSelect(std::function<bool(const QModelIndex &)> f) { m_shouldSelect = std::move(f); }
     // The visible rows, top to bottom.
     QList<QModelIndex> visibleRows() const;
+    // Every row shown, as whole-row runs under each parent.
+    void selectAll() override;
 
 signals:
     void deleteRequested();

@@ -5,6 +5,7 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListMetrics.h"
+#include "KTCMShownRowsSelection.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
 
@@ -78,6 +79,11 @@ void KTCMTableView::decorateSections()
     }
     expandAll();
     updateFloatingSectionHeader();
+}
+
+void KTCMTableView::selectAll()
+{
+    KTCMShownRowsSelection::selectAll(*this);
 }
 
 QString KTCMTableView::floatingTitle() const

@@ -28,6 +28,8 @@ public:
     using QTreeView::edit;
     // Closes the cell editor, if one is open, without writing its text.
     void abandonEditing();
+    // Every row shown, as whole-row runs under each parent.
+    void selectAll() override;
 
     // The keys that end a cell's edit, as the list goes on from it.
     enum class EditMove {

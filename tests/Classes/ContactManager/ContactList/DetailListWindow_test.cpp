@@ -10,6 +10,8 @@
 #include "KTCMDetailListViewController.h"
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "KTCMMainWindowBottomBar.h"
+
 #include "Classes/ContactManager/Document/KTCMContactIndexPayload.h"
 #include "KTCMContactPayload.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -332,4 +334,129 @@ TEST(DetailListSettings, TheListFontOfTheSettingsReachesTheDetailList)
     EXPECT_EQ(w.detail->outlineView()->font().family(), u"IPAMincho"_qs);
     EXPECT_EQ(w.detail->selectedContacts(), selected) << "the rebuilt list keeps its selection";
     defaults.setObject(saved.isEmpty() ? QVariant() : QVariant(saved), u"KTInputSettings"_qs);
+}
+
+namespace {
+
+// The first row of a tag's detail list, by its own title, and a member of it by name.
+QModelIndex organizationRowNamed(KTCMContactListModel *model, const QString &name)
+{
+    const std::function<QModelIndex(const QModelIndex &)> find = [&](const QModelIndex &parent) -> QModelIndex {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex i = model->index(r, 0, parent);
+            const KTCMListNode *n = model->nodeForIndex(i);
+            if (n->kind == KTCMListNode::Organization && n->name == name)
+                return i;
+            if (n->kind == KTCMListNode::Section)
+                if (const QModelIndex inside = find(i); inside.isValid())
+                    return inside;
+        }
+        return {};
+    };
+    return find({});
+}
+
+} // namespace
+
+TEST(DetailListSelection, TheCardTheStatusLineAndDeleteNameTheRowsTheListHighlights)
+{
+    BookEnvironment env;
+    registerContactListPane();
+    const QString path = writeFixtureBook(env.path(u"b.vrb29"_qs), 18, 200, 5);
+    auto *doc = new KTCMMainWindow;
+    vp::Error e;
+    ASSERT_TRUE(doc->readFromFile(path, u"VarnoPellik 住所録"_qs, &e)) << e.localizedDescription().toStdString();
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    auto *pane = qobject_cast<KTCMContactListPane *>(c->contactListPane());
+    ASSERT_TRUE(pane);
+    KTCMDetailListViewController *detail = pane->detailListController();
+    QTreeView *view = detail->outlineView();
+    const auto highlighted = [&] { return detail->selectedContacts(); };
+    const auto agree = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const QList<ContactXMLItem *> rows = highlighted();
+        const QList<ContactXMLItem *> window = book->selectedContacts();
+        EXPECT_EQ(QSet<ContactXMLItem *>(rows.begin(), rows.end()), QSet<ContactXMLItem *>(window.begin(), window.end()));
+        const QString status = c->bottomBar().statusText();
+        EXPECT_EQ(status, rows.isEmpty() ? QString()
+                                         : u"%1 件中の %2 件を選択"_qs.arg(book->arrangedContacts().size()).arg(rows.size()));
+    };
+    c->setCardViewVisible(true);
+    agree("at open");
+
+    // The tag 仕事 chosen in the sidebar: its first row a closed organization.
+    GroupInfItem *work = nullptr;
+    for (GroupInfItem *g : KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext()))
+        if (g->valueForKey(u"groupName"_qs).toString() == u"仕事"_qs)
+            work = g;
+    ASSERT_TRUE(work);
+    KTCMGroupSidebar *sidebar = c->groupList();
+    const QModelIndex tagRow = sidebar->model()->index(sidebar->rowOfGroup(work), 0);
+    sidebar->scrollTo(tagRow);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(tagRow).center());
+    ASSERT_EQ(book->selectedGroup(), work);
+    agree("the tag chosen");
+    // Its first row, a closed organization, is chosen: it stands for its members.
+    const QModelIndex org = organizationRowNamed(detail->model(), u"朝日新聞"_qs);
+    ASSERT_TRUE(org.isValid());
+    EXPECT_FALSE(view->isExpanded(org));
+    std::vector<ContactXMLItem *> members;
+    detail->model()->nodeForIndex(org)->collectContacts(members);
+    EXPECT_EQ(highlighted(), QList<ContactXMLItem *>(members.begin(), members.end()));
+
+    // Opened by its badge, closed and opened again.
+    const auto clickBadge = [&] {
+        view->scrollTo(org, QAbstractItemView::PositionAtCenter);
+        const KTCMListNode *orgNode = detail->model()->nodeForIndex(org);
+        const QRectF badge = KTCMDLDisclosureCell::badgeRect(
+            view->visualRect(org), view->fontMetrics(), KTCMDLDisclosureCell::title(qsizetype(orgNode->children.size())));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, badge.center().toPoint());
+    };
+    clickBadge();
+    ASSERT_TRUE(view->isExpanded(org));
+    agree("the organization opened");
+    QModelIndex member;
+    for (int r = 0; r < detail->model()->rowCount(org); ++r) {
+        const QModelIndex i = detail->model()->index(r, 0, org);
+        ContactXMLItem *m = detail->model()->nodeForIndex(i)->contact;
+        if (m->lastName() + u' ' + m->firstName() == u"足摺 百合花"_qs)
+            member = i;
+    }
+    ASSERT_TRUE(member.isValid());
+    ContactXMLItem *contact = detail->model()->nodeForIndex(member)->contact;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(member).center());
+    EXPECT_EQ(highlighted(), QList<ContactXMLItem *> {contact});
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *> {contact});
+    agree("the member clicked");
+    // Closed, the member is out of sight and no longer chosen; opened, it is again.
+    clickBadge();
+    ASSERT_FALSE(view->isExpanded(org));
+    agree("the organization closed over its chosen member");
+    clickBadge();
+    ASSERT_TRUE(view->isExpanded(org));
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *> {contact});
+    agree("the organization opened again");
+
+    // Delete asks about the contact the card shows, and takes that one only out of the tag.
+    const QList<ContactXMLItem *> inTag = book->arrangedContacts();
+    QString question;
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        question = box.text();
+        for (QAbstractButton *b : box.buttons())
+            if (b->text() == u"タグから取り除く"_qs)
+                return b;
+        return nullptr;
+    });
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    EXPECT_EQ(question, u"選択した 1 件の連絡先をタグから取り除きますか？"_qs);
+    EXPECT_FALSE(KTCMGroupListUtil::contactBelongsToGroup(contact, work));
+    for (ContactXMLItem *other : inTag)
+        EXPECT_EQ(KTCMGroupListUtil::contactBelongsToGroup(other, work), other != contact);
+    KTPanel::setModalRunner({});
+    doc->close();
 }

@@ -32,6 +32,8 @@
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
+#include "KTCMMainWindowListModes.h"
+#include "KTCMMainWindowSearch.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -54,6 +56,7 @@
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -893,4 +896,155 @@ TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"やり直す"_qs);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, item(u"undo:"_qs)));
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"「%1」をやり直す"_qs.arg(name));
+}
+
+TEST(ListWindow, SelectAllDeleteAndUndoInASectionedOrganizedList)
+{
+    ListWindow w(60);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    // Sections by reading, organizations grouped: rows under many parents.
+    w.controller->listModes().changeSectionMode(1);
+    w.controller->listModes().changeOrganizationMode(true);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 60);
+    w.outline()->setFocus();
+    QTest::keyClick(w.outline(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+    // The window and the list name every contact, in the order shown.
+    EXPECT_EQ(w.book()->selectedContacts(), shown);
+    EXPECT_EQ(w.list->selectedContacts(), shown);
+    // The selection holds runs of rows, not a range per contact.
+    int parents = 0;
+    const std::function<void(const KTCMListNode &)> count = [&](const KTCMListNode &n) {
+        if (!n.children.empty() && n.kind != KTCMListNode::Contact)
+            ++parents;
+        for (const auto &c : n.children)
+            count(*c);
+    };
+    count(*w.list->model()->root());
+    EXPECT_LE(w.outline()->selectionModel()->selection().size(), parents);
+
+    // A second select-all from the window's side keeps the rows' selection whole.
+    w.list->selectContacts(shown);
+    EXPECT_LE(w.outline()->selectionModel()->selection().size(), parents);
+    EXPECT_EQ(w.book()->selectedContacts(), shown);
+
+    // Delete of all asks once; 取り消す brings every contact back in its place.
+    int asked = 0;
+    KTPanel::setModalRunner([&asked](QMessageBox &box) -> QAbstractButton * {
+        ++asked;
+        return box.buttons().value(0); // OK
+    });
+    QTest::keyClick(w.outline(), Qt::Key_Delete);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w.book()->contacts().isEmpty());
+    EXPECT_TRUE(w.list->displayedContacts().isEmpty());
+    EXPECT_TRUE(w.book()->selectedContacts().isEmpty());
+    w.book()->undoManager()->processEndOfEvent();
+    w.outline()->setFocus();
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
+    EXPECT_EQ(w.book()->contacts().size(), 60);
+    EXPECT_EQ(w.list->displayedContacts(), shown);
+}
+
+TEST(ListWindow, AHeaderClickInASectionedListKeepsTheSelectionAndTheCurrentRowOnTheirContacts)
+{
+    ListWindow w(40);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    // Sections by reading: the rows move under many parents at once.
+    w.controller->listModes().changeSectionMode(0);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 40);
+    const QList<ContactXMLItem *> chosen {shown[1], shown[17], shown[38]};
+    w.list->selectContacts(chosen);
+    const QModelIndex current = w.outline()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    ContactXMLItem *currentContact = w.list->model()->nodeForIndex(current)->contact;
+    const auto sectionOf = [&](ContactXMLItem *c) {
+        return w.list->model()->nodeForIndex(w.list->model()->indexForContact(c))->parent;
+    };
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        w.clickHeader(u"postCode"_qs);
+        const QList<ContactXMLItem *> sorted = w.list->displayedContacts();
+        ASSERT_EQ(QSet<ContactXMLItem *>(sorted.begin(), sorted.end()), QSet<ContactXMLItem *>(shown.begin(), shown.end()));
+        // Within each section the postal codes follow the column.
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            if (sectionOf(sorted[i]) != sectionOf(sorted[i - 1]))
+                continue;
+            const QString a = sorted[i - 1]->valueForKey(u"postCode"_qs).toString();
+            const QString b = sorted[i]->valueForKey(u"postCode"_qs).toString();
+            EXPECT_LE(ascending ? QString::localeAwareCompare(a, b) : QString::localeAwareCompare(b, a), 0) << i;
+        }
+        // The rows selected and the current row are those of the same contacts.
+        const QList<ContactXMLItem *> selected = w.list->selectedContacts();
+        EXPECT_EQ(QSet<ContactXMLItem *>(selected.begin(), selected.end()),
+                  QSet<ContactXMLItem *>(chosen.begin(), chosen.end()));
+        const QModelIndex now = w.outline()->currentIndex();
+        ASSERT_TRUE(now.isValid());
+        EXPECT_EQ(w.list->model()->nodeForIndex(now)->contact, currentContact);
+        EXPECT_EQ(now.row(), w.list->model()->indexForContact(currentContact).row());
+    }
+}
+
+TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
+{
+    // Enough contacts that most rows go under many sections at the first key.
+    ListWindow w(6000);
+    ASSERT_TRUE(w.list);
+    // A big list fills from the event loop.
+    const auto filled = [&w] {
+        for (int turn = 0; turn < 10000 && w.pane->isFilling(); ++turn)
+            QCoreApplication::processEvents();
+        return !w.pane->isFilling();
+    };
+    ASSERT_TRUE(filled());
+    const QList<ContactXMLItem *> all = w.list->displayedContacts();
+    ASSERT_EQ(all.size(), 6000);
+    const auto reading = [](ContactXMLItem *c) { return c->valueForKey(u"lastNamePronunciation"_qs).toString(); };
+    // Two contacts the search keeps, far apart, and one it drops.
+    QList<ContactXMLItem *> kept;
+    ContactXMLItem *dropped = nullptr;
+    for (ContactXMLItem *c : all) {
+        if (reading(c).contains(u"ふ"_qs) || reading(c).contains(u"フ"_qs)) {
+            if (kept.isEmpty() || (kept.size() == 1 && all.indexOf(c) > 3000))
+                kept << c;
+        } else if (!dropped) {
+            dropped = c;
+        }
+    }
+    ASSERT_EQ(kept.size(), 2);
+    ASSERT_TRUE(dropped);
+    w.list->selectContacts({kept[0], dropped, kept[1]});
+    QSignalSpy resets(w.list->model(), &QAbstractItemModel::modelReset);
+    QLineEdit *field = w.controller->search().searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, u"ふ"_qs);
+    QApplication::sendEvent(field, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, u"ふ"_qs);
+    QApplication::sendEvent(field, &release);
+    ASSERT_TRUE(filled());
+    const QList<ContactXMLItem *> found = w.list->displayedContacts();
+    ASSERT_LT(found.size(), all.size());
+    EXPECT_TRUE(found.contains(kept[0]) && found.contains(kept[1]) && !found.contains(dropped));
+    EXPECT_GE(resets.count(), 1) << "most rows went, under many sections";
+    // The rows show the window's selection: the contacts still shown.
+    const QList<ContactXMLItem *> window = w.book()->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(window.begin(), window.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
+    const QList<ContactXMLItem *> rows = w.list->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(rows.begin(), rows.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
+    // Every section shown is open.
+    for (int r = 0; r < w.list->model()->rowCount(); ++r) {
+        const QModelIndex top = w.list->model()->index(r, 0);
+        EXPECT_TRUE(w.list->model()->rowCount(top) == 0 || w.outline()->isExpanded(top)) << r;
+    }
+
+    // Escape brings every contact back, the selection with it.
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(filled());
+    EXPECT_EQ(w.list->displayedContacts().size(), all.size());
+    const QList<ContactXMLItem *> after = w.list->selectedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(after.begin(), after.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
 }

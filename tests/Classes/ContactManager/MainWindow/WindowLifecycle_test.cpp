@@ -226,17 +226,20 @@ TEST(WindowLifecycle, ABookOpensWithoutItsItemsAndShowsThemWithTheFirstCard)
         return out;
     };
 
-    KTCMMainWindow *doc = openWindow(path);
-    ASSERT_TRUE(doc);
-    KTCMMainWindowController *c = doc->mainWindowController();
+    auto *doc = new KTCMMainWindow;
+    vp::Error e;
+    ASSERT_TRUE(doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e));
     vp::ManagedObjectContext *moc = doc->addressBook()->managedObjectContext();
+    EXPECT_TRUE(moc->hasDeferredObjects());
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    KTCMMainWindowController *c = doc->mainWindowController();
     c->setCardViewVisible(true);
     QCoreApplication::processEvents();
     EXPECT_GT(shownContactCount(c), 0);
-    EXPECT_TRUE(moc->hasDeferredObjects());
-
-    doc->addressBook()->setSelectedContacts({doc->addressBook()->contacts().first()});
-    QCoreApplication::processEvents();
+    // The card shows the contact its list highlights first.
+    EXPECT_EQ(doc->addressBook()->selectedContacts().size(), 1);
     EXPECT_FALSE(moc->hasDeferredObjects());
     const QList<vp::ManagedObject *> contacts = moc->fetch(ContactXMLItem::entityName());
     ASSERT_EQ(contacts.size(), wholeContacts.size());

@@ -1,0 +1,267 @@
+// The contact list's steps in the real window over generated books of 1,000,
+// 10,000 and 65,535 contacts (VARNO_LIST_BENCH_SIZES overrides, comma
+// separated): すべての連絡先 chosen in the sidebar, list and card view and
+// Ctrl+A beside the card, the
+// first and second key of a search and Escape, a click on the 名 and
+// 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
+// accessibility layer on as well, Delete of all and Ctrl+Z. Each step is a
+// key or a click on the window; it reports the time until the step's
+// outcome shows and the longest stretch the GUI thread went without
+// handling a timer event meanwhile.
+#include "AddressBookFixture.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
+#include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Classes/Util/KTPanel.h"
+#include "GroupInfItem.h"
+#include "KTCMGroupSidebar.h"
+#include "KTCMMainWindow.h"
+#include "KTCMMainWindowController.h"
+#include "KTCMMainWindowSearch.h"
+#include "KTCMToolBarController.h"
+#include "Platform/Foundation/UndoManager.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Commands.h"
+#include "Platform/UI/SegmentedControl.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct Figure {
+    double seconds = 0;
+    double longestStall = 0;
+    bool done = false;
+};
+
+// Runs the step from the event loop and waits until done() holds (at most
+// a limit), a 1 ms timer noting the longest gap between its ticks.
+Figure measure(const std::function<void()> &step, const std::function<bool()> &done, int limitSeconds = 120)
+{
+    Figure f;
+    QElapsedTimer clock;
+    qint64 lastTick = 0, worst = 0;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - lastTick);
+        lastTick = now;
+        if (done()) {
+            f.seconds = double(now) / 1e9;
+            f.done = true;
+            loop.quit();
+        } else if (now > qint64(limitSeconds) * 1000000000) {
+            f.seconds = double(now) / 1e9;
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(0, [&] {
+        clock.start();
+        lastTick = 0;
+        tick.start();
+        step();
+    });
+    loop.exec();
+    f.longestStall = double(worst) / 1e9;
+    return f;
+}
+
+void report(int contacts, const char *step, const Figure &f)
+{
+    std::printf("%6d  %-40s %9.3f s  longest stall %8.3f s%s\n", contacts, step, f.seconds, f.longestStall,
+                f.done ? "" : "  (not done)");
+    std::fflush(stdout);
+}
+
+QPoint headerPoint(KTCMContactListModel *model, KTCMTableView *outline, const QString &id)
+{
+    const int c = int(model->columns().indexOf(id));
+    QHeaderView *h = outline->header();
+    outline->scrollTo(model->index(0, c));
+    return {h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2};
+}
+
+void runBook(int contacts, const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/Bench%1.vrb29").arg(contacts);
+    AddressBookFixture::Options o;
+    o.contacts = contacts;
+    o.seed = 7;
+    o.history = false;
+    vp::Error e;
+    if (!AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o, &e)) {
+        std::fprintf(stderr, "cannot write the book: %s\n", qPrintable(e.localizedDescription()));
+        return;
+    }
+    auto *doc = new KTCMMainWindow;
+    if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e)) {
+        std::fprintf(stderr, "cannot open the book: %s\n", qPrintable(e.localizedDescription()));
+        delete doc;
+        return;
+    }
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    KTCMMainWindowController *c = doc->mainWindowController();
+    c->window()->activateWindow();
+    if (!QTest::qWaitForWindowExposed(c->window()) || !QTest::qWaitForWindowActive(c->window()))
+        std::fprintf(stderr, "the window did not become active\n");
+    KTCMAddressBook *book = doc->addressBook();
+    auto *pane = qobject_cast<KTCMContactListPane *>(c->contactListPane());
+    KTCMListTableView *list = pane->listController();
+    KTCMTableView *outline = list->outlineView();
+    const auto idle = [pane] { return !pane->isFilling(); };
+    measure([] {}, idle);
+
+    // The card view first, a tag chosen: then すべての連絡先 and the list view.
+    vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
+    const auto chooseView = [views](int segment) {
+        views->setFocus();
+        views->setKeySegment(segment);
+        QTest::keyClick(views, Qt::Key_Space);
+    };
+    chooseView(1);
+    KTCMGroupSidebar *sidebar = c->groupList();
+    const auto clickGroup = [sidebar](GroupInfItem *g) {
+        const QModelIndex row = sidebar->model()->index(g ? sidebar->rowOfGroup(g) : 1, 0);
+        sidebar->scrollTo(row);
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(row).center());
+    };
+    const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext());
+    GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, book->managedObjectContext());
+    if (!tags.isEmpty())
+        clickGroup(tags.first());
+    measure([] {}, idle);
+    const auto allShown = [&] { return idle() && book->arrangedContacts().size() == contacts; };
+    report(contacts, "すべての連絡先 (card view)", measure([&] { clickGroup(all); }, allShown));
+    report(contacts, "list view", measure([&] { chooseView(0); }, [&] { return idle() && !c->isCardPanelActive(); }));
+    report(contacts, "card view", measure([&] { chooseView(1); }, [&] { return idle() && c->isCardPanelActive(); }));
+    QTreeView *detailRows = pane->detailListController()->outlineView();
+    report(contacts, "Ctrl+A (card view)", measure([&] {
+               detailRows->setFocus();
+               QTest::keyClick(detailRows, Qt::Key_A, Qt::ControlModifier);
+           }, [&] { return book->selectedContacts().size() == contacts; }, 60));
+    chooseView(0);
+    measure([] {}, idle);
+
+    // Search: the first key, the second, Escape.
+    QLineEdit *field = c->search().searchField();
+    // A key that types a kana, as the input method hands it over.
+    const auto typeKey = [field](const QString &text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &release);
+    };
+    QTest::mouseClick(field, Qt::LeftButton);
+    report(contacts, "search: first key (ふ)", measure([&] { typeKey(QStringLiteral("ふ")); }, [&] {
+               return idle() && book->arrangedContacts().size() < contacts;
+           }));
+    report(contacts, "search: second key (ふじ)", measure([&] { typeKey(QStringLiteral("じ")); }, idle));
+    report(contacts, "search: Escape", measure([&] { QTest::keyClick(field, Qt::Key_Escape); }, allShown));
+
+    // Sorting by a click on a header, and again.
+    QHeaderView *header = outline->header();
+    KTCMContactListModel *model = list->model();
+    const auto clickHeader = [&](const QString &id) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, headerPoint(model, outline, id));
+    };
+    report(contacts, "sort: 名", measure([&] { clickHeader(QStringLiteral("firstName")); }, idle));
+    report(contacts, "sort: 名 reversed", measure([&] { clickHeader(QStringLiteral("firstName")); }, idle));
+    report(contacts, "sort: 郵便番号", measure([&] { clickHeader(QStringLiteral("postCode")); }, idle));
+    report(contacts, "sort: 郵便番号 reversed", measure([&] { clickHeader(QStringLiteral("postCode")); }, idle));
+
+    // Selecting all, without and with the accessibility layer.
+    const auto allSelected = [&] { return book->selectedContacts().size() == contacts; };
+    const auto selectAll = [&] {
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
+    };
+    const auto selectOne = [&] {
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key_Home, Qt::ControlModifier);
+    };
+    selectOne();
+    report(contacts, "Ctrl+A", measure(selectAll, allSelected, 60));
+    selectOne();
+    QAccessible::setActive(true);
+    report(contacts, "Ctrl+A (accessibility on)", measure(selectAll, allSelected, 60));
+    QAccessible::setActive(false);
+
+    // Delete of all, asked and answered, and Ctrl+Z.
+    if (allSelected()) {
+        bool asked = false;
+        KTPanel::setModalRunner([&asked](QMessageBox &box) -> QAbstractButton * {
+            asked = true;
+            for (QAbstractButton *b : box.buttons())
+                if (box.buttonRole(b) == QMessageBox::AcceptRole || box.buttonRole(b) == QMessageBox::DestructiveRole
+                    || box.buttonRole(b) == QMessageBox::YesRole)
+                    return b;
+            return box.buttons().value(0);
+        });
+        report(contacts, "Delete of all (asked and deleted)", measure([&] { QTest::keyClick(outline, Qt::Key_Delete); }, [&] {
+                   return asked && book->arrangedContacts().isEmpty();
+               }));
+        KTPanel::setModalRunner({});
+        book->undoManager()->processEndOfEvent();
+        // 取り消す of the Edit menu (Ctrl+Z).
+        report(contacts, "取り消す (undo)", measure([&] { vp::CommandRouter::shared().perform(QStringLiteral("undo:")); },
+                                           [&] { return idle() && book->arrangedContacts().size() == contacts; }));
+    }
+    doc->updateChangeCount(vp::Document::ChangeCleared);
+    doc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    for (const char *name : {"HOME", "VARNO_CONFIG_HOME", "VARNO_DATA_HOME", "VARNO_STATE_HOME", "VARNO_DOCUMENTS"})
+        qputenv(name, (home.path() + u'/' + QString::fromLatin1(name)).toLocal8Bit());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    vp::Application app(argc, argv);
+    vp::UserDefaults::resetStandardUserDefaults();
+    registerContactListPane();
+    QList<int> sizes {1000, 10000, 65535};
+    if (const QString asked = qEnvironmentVariable("VARNO_LIST_BENCH_SIZES"); !asked.isEmpty()) {
+        sizes.clear();
+        for (const QString &s : asked.split(u','))
+            sizes << s.toInt();
+    }
+    std::printf("contacts step                                         time        GUI thread\n");
+    for (int n : sizes)
+        runBook(n, home.path());
+    return 0;
+}
