@@ -18,10 +18,13 @@
 //                        the same stars for a cell drawn on the selection
 //                        colour: a light outline, the filled one paler
 //                        (PNG)
+// With SOURCE_DATE_EPOCH set (a package build), the same arguments write the
+// same bytes.
 #include "Classes/DesignEditor/Document/KTDELabelLayoutXML.h"
 #include "Classes/DesignEditor/Document/KTDEDocumentFile.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/CommandLine/CommandLine.h"
+#include "Platform/Foundation/BuildEpoch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,6 +179,8 @@ int main(int argc, char **argv)
     const QString output = args.at(0);
     if (QFileInfo::exists(output))
         return vp::usageError(kUsage, output.toStdString() + " exists already");
+    // A package build writes the same file each time.
+    vp::useSourceDateEpoch(QStringLiteral("make_blank_design/") + QFileInfo(output).fileName());
     if (kind == QLatin1String("postcard"))
         return writeDesign(output, QSizeF(100, 148));
     if (kind == QLatin1String("postcard-horizontal"))

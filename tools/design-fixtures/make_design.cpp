@@ -3,13 +3,16 @@
 // Writes a design file for tests and benchmarks: every stored item kind on
 // one card (the default), or a card's address side as a user lays it out.
 // --size gives an envelope's size in millimetres, --labels an A4 label sheet.
-// Runs without a display.
+// Runs without a display. With SOURCE_DATE_EPOCH set, the same arguments
+// write the same bytes.
 #include "DesignFixture.h"
 
 #include "Classes/DesignEditor/KTDEDocument.h"
 #include "Platform/CommandLine/CommandLine.h"
+#include "Platform/Foundation/BuildEpoch.h"
 #include "Platform/Graphics/Font.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
@@ -89,6 +92,8 @@ int main(int argc, char **argv)
     }
     if (output.isEmpty())
         return wrongCall("no output file");
+    // A package build writes the same file each time.
+    vp::useSourceDateEpoch(QStringLiteral("make_design/") + QFileInfo(output).fileName());
     KTDEDocument document;
     DesignFixtures::fill(document, options);
     vp::Error error;

@@ -20,6 +20,7 @@
 // by name; unknown names are skipped.
 #include "StoreBackends.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/PrivateFiles.h"
 
@@ -30,7 +31,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QUuid>
 
 #include <cstring>
 
@@ -341,7 +341,7 @@ bool BinaryStore::load(ManagedObjectContext &context, Error *error)
                 many.append(t);
         }
     }
-    m_identifier = h.uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : h.uuid;
+    m_identifier = h.uuid.isEmpty() ? RandomSource::shared().uuidString() : h.uuid;
     m_metadata = h.metadata;
     if (h.nextKey > kMaxObjectKey)
         return damaged();

@@ -4,12 +4,13 @@
 #include "ReadCancel.h"
 #include "ReadGatePass.h"
 
+#include "Platform/Foundation/Clock.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
-#include <QUuid>
 
 #include <algorithm>
 #include <future>
@@ -157,7 +158,7 @@ bool ManagedObjectContext::addStore(StoreType type, const QString &path, const S
     if (options.readOnly)
         return setError(error, storeFileError(FileNoSuchFileError,
                                               QStringLiteral("The file “%1” does not exist.").arg(path), path));
-    store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store->m_identifier = RandomSource::shared().uuidString();
     store->m_metadata = d->pendingMetadata;
     d->metadataChanged = true;
     m_store = std::move(store);
@@ -413,7 +414,7 @@ bool ManagedObjectContext::migrateStore(const QString &path, StoreType type, con
         return setError(error, storeFileError(FileWriteUnknownError,
                                               QStringLiteral("A file already exists at “%1”.").arg(path), path));
     auto store = PersistentStore::create(type, path, options);
-    store->m_identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    store->m_identifier = RandomSource::shared().uuidString();
     store->m_metadata = metadata();
     StoreSaveRequest request;
     size_t count = 0;

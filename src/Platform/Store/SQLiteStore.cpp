@@ -36,6 +36,7 @@
 // are added on save.
 #include "StoreBackends.h"
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/PrivateFiles.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -53,7 +54,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QUuid>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -1288,7 +1288,7 @@ void SQLiteStore::finishRead(bool deferredPass, qint64 maxKey, qint64 nextKey, c
         m_nextKey = std::max(m_nextKey, maxKey + 1);
         return;
     }
-    m_identifier = uuid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() : uuid;
+    m_identifier = uuid.isEmpty() ? RandomSource::shared().uuidString() : uuid;
     m_metadata = user;
     m_nextKey = std::max(nextKey, maxKey + 1);
     m_created = true;
