@@ -4,6 +4,7 @@
 #include "ManagedObjectContextImpl.h"
 
 #include <algorithm>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -49,10 +50,16 @@ ManagedObject *ContextAccess::makeDetachedObject(const ManagedObjectFactory &fac
 
 void ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object)
 {
+    auto *d = context.d.get();
     ManagedObject *o = object.get();
-    context.d->owned.push_back(std::move(object));
+    d->owned.push_back(std::move(object));
     o->m_context = &context;
-    placeLoaded(context, o, o->m_id.key());
+    d->permanent.insert(o->m_id.key(), o);
+    // Fetches find it once the load is finished: a load taken in over
+    // several turns of the event loop shows its objects all at once.
+    o->m_registered = true;
+    d->unlisted.push_back(o);
+    d->loadedSinceFinish.push_back(o);
 }
 
 void ContextAccess::finishLoading(ManagedObjectContext &context)
@@ -65,6 +72,9 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
         context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
     for (ManagedObject *o : loaded)
         o->m_id = ObjectID(o->entity(), o->m_id.key(), false, store);
+    for (ManagedObject *o : std::exchange(d->unlisted, {}))
+        if (o->m_registered)
+            d->byEntity[size_t(o->entity()->index())].push_back(o);
     // The tables grew by doubling while the store was read; a book's objects
     // stay for as long as it is open. Only the lists of the entities read
     // change: a read of deferred rows may run inside a scan of another list.
@@ -85,8 +95,15 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     // waiting for their objects, the tables' earlier sizes) left free memory
     // between the texts that stay; the objects themselves lie in chunks, so
     // nothing fills it: it goes back to the system.
-    if (loaded.size() >= TrimAfterLoading)
-        malloc_trim(0);
+    if (loaded.size() >= TrimAfterLoading && !d->memoryGivenBack)
+        giveBackFreeMemory();
+#endif
+}
+
+void ContextAccess::giveBackFreeMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }
 
@@ -128,6 +145,7 @@ void ContextAccess::abortLoading(ManagedObjectContext &context)
         d->permanent.remove(o->m_id.key());
     }
     d->loadedSinceFinish.clear();
+    d->unlisted.clear();
     d->loadArena.reset();
     d->compact();
 }

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -101,6 +102,11 @@ private:
 // How long a worker's rows wait to be taken in while a modal loop or a
 // hold runs, before the next look.
 constexpr int kTakeInRetryMs = 50;
+// A slice of the taking-in ends after this many steps or milliseconds,
+// whichever comes first; the store is asked for this many steps at a time.
+size_t g_takeInStepsPerSlice = 100000;
+constexpr qint64 kTakeInSliceMs = 20;
+constexpr size_t kTakeInChunk = 512;
 
 ManagedObjectContext::WrongThreadHandler &wrongThreadHandler()
 {
@@ -202,7 +208,7 @@ bool ManagedObjectContext::loadDeferredObjects(Error *error) const
 {
     checkThread();
     // The rows a worker reads (waited for), then whatever is left.
-    if (d->backgroundRows && !applyBackgroundRows(error))
+    if (!applyBackgroundRows(error))
         return false;
     if (d->deferredError)
         return setError(error, *d->deferredError);
@@ -218,8 +224,9 @@ bool ManagedObjectContext::loadDeferredObjects(Error *error) const
 void ManagedObjectContext::loadDeferredNeeded(const EntityDescription *entity, int relationship, bool change) const
 {
     checkThread();
-    if (d->backgroundRows) {
-        // A look while the worker reads sees what is in.
+    if (isLoadingDeferredObjectsInBackground()) {
+        // A look while the worker reads, or while its rows are taken in,
+        // sees what is in.
         if (!change)
             return;
         applyBackgroundRows(nullptr);
@@ -249,51 +256,92 @@ void ManagedObjectContext::whenBackgroundRowsRead(std::function<void()> then) co
     d->rowsReadWaiters.push_back(std::move(then));
 }
 
+size_t ManagedObjectContext::setTakeInStepsPerSlice(size_t steps)
+{
+    return std::exchange(g_takeInStepsPerSlice, std::max<size_t>(steps, 1));
+}
+
 void ManagedObjectContext::backgroundRowsArrived() const
 {
-    if (!d->backgroundRows)
+    if (!isLoadingDeferredObjectsInBackground())
         return;
     for (const std::function<void()> &then : std::exchange(d->rowsReadWaiters, {}))
         then();
     // Taken in from the event loop's top level only: a modal dialog's loop
     // or a hold may keep what it took of the graph before.
-    if (m_deferredHolds > 0 || QThread::currentThread()->loopLevel() > 1) {
-        if (StoreReaders *readers = StoreReaders::shared()) {
-            const std::weak_ptr<bool> alive = d->alive;
-            QTimer::singleShot(kTakeInRetryMs, &readers->receiver, [alive, self = this] {
-                if (const auto live = alive.lock(); live && *live)
-                    self->backgroundRowsArrived();
-            });
-        }
-        return;
+    const bool later = m_deferredHolds > 0 || QThread::currentThread()->loopLevel() > 1;
+    if (!later) {
+        takeInBackgroundRows(false, nullptr);
+        if (!d->takingIn)
+            return;
     }
-    applyBackgroundRows(nullptr);
+    // The next slice after what else waits in the event loop: the window
+    // answers between slices.
+    if (StoreReaders *readers = StoreReaders::shared()) {
+        const std::weak_ptr<bool> alive = d->alive;
+        QTimer::singleShot(later ? kTakeInRetryMs : 0, &readers->receiver, [alive, self = this] {
+            if (const auto live = alive.lock(); live && *live)
+                self->backgroundRowsArrived();
+        });
+    }
 }
 
 bool ManagedObjectContext::applyBackgroundRows(Error *error) const
 {
-    if (!d->backgroundRows)
+    return takeInBackgroundRows(true, error);
+}
+
+bool ManagedObjectContext::takeInBackgroundRows(bool whole, Error *error) const
+{
+    if (!isLoadingDeferredObjectsInBackground())
         return true;
     checkThread();
-    // Waits for the worker when it is not done yet.
-    PersistentStore::DeferredRows rows = d->backgroundRows->get();
-    d->backgroundRows.reset();
-    for (const std::function<void()> &then : std::exchange(d->rowsReadWaiters, {}))
-        then();
-    // Stopped as the application went: the rows are read when first needed.
-    if (rows.stopped)
-        return true;
-    if (d->deferredError)
-        return setError(error, *d->deferredError);
-    if (!m_deferredPending)
-        return true;
+    if (d->backgroundRows) {
+        // Waits for the worker when it is not done yet.
+        PersistentStore::DeferredRows rows = d->backgroundRows->get();
+        d->backgroundRows.reset();
+        for (const std::function<void()> &then : std::exchange(d->rowsReadWaiters, {}))
+            then();
+        // Stopped as the application went: the rows are read when first needed.
+        if (rows.stopped)
+            return true;
+        if (d->deferredError)
+            return setError(error, *d->deferredError);
+        if (!m_deferredPending)
+            return true;
+        d->takingIn = std::move(rows);
+    }
+    // Cleared while a slice runs: the taking-in itself follows
+    // relationships through ContextAccess. Between slices the rows still
+    // count as deferred, so that a change takes the rest in first.
     m_deferredPending = false;
     Error failed;
-    const bool read = m_store && m_store->applyDeferredRows(*d->q, rows, &failed);
+    PersistentStore::TakeIn step = PersistentStore::TakeIn::Failed;
+    QElapsedTimer clock;
+    clock.start();
+    for (size_t taken = 0; m_store;) {
+        const size_t chunk = whole ? kTakeInChunk : std::min(kTakeInChunk, g_takeInStepsPerSlice - taken);
+        step = m_store->applyDeferredRows(*d->q, *d->takingIn, chunk, &failed);
+        taken += chunk;
+        if (step != PersistentStore::TakeIn::More
+            || (!whole && (taken >= g_takeInStepsPerSlice || clock.elapsed() >= kTakeInSliceMs)))
+            break;
+    }
+    if (step == PersistentStore::TakeIn::More) {
+        m_deferredPending = true;
+        return true;
+    }
+    PersistentStore::DeferredRows rows = std::move(*d->takingIn);
+    d->takingIn.reset();
     // What the rows held besides their objects goes before the read ends,
     // where the memory a big read leaves free is given back.
     rows.rows.reset();
-    return finishDeferredRead(read, failed, rows.stillDeferred, error);
+    // The worker gave back what its read left free; a walk over the heap
+    // here would stop the window for as long.
+    d->memoryGivenBack = true;
+    const bool read = finishDeferredRead(step == PersistentStore::TakeIn::Done, failed, rows.stillDeferred, error);
+    d->memoryGivenBack = false;
+    return read;
 }
 
 bool ManagedObjectContext::finishDeferredRead(bool read, const Error &failed, const QStringList &stillDeferred,
@@ -336,7 +384,7 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
 {
     checkThread();
     StoreReaders *readers = StoreReaders::shared();
-    if (!m_deferredPending || d->deferredError || d->backgroundRows || !m_store || !readers)
+    if (!m_deferredPending || d->deferredError || isLoadingDeferredObjectsInBackground() || !m_store || !readers)
         return false;
     PersistentStore::DeferredRowsReader reader = m_store->deferredRowsReader(m_model, entities);
     if (!reader)
@@ -370,6 +418,10 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
             }
             rows.stopped = !rows.rows && cancelled->load();
         }
+        // What the read needed only while it ran goes back to the system
+        // here, beside the window, before its objects are taken in.
+        if (rows.rows)
+            ContextAccess::giveBackFreeMemory();
         promise->set_value(std::move(rows));
         // The objects are made on the context's thread, unless something
         // needed them first and made them already.
@@ -386,7 +438,7 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
 
 bool ManagedObjectContext::isLoadingDeferredObjectsInBackground() const
 {
-    return d->backgroundRows.has_value();
+    return d->backgroundRows.has_value() || d->takingIn.has_value();
 }
 
 ManagedObjectContext::DeferredLoadHold::DeferredLoadHold(const ManagedObjectContext *context) : m_context(context)

@@ -38,6 +38,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -112,10 +113,13 @@ public:
     // the objects read so far, as under a DeferredLoadHold, and neither
     // waits for the worker nor reads the file; inserting, deleting and
     // changing relationships, saves and loadDeferredObjects take the
-    // worker's rows in first, waiting for it. The objects are made from the
-    // event loop when the read is done, at its top level and outside holds
-    // (a modal dialog's loop or a hold puts that off until it ends); the
-    // other deferred entities stay in the file until first needed. The read
+    // worker's rows in first, waiting for it. The objects are taken in from
+    // the event loop when the read is done, at its top level and outside
+    // holds (a modal dialog's loop or a hold puts that off until it ends),
+    // a slice of bounded work per turn, so that the loop answers between
+    // slices; until the last, what reads the context sees the objects as
+    // they were before, and what needs the rows takes the rest in at once.
+    // The other deferred entities stay in the file until first needed. The read
     // stops when the context goes, and when the application goes (the rows
     // are then read when first needed). False when nothing is left to read,
     // a read runs already, no application object runs, or the store reads
@@ -137,6 +141,10 @@ public:
     // aborts then. Empty: the default.
     using WrongThreadHandler = std::function<void(const ManagedObjectContext &)>;
     static void setWrongThreadHandler(WrongThreadHandler handler);
+    // The most steps (an object, a link or a member each) a slice of the
+    // taking-in of a worker's rows takes (the one before is returned); a
+    // slice also ends after 20 ms.
+    static std::size_t setTakeInStepsPerSlice(std::size_t steps);
 
     // While a hold on a context lasts, what reads it (fetches, lookups,
     // relationships followed) sees the objects read so far and neither reads
@@ -234,6 +242,10 @@ private:
     }
     // Makes the objects of the rows read on the worker thread, when one ran.
     bool applyBackgroundRows(Error *error) const;
+    // Takes the worker's rows in, the whole of what is left or one slice,
+    // waiting for the worker when it is not done; finishes the read after
+    // the last slice.
+    bool takeInBackgroundRows(bool whole, Error *error) const;
     bool finishDeferredRead(bool read, const Error &failed, const QStringList &stillDeferred, Error *error) const;
     // Before an insertion, a deletion or a relationship change: holds or not.
     void loadDeferredForChange(const EntityDescription *entity, int relationship = AnyRelationship) const

@@ -981,31 +981,45 @@ struct DetachedRows final : RowSink {
     }
 
     // Takes every object into the context, then hands sink the rows' links
-    // and members in the order they were read; false when sink refuses an
+    // and members in the order they were read, at most budget steps a call,
+    // going on where the last call stopped: Refused when sink refuses an
     // object's key.
-    bool applyTo(ContextSink &sink) const
+    enum class Progress { More, Done, Refused };
+    Progress applyTo(ContextSink &sink, size_t budget) const
     {
-        for (RowSteps::Reader r; steps.read(&r);) {
-            if (r.step.kind != Kind::Object)
-                continue;
-            ++m_handedOver;
-            if (!sink.adopt(std::unique_ptr<ManagedObject>(madeObject(r.step))))
-                return false;
+        if (!m_objectsIn) {
+            for (; budget > 0; --budget) {
+                if (!steps.read(&m_adopting)) {
+                    sink.expectMembers(members);
+                    m_objectsIn = true;
+                    break;
+                }
+                if (m_adopting.step.kind != Kind::Object)
+                    continue;
+                ++m_handedOver;
+                if (!sink.adopt(std::unique_ptr<ManagedObject>(madeObject(m_adopting.step))))
+                    return Progress::Refused;
+            }
+            if (!m_objectsIn)
+                return Progress::More;
         }
-        sink.expectMembers(members);
-        bool linksGo = true;
-        for (RowSteps::Step step; steps.take(&step);) {
+        RowSteps::Step step;
+        for (; budget > 0; --budget) {
+            if (!steps.take(&step)) {
+                sink.linkMembers();
+                return Progress::Done;
+            }
             switch (step.kind) {
             case Kind::Object:
                 sink.resume(madeObject(step));
-                linksGo = true;
+                m_linksGo = true;
                 --m_handedOver;
                 break;
             case Kind::Existing:
-                linksGo = sink.existing(static_cast<const EntityDescription *>(step.what), step.a);
+                m_linksGo = sink.existing(static_cast<const EntityDescription *>(step.what), step.a);
                 break;
             case Kind::Link:
-                if (linksGo)
+                if (m_linksGo)
                     sink.linkNow(int(step.a), step.b);
                 break;
             case Kind::Member:
@@ -1013,8 +1027,15 @@ struct DetachedRows final : RowSink {
                 break;
             }
         }
-        sink.linkMembers();
-        return true;
+        return Progress::More;
+    }
+
+    // The sink of the context the rows go to, kept from one call to the next.
+    ContextSink &sinkFor(ManagedObjectContext &context) const
+    {
+        if (!m_sink)
+            m_sink = std::make_unique<ContextSink>(context, plan);
+        return *m_sink;
     }
 
 private:
@@ -1028,6 +1049,12 @@ private:
     // The objects of the steps not taken yet that the context has already
     // (the first ones): the rest are the rows' own.
     mutable size_t m_handedOver = 0;
+    // Where the first walk (taking the objects in) is, whether it is done,
+    // and whether the second walk's links go to the object they follow.
+    mutable RowSteps::Reader m_adopting;
+    mutable bool m_objectsIn = false;
+    mutable bool m_linksGo = true;
+    mutable std::unique_ptr<ContextSink> m_sink;
 };
 
 // What a read found besides its rows.
@@ -1313,17 +1340,26 @@ PersistentStore::DeferredRowsReader SQLiteStore::deferredRowsReader(std::shared_
     };
 }
 
-bool SQLiteStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error)
+PersistentStore::TakeIn SQLiteStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows,
+                                                       size_t steps, Error *error)
 {
-    if (!rows.rows)
-        return setError(error, rows.error);
+    if (!rows.rows) {
+        setError(error, rows.error);
+        return TakeIn::Failed;
+    }
     const auto *detached = static_cast<const DetachedRows *>(rows.rows.get());
-    ContextSink sink(context, detached->plan);
-    if (!detached->applyTo(sink))
-        return setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+    switch (detached->applyTo(detached->sinkFor(context), steps)) {
+    case DetachedRows::Progress::More:
+        return TakeIn::More;
+    case DetachedRows::Progress::Refused:
+        setError(error, notAStoreError(m_path, QStringLiteral("an object key is repeated or invalid")));
+        return TakeIn::Failed;
+    case DetachedRows::Progress::Done:
+        break;
+    }
     finishRead(true, detached->maxKey);
     m_options.deferredEntities = rows.stillDeferred;
-    return true;
+    return TakeIn::Done;
 }
 
 // ---------------------------------------------------------------- save

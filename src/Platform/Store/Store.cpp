@@ -29,9 +29,10 @@ PersistentStore::DeferredRowsReader PersistentStore::deferredRowsReader(std::sha
     return {};
 }
 
-bool PersistentStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &, Error *error)
+PersistentStore::TakeIn PersistentStore::applyDeferredRows(ManagedObjectContext &context, const DeferredRows &,
+                                                           std::size_t, Error *error)
 {
-    return loadDeferred(context, error);
+    return loadDeferred(context, error) ? TakeIn::Done : TakeIn::Failed;
 }
 
 bool PersistentStore::fileExists() const

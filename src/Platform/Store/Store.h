@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,7 +127,11 @@ protected:
     using DeferredRowsReader = std::function<DeferredRows()>;
     virtual DeferredRowsReader deferredRowsReader(std::shared_ptr<const ObjectModel> model,
                                                   const QStringList &only) const;
-    virtual bool applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error);
+    // Takes in at most steps of the rows (a step is an object, a link or a
+    // member), going on where the last call stopped: More until the last.
+    enum class TakeIn { More, Done, Failed };
+    virtual TakeIn applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, std::size_t steps,
+                                     Error *error);
 
     QString m_path;
     StoreOptions m_options;

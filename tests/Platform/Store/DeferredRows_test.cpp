@@ -646,3 +646,73 @@ TEST_F(DeferredRows, AFileChangedByAnotherProgramSinceTheOpenIsNotMixedIn)
     EXPECT_TRUE(c->loadDeferredObjects());
     EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
 }
+
+TEST_F(DeferredRows, RowsTakenInOverSeveralTurnsLetTheLoopAnswerAndShowTheWholeGraphOnlyAtTheEnd)
+{
+    EventLoop loop;
+    // A few steps a slice: the small book's rows take several turns.
+    struct SliceSize {
+        size_t before = ManagedObjectContext::setTakeInStepsPerSlice(5);
+        ~SliceSize() { ManagedObjectContext::setTakeInStepsPerSlice(before); }
+    } slices;
+    // What happens at the first turn between two slices.
+    using Between = std::function<void(DeferredRows &, std::unique_ptr<ManagedObjectContext> &)>;
+    const struct {
+        const char *what;
+        Between between;
+        bool endsAtOnce;
+    } cases[] = {
+        {"nothing: the slices go on", [](DeferredRows &, std::unique_ptr<ManagedObjectContext> &) {}, false},
+        {"a save", [](DeferredRows &, std::unique_ptr<ManagedObjectContext> &c) { EXPECT_TRUE(c->save()); }, true},
+        {"a wait for the rows",
+         [](DeferredRows &, std::unique_ptr<ManagedObjectContext> &c) { EXPECT_TRUE(c->waitForBackgroundRows()); }, true},
+        {"a phone given to a person",
+         [](DeferredRows &t, std::unique_ptr<ManagedObjectContext> &c) {
+             insert(*c, "Phone", "number", QStringLiteral("03-9-9"))->setToOne(QStringLiteral("owner"), t.person(*c, 1));
+         },
+         true},
+        {"the context closed", [](DeferredRows &, std::unique_ptr<ManagedObjectContext> &c) { c.reset(); }, true},
+    };
+    int n = 0;
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.what);
+        const QString at = dir.filePath(QStringLiteral("slices%1.sqlite").arg(++n));
+        QFile::copy(path(), at);
+        const auto whole = open({}, at);
+        auto c = open(deferring(), at);
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+        // A timer that fires at every turn of the loop: between slices the
+        // rows are there but not all in, and fetches see none of them.
+        int betweenSlices = 0;
+        bool seenBefore = true;
+        QTimer ticks;
+        ticks.setInterval(0);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            if (!c || !c->backgroundRowsAreRead() || !c->isLoadingDeferredObjectsInBackground())
+                return;
+            ++betweenSlices;
+            seenBefore = seenBefore && c->fetch(QStringLiteral("Phone")).isEmpty()
+                && c->fetch(QStringLiteral("Job")).isEmpty();
+            if (betweenSlices == 1) {
+                step.between(*this, c);
+                EXPECT_TRUE(!step.endsAtOnce || !c || !c->isLoadingDeferredObjectsInBackground());
+            }
+        });
+        ticks.start();
+        while (c && c->isLoadingDeferredObjectsInBackground())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ticks.stop();
+        EXPECT_GE(betweenSlices, step.endsAtOnce ? 1 : 2);
+        EXPECT_TRUE(seenBefore);
+        if (!c)
+            continue;
+        QCoreApplication::processEvents();
+        if (std::string(step.what) == "a phone given to a person") {
+            EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), whole->fetch(QStringLiteral("Phone")).size() + 1);
+            EXPECT_EQ(person(*c, 1)->countOfMany(QStringLiteral("phones")), 2);
+        } else {
+            EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+            EXPECT_EQ(graphSnapshot(*open({}, at)), graphSnapshot(*whole));
+        }
+    }
+}

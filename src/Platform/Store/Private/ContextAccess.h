@@ -29,11 +29,15 @@ struct ContextAccess {
     static ManagedObject *makeDetachedObject(const ManagedObjectFactory &factory, const EntityDescription *entity,
                                              qint64 key, const QVariant *values);
     // Takes such an object, with its key, into the context as
-    // makeLoadedObject places one, on the context's thread.
+    // makeLoadedObject places one, on the context's thread; fetches find it
+    // once finishLoading ends the load.
     static void adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object);
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
     // last call.
     static void finishLoading(ManagedObjectContext &context);
+    // Gives the free memory between what stays back to the system (a big
+    // load leaves much of it): a walk over the whole heap.
+    static void giveBackFreeMemory();
     // After the first read of a store: which entities it left for later.
     static void deferEntities(ManagedObjectContext &context, const QStringList &entityNames);
     // Drops the objects made since loading began (a failed load).

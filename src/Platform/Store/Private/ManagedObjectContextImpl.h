@@ -37,6 +37,9 @@ struct ManagedObjectContext::Impl {
     // Since the last processPendingChanges.
     std::vector<ManagedObject *> pending;
     std::vector<ManagedObject *> loadedSinceFinish;
+    // Of those, the objects a worker made, which fetches find once the load
+    // is finished (see ContextAccess::adoptLoadedObject).
+    std::vector<ManagedObject *> unlisted;
     // Where a store load places the objects it makes and their blocks; made
     // by the load's first object, dropped when the load ends (the chunks
     // stay as long as their blocks).
@@ -60,6 +63,12 @@ struct ManagedObjectContext::Impl {
     // and the flag that stops it (see ReadCancel).
     std::optional<std::future<PersistentStore::DeferredRows>> backgroundRows;
     std::shared_ptr<std::atomic<bool>> backgroundCancelled;
+    // The worker's rows once there, taken in a slice per turn of the event
+    // loop until the last (see ManagedObjectContext::takeInBackgroundRows).
+    std::optional<PersistentStore::DeferredRows> takingIn;
+    // Set while such a take-in finishes: its worker gave the memory its
+    // read left free back already.
+    bool memoryGivenBack = false;
     // Told on the context's thread once the worker's rows are there, before
     // they are taken in (see whenBackgroundRowsRead).
     std::vector<std::function<void()>> rowsReadWaiters;

@@ -20,7 +20,8 @@ protected:
     bool save(ManagedObjectContext &context, const StoreSaveRequest &request, Error *error) override;
     bool loadDeferred(ManagedObjectContext &context, Error *error) override;
     DeferredRowsReader deferredRowsReader(std::shared_ptr<const ObjectModel> model, const QStringList &only) const override;
-    bool applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, Error *error) override;
+    TakeIn applyDeferredRows(ManagedObjectContext &context, const DeferredRows &rows, size_t steps,
+                             Error *error) override;
 
 private:
     // Reads the rows of the entities deferred says (true: the deferred ones,
