@@ -107,22 +107,26 @@ QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBack
     return out;
 }
 
-bool copyReplacing(const QString &source, const QString &target)
+bool copyReplacing(const QString &source, const QString &target, const std::function<void()> &readDone)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const bool opened = in.open(QIODevice::ReadOnly);
+    if (!opened) {
+        if (readDone)
+            readDone();
         return false;
+    }
     // Written beside the target, synced and renamed over it on commit.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    bool copied = out.open(QIODevice::WriteOnly);
     QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty())
-        if (out.write(buffer) != buffer.size()) {
-            out.cancelWriting();
-            return false;
-        }
-    if (in.error() != QFileDevice::NoError) {
+    while (copied && !(buffer = in.read(1 << 20)).isEmpty())
+        copied = out.write(buffer) == buffer.size();
+    copied = copied && in.error() == QFileDevice::NoError;
+    in.close();
+    if (readDone)
+        readDone();
+    if (!copied) {
         out.cancelWriting();
         return false;
     }

@@ -42,6 +42,7 @@ public:
     void showWindows() override;
     // Says so on the window and closes the document, unsaved.
     void contactsCouldNotBeRead(const vp::Error &error) override;
+    void backupCouldNotBeMade(const QString &backupPath) override;
     QString displayName() const override;
     void close() override;
 
