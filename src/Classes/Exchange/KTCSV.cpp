@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -445,22 +446,27 @@ KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding enc
         assignment, QFileInfo(path).fileName());
 }
 
-KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignment &assignment,
-                                       const QString &fileName) const
+KTCSV::RecordRead KTCSV::readRecordsOfFile(const QString &path, vp::Encoding encoding, QChar delimiter,
+                                           bool titleRecord, qint64 room, qint64 existing,
+                                           const std::function<void(qint64)> &onCounted,
+                                           const std::function<bool(QStringList &)> &onRecord, qint64 pieceBytes)
 {
-    KTCSVImportResult result;
-    if (!m_context || m_delimiter.size() != 1) {
-        result.error = u"読み込み先の住所録がありません。"_qs;
-        return result;
-    }
-    const QChar delimiter = m_delimiter.at(0);
-    const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
-    const int n0 = existing.ok() ? int(*existing) : 0;
-    const qint64 titleRecords = m_enableItemNames ? 1 : 0;
+    return readRecords(
+        [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
+            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes);
+        },
+        delimiter, titleRecord, room, existing, QFileInfo(path).fileName(), onCounted, onRecord);
+}
 
+KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
+                                     qint64 existing, const QString &fileName,
+                                     const std::function<void(qint64)> &onCounted,
+                                     const std::function<bool(QStringList &)> &onRecord)
+{
+    RecordRead out;
+    const qint64 titleRecords = titleRecord ? 1 : 0;
     // First pass: the records are only counted, so that a file that cannot
     // be read, or holds more contacts than the book may take, adds nothing.
-    const qint64 room = KTCMContactLimit::room(n0);
     bool overLimit = false;
     qint64 counted = 0;
     KTCSVSplitter::Incremental counter(delimiter, [&](QStringList &) {
@@ -469,25 +475,83 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
     });
     QString message;
     if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
-        result.error = message;
-        return result;
+        out.error = message;
+        return out;
     }
     if (!counter.stopped())
         counter.finish();
     if (overLimit) {
-        result.error = KTCMContactLimit::refusal(fileName, n0);
-        return result;
+        out.error = KTCMContactLimit::refusal(fileName, existing);
+        return out;
     }
     if (!counter.error().isEmpty()) {
-        result.error = counter.error();
+        out.error = counter.error();
+        return out;
+    }
+    out.unterminatedRecord = counter.unterminatedRecord();
+    out.total = std::max<qint64>(0, counter.recordCount() - titleRecords);
+    onCounted(out.total);
+
+    // Second pass: each record goes on as soon as it is split; only the
+    // piece of text being split is held.
+    qint64 position = 0; // of the record in the file, from 1, a title record counted
+    bool stopped = false;
+    KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
+        if (++position == 1 && titleRecord)
+            return true;
+        stopped = !onRecord(record);
+        return !stopped;
+    });
+    const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
+    if (!stopped && read)
+        splitter.finish();
+    if (!read && !stopped)
+        out.error = message; // the file changed between the passes
+    return out;
+}
+
+KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignment &assignment,
+                                       const QString &fileName) const
+{
+    KTCSVImportResult result;
+    if (!m_context || m_delimiter.size() != 1) {
+        result.error = u"読み込み先の住所録がありません。"_qs;
         return result;
     }
-    result.unterminatedRecord = counter.unterminatedRecord();
-    const qint64 total = std::max<qint64>(0, counter.recordCount() - titleRecords);
+    const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
+    const int n0 = existing.ok() ? int(*existing) : 0;
+    const RecordFiller filler(assignment);
+    // A new contact's last update is the moment it was made, not each field
+    // set after it.
+    KTCMModel::StampingSuspender stamping;
+    std::optional<KTImportContactMaker> maker;
+    const RecordRead read = readRecords(
+        source, m_delimiter.at(0), m_enableItemNames, KTCMContactLimit::room(n0), n0, fileName,
+        [&](qint64 total) {
+            result.contacts.reserve(total);
+            maker.emplace(m_context, n0, total, m_progress, result);
+        },
+        [&](QStringList &record) {
+            ContactXMLItem *c = maker->make();
+            if (!c)
+                return false;
+            filler.fill(c, record);
+            return maker->made(c);
+        });
+    result.unterminatedRecord = read.unterminatedRecord;
+    if (!read.error.isEmpty()) {
+        if (!maker || !maker->stopped())
+            result.error = read.error;
+        return result;
+    }
+    maker->finish();
+    return result;
+}
 
+KTCSV::RecordFiller::RecordFiller(const Assignment &assignment)
+{
     // The assigned items in key order, with their columns and the separator
     // that joins several columns of one item.
-    QList<Item> items;
     QStringList keys = assignment.keys();
     std::sort(keys.begin(), keys.end());
     for (const QString &key : std::as_const(keys)) {
@@ -496,39 +560,13 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
         if (columns.isEmpty() || title.isEmpty())
             continue;
         const bool joint = title == u"連名"_qs || title == u"連名ふりがな"_qs || title == u"連名敬称"_qs;
-        items.append({key, columns, joint ? u'/' : u';'});
+        m_items.append({key, columns, joint ? u'/' : u';'});
     }
-
-    // Second pass: each record becomes a contact as soon as it is read; only
-    // the piece of text being split is held.
-    // A new contact's last update is the moment it was made, not each field
-    // set after it.
-    KTCMModel::StampingSuspender stamping;
-    result.contacts.reserve(total);
-    KTImportContactMaker maker(m_context, n0, total, m_progress, result);
-    qint64 position = 0; // of the record in the file, from 1, a title record counted
-    KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
-        if (++position == 1 && m_enableItemNames)
-            return true;
-        ContactXMLItem *c = maker.make();
-        if (!c)
-            return false;
-        fillContact(c, record, items);
-        return maker.made(c);
-    });
-    const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
-    if (!maker.stopped() && read)
-        splitter.finish();
-    if (!read && !maker.stopped())
-        result.error = message; // the file changed between the passes
-    else
-        maker.finish();
-    return result;
 }
 
-void KTCSV::fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const
+void KTCSV::RecordFiller::fill(ContactXMLItem *c, const QStringList &record) const
 {
-    for (const Item &item : items) {
+    for (const Item &item : m_items) {
         QString value;
         bool any = false;
         for (int i = 0; i < item.columns.size(); ++i) {

@@ -47,6 +47,8 @@ public:
     void forgetSavedCopy() const;
     // Held around the save's write into the book's file.
     std::unique_lock<std::mutex> holdForWrite() const { return m_queue->holdForWrite(); }
+    // True while copies asked for are still to be made.
+    bool busy() const { return m_queue->busy(); }
     // Blocks until the copies asked for so far are made.
     void waitForCopies() const { m_queue->waitForCopies(); }
 
