@@ -123,7 +123,6 @@ void KTCMMainWindowBookCommands::importDocument()
     // Delimited text is read on a worker while the window answers; a sheet
     // on the window counts the contacts in and can stop the import.
     auto *panel = new KTCMProgressPanelController(window);
-    panel->setAttribute(Qt::WA_DeleteOnClose, false);
     panel->setWindowModality(Qt::WindowModal);
     panel->initProgress(0);
     panel->setCaption(QStringLiteral("連絡先を読み込んでいます..."));

@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -89,20 +90,26 @@ KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectCon
         pipe->read = std::move(read);
     });
     connect(m_timer, &QTimer::timeout, this, &KTCMBackgroundImport::turn);
-    // A quit stops the worker rather than wait for a window's thread that no longer takes records.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { delete this; });
+    // A quit stops the worker: the window's thread takes no more records,
+    // and the application waits for its workers.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopWorker(); });
     m_timer->start(0);
 }
 
 KTCMBackgroundImport::~KTCMBackgroundImport()
+{
+    stopWorker();
+    if (!m_done)
+        --g_running;
+}
+
+void KTCMBackgroundImport::stopWorker()
 {
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
         m_pipe->stop = true;
     }
     m_pipe->room.notify_all();
-    if (!m_done)
-        --g_running;
 }
 
 void KTCMBackgroundImport::turn()
@@ -129,12 +136,17 @@ void KTCMBackgroundImport::turn()
     }
     m_pipe->room.notify_all();
 
+    // The window's own work between two turns (the list showing the contacts
+    // of the last one) sets this turn's share: at least as long, so that
+    // showing the contacts never takes most of the import's time.
+    const qint64 between = m_sinceTurn.isValid() ? m_sinceTurn.nsecsElapsed() : 0;
+    const qint64 budget = std::max(kTurnNanoseconds, std::min(between, 20 * kTurnNanoseconds));
     QElapsedTimer clock;
     clock.start();
     {
         // A new contact's last update is the moment it was made.
         KTCMModel::StampingSuspender stamping;
-        while (!m_taken.empty() && clock.nsecsElapsed() < kTurnNanoseconds) {
+        while (!m_taken.empty() && clock.nsecsElapsed() < budget) {
             ContactXMLItem *c = m_maker->make();
             if (!c) {
                 finish();
@@ -150,6 +162,7 @@ void KTCMBackgroundImport::turn()
     }
     // Nothing waiting: the next look a little later, not at once.
     m_timer->setInterval(m_taken.empty() && !workerDone ? 5 : 0);
+    m_sinceTurn.start();
     if (!workerDone || !m_taken.empty())
         return;
     {
@@ -171,11 +184,7 @@ void KTCMBackgroundImport::finish()
     m_done = true;
     --g_running;
     m_timer->stop();
-    {
-        std::lock_guard<std::mutex> lock(m_pipe->mutex);
-        m_pipe->stop = true;
-    }
-    m_pipe->room.notify_all();
+    stopWorker();
     const Finished finished = std::move(m_finished);
     deleteLater();
     if (finished)

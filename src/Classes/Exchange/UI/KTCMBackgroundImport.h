@@ -2,7 +2,8 @@
 // answering: a worker thread reads and splits the file (the count against
 // the contact limit first, then the records) and hands over plain records,
 // lists of fields, never seeing the book; the window's thread makes them
-// contacts from its event loop, a few milliseconds' worth a turn. A full
+// contacts from its event loop, a few milliseconds' worth a turn (as long
+// as the window's own work between two turns, at least). A full
 // hand-over holds the worker back, so only some thousand records wait at a
 // time. The progress handler hears how far it got after each batch and at
 // the end; `stopped` is asked every turn (a cancel button). The finished
@@ -13,6 +14,7 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <deque>
@@ -28,7 +30,6 @@ class ManagedObjectContext;
 }
 
 class KTCMBackgroundImport : public QObject {
-    Q_OBJECT
 public:
     using Finished = std::function<void(KTCSVImportResult &result)>;
 
@@ -48,6 +49,7 @@ private:
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
     void turn();
     void finish();
+    void stopWorker();
 
     vp::ManagedObjectContext *m_context;
     KTCSV::RecordFiller m_filler;
@@ -56,6 +58,7 @@ private:
     Finished m_finished;
     std::shared_ptr<Pipe> m_pipe;
     QTimer *m_timer;
+    QElapsedTimer m_sinceTurn;
     qint64 m_existing = 0;
     KTCSVImportResult m_result;
     std::unique_ptr<KTImportContactMaker> m_maker;
