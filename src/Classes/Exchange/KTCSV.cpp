@@ -449,19 +449,21 @@ KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding enc
 KTCSV::RecordRead KTCSV::readRecordsOfFile(const QString &path, vp::Encoding encoding, QChar delimiter,
                                            bool titleRecord, qint64 room, qint64 existing,
                                            const std::function<void(qint64)> &onCounted,
-                                           const std::function<bool(QStringList &)> &onRecord, qint64 pieceBytes)
+                                           const std::function<bool(QStringList &)> &onRecord,
+                                           const std::atomic<bool> *stop, qint64 pieceBytes)
 {
     return readRecords(
         [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
             return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes);
         },
-        delimiter, titleRecord, room, existing, QFileInfo(path).fileName(), onCounted, onRecord);
+        delimiter, titleRecord, room, existing, QFileInfo(path).fileName(), onCounted, onRecord, stop);
 }
 
 KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
                                      qint64 existing, const QString &fileName,
                                      const std::function<void(qint64)> &onCounted,
-                                     const std::function<bool(QStringList &)> &onRecord)
+                                     const std::function<bool(QStringList &)> &onRecord,
+                                     const std::atomic<bool> *stop)
 {
     RecordRead out;
     const qint64 titleRecords = titleRecord ? 1 : 0;
@@ -471,13 +473,15 @@ KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, 
     qint64 counted = 0;
     KTCSVSplitter::Incremental counter(delimiter, [&](QStringList &) {
         overLimit = ++counted - titleRecords > room;
-        return !overLimit;
+        return !overLimit && !(stop && stop->load());
     });
     QString message;
     if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
         out.error = message;
         return out;
     }
+    if (stop && stop->load())
+        return out;
     if (!counter.stopped())
         counter.finish();
     if (overLimit) {

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <functional>
 
 class ContactXMLItem;
@@ -76,8 +77,9 @@ public:
     // or holds more than `room` records besides a title record, gives an
     // error and no records), then each record handed to onRecord (false
     // stops the read). onCounted hears the records the file holds (a title
-    // record not counted) before the first one comes. The error is empty
-    // when the file was read (or the read was stopped).
+    // record not counted) before the first one comes; `stop`, when given,
+    // ends the count as soon as it is set. The error is empty when the file
+    // was read (or the read was stopped).
     struct RecordRead {
         QString error;
         qsizetype unterminatedRecord = 0;
@@ -86,7 +88,7 @@ public:
     static RecordRead readRecordsOfFile(const QString &path, vp::Encoding encoding, QChar delimiter, bool titleRecord,
                                         qint64 room, qint64 existing, const std::function<void(qint64 total)> &onCounted,
                                         const std::function<bool(QStringList &record)> &onRecord,
-                                        qint64 pieceBytes = 1024 * 1024);
+                                        const std::atomic<bool> *stop = nullptr, qint64 pieceBytes = 1024 * 1024);
     // The making half: a record of the file filled into a new contact by the
     // assignment (the title rules of the import).
     class RecordFiller {
@@ -115,7 +117,8 @@ private:
     static RecordRead readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
                                   qint64 existing, const QString &fileName,
                                   const std::function<void(qint64 total)> &onCounted,
-                                  const std::function<bool(QStringList &record)> &onRecord);
+                                  const std::function<bool(QStringList &record)> &onRecord,
+                                  const std::atomic<bool> *stop = nullptr);
 
     KTImportProgressHandler m_progress;
     qint64 m_pieceBytes = 1024 * 1024;

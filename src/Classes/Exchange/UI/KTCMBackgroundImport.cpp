@@ -37,6 +37,8 @@ struct KTCMBackgroundImport::Pipe {
     std::optional<qint64> total;
     std::optional<KTCSV::RecordRead> read; // set when the worker is done
     bool stop = false;
+    // The same, read by the count that comes before any record.
+    std::atomic<bool> stopCount{false};
 };
 
 KTCMBackgroundImport *KTCMBackgroundImport::start(QObject *parent, vp::ManagedObjectContext *context,
@@ -85,7 +87,8 @@ KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectCon
                     return false;
                 pipe->records.push_back(std::move(record));
                 return true;
-            });
+            },
+            &pipe->stopCount);
         std::lock_guard<std::mutex> lock(pipe->mutex);
         pipe->read = std::move(read);
     });
@@ -109,6 +112,7 @@ void KTCMBackgroundImport::stopWorker()
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
         m_pipe->stop = true;
     }
+    m_pipe->stopCount = true;
     m_pipe->room.notify_all();
 }
 
