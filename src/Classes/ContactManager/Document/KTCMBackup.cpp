@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
 {
     const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
@@ -26,6 +28,13 @@ KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
     s.backupLimit = etc.value(QStringLiteral("backupLimit"), true).toBool();
     return s;
 }
+
+namespace {
+
+// How much of a copy may wait unwritten.
+constexpr qint64 kSyncEvery = 8 << 20;
+
+} // namespace
 
 namespace KTCMBackup {
 
@@ -120,8 +129,17 @@ bool copyReplacing(const QString &source, const QString &target, const std::func
     QSaveFile out(target);
     bool copied = out.open(QIODevice::WriteOnly);
     QByteArray buffer;
-    while (copied && !(buffer = in.read(1 << 20)).isEmpty())
+    qint64 unsynced = 0;
+    while (copied && !(buffer = in.read(1 << 20)).isEmpty()) {
         copied = out.write(buffer) == buffer.size();
+        // Written out as it goes: a sync elsewhere (the book's own save)
+        // waits on the file system's journal, which would otherwise hold
+        // the whole copy's unwritten data.
+        if ((unsynced += buffer.size()) >= kSyncEvery && copied) {
+            copied = out.flush() && ::fdatasync(out.handle()) == 0;
+            unsynced = 0;
+        }
+    }
     copied = copied && in.error() == QFileDevice::NoError;
     in.close();
     if (readDone)
