@@ -4,7 +4,9 @@
 // text, vCard 2.1 and 3.0 and the XML address format; the XML format read
 // back, from bytes and from a file read piece by piece; a 10,000-contact
 // vCard file read piece by piece; 5,000 records of an old binary book of two
-// layouts; and the length check over 20,000 contacts.
+// layouts; the length check over 20,000 contacts; and the refusal of a line
+// that never ends, 2 GB of a sparse file, by a CSV import and by a read held
+// only by the whole-file read cap.
 #include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/OldBinaryFixture.h"
@@ -405,5 +407,39 @@ void BM_CheckLength20000(benchmark::State &state)
         benchmark::DoNotOptimize(KTConvertedLengthChecker::checkLength(&context).size());
 }
 BENCHMARK(BM_CheckLength20000)->Unit(benchmark::kMillisecond);
+
+// A quoted field opened and never closed, its line never ended: the import
+// (0) refuses it at the longest line a record may take, a plain read (1) at
+// the read cap, each searching only the new block for a line end.
+void BM_EndlessLineRefused(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("endless.csv"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write("姓,名\r\n山田,\"") < 0 || !f.resize(qint64(2) << 30)) {
+            state.SkipWithError("the sparse file cannot be made");
+            return;
+        }
+    }
+    const KTCSV::Assignment assignment{{QStringLiteral("lastName"), {1}}, {QStringLiteral("firstName"), {2}}};
+    for (auto _ : state) {
+        QString message;
+        if (state.range(0) == 0) {
+            auto context = newContext();
+            KTCSV csv;
+            csv.setManagedObjectContext(context.get());
+            csv.setDelimiterStr(QStringLiteral(","));
+            csv.setEnableItemNames(true);
+            message = csv.importFromCSVFile(path, vp::Encoding::UTF8, assignment).error;
+        } else {
+            KTCMCSVFiles::readTextPieces(
+                path, vp::Encoding::UTF8, [](QStringView) { return true; }, nullptr, &message);
+        }
+        if (message.isEmpty())
+            state.SkipWithError("the line was not refused");
+    }
+}
+BENCHMARK(BM_EndlessLineRefused)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

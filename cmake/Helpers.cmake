@@ -129,16 +129,21 @@ function(vp_add_test name)
     list(APPEND properties COST ${ARG_COST})
     # Under the sanitizers these long walks over whole data sets take many
     # times longer than the default time-out allows on a busy machine.
-    if(VP_SANITIZE)
+    if(VP_ANY_SANITIZER)
       list(APPEND properties TIMEOUT 2700)
     endif()
   endif()
   if(ARG_LABEL)
     list(APPEND properties LABELS ${ARG_LABEL})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT TZ=Asia/Tokyo ${properties})
+  # The tests are listed when ctest runs, not right after the link: a build
+  # never runs a program it has just written (which can fail with "Text file
+  # busy" while another job still holds the file open).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT TZ=Asia/Tokyo ${properties})
   if(name IN_LIST VP_TWO_ZONE_TESTS)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_SUFFIX .UTC PROPERTIES ENVIRONMENT TZ=UTC ${properties})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_SUFFIX .UTC
+      PROPERTIES ENVIRONMENT TZ=UTC ${properties})
   endif()
 endfunction()
 

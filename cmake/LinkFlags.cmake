@@ -29,7 +29,7 @@ endif()
 # the front of the program's needed list makes those lookups stop early. Not
 # under the sanitizers, whose run-time library must come first.
 function(vp_load_system_libraries_first target)
-  if(NOT VP_FAST_LOADING OR VP_SANITIZE)
+  if(NOT VP_FAST_LOADING OR VP_ANY_SANITIZER)
     return()
   endif()
   set(first)

@@ -187,7 +187,7 @@ function(vp_merge_libraries)
     target_link_libraries(${merged} PRIVATE ${parts})
     list(JOIN parts "," joined)
     set_property(TARGET ${merged} PROPERTY LINK_LIBRARY_OVERRIDE "WHOLE_ARCHIVE,${joined}")
-    set_target_properties(${merged} PROPERTIES VP_MERGED_INTO ${merged} INSTALL_RPATH "$ORIGIN" BUILD_RPATH "${CMAKE_BINARY_DIR}/lib")
+    set_target_properties(${merged} PROPERTIES VP_MERGED_INTO ${merged} INSTALL_RPATH "$ORIGIN" BUILD_RPATH "${VP_LIBRARY_BUILD_RPATH}")
     install(TARGETS ${merged} LIBRARY DESTINATION ${install_dir})
 
     # What a target that linked a part gets now: the part's include folders

@@ -16,30 +16,43 @@ foreach(tool design-render list-render book-exchange)
   endif()
 endforeach()
 
+# The kit's helpers, which the program starts and a user never does: in the
+# program's private folder of programs, where the kit looks for them
+# (vp::Paths::kitProgramDirectory), with no manual page.
+set(vp_kit_programs KVMTAgent KVMTView KVMTUpdate KVMTHtmlView PVQDownload)
+set(vp_kit_dir ${CMAKE_INSTALL_LIBEXECDIR}/VarnoPellik)
+foreach(helper IN LISTS vp_kit_programs)
+  if(TARGET ${helper})
+    set_target_properties(${helper} PROPERTIES INSTALL_RPATH "$ORIGIN/../../${vp_private_libdir}")
+    install(TARGETS ${helper} RUNTIME DESTINATION ${vp_kit_dir})
+  endif()
+endforeach()
+
 # AppStream: what software centres show of the program.
 configure_file(${CMAKE_SOURCE_DIR}/resources/linux/jp.co.tessaro.VarnoPellik.metainfo.xml
   ${CMAKE_BINARY_DIR}/linux/jp.co.tessaro.VarnoPellik.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/linux/jp.co.tessaro.VarnoPellik.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Manual pages of the installed programs, made by help2man from their --help
-# and --version answers, so the page and the program never disagree.
-set(VP_MAN_PROGRAMS VarnoPellik book-exchange design-render list-render varno-thumbnailer
-  KVMTAgent KVMTView KVMTUpdate KVMTHtmlView PVQDownload)
-# The one line each page's NAME section gives.
-set(vp_man_name_VarnoPellik "address books and Japanese greeting-card printing")
-set(vp_man_name_book-exchange "move contacts between address books and CSV, vCard or XML files")
-set(vp_man_name_design-render "print a design once per addressee of an address book to PDF")
-set(vp_man_name_list-render "print the contact list of an address book to PDF")
-set(vp_man_name_varno-thumbnailer "thumbnails of designs for file managers")
-set(vp_man_name_KVMTAgent "check for a newer build and show service messages")
-set(vp_man_name_KVMTView "the local update window")
-set(vp_man_name_KVMTUpdate "download and check a newer build")
-set(vp_man_name_KVMTHtmlView "the service-message window")
-set(vp_man_name_PVQDownload "download and unpack a service-message archive")
-find_program(VP_HELP2MAN help2man)
+# Manual pages of the programs a user runs, in Japanese like the programs,
+# made from their own --help answers (cmake/package/ManPage.cmake), so the
+# page and the program never disagree.
+set(VP_MAN_PROGRAMS VarnoPellik book-exchange design-render list-render varno-thumbnailer)
+# The one line each page's name section gives.
+set(vp_man_name_VarnoPellik "住所録と、はがき・封筒・ラベルの宛名印刷")
+set(vp_man_name_book-exchange "住所録と CSV・vCard・XML ファイルの間で連絡先を移す")
+set(vp_man_name_design-render "住所録の宛先ごとにデザインを PDF に印刷する")
+set(vp_man_name_list-render "住所録の連絡先一覧を PDF に印刷する")
+set(vp_man_name_varno-thumbnailer "ファイルマネージャのためのデザインのサムネイル")
 find_program(VP_GZIP gzip)
-if(VP_HELP2MAN AND VP_GZIP)
+if(VP_GZIP)
   set(vp_man_pages)
+  set(vp_man_see_also)
+  foreach(program IN LISTS VP_MAN_PROGRAMS)
+    if(TARGET ${program})
+      list(APPEND vp_man_see_also ${program})
+    endif()
+  endforeach()
+  list(JOIN vp_man_see_also "," vp_man_see_also)
   foreach(program IN LISTS VP_MAN_PROGRAMS)
     if(NOT TARGET ${program})
       continue()
@@ -47,13 +60,14 @@ if(VP_HELP2MAN AND VP_GZIP)
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(OUTPUT ${page}.gz
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${CMAKE_COMMAND} -E env LANG=C.UTF-8 LC_ALL=C.UTF-8
-              ${VP_HELP2MAN} --no-info --no-discard-stderr --section=1 --source=VarnoPellik
-              "--name=${vp_man_name_${program}}"
-              --version-string=${PROJECT_VERSION} --output=${page} $<TARGET_FILE:${program}>
+      COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DNAME=${program}
+              "-DSUMMARY=${vp_man_name_${program}}" -DSECTIONS=${CMAKE_SOURCE_DIR}/cmake/package/man-sections.roff
+              -DSEE_ALSO=${vp_man_see_also} -DVERSION=${PROJECT_VERSION} -DOUTPUT=${page}
+              -P ${CMAKE_SOURCE_DIR}/cmake/package/ManPage.cmake
       # No time stamp in the archive, so the same build makes the same package.
       COMMAND ${VP_GZIP} -9nf ${page}
-      DEPENDS ${program}
+      DEPENDS ${program} ${CMAKE_SOURCE_DIR}/cmake/package/ManPage.cmake
+              ${CMAKE_SOURCE_DIR}/cmake/package/man-sections.roff
       COMMENT "Manual page of ${program}"
       VERBATIM)
     list(APPEND vp_man_pages ${page}.gz)
@@ -61,13 +75,32 @@ if(VP_HELP2MAN AND VP_GZIP)
   add_custom_target(man_pages ALL DEPENDS ${vp_man_pages})
   install(FILES ${vp_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 else()
-  message(WARNING "help2man or gzip not found (package help2man): no manual pages are made")
+  message(WARNING "gzip not found: no manual pages are made")
 endif()
 
 # The package's own documents: its copyright and its change log.
 set(vp_package_name varnopellik)
 set(vp_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${vp_package_name})
-install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/copyright DESTINATION ${vp_doc_dir})
+# The copyright file in Debian's machine-readable form, its licence the
+# agreement the program shows (LICENSE at the top of the tree).
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE vp_license)
+string(STRIP "${vp_license}" vp_license)
+string(REGEX REPLACE "\n\n" "\n.\n" vp_license "${vp_license}")
+string(REPLACE "\n" "\n " vp_license "${vp_license}")
+file(WRITE ${CMAKE_BINARY_DIR}/linux/copyright
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+  "Upstream-Name: VarnoPellik\n"
+  "Source: https://www.tessaro.invalid/varnopellik/\n\n"
+  "Files: *\n"
+  "Copyright: 2026 TESSARO\n"
+  "License: LicenseRef-VarnoPellik-agreement\n\n"
+  "License: LicenseRef-VarnoPellik-agreement\n"
+  " ${vp_license}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+install(FILES ${CMAKE_BINARY_DIR}/linux/copyright DESTINATION ${vp_doc_dir})
+# What lintian reports that the package keeps on purpose, each with its reason.
+install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/varnopellik.lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${vp_package_name})
 file(WRITE ${CMAKE_BINARY_DIR}/linux/changelog
   "${vp_package_name} (${PROJECT_VERSION}) stable; urgency=medium\n\n"
   "  * Release ${PROJECT_VERSION}.\n\n"
@@ -102,12 +135,26 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/lib ${CMAKE_BINARY_DIR}/lib/VarnoPellik
   ${CMAKE_BINARY_DIR}/lib/VarnoPellik/plugins)
 # What the program needs besides linked libraries: its fonts, Qt's image
-# formats and translations, and the desktop's file-type and application caches.
+# formats and translations, and xdg-email, through which it shares.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-ipaexfont-mincho, qt6-image-formats-plugins, qt6-translations-l10n")
+  "fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-ipaexfont-mincho, qt6-image-formats-plugins, qt6-translations-l10n, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, printer-driver-cups-pdf")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
+# The package's times from the commit, and no maintainer scripts (cmake/package/).
+configure_file(${CMAKE_SOURCE_DIR}/cmake/package/ProjectConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/linux/CPackProjectConfig.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/linux/CPackProjectConfig.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package/Repack.cmake)
 include(CPack)
+
+# vp_strip_installed_files()
+# Called last, once every install rule exists: an install with --strip (the
+# package's) strips every ELF file it installed as Debian does.
+function(vp_strip_installed_files)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/package/StripInstalled.cmake.in
+    ${CMAKE_BINARY_DIR}/linux/StripInstalled.cmake @ONLY)
+  install(SCRIPT ${CMAKE_BINARY_DIR}/linux/StripInstalled.cmake)
+endfunction()
 

@@ -5,8 +5,13 @@
 #                       libraries get the fuzzer's coverage hooks and the
 #                       sanitizers, so one build runs both the tests and the
 #                       fuzzers (scripts/fuzz.sh).
+#   -DVP_SANITIZE_THREAD=ON  ThreadSanitizer on all code, clang only; it
+#                       cannot be combined with the two above
+#                       (scripts/test-tsan.sh).
+# VP_ANY_SANITIZER is on under either sanitizer build.
 option(VP_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(VP_BUILD_FUZZ "Build the libFuzzer targets (clang)" OFF)
+option(VP_SANITIZE_THREAD "Build with ThreadSanitizer (clang)" OFF)
 
 if(VP_BUILD_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -23,4 +28,21 @@ if(VP_SANITIZE)
   # program and a test cannot pass over it.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(VP_SANITIZE_THREAD)
+  if(VP_SANITIZE)
+    message(FATAL_ERROR "VP_SANITIZE_THREAD cannot be combined with VP_SANITIZE or VP_BUILD_FUZZ")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VP_SANITIZE_THREAD needs clang: configure with VP_COMPILER=clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+if(VP_SANITIZE OR VP_SANITIZE_THREAD)
+  set(VP_ANY_SANITIZER ON)
+else()
+  set(VP_ANY_SANITIZER OFF)
 endif()

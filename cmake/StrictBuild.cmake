@@ -13,7 +13,7 @@ endif()
 # leaning on what another library or the program happens to bring along. The
 # sanitizer builds leave their run-time symbols to the program, so they
 # cannot check this.
-if(NOT VP_SANITIZE)
+if(NOT VP_ANY_SANITIZER)
   string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,--no-undefined")
   string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,--no-undefined")
 endif()

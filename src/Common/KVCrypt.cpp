@@ -62,7 +62,8 @@ vp::Error KVCrypt::cryptAndSaveFileWithString(const QString &path, const QString
 
 vp::Error KVCrypt::loadCryptedFileToData(const QString &path, QByteArray *data)
 {
-    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024);
+    // The program's own file: a link or a FIFO at its name is not read.
+    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024, vp::FileIO::Links::NotFollowed);
     if (data)
         *data = read.ok() ? crypt(read.bytes) : QByteArray();
     return {};

@@ -5,6 +5,7 @@
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,15 +118,12 @@ vp::Error KVMTCommon::createParentDirectory(const QString &filePath)
 
 QString KVMTCommon::getExecutableDirectoryPath()
 {
-    const QString overridden = qEnvironmentVariable("VARNO_KIT_DIR");
-    if (!overridden.isEmpty())
-        return overridden;
-    return QCoreApplication::applicationDirPath();
+    return vp::Paths::kitProgramDirectory();
 }
 
 QString KVMTCommon::getBundleDirectoryPath()
 {
-    return getExecutableDirectoryPath();
+    return vp::Paths::kitDataDirectory();
 }
 
 bool KVMTCommon::isNilOrEmptyString(const QVariant &value)
@@ -191,7 +189,8 @@ vp::Error KVMTCommon::loadFile(QString *text, const QString &path, bool deleting
         KVMTLogDebug(QStringLiteral("END"));
         return error;
     }
-    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024);
+    // Not followed either when a link comes between the check and the read.
+    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path, 1024 * 1024, vp::FileIO::Links::NotFollowed);
     if (read.ok()) {
         if (text)
             *text = QString::fromUtf8(read.bytes);

@@ -38,8 +38,10 @@ public:
     static vp::Error createDirectory(const QString &path);
     static vp::Error createParentDirectory(const QString &filePath);
 
-    // The folder the kit's programs lie in, side by side: the running
-    // program's folder, or VARNO_KIT_DIR when set (tests, relocated installs).
+    // The folder the kit's programs lie in, side by side, and the folder of
+    // its configuration and product information (vp::Paths::kitProgramDirectory
+    // and kitDataDirectory): VARNO_KIT_DIR when set (tests, relocated
+    // installs), the installed kit's folders, else the running program's folder.
     static QString getExecutableDirectoryPath();
     static QString getBundleDirectoryPath();
 

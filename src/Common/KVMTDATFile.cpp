@@ -23,7 +23,7 @@ vp::Error logged(const vp::Error &error)
 
 vp::Error KVMTDATFile::load()
 {
-    const QString folder = KVMTCommon::getExecutableDirectoryPath();
+    const QString folder = KVMTCommon::getBundleDirectoryPath();
     return selectFileAndLoad(folder + QStringLiteral("/KVMTDAT.plist"), folder + QStringLiteral("/KVMT.DAT"));
 }
 

@@ -4,15 +4,14 @@
 #include "Common/KVMTCommon.h"
 #include "Common/KVMTError.h"
 #include "Common/KVMTLog/KVMTLogger.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QFileInfo>
 #include <QProcess>
 
 QString KVMTProgram::pathOf(const QString &name)
 {
-    const QString path = KVMTCommon::getExecutableDirectoryPath() + QLatin1Char('/') + name;
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable() ? path : QString();
+    return vp::Paths::kitProgramPath(name);
 }
 
 vp::Error KVMTProgram::run(const QString &name, const QStringList &arguments, bool wait, int *exitStatus)

@@ -27,7 +27,7 @@ QString textOrNull(const QVariant &value)
 
 vp::Error ProductInfoFile::loadFile()
 {
-    return loadProc(KVMTCommon::getExecutableDirectoryPath() + QStringLiteral("/ProductInfo.plist"));
+    return loadProc(KVMTCommon::getBundleDirectoryPath() + QStringLiteral("/ProductInfo.plist"));
 }
 
 vp::Error ProductInfoFile::loadFileFromBundle()

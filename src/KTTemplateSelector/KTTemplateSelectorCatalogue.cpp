@@ -18,7 +18,9 @@ QByteArray readCatalogueFile(const QString &downloaded, const QString &fallback)
     const QString path = QFileInfo::exists(downloaded) ? downloaded : fallback;
     if (path.isEmpty())
         return {};
-    const vp::FileIO::ReadResult read = vp::FileIO::readWhole(path);
+    // The downloaded copy is the program's own file: a link there is not read.
+    const vp::FileIO::ReadResult read =
+        vp::FileIO::readWhole(path, -1, path == downloaded ? vp::FileIO::Links::NotFollowed : vp::FileIO::Links::Follow);
     if (!read.ok()) {
         if (QFileInfo::exists(path))
             KTAppLogError(QStringLiteral("Cannot read the catalogue %1: %2").arg(path, vp::FileIO::readProblem(read)));

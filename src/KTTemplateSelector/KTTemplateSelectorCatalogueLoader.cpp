@@ -77,6 +77,7 @@ void KTTemplateSelectorCatalogueLoader::didFinishDownloadProc(bool success)
     if (m_csvDownloadState == 0) {
         m_csvDownloadState = 1;
         m_catalogueFromServer = success;
+        m_serverAnswered = success || m_catalogueTooLong->load();
         m_keywordExclusionListDownloader->startDownload(true);
         return;
     }

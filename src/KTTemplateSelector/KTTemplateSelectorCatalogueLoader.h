@@ -27,6 +27,8 @@ public:
     int csvDownloadState() const { return m_csvDownloadState; }
     // Whether the catalogue shown came from the content server this time.
     bool catalogueFromServer() const { return m_catalogueFromServer; }
+    // The server answered, though its catalogue may have been refused (too long).
+    bool serverAnswered() const { return m_serverAnswered; }
     const KTTemplateSelectorCategoryDataServiceImpl *categoryService() const { return m_categoryService.get(); }
 
 private:
@@ -37,6 +39,7 @@ private:
     std::function<void()> m_loaded;
     int m_csvDownloadState = 0;
     bool m_catalogueFromServer = false;
+    bool m_serverAnswered = false;
     bool m_loadingCatalogue = false;
     // Set by the catalogue check on the network thread when a downloaded
     // catalogue held more rows than the limit.

@@ -171,7 +171,7 @@ void KTTemplateSelectorWindowController::showCatalogueState()
     const bool empty = m_categoryModel.categoryTemplates.isEmpty();
     if (offline)
         message = text(empty ? "KTTemplateSelectorOfflineEmpty" : "KTTemplateSelectorOffline");
-    else if (!m_catalogue->catalogueFromServer())
+    else if (!m_catalogue->catalogueFromServer() && !m_catalogue->serverAnswered())
         message = text(empty ? "KTTemplateSelectorServerUnreachableEmpty" : "KTTemplateSelectorServerUnreachable");
     m_statusLabel->setText(message);
     m_statusLabel->setVisible(!message.isEmpty());

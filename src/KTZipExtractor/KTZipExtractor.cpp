@@ -16,7 +16,7 @@ bool fail(vp::Error *error, const QString &archive, const QString &why)
 {
     if (error)
         *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 2,
-                           QStringLiteral("“%1” cannot be unpacked: %2").arg(QFileInfo(archive).fileName(), why));
+                           QStringLiteral("“%1”を展開できません。%2").arg(QFileInfo(archive).fileName(), why));
     return false;
 }
 
@@ -47,7 +47,7 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
 {
     unzFile zip = unzOpen64(QFile::encodeName(archive).constData());
     if (!zip)
-        return fail(error, archive, QStringLiteral("not a zip archive"));
+        return fail(error, archive, QStringLiteral("ZIP ファイルではありません。"));
     QDir().mkpath(folder);
     const QDir root(folder);
     QStringList done;
@@ -64,27 +64,27 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
         char nameBuffer[1024];
         if (unzGetCurrentFileInfo64(zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK ||
             info.size_filename >= sizeof nameBuffer)
-            return abort(QStringLiteral("a damaged entry"));
+            return abort(QStringLiteral("中の項目が壊れています。"));
         const QString name = QString::fromUtf8(nameBuffer, int(info.size_filename));
         if (!isSafeEntryName(name))
-            return abort(QStringLiteral("the entry “%1” leaves its folder").arg(name));
+            return abort(QStringLiteral("項目“%1”は展開先のフォルダの外を指しています。").arg(name));
         if (isSymlink(info))
-            return abort(QStringLiteral("the entry “%1” is a link").arg(name));
+            return abort(QStringLiteral("項目“%1”はリンクです。").arg(name));
         if (info.flag & 1u)
-            return abort(QStringLiteral("the entry “%1” is encrypted").arg(name));
+            return abort(QStringLiteral("項目“%1”は暗号化されています。").arg(name));
         if (name.endsWith(QLatin1Char('/'))) {
             root.mkpath(name);
         } else {
             total += qint64(info.uncompressed_size);
             if (total > maxBytes)
-                return abort(QStringLiteral("it is larger than allowed"));
+                return abort(QStringLiteral("展開した大きさが上限を超えます。"));
             const QString target = root.filePath(name);
             QDir().mkpath(QFileInfo(target).absolutePath());
             if (!QFileInfo(target).absoluteFilePath().startsWith(root.absolutePath() + QLatin1Char('/')))
-                return abort(QStringLiteral("the entry “%1” leaves its folder").arg(name));
+                return abort(QStringLiteral("項目“%1”は展開先のフォルダの外を指しています。").arg(name));
             QFile out(target);
             if (unzOpenCurrentFile(zip) != UNZ_OK || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return abort(QStringLiteral("the entry “%1” cannot be read").arg(name));
+                return abort(QStringLiteral("項目“%1”を読み込めません。").arg(name));
             done << name;
             char buffer[65536];
             qint64 entryBytes = 0;
@@ -94,11 +94,11 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
                 // The header's size is not trusted: the bytes are counted.
                 if (entryBytes > qint64(info.uncompressed_size) || out.write(buffer, n) != n) {
                     unzCloseCurrentFile(zip);
-                    return abort(QStringLiteral("the entry “%1” is damaged").arg(name));
+                    return abort(QStringLiteral("項目“%1”が壊れています。").arg(name));
                 }
             }
             if (unzCloseCurrentFile(zip) != UNZ_OK || n < 0)
-                return abort(QStringLiteral("the entry “%1” is damaged").arg(name));
+                return abort(QStringLiteral("項目“%1”が壊れています。").arg(name));
         }
         rc = unzGoToNextFile(zip);
     }
@@ -106,7 +106,7 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
     if (rc != UNZ_END_OF_LIST_OF_FILE) {
         for (const QString &f : done)
             QFile::remove(root.filePath(f));
-        return fail(error, archive, QStringLiteral("a damaged directory"));
+        return fail(error, archive, QStringLiteral("項目の一覧が壊れています。"));
     }
     if (written)
         *written = done;

@@ -42,14 +42,14 @@ bool isUnreachable(const vp::Error &error)
 const vp::CommandLineUsage kUsage{
     "KVMTAgent",
     "--check [--asked] [--messages URL...]\n--messages URL...",
-    "The kit's command tool: asks the update server of the kit configuration (KVMT.DAT\n"
-    "beside the program) whether a newer build exists and hands it to the update window,\n"
-    "and shows the due service messages of the message archives at the given addresses.",
-    "  --check     ask the update server for a newer build and hand it to the updater\n"
-    "  --asked     the user asked: exit 3 when no update server is set, 4 when it cannot be reached\n"
-    "  --messages  show the due messages of the message archives at the https URLs\n",
-    "  0  done;  1  the check or a message failed;  2  wrong arguments;\n"
-    "  3  no update server is set (with --asked);  4  the server cannot be reached (with --asked)\n"};
+    "更新ツール: 設定（KVMT.DAT）の更新サーバに新しい版があるかを問い合わせ、あれば\n"
+    "更新のウインドウに渡す。また、指定したアドレスのお知らせの書庫から、表示の時期が\n"
+    "来たお知らせを表示する。",
+    "  --check     更新サーバに新しい版を問い合わせ、あれば更新プログラムに渡す\n"
+    "  --asked     利用者が求めた確認: 更新サーバの設定がなければ 3、つながらなければ 4 で終了する\n"
+    "  --messages  https の URL にあるお知らせの書庫から、時期が来たお知らせを表示する\n",
+    "  0  完了;  1  確認またはお知らせに失敗した;  2  引数の誤り;\n"
+    "  3  更新サーバの設定がない（--asked のとき）;  4  サーバにつながらない（--asked のとき）\n"};
 
 } // namespace
 
@@ -71,7 +71,7 @@ int main(int argc, char **argv)
         const QString &a = arguments.at(i);
         const bool known = a == QLatin1String("--check") || a == QLatin1String("--asked") || a == QLatin1String("--messages");
         if (!known && (a.startsWith(QLatin1Char('-')) || messagesFrom < 0 || i < messagesFrom))
-            return vp::usageError(kUsage, "unknown argument " + a.toStdString());
+            return vp::usageError(kUsage, "不明な引数 " + a.toStdString());
     }
     const bool check = arguments.contains(QStringLiteral("--check"));
     const bool asked = check && arguments.contains(QStringLiteral("--asked"));

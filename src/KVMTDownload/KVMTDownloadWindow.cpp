@@ -122,6 +122,11 @@ void KVMTDownloadWindow::showAlert(KVMTDownloadAlert alert)
         message = text("KVMTUpdateDownloadSuccess_Message");
         button = text("KVMTDownloadButtonName_OPEN");
         break;
+    case KVMTDownloadAlert::ChecksumMismatch:
+        message = text("KVMTChecksumMismatch_Message");
+        button = text("KVMTDownloadButtonName_OK");
+        informative = text("KVMTChecksumMismatch_Informative");
+        break;
     case KVMTDownloadAlert::UnzipFailed:
         message = text("KVMTUnzipFailed_Message");
         button = text("KVMTDownloadButtonName_OK");

@@ -186,9 +186,14 @@ void KVMTFileDownload::startTransfer(const QByteArray &digest)
         },
         [this, alive](const std::optional<vp::HttpResponse> &response, const QByteArray &, const vp::Error &error) {
             const bool ok = error.isNull() && response && response->statusCode == 200;
+            // The file came whole but is not the one the list names: the
+            // network is not the cause, and the alert says so.
+            const bool badDigest = error.domain() == QLatin1String(vp::URLErrorDomain)
+                && error.code() == vp::URLErrorCannotDecodeContentData;
             if (!error.isNull())
                 KVMTSystemLog(QStringLiteral("Error : %1 code : %2").arg(error.domain()).arg(error.code()));
-            onMainThread(alive, [this, ok] {
+            onMainThread(alive, [this, ok, badDigest] {
+                m_badDigest = badDigest;
                 if (m_transferring)
                     didFinishDownload(ok ? KVMTDownloadDone : KVMTDownloadFailed);
             });
@@ -225,9 +230,9 @@ void KVMTFileDownload::didFinishDownload(int resultCode)
 
 void KVMTFileDownload::fail(const QString &why)
 {
-    KVMTLogInfo(QStringLiteral("Download failed: %1").arg(why));
+    KVMTLogInfo(QStringLiteral("Download failed: %1").arg(m_badDigest ? QStringLiteral("checksum") : why));
     if (m_ui)
-        m_ui->showAlert(KVMTDownloadAlert::DownloadFailed);
+        m_ui->showAlert(m_badDigest ? KVMTDownloadAlert::ChecksumMismatch : KVMTDownloadAlert::DownloadFailed);
     didFinishFileDownloadProc(KVMTDownloadFailed);
 }
 

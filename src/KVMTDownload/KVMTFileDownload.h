@@ -29,7 +29,7 @@ public:
     virtual void didFinishFileDownload(int resultCode) = 0;
 };
 
-enum class KVMTDownloadAlert { DownloadFailed, UpdateDownloadSuccess, UnzipFailed };
+enum class KVMTDownloadAlert { DownloadFailed, UpdateDownloadSuccess, UnzipFailed, ChecksumMismatch };
 
 // What the download shows the user; each call runs on the main thread.
 class KVMTDownloadUserInterface {
@@ -96,6 +96,7 @@ private:
     KVMTDownloadUserInterface *m_ui;
     std::shared_ptr<vp::HttpSession> m_session;
     bool m_transferring = false;
+    bool m_badDigest = false; // the transfer's body did not match the listed SHA-256
     bool m_reported = false;
     bool m_windowShown = false;
     // Completions from the network thread run only while this is alive.

@@ -1,10 +1,10 @@
 // Alerts and application starts of the message window.
 #include "KVMTHtmlView/KVMTHtmlViewCommon.h"
 
-#include "Common/KVMTCommon.h"
 #include "Common/KVMTDATFile.h"
 #include "Common/KVMTLog/KVMTLogger.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,11 +83,9 @@ QString KVMTHtmlViewCommon::copyAppPathForBundleIdentifier(const QString &bundle
         KVMTSystemLog(QStringLiteral("paths fail or empty"));
         return {};
     }
-    // A bare name is a program of the kit folder; nothing is looked up in PATH.
-    const QString path = QDir::isAbsolutePath(program)
-        ? program
-        : program.contains(QLatin1Char('/')) ? QString()
-                                             : KVMTCommon::getExecutableDirectoryPath() + QLatin1Char('/') + program;
+    // A bare name is a program of the kit (the kit folder, or the installed
+    // programs' folder for the main program); nothing is looked up in PATH.
+    const QString path = QDir::isAbsolutePath(program) ? program : vp::Paths::kitProgramPath(program);
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isExecutable()) {
         KVMTSystemLog(QStringLiteral("paths fail or empty"));

@@ -15,11 +15,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "KVMTHtmlView",
     "MESSAGEID SOURCE PLACEMENT ANIMATION WIDTH HEIGHT HASWINDOWTITLE",
-    "Shows one service message's page in the message window, as the kit's command tool\n"
-    "starts it; the user's answer goes to the private result file.",
+    "お知らせのページを一つ、お知らせのウインドウに表示する（更新ツールが起動する）。\n"
+    "利用者の答えは、非公開の結果ファイルに書く。",
     {},
-    "  0  an answer was given;  1  none (too few arguments, or the window closed first);\n"
-    "  2  wrong options\n"};
+    "  0  答えがあった;  1  答えがない（引数が足りない、または先にウインドウが閉じられた）;\n"
+    "  2  オプションの誤り\n"};
 
 } // namespace
 
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     // The message's values are positional; a value never starts with "--".
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("--"))
-            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+            return vp::usageError(kUsage, std::string("不明なオプション ") + argv[i]);
     // Whatever this program writes in the user's home is the user's alone.
     vp::makeNewFilesPrivate();
     // The web page view shares its drawing context with the window.

@@ -38,12 +38,12 @@ private:
 const vp::CommandLineUsage kUsage{
     "KVMTUpdate",
     "",
-    "The updater: downloads the installer whose address the kit's command tool left in\n"
-    "the private hand-off file, checks its SHA-256 against the server's SHA256SUMS list and\n"
-    "shows the folder it was saved to. It installs and runs nothing.",
+    "更新プログラム: 更新ツールが非公開の受け渡しファイルに残したアドレスからインストーラを\n"
+    "ダウンロードし、その SHA-256 をサーバの SHA256SUMS の一覧と照らし合わせて、保存した\n"
+    "フォルダを表示する。インストールも実行もしない。",
     {},
-    "  0  downloaded and checked;  1  nothing to download, or the download failed;\n"
-    "  2  wrong arguments\n"};
+    "  0  ダウンロードして確認した;  1  ダウンロードするものがない、またはダウンロードに失敗した;\n"
+    "  2  引数の誤り\n"};
 
 } // namespace
 
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
         return *answered;
     if (argc > 1)
-        return vp::usageError(kUsage, std::string("unknown argument ") + argv[1]);
+        return vp::usageError(kUsage, std::string("不明な引数 ") + argv[1]);
     // Whatever this program writes in the user's home is the user's alone.
     vp::makeNewFilesPrivate();
     QApplication app(argc, argv);

@@ -13,11 +13,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "KVMTView",
     "NAME[,PARAMETERS]",
-    "Shows the kit's local update window NAME (with its comma-separated parameters)\n"
-    "when a newer build exists; the user's choice goes to the private hand-off file.",
+    "新しい版があるとき、更新のウインドウ NAME を（コンマ区切りのパラメータとともに）\n"
+    "表示する。利用者の選択は、非公開の受け渡しファイルに書く。",
     {},
-    "  0  a choice was made;  1  no window to show, or closed without a choice;\n"
-    "  2  wrong options\n"};
+    "  0  選択があった;  1  表示するウインドウがない、または選ばずに閉じられた;\n"
+    "  2  オプションの誤り\n"};
 
 } // namespace
 
@@ -27,7 +27,7 @@ int main(int argc, char **argv)
         return *answered;
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("--"))
-            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+            return vp::usageError(kUsage, std::string("不明なオプション ") + argv[i]);
     // Whatever this program writes in the user's home is the user's alone.
     vp::makeNewFilesPrivate();
     QApplication app(argc, argv);

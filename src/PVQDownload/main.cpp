@@ -22,11 +22,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "PVQDownload",
     "ADDRESS FOLDER",
-    "Downloads the message archive at the https ADDRESS to FOLDER/PVQ.zip and unpacks it\n"
-    "into FOLDER. The whole download ends within PVQDOWNLOAD_TIME_LIMIT seconds (120).",
+    "https の ADDRESS にあるお知らせの書庫を FOLDER/PVQ.zip にダウンロードし、FOLDER に\n"
+    "展開する。ダウンロード全体は PVQDOWNLOAD_TIME_LIMIT 秒（120 秒）以内に終わる。",
     {},
-    "  0  done;  1  wrong number of arguments;  2  no archive, or a wrong option;\n"
-    "  3  the archive could not be unpacked\n"};
+    "  0  完了;  1  引数の数の誤り;  2  書庫がない、またはオプションの誤り;\n"
+    "  3  書庫を展開できなかった\n"};
 
 } // namespace
 
@@ -36,7 +36,7 @@ int main(int argc, char **argv)
         return *answered;
     for (int i = 1; i < argc; ++i)
         if (std::string_view(argv[i]).starts_with("-"))
-            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+            return vp::usageError(kUsage, std::string("不明なオプション ") + argv[i]);
     // Whatever this program writes in the user's home is the user's alone.
     vp::makeNewFilesPrivate();
     QCoreApplication app(argc, argv);

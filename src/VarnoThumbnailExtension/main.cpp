@@ -16,11 +16,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "varno-thumbnailer",
     "-s SIZE INPUT OUTPUT",
-    "The file managers' thumbnailer of designs: writes the picture the design INPUT (a path\n"
-    "or a file: URI) keeps in its metadata to OUTPUT as a PNG whose longer side is SIZE.",
-    "  -s SIZE    the longer side of the thumbnail in pixels (1 to 4096)\n"
-    "  -h         the same as --help\n",
-    "  0  a thumbnail was written;  1  none (no design, or no picture in it);  2  wrong arguments\n"};
+    "ファイルマネージャのためのデザインのサムネイル作成: デザイン INPUT（パスまたは\n"
+    "file: URI）がメタデータに持つ画像を、長い辺が SIZE の PNG として OUTPUT に書く。",
+    "  -s SIZE    サムネイルの長い辺のピクセル数（1 から 4096）\n"
+    "  -h         --help と同じ\n",
+    "  0  サムネイルを書いた;  1  書かなかった（デザインでない、または画像がない）;  2  引数の誤り\n"};
 
 int usage(std::string_view problem = {}) { return vp::usageError(kUsage, problem); }
 
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
             if (!ok || size <= 0 || size > 4096)
                 return usage("-s takes a size of 1 to 4096");
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return usage("unknown option " + a.toStdString());
+            return usage("不明なオプション " + a.toStdString());
         } else {
             files << a;
         }

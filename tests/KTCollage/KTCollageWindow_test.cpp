@@ -136,6 +136,40 @@ TEST_F(CollageWindowTest, PhotosDropFromTheStripAndFromFiles)
             box->close();
 }
 
+// Files dragged from the file manager onto the empty strip, over its hint,
+// are taken as the strip says; a drag of other files is refused.
+TEST_F(CollageWindowTest, FilesDroppedOntoTheStripAreAdded)
+{
+    const QString a = photo(QStringLiteral("a.png"), Qt::red), b = photo(QStringLiteral("b.jpg"), Qt::blue);
+    QListWidget *strip = controller->imageViewController()->imageCollectionView();
+    ASSERT_EQ(strip->count(), 0);
+    QWidget *viewport = strip->viewport();
+    const QPoint at = viewport->rect().center();
+    const auto dragOnto = [&](QMimeData *mime, Qt::DropActions actions) {
+        QDragEnterEvent enter(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        if (!enter.isAccepted())
+            return Qt::IgnoreAction;
+        QDragMoveEvent move(at, actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted())
+            return Qt::IgnoreAction;
+        QDropEvent drop(QPointF(at), actions, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        settle();
+        return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+    };
+    QMimeData notes;
+    notes.setUrls(urls({QDir(photos.path()).filePath(QStringLiteral("notes.txt"))}));
+    EXPECT_EQ(dragOnto(&notes, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction), Qt::IgnoreAction);
+    // A file manager offers copy, move and link, and proposes a move.
+    QMimeData files;
+    files.setUrls(urls({a, b}));
+    EXPECT_NE(dragOnto(&files, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction), Qt::IgnoreAction);
+    EXPECT_EQ(strip->count(), 2);
+    EXPECT_EQ(controller->displayImagesForImageView().size(), 2);
+}
+
 TEST_F(CollageWindowTest, DraggingAPhotoOntoAnotherFrameSwapsAndAPanIsOneUndoStep)
 {
     const QString a = photo(QStringLiteral("a.png"), Qt::red, QSize(900, 300));

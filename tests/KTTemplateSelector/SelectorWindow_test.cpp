@@ -675,6 +675,10 @@ TEST_F(Selector, ACatalogueOverTheRowLimitKeepsTheOldCopyAndSaysSo)
             return false;
         message = box->text();
         shown = itemCount(selector->displayList());
+        // The server answered: nothing above the list says it could not be reached.
+        auto *status = selector->findChild<QLabel *>(QStringLiteral("statusLabel"));
+        EXPECT_FALSE(status && status->isVisible() && status->text().contains(QStringLiteral("サーバーに接続できません")))
+            << status->text().toStdString();
         box->accept();
         selector->findChild<QPushButton *>(QStringLiteral("openWhitePaper:"))->click();
         return true;

@@ -172,8 +172,11 @@ TEST_F(FileDownload, FailuresKeepNothingAndSayTheDownloadFailed)
         const char *name;
         std::function<void(FileDownload &)> prepare;
         const char *path;
+        KVMTDownloadAlert alert = KVMTDownloadAlert::DownloadFailed;
     } cases[] = {
-        {"checksum mismatch", [](FileDownload &t) { t.serve("/a/varno_2.0_amd64.deb", "real", sha256("other")); }, "/a/varno_2.0_amd64.deb"},
+        // The file came but is not the one listed: the alert says so, not the network.
+        {"checksum mismatch", [](FileDownload &t) { t.serve("/a/varno_2.0_amd64.deb", "real", sha256("other")); }, "/a/varno_2.0_amd64.deb",
+         KVMTDownloadAlert::ChecksumMismatch},
         {"not listed", [](FileDownload &t) {
              t.serve("/b/varno_2.0_amd64.deb", "real");
              t.files["/b/SHA256SUMS"].body = QByteArray(64, 'a') + "  another.deb\n";
@@ -194,7 +197,7 @@ TEST_F(FileDownload, FailuresKeepNothingAndSayTheDownloadFailed)
         ui.alerts.clear();
         c.prepare(*this);
         EXPECT_EQ(run(url(c.path)), KVMTDownloadFailed) << c.name;
-        EXPECT_EQ(ui.alerts, std::vector<KVMTDownloadAlert>{KVMTDownloadAlert::DownloadFailed}) << c.name;
+        EXPECT_EQ(ui.alerts, std::vector<KVMTDownloadAlert>{c.alert}) << c.name;
         EXPECT_TRUE(ui.opened.empty()) << c.name;
         EXPECT_EQ(filesIn(folder.path()), QStringList()) << c.name;
     }

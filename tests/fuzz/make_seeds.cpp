@@ -13,6 +13,8 @@
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
+#include "Classes/Exchange/KTCSVSplitter.h"
+#include "Classes/Exchange/KTVCardParser.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -307,6 +309,9 @@ int main(int argc, char **argv)
             KTContactXML xml;
             xml.setManagedObjectContext(&book);
             seed("contactxml", "book.xml", xml.exportToContactXML().toUtf8());
+            // A NUL inside an element: refused, naming its line.
+            seed("contactxml", "nul.xml",
+                 QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\0</ContactXMLItem>\n</ContactXML>\n", 84));
             xml.setEncode(vp::Encoding::ShiftJIS);
             seed("contactxml", "book-sjis.xml",
                  vp::TextEncoding::encode(xml.exportToContactXML(), vp::Encoding::ShiftJIS, nullptr, true));
@@ -367,6 +372,21 @@ int main(int argc, char **argv)
              "X-LONG:abc\r\n def\r\n\tghi\r\nPHOTO;ENCODING=b:QUJD\r\nEND:VCARD\r\n"
              "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E5=B1=B1=E7=94=B0;=\r\n"
              "=E8=8A=B1=E5=AD=90\r\nEMAIL;INTERNET:hanako@example.jp\r\nEND:VCARD\r\n");
+        // One value just longer than a reader keeps, over many lines.
+        const QByteArray longField = "姓,名,備考1\r\n山田,太郎,\"" +
+                                     QByteArray("あいうえお\r\n").repeated(KTCSVSplitter::MaxValueLength / 7 + 1) + "\"\r\n";
+        seed("csvsplitter", "long-field.csv", longField);
+        seed("csvimport", "long-field.csv", longField);
+        seed("vcard", "long-note.vcf",
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" +
+                 QByteArray("x").repeated(KTVCardParser::MaxValueLength).replace(QByteArray("x").repeated(70),
+                                                                               QByteArray("x").repeated(70) + "\r\n ") +
+                 "\r\nEND:VCARD\r\n");
+        seed("contactxml", "long-text.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem><PersonName>"
+             "<PersonNameItem><LastName>" +
+                 QByteArray("山田\n").repeated(KTContactXML::MaxTextLength / 3 + 1) +
+                 "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n</ContactXML>\n");
         for (bool cut : {false, true}) {
             if (auto payload = KTCMContactPayload::encode(contacts.mid(0, 3), cut, root, QStringLiteral("seed")))
                 seed("contactpayload", QStringLiteral("three-%1").arg(cut), *payload);

@@ -2,7 +2,7 @@
 // per test program into a prefix of its own (cmake --install), a private
 // home with a runtime folder of the user's own, a loopback https server the
 // installed tools trust through the test-only certificate setting, a plain
-// kit configuration beside the installed tool, and a run of the installed
+// kit configuration in the installed data folder, and a run of the installed
 // command tool while this thread serves the server.
 #pragma once
 
@@ -56,10 +56,13 @@ protected:
     }
     void TearDown() override { QFile::remove(plainConfiguration()); }
 
+    // The programs a user runs, the kit's helpers and the kit's data.
     static QString bin() { return s_prefix->filePath(QStringLiteral("bin")); }
-    static QString plainConfiguration() { return bin() + QStringLiteral("/KVMTDAT.plist"); }
+    static QString kit() { return s_prefix->filePath(QStringLiteral("libexec/VarnoPellik")); }
+    static QString data() { return s_prefix->filePath(QStringLiteral("share/VarnoPellik")); }
+    static QString plainConfiguration() { return data() + QStringLiteral("/KVMTDAT.plist"); }
 
-    // A plain configuration beside the installed tool, read before the
+    // A plain configuration in the installed data folder, read before the
     // scrambled one the build installed.
     void configure(const QString &updateServer)
     {
@@ -96,7 +99,7 @@ protected:
         env.insert(extra);
         agent.setProcessEnvironment(env);
         agent.setProcessChannelMode(QProcess::ForwardedChannels);
-        agent.start(bin() + QStringLiteral("/KVMTAgent"), arguments);
+        agent.start(kit() + QStringLiteral("/KVMTAgent"), arguments);
         bool acted = !whileRunning;
         const bool ended = testing_https::waitUntil(
             [&] {

@@ -1,6 +1,6 @@
 // The installed kit end to end: the build installed into a prefix of the
 // test's own, the kit tool started from there with the configuration and
-// product information the build put beside it, against a loopback https
+// product information the build put in the data folder, against a loopback https
 // server that the tool trusts through the test-only certificate setting.
 #include "Platform/Foundation/PropertyList.h"
 
@@ -57,7 +57,7 @@ TEST_F(InstalledKit, AnUnreachableOrBrokenServerEndsTheCheckWithAnError)
 TEST_F(InstalledKit, TheShippedConfigurationNamesAPlaceholderThatIsNeverAsked)
 {
     // No plain file: the scrambled KVMT.DAT of the build is read.
-    ASSERT_TRUE(QFile::exists(bin() + QStringLiteral("/KVMT.DAT")));
+    ASSERT_TRUE(QFile::exists(data() + QStringLiteral("/KVMT.DAT")));
     EXPECT_EQ(runAgent({QStringLiteral("--check"), QStringLiteral("--messages"),
                         QStringLiteral("https://www.tessaro.invalid/varnopellik/messages/pvqlist.zip")}),
               0);

@@ -397,13 +397,13 @@ TEST_F(ServedContent, WithTheServerStoppedEachSaysSoInJapanese)
     // The File menu's commands that ask a server: each explains in Japanese
     // within a few seconds that it cannot reach it. The update check runs the
     // installed kit's tool, configured for the stopped server.
-    QFile kit(g_prefix + QStringLiteral("/bin/KVMTDAT.plist"));
+    QFile kit(g_prefix + QStringLiteral("/share/VarnoPellik/KVMTDAT.plist"));
     ASSERT_TRUE(kit.open(QIODevice::WriteOnly));
     kit.write(vp::PropertyList::write(QVariantMap{{QStringLiteral("AppID"), QStringLiteral("VARNO29")},
                                                   {QStringLiteral("UpdateServerUrl"), server.baseURL() + QStringLiteral("/update")}})
                   .value());
     kit.close();
-    qputenv("VARNO_KIT_DIR", (g_prefix + QStringLiteral("/bin")).toLocal8Bit());
+    qputenv("VARNO_KIT_DIR", (g_prefix + QStringLiteral("/libexec/VarnoPellik")).toLocal8Bit());
     AppMenuBar menus;
     for (const char *title : {"住所辞書の更新…", "コンテンツの更新…", "アップデートの確認…"}) {
         QAction *command = menus.fileItem(QString::fromUtf8(title));

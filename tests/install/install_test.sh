@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, then: every installed path lies
 # under the prefix; the desktop entry, file types, icon and thumbnailer entry
-# are in the XDG data folders; the kit's configuration and product information
-# lie beside the kit programs; every installed program finds its libraries;
+# are in the XDG data folders; the kit's helpers lie in the private program
+# folder, off the PATH, and its configuration and product information in the
+# data folder; every installed program finds its libraries;
 # the kit tool, the thumbnailer and the program start from the prefix, the
 # program without the libraries of its plugins' windows.
 set -euo pipefail
@@ -38,13 +39,20 @@ icon="$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)"
 thumb_exec="$(sed -n 's/^TryExec=//p' "$share/thumbnailers/jp.co.tessaro.VarnoPellik.thumbnailer")"
 [ -x "$prefix/bin/$thumb_exec" ] || fail "the thumbnailer entry names $thumb_exec, which is not in $prefix/bin"
 
-# The kit tool reads its two files from its own folder.
-[ -x "$prefix/bin/KVMTAgent" ] || fail "KVMTAgent is not installed"
-for f in KVMT.DAT ProductInfo.plist; do
-  [ -s "$prefix/bin/$f" ] || fail "$f is not beside the kit programs"
+# The kit's helpers in the private program folder, none of them on the
+# PATH, and the kit's two data files in the data folder, none in bin/.
+kit="$prefix/libexec/VarnoPellik"
+data="$share/VarnoPellik"
+for p in KVMTAgent KVMTView KVMTUpdate KVMTHtmlView PVQDownload; do
+  [ -x "$kit/$p" ] || fail "$p is not in $kit"
+  [ ! -e "$prefix/bin/$p" ] || fail "$p is on the PATH"
 done
-grep -q '<key>DisplayVersion</key>' "$prefix/bin/ProductInfo.plist" || fail "ProductInfo.plist names no version"
-! grep -q 'UpdateServerUrl' "$prefix/bin/KVMT.DAT" || fail "KVMT.DAT is not scrambled"
+for f in KVMT.DAT ProductInfo.plist; do
+  [ -s "$data/$f" ] || fail "$f is not in the data folder"
+  [ ! -e "$prefix/bin/$f" ] || fail "$f is installed among the programs"
+done
+grep -q '<key>DisplayVersion</key>' "$data/ProductInfo.plist" || fail "ProductInfo.plist names no version"
+! grep -q 'UpdateServerUrl' "$data/KVMT.DAT" || fail "KVMT.DAT is not scrambled"
 
 # Every installed program and library finds the libraries it links.
 while IFS= read -r path; do
@@ -60,10 +68,10 @@ home="$work/home"
 mkdir -p "$home"
 run() { env -u VARNO_KIT_DIR -u VARNO_RESOURCES HOME="$home" XDG_RUNTIME_DIR= "$@"; }
 
-run "$prefix/bin/KVMTAgent" --help > "$work/agent-help.txt" || fail "KVMTAgent --help failed"
+run "$kit/KVMTAgent" --help > "$work/agent-help.txt" || fail "KVMTAgent --help failed"
 # The shipped configuration names a placeholder server: the check reads the
 # kit's files and ends without asking anyone.
-run "$prefix/bin/KVMTAgent" --check > "$work/agent.txt" 2>&1 || { cat "$work/agent.txt"; fail "KVMTAgent --check failed from the prefix"; }
+run "$kit/KVMTAgent" --check > "$work/agent.txt" 2>&1 || { cat "$work/agent.txt"; fail "KVMTAgent --check failed from the prefix"; }
 
 "$make_design" "$work/card.vrd29" > /dev/null
 run "$prefix/bin/varno-thumbnailer" -s 128 "$work/card.vrd29" "$work/card.png" || fail "the thumbnailer failed"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes the Debian package of the build in a private folder, checks it with
-# lintian (no errors), appstreamcli and desktop-file-validate, unpacks it with
-# dpkg-deb into a temporary root and runs its programs from there: the main
+# lintian (no error or warning without an override, and every override with
+# its reason), appstreamcli and desktop-file-validate, checks that only the
+# programs a user runs are on the PATH and, in a build that maps its folders
+# out (VP_RELEASE_FLAGS), that no file names the build's folders; unpacks it
+# with dpkg-deb into a temporary root and runs its programs from there: the main
 # program opens a book, design-render prints a card per addressee to PDF,
 # list-render prints the list, book-exchange reads a CSV file, the thumbnailer
 # makes a thumbnail, and each answers --version; none of them loads a file of
@@ -36,7 +39,8 @@ done
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/contents.txt"
 if grep -vE '^\./($|usr/)' "$work/contents.txt"; then fail "files outside /usr"; fi
 for f in usr/bin/VarnoPellik usr/bin/design-render usr/bin/book-exchange usr/bin/list-render \
-         usr/bin/varno-thumbnailer usr/bin/KVMTAgent \
+         usr/bin/varno-thumbnailer usr/libexec/VarnoPellik/KVMTAgent usr/libexec/VarnoPellik/PVQDownload \
+         usr/share/VarnoPellik/KVMT.DAT usr/share/VarnoPellik/ProductInfo.plist \
          usr/share/applications/jp.co.tessaro.VarnoPellik.desktop \
          usr/share/metainfo/jp.co.tessaro.VarnoPellik.metainfo.xml \
          usr/share/mime/packages/jp.co.tessaro.VarnoPellik.xml \
@@ -46,22 +50,51 @@ for f in usr/bin/VarnoPellik usr/bin/design-render usr/bin/book-exchange usr/bin
          usr/share/man/man1/book-exchange.1.gz usr/share/doc/varnopellik/copyright; do
   grep -qx "\./$f" "$work/contents.txt" || fail "the package holds no /$f"
 done
+# On the PATH and with a manual page: only the programs a user runs.
+users="VarnoPellik book-exchange design-render list-render varno-thumbnailer"
+on_path="$(sed -n 's#^\./usr/bin/\(..*\)$#\1#p' "$work/contents.txt" | sort | tr '\n' ' ')"
+[ "$on_path" = "$(tr ' ' '\n' <<< "$users" | sort | tr '\n' ' ')" ] || fail "usr/bin holds $on_path"
+pages="$(sed -n 's#^\./usr/share/man/man1/\(.*\)\.1\.gz$#\1#p' "$work/contents.txt" | sort | tr '\n' ' ')"
+[ "$pages" = "$on_path" ] || fail "manual pages for $pages, programs $on_path"
+# No maintainer scripts: the libraries are private and dpkg's triggers update
+# the desktop's caches.
+control="$work/control"
+dpkg-deb -e "$deb" "$control"
+for script in preinst postinst prerm postrm; do
+  [ ! -e "$control/$script" ] || fail "the package has a $script script"
+done
 
-# The package's checks: lintian's errors fail the test (its warnings do not).
-if command -v lintian > /dev/null; then
-  lintian --allow-root --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
-  if grep -E '^E: ' "$work/lintian.txt"; then fail "lintian reports errors"; fi
-else
-  fail "lintian is not installed"
-fi
+# The package's checks: any error or warning of lintian's that no override
+# covers fails the test, and each override says why it is there (a comment
+# line above it).
+command -v lintian > /dev/null || fail "lintian is not installed"
+lintian -I -E --pedantic --allow-root --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+if grep -E '^[EW]: ' "$work/lintian.txt"; then fail "lintian reports errors or warnings"; fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
+overrides="$root/usr/share/lintian/overrides/varnopellik"
+[ -s "$overrides" ] || fail "the package has no lintian overrides"
+awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
+     { if (!reason) { print "no reason for: " $0; bad = 1 } }
+     END { exit bad }' "$overrides" || fail "a lintian override has no reason"
+
+# A release build names no folder of the build machine in any file.
+if grep -qx 'VP_RELEASE_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then
+  source_dir="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")"
+  if grep -rlF -e "$source_dir" -e "$build" "$root"; then fail "files of the package name the build's folders"; fi
+fi
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/jp.co.tessaro.VarnoPellik.metainfo.xml" \
   > "$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "appstreamcli validate reports errors"; }
 desktop-file-validate "$root/usr/share/applications/jp.co.tessaro.VarnoPellik.desktop" \
   || fail "desktop-file-validate reports errors"
-zcat "$root/usr/share/man/man1/design-render.1.gz" | grep -q 'once per addressee' \
-  || fail "the manual page of design-render is not its --help text"
+# The manual pages: the --help text in Japanese, with the sections a page has.
+zcat "$root/usr/share/man/man1/design-render.1.gz" > "$work/design-render.1"
+grep -q '宛先ごとに' "$work/design-render.1" || fail "the manual page of design-render is not its --help text"
+for section in 名前 書式 説明 オプション 終了ステータス 環境変数 ファイル 関連項目; do
+  grep -qx "\.SH $section" "$work/design-render.1" || fail "the manual page of design-render has no $section section"
+done
+grep -q 'VARNO_CONFIG_HOME' "$work/design-render.1" || fail "the manual page names no VARNO_ variable"
+man -l "$work/design-render.1" > /dev/null 2>&1 || fail "man cannot read the page of design-render"
 
 # The programs run from the unpacked root, with nothing of the build tree:
 # no resource or kit folders named, and the libraries all found in the root.
@@ -72,8 +105,8 @@ run() {
     VARNO_CONFIG_HOME="$home/config" VARNO_DATA_HOME="$home/data" VARNO_STATE_HOME="$home/state" \
     VARNO_DOCUMENTS="$home/documents" VARNO_NO_UPDATER=1 QT_QPA_PLATFORM=offscreen "$@"
 }
-for p in VarnoPellik design-render list-render book-exchange varno-thumbnailer KVMTAgent; do
-  exe="$root/usr/bin/$p"
+for exe in "$root"/usr/bin/* "$root"/usr/libexec/VarnoPellik/*; do
+  p="$(basename "$exe")"
   if ldd "$exe" | grep -E 'not found|libVarnoPellik' | grep -v "$root" ; then
     fail "$p does not take its libraries from the unpacked root"
   fi

@@ -20,13 +20,12 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "make_addressbook",
     "OUTPUT --contacts N [--model-version V] [--seed S]\n--migrate INPUT",
-    "Writes a generated address book to OUTPUT (which must not exist), its tags, folders and\n"
-    "smart groups each with a name of their own; or migrates INPUT in memory to the current\n"
-    "model and prints its number of contacts.",
-    "  --contacts N        the number of contacts\n"
-    "  --model-version V   the object model's version of the book (1 to 18; 18 by default)\n"
-    "  --seed S            the seed of the generated names and addresses\n"
-    "  --migrate INPUT     migrate INPUT instead of writing a book\n"};
+    "生成した住所録を OUTPUT（まだないこと）に書く。タグ、フォルダ、スマートグループには\n"
+    "それぞれ別の名前を付ける。または、INPUT をメモリ上で今のモデルに移行し、連絡先の数を表示する。",
+    "  --contacts N        連絡先の数\n"
+    "  --model-version V   住所録のオブジェクトモデルの版（1 から 18、既定は 18）\n"
+    "  --seed S            生成する氏名と住所の種\n"
+    "  --migrate INPUT     住所録を書く代わりに INPUT を移行する\n"};
 
 // A whole decimal number, or nothing.
 std::optional<int> number(const QString &text)
@@ -76,7 +75,7 @@ int main(int argc, char **argv)
                 return usageError(QStringLiteral("--migrate needs a file"));
             migrateInput = args.at(++i);
         } else if (a.startsWith(QLatin1Char('-'))) {
-            return usageError(QStringLiteral("unknown option ") + a);
+            return usageError(QStringLiteral("不明なオプション ") + a);
         } else if (!output.isEmpty()) {
             return usageError(QStringLiteral("more than one output file"));
         } else {

@@ -1,14 +1,15 @@
 // book-exchange import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]
 // book-exchange export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]
 //
-// Import adds the records of a CSV or tab-text file (its columns assigned by
-// their titles), the cards of a vCard file or the contacts of an XML address
+// Import adds the records of a CSV or tab-text file (its columns assigned as the
+// import panel assigns them: by their titles, then by what they hold), the cards of a vCard file or the contacts of an XML address
 // format file or the records of an address book of the earlier binary
 // releases (recognised by their signature) to the book (a new book when it
 // does not exist yet). Export writes every item of every contact with a title
 // record, or one card per contact (vCard 3.0 always in UTF-8). Runs offscreen.
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
+#include "Classes/Exchange/KTCMAutoAssignCSV.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTVCardImport.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -37,15 +39,15 @@ const vp::CommandLineUsage kUsage{
     "book-exchange",
     "import FILE BOOK.vrb29 [--format csv|tsv|vcard|xml|old] [--encoding NAME]\n"
     "export BOOK FILE --format csv|tsv|vcard21|vcard30|xml [--encoding NAME]",
-    "Adds the contacts of a CSV, tab-text, vCard or XML address file (or of an address book\n"
-    "of the earlier binary releases) to an address book, made when it does not exist yet;\n"
-    "or writes an address book as one of those files. Runs without a display.",
-    "  --format FORMAT  csv, tsv, xml, vcard or old (import); csv, tsv, vcard21, vcard30\n"
-    "                   or xml (export); by default taken from the file's extension\n"
-    "  --encoding NAME  the text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); the\n"
-    "                   import guesses it when left out, the export writes Shift_JIS\n",
-    "  0  done;  1  a file cannot be read or written, or holds too many contacts;\n"
-    "  2  wrong arguments\n"};
+    "CSV、タブ区切りテキスト、vCard、XML の住所ファイル（または以前のバイナリ版の住所録）の\n"
+    "連絡先を住所録に加える（住所録がなければ作る）。または、住所録をそれらのファイルの\n"
+    "いずれかとして書き出す。画面なしで動く。",
+    "  --format FORMAT  読み込みは csv、tsv、xml、vcard、old、書き出しは csv、tsv、vcard21、\n"
+    "                   vcard30、xml; 省略するとファイルの拡張子から決める\n"
+    "  --encoding NAME  文字コード（Shift_JIS、UTF-8、EUC-JP、UTF-16 など）; 省略すると\n"
+    "                   読み込みは推測し、書き出しは Shift_JIS で書く\n",
+    "  0  完了;  1  ファイルを読めない・書けない、または連絡先が多すぎる;\n"
+    "  2  引数の誤り\n"};
 
 int wrongCall(const QString &problem) { return vp::usageError(kUsage, problem.toStdString()); }
 
@@ -88,9 +90,10 @@ bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
     } else {
         book.makeEmpty();
     }
-    // Root record, default groups and record numbers, as the window has them.
+    // Root record, default groups and record numbers, as the window has
+    // them, and the contacts the window reads after it shows.
     book.setupAfterLoad();
-    return true;
+    return book.loadContacts(error);
 }
 
 int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsizetype added)
@@ -187,16 +190,17 @@ int importOld(const QString &file, const QString &bookPath)
     });
 }
 
-// The title record of a delimited file, read no further than its end.
-bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QStringList *titles, vp::Encoding *used,
-                 QString *message)
+// The leading records of a delimited file that the automatic assignment
+// looks at, read no further than them.
+bool leadingRecords(const QString &file, QChar delimiter, vp::Encoding encoding, QList<QStringList> *records,
+                    vp::Encoding *used, QString *message)
 {
-    KTCSVSplitter::Incremental splitter(delimiter, [titles](QStringList &record) {
-        *titles = record;
-        return false;
+    KTCSVSplitter::Incremental splitter(delimiter, [records](QStringList &record) {
+        *records << record;
+        return records->size() < KTCMAutoAssignCSV::SampledRecords;
     });
     if (!KTCMCSVFiles::readTextPieces(file, encoding, [&](QStringView piece) { return splitter.feed(piece); }, used,
-                                      message))
+                                      message, KTCMCSVFiles::DefaultPieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
         return false;
     if (!splitter.stopped())
         splitter.finish();
@@ -207,6 +211,27 @@ bool titleRecord(const QString &file, QChar delimiter, vp::Encoding encoding, QS
     return true;
 }
 
+// Names on the standard error the columns the assignment leaves unread, by
+// number and title.
+void reportUnreadColumns(const QList<QStringList> &records, const KTCSV::Assignment &assignment)
+{
+    qsizetype columns = 0;
+    for (const QStringList &record : records)
+        columns = std::max(columns, record.size());
+    QStringList unread;
+    for (int c = 1; c <= columns; ++c) {
+        bool assigned = false;
+        for (const QList<int> &taken : assignment)
+            assigned = assigned || taken.contains(c);
+        if (assigned)
+            continue;
+        const QString title = records.value(0).value(c - 1).trimmed();
+        unread << (title.isEmpty() ? QStringLiteral("%1 列目").arg(c) : QStringLiteral("%1 列目「%2」").arg(c).arg(title));
+    }
+    if (!unread.isEmpty())
+        std::fprintf(stderr, "book-exchange: 読み込まない列: %s\n", unread.join(QStringLiteral("、")).toLocal8Bit().constData());
+}
+
 int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encoding encoding)
 {
     KTCMAddressBook book;
@@ -215,14 +240,18 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     if (!openBook(book, bookPath, &error))
         return fail(error.localizedDescription());
     const QChar delimiter = tab ? u'\t' : u',';
-    QStringList titles;
+    QList<QStringList> records;
     QString message;
     vp::Encoding used = encoding;
-    if (!titleRecord(file, delimiter, encoding, &titles, &used, &message))
+    if (!leadingRecords(file, delimiter, encoding, &records, &used, &message))
         return fail(message);
-    const KTCSV::Assignment assignment = KTCSV::assignmentFromTitles(titles);
-    if (assignment.isEmpty())
+    // The import panel's automatic assignment: the titles, then what the
+    // columns hold.
+    // The tool imports files with a title record only.
+    if (KTCSV::assignmentFromTitles(records.value(0)).isEmpty())
         return fail(QStringLiteral("1 行目に項目名（姓、名、自宅住所1 など）がありません。"));
+    const KTCSV::Assignment assignment = KTCMAutoAssignCSV::assign(records);
+    reportUnreadColumns(records, assignment);
     KTCSV csv;
     csv.setManagedObjectContext(book.managedObjectContext());
     csv.setDelimiterStr(QString(delimiter));
@@ -246,6 +275,8 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return fail(error.localizedDescription());
     book.setupAfterLoad();
+    if (!book.loadContacts(&error))
+        return fail(error.localizedDescription());
     if (format == Format::VCard21 || format == Format::VCard30 || format == Format::VCard) {
         const bool v21 = format == Format::VCard21;
         if (!v21)

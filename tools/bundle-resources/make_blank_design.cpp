@@ -147,12 +147,12 @@ int writeStar(const QString &output, bool filled, bool highlighted)
 const vp::CommandLineUsage kUsage{
     "make_blank_design",
     "[--kind KIND] OUTPUT",
-    "Writes one of the blank designs, label layouts or selector pictures the program ships\n"
-    "to OUTPUT (which must not exist).",
-    "  --kind KIND  postcard (the default), postcard-horizontal, envelope, envelope-horizontal,\n"
-    "               label, thumbnail, thumbnail-horizontal, loading, offline, failed, nodata,\n"
-    "               favorite, notfavorite, favorite-highlight or notfavorite-highlight\n",
-    "  0  written;  1  OUTPUT cannot be written or the kind is unknown;  2  wrong arguments\n"};
+    "プログラムに同梱する白紙のデザイン、ラベルのレイアウト、選択画面の画像のいずれかを\n"
+    "OUTPUT（まだないこと）に書く。",
+    "  --kind KIND  postcard（既定）、postcard-horizontal、envelope、envelope-horizontal、\n"
+    "               label、thumbnail、thumbnail-horizontal、loading、offline、failed、nodata、\n"
+    "               favorite、notfavorite、favorite-highlight、notfavorite-highlight のいずれか\n",
+    "  0  書いた;  1  OUTPUT を書けない、または種類が不明;  2  引数の誤り\n"};
 
 } // namespace
 

@@ -17,10 +17,10 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "make_license",
     "TEXT OUTPUT.pdf",
-    "Typesets the licence agreement TEXT (UTF-8; the first line is the title, a blank line\n"
-    "starts a paragraph) as an A4 PDF with embedded Japanese fonts.",
+    "使用許諾契約書 TEXT（UTF-8。最初の行が題名、空行で段落が始まる）を、日本語フォントを\n"
+    "埋め込んだ A4 の PDF に組む。",
     {},
-    "  0  written;  1  TEXT cannot be read or OUTPUT written;  2  wrong arguments\n"};
+    "  0  書いた;  1  TEXT を読めない、または OUTPUT を書けない;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     for (const QString &a : args.mid(1))
         if (a.startsWith(QLatin1Char('-')))
-            return vp::usageError(kUsage, "unknown option " + a.toStdString());
+            return vp::usageError(kUsage, "不明なオプション " + a.toStdString());
     if (args.size() != 3)
         return vp::usageError(kUsage);
     QFile in(args.at(1));

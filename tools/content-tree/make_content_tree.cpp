@@ -38,12 +38,12 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "make_content_tree",
     "--resources DIR --built DIR [--release YYYY-MM-DD] OUTPUT",
-    "Writes the static files of a content server for this release below OUTPUT/VARNO29:\n"
-    "the release lists, the postal dictionaries and the catalogues of designs and clip art.",
-    "  --resources DIR        the bundle resources (resources/ of the source tree)\n"
-    "  --built DIR            the resources the build made\n"
-    "  --release YYYY-MM-DD   the release date served (the shipped one by default)\n",
-    "  0  written;  1  a file cannot be read or written;  2  wrong arguments\n"};
+    "この版のコンテンツサーバの静的なファイルを OUTPUT/VARNO29 の下に書く: 版の一覧、\n"
+    "郵便番号辞書、デザインとイラストのカタログ。",
+    "  --resources DIR        同梱のリソース（ソースツリーの resources/）\n"
+    "  --built DIR            ビルドが作ったリソース\n"
+    "  --release YYYY-MM-DD   配信する版の日付（既定は同梱の日付）\n",
+    "  0  書いた;  1  ファイルを読めない・書けない;  2  引数の誤り\n"};
 
 int usage(std::string_view problem = {}) { return vp::usageError(kUsage, problem); }
 

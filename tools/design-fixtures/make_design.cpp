@@ -18,14 +18,14 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "make_design",
     "OUTPUT [--kind KIND] [--direction DIR] [--layout LAYOUT] [--size WxH] [--labels N] [--seed S]",
-    "Writes a design to OUTPUT: one with every item kind, or with --layout address-side the\n"
-    "address side of a card, envelope or label sheet as a user lays it out.",
-    "  --kind KIND       postcard (the default), envelope or labels\n"
-    "  --direction DIR   vertical (the default) or horizontal writing\n"
-    "  --layout LAYOUT   every-item (the default) or address-side\n"
-    "  --size WxH        an envelope's width and height in millimetres (default 120x235)\n"
-    "  --labels N        the A4 label sheet with that many labels\n"
-    "  --seed S          the seed of the generated content\n"};
+    "デザインを OUTPUT に書く: すべての種類の項目を持つもの、または --layout address-side\n"
+    "なら、利用者が配置するような、はがき・封筒・ラベル用紙の宛名面。",
+    "  --kind KIND       postcard（はがき、既定）、envelope（封筒）、labels（ラベル）\n"
+    "  --direction DIR   vertical（縦書き、既定）または horizontal（横書き）\n"
+    "  --layout LAYOUT   every-item（既定）または address-side\n"
+    "  --size WxH        封筒の幅と高さ（ミリメートル、既定は 120x235）\n"
+    "  --labels N        ラベルが N 枚の A4 ラベル用紙\n"
+    "  --seed S          生成する内容の種\n"};
 
 int wrongCall(const std::string &problem) { return vp::usageError(kUsage, problem); }
 
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         } else if (output.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             output = a;
         } else {
-            return wrongCall("unknown argument " + a.toStdString());
+            return wrongCall("不明な引数 " + a.toStdString());
         }
     }
     if (output.isEmpty())

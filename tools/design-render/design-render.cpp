@@ -14,6 +14,8 @@
 #include "Classes/DesignEditor/Window/KTDEPrintSetup.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "Platform/Foundation/FileIO.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "RenderTool.h"
 
 #include <QFile>
@@ -21,6 +23,9 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -32,23 +37,26 @@ QString copyInto(const QString &path, QSaveFile &output)
     if (!in.open(QIODevice::ReadOnly))
         return in.errorString();
     QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty())
+    while (!(block = in.read(1 << 20)).isEmpty()) {
+        errno = 0;
         if (output.write(block) != block.size())
-            return output.errorString();
+            return errno ? vp::FileIO::writeProblem(errno) : output.errorString();
+    }
     if (in.error() != QFileDevice::NoError)
         return in.errorString();
-    return output.commit() ? QString() : output.errorString();
+    QString problem;
+    return vp::FileIO::commitAtomically(output, &problem) ? QString() : problem;
 }
 
 const vp::CommandLineUsage kUsage{
     "design-render",
     "DESIGN BOOK OUTPUT.pdf [--group NAME] [--limit N]",
-    "Prints the design once per addressee of the address book (label sheets for a label\n"
-    "design) into one PDF, through the program's print path and without a display.",
-    "  --group NAME  only the contacts of a tag, a folder or a system group\n"
-    "                (smart, search and duplicates groups are refused)\n"
-    "  --limit N     at most N addressees\n",
-    "  0  printed;  1  a file cannot be read or written;  2  wrong arguments\n"};
+    "住所録の宛先ごとにデザインを一枚ずつ（ラベルのデザインならラベル用紙に）一つの PDF に\n"
+    "印刷する。プログラムと同じ印刷の経路を通り、画面なしで動く。",
+    "  --group NAME  タグ、フォルダ、システムグループの連絡先だけ\n"
+    "                （スマート、検索、重複のグループは受け付けない）\n"
+    "  --limit N     宛先は最大 N 件\n",
+    "  0  印刷した;  1  ファイルを読めない・書けない;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -101,6 +109,11 @@ int main(int argc, char **argv)
                                .arg(group));
         book->selectGroupID(g->groupID());
     }
+    // The sender items print the senders of the user's settings: without
+    // any, the cards print without a sender, which the user should know.
+    if (design.sender().hasSenderItem() && vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")).isEmpty())
+        std::fprintf(stderr, "design-render: %s\n",
+                     QStringLiteral("設定に差出人が登録されていないため、差出人なしで印刷します。").toLocal8Bit().constData());
     QList<ContactXMLItem *> addressees = book->arrangedContacts();
     if (limit >= 0 && addressees.size() > limit)
         addressees = addressees.mid(0, limit);
@@ -108,7 +121,11 @@ int main(int argc, char **argv)
     // The PDF is drawn into a private folder and replaces the output only
     // once it is whole: rows of the book that a card reads for the first time
     // and finds damaged fail the run, and the output stays as it was.
-    QSaveFile output(outputPath);
+    QString refused;
+    const QString target = vp::FileIO::outputTarget(outputPath, &refused);
+    if (target.isEmpty())
+        return tool.failure(refused);
+    QSaveFile output(target);
     if (!output.open(QIODevice::WriteOnly))
         return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.errorString()));
     QTemporaryDir scratch;

@@ -21,10 +21,10 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "render_radicals",
     "CJKRadicals.txt OUTPUT_DIR [SIZE] [FONT_FAMILY]",
-    "Renders one PNG per Kangxi radical (cd_efrad<NNN>.png) into OUTPUT_DIR, drawn from the\n"
-    "radical's unified ideograph in a Mincho font, for the rare-kanji panel.",
+    "外字のパネルのため、康熙部首ごとに PNG を一つ（cd_efrad<NNN>.png）OUTPUT_DIR に描く。\n"
+    "部首の統合漢字を明朝体で描く。",
     {},
-    "  0  written;  1  the list cannot be read or a picture written;  2  wrong arguments\n"};
+    "  0  書いた;  1  一覧を読めない、または画像を書けない;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -34,7 +34,7 @@ int main(int argc, char **argv)
         return *answered;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-')
-            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+            return vp::usageError(kUsage, std::string("不明なオプション ") + argv[i]);
     if (argc < 3 || argc > 5)
         return vp::usageError(kUsage);
     // A build step never needs a display.

@@ -15,11 +15,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "kit-config",
     "PLAIN.plist OUT.DAT",
-    "Scrambles the kit configuration PLAIN.plist into OUT.DAT (KVMT.DAT beside the kit\n"
-    "programs), after reading it back as the kit's command tool does.",
+    "更新ツールの設定 PLAIN.plist をスクランブルして OUT.DAT（プログラムのデータの KVMT.DAT）\n"
+    "に書き、更新ツールと同じように読み戻して確かめる。",
     {},
-    "  0  written;  1  the configuration cannot be read, is incomplete or cannot be written;\n"
-    "  2  wrong arguments\n"};
+    "  0  書いた;  1  設定を読めない、足りない、または書けない;\n"
+    "  2  引数の誤り\n"};
 
 } // namespace
 
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (const QString &a : arguments)
         if (a.startsWith(QLatin1Char('-')))
-            return vp::usageError(kUsage, "unknown option " + a.toStdString());
+            return vp::usageError(kUsage, "不明なオプション " + a.toStdString());
     if (arguments.size() != 2)
         return vp::usageError(kUsage);
     const vp::FileIO::ReadResult plain = vp::FileIO::readWhole(arguments.at(0), 1024 * 1024);

@@ -18,12 +18,12 @@ const vp::CommandLineUsage kUsage{
     "-encrypt|-decrypt PASSWORD INFILE OUTFILE\n"
     "-pack PASSWORD OUTFILE INFILE...\n"
     "-unpack PASSWORD INFILE OUTDIR",
-    "Encrypts or decrypts one file, or packs files into an encrypted container and unpacks\n"
-    "one. PASSWORD is \"-\" (the variable VP_CONTAINER_PASSWORD, else a prompt on the\n"
-    "terminal, else standard input) or fd:N (read from the open file descriptor N); a\n"
-    "password given itself on the command line is refused.",
+    "ファイルを一つ暗号化または復号する。または、ファイルを暗号化したコンテナにまとめ、\n"
+    "コンテナを展開する。PASSWORD は \"-\"（変数 VP_CONTAINER_PASSWORD、なければ端末での\n"
+    "入力、なければ標準入力）または fd:N（開いているファイル記述子 N から読む）。コマンド行に\n"
+    "直接書いたパスワードは受け付けない。",
     {},
-    "  0  done;  1  the files cannot be read, written or decrypted;  2  wrong arguments\n"};
+    "  0  完了;  1  ファイルを読めない・書けない・復号できない;  2  引数の誤り\n"};
 
 } // namespace
 

@@ -23,12 +23,12 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "list-render",
     "BOOK OUT.pdf [--preset N] [--group NAME] [--orientation portrait|landscape]",
-    "Prints the contact list of the address book into a PDF file with the stored print\n"
-    "options and print setting, through the same layout as the print preview.",
-    "  --preset N          the print preset with the 0-based index N\n"
-    "  --group NAME        a group of the sidebar (all contacts by default)\n"
-    "  --orientation ORI   portrait (the default) or landscape\n",
-    "  0  printed;  1  a file cannot be read or written, or the layout fails;  2  wrong arguments\n"};
+    "住所録の連絡先一覧を、保存された印刷オプションと印刷設定で PDF ファイルに印刷する。\n"
+    "レイアウトは印刷プレビューと同じ。",
+    "  --preset N          0 から数えて N 番目の印刷プリセット\n"
+    "  --group NAME        サイドバーのグループ（既定はすべての連絡先）\n"
+    "  --orientation ORI   portrait（縦、既定）または landscape（横）\n",
+    "  0  印刷した;  1  ファイルを読めない・書けない、またはレイアウトに失敗した;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -74,6 +74,8 @@ int main(int argc, char **argv)
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
         return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
     book.setupAfterLoad();
+    if (!book.loadContacts(&error))
+        return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
 
     KTCMContactListPrintSetting setting = KTCMListPrintSetup::printSettingForBook(&book);
     if (preset >= 0) {

@@ -387,12 +387,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "postal_dic_builder",
     "--rows DIR --address FILE --office FILE",
-    "Writes the postal dictionaries (addresses and offices with their postal codes) from the\n"
-    "row files of the postal data in DIR.",
-    "  --rows DIR       the folder of the postal data's row files\n"
-    "  --address FILE   the address dictionary to write\n"
-    "  --office FILE    the office dictionary to write\n",
-    "  0  written;  1  the rows cannot be read or a dictionary written;  2  wrong arguments\n"};
+    "DIR にある郵便データの行ファイルから、郵便番号辞書（郵便番号付きの住所と事業所）を書く。",
+    "  --rows DIR       郵便データの行ファイルのフォルダ\n"
+    "  --address FILE   書き出す住所の辞書\n"
+    "  --office FILE    書き出す事業所の辞書\n",
+    "  0  書いた;  1  行を読めない、または辞書を書けない;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -413,7 +412,7 @@ int main(int argc, char **argv)
         else if (opt == QLatin1String("--office"))
             officePath = val;
         else
-            return vp::usageError(kUsage, "unknown option " + opt.toStdString());
+            return vp::usageError(kUsage, "不明なオプション " + opt.toStdString());
     }
     if (rowsDir.isEmpty() || addressPath.isEmpty() || officePath.isEmpty())
         return vp::usageError(kUsage, "--rows, --address and --office are needed");

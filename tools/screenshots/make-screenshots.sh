@@ -17,6 +17,8 @@ pictures=(
   "template-selector|"
   "start-panel|VarnoPellik"
   "design-window|はがき"
+  "import-panel|"
+  "address-selection|"
 )
 
 usage() {
@@ -189,4 +191,28 @@ sleep 1
 # The bottom bar's next-addressee button, right of "0 / 13".
 xdotool mousemove --window "$design_window" 843 567 click 1
 take design-window "$design_window"
+stop
+
+# A CSV file opened from the command line comes in through the import panel.
+csv="$VARNO_DOCUMENTS/住所.csv"
+printf '%s\r\n' '姓,名,せい,めい,郵便番号,住所1,住所2,電話番号' \
+  '山田,太郎,やまだ,たろう,100-0001,東京都千代田区千代田1-1,,03-1234-5678' \
+  '鈴木,花子,すずき,はなこ,600-8216,京都府京都市下京区東塩小路町,,075-123-4567' > "$csv"
+before="$(windows)"
+start "$csv"
+panel="$(new_window "$before")" || no_window import-panel
+take import-panel "$panel"
+stop
+
+# ファイル ▸ プリント… (Ctrl+P) in the design window opens the address selection.
+start "$book" "$design"
+design_window="$(window_named はがき)" || no_window address-selection
+sleep 1
+# The sheet has no title of its own: it is found among all windows by class.
+all_windows() { xdotool search --onlyvisible --class . 2>/dev/null | sort || true; }
+sheet_since() { comm -13 <(echo "$1") <(all_windows) | tail -n 1; }
+before="$(all_windows)"
+xdotool mousemove --window "$design_window" 60 300 click 1 sleep 0.5 key ctrl+p
+selection="$(first_id sheet_since "$before")" || no_window address-selection
+take address-selection "$selection"
 stop

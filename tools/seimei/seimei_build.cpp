@@ -159,11 +159,10 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "seimei_build",
     "NOUN.NAME.CSV OUTPUT [YYYYMMDD]",
-    "Builds the name-reading dictionary seimei.dic at OUTPUT from the person names with\n"
-    "readings of the IPA morphological dictionary (Noun.name.csv, EUC-JP); YYYYMMDD is the\n"
-    "date written into its header (20070801 by default).",
+    "IPA 形態素辞書の読み付きの人名（Noun.name.csv、EUC-JP）から、氏名の読みの辞書\n"
+    "seimei.dic を OUTPUT に作る。YYYYMMDD はその見出しに書く日付（既定は 20070801）。",
     {},
-    "  0  written;  1  the list cannot be read or OUTPUT written;  2  wrong arguments\n"};
+    "  0  書いた;  1  一覧を読めない、または OUTPUT を書けない;  2  引数の誤り\n"};
 
 } // namespace
 
@@ -173,7 +172,7 @@ int main(int argc, char **argv)
         return *answered;
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] == '-')
-            return vp::usageError(kUsage, std::string("unknown option ") + argv[i]);
+            return vp::usageError(kUsage, std::string("不明なオプション ") + argv[i]);
     if (argc < 3 || argc > 4)
         return vp::usageError(kUsage);
     std::string date = argc > 3 ? argv[3] : "20070801";

@@ -9,6 +9,7 @@
 #include "Classes/Common/KTAppMenu.h"
 #include "Classes/Common/KTAppStartPanelHost.h"
 #include "Classes/Common/KTAppUpdateAgent.h"
+#include "Classes/Common/KTOpenFailureAlert.h"
 #include "Classes/Common/KTAppUpdateChecks.h"
 #include "Classes/Common/KTContentUpdateController.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
@@ -359,14 +360,8 @@ void KTAppDelegate::outsideOpensEnded(const OutsideOpenBatch &batch)
     // still runs.
     const bool nothingOpened = !batch.opened;
     QTimer::singleShot(0, this, [this, failures = batch.failures, nothingOpened] {
-        for (const auto &[path, error] : failures) {
-            const QString name = QFileInfo(path).fileName();
-            const QString reason = error.localizedDescription().isEmpty()
-                                       ? vp::localizedString(QStringLiteral("May be corrupted or choped, invaild formatted."))
-                                       : error.localizedDescription();
-            KTPanel::showAlert(0 /* warning */, QStringLiteral("書類“%1”を開けませんでした。").arg(name), reason,
-                               QStringLiteral("OK"), {}, {});
-        }
+        // One alert for the whole hand-off, however many files failed.
+        KTOpenFailureAlert::show(failures);
         // With nothing to show, the start panel comes as after a plain start.
         KTDocumentController *dc = KTDocumentController::sharedController();
         const bool anyWindow = dc && std::any_of(dc->documents().cbegin(), dc->documents().cend(), [](vp::Document *d) {

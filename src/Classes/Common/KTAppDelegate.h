@@ -136,7 +136,7 @@ private:
         bool told = false; // a document showed its own alert
         QList<std::pair<QString, vp::Error>> failures;
     };
-    // Brings the open panel's accessory back, says why each file failed and,
+    // Brings the open panel's accessory back, says in one alert why the files failed and,
     // when nothing opened, shows the start panel.
     void outsideOpensEnded(const OutsideOpenBatch &batch);
 

@@ -4,17 +4,16 @@
 
 #include "Classes/Common/KTDownloadAlerts.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/Paths.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
 
 QString KTAppUpdateAgent::kitProgramPath(const QString &name)
 {
-    // The kit's tool reads the same variable for the folder of its configuration.
-    const QString kit = qEnvironmentVariable("VARNO_KIT_DIR");
-    return (kit.isEmpty() ? QCoreApplication::applicationDirPath() : kit) + QLatin1Char('/') + name;
+    // The kit's tool finds the folder of its configuration the same way.
+    return vp::Paths::kitProgramDirectory() + QLatin1Char('/') + name;
 }
 
 QStringList KTAppUpdateAgent::agentArguments()

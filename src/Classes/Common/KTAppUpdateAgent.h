@@ -18,7 +18,7 @@ public:
     // check and message run, the content and dictionary release checks) run
     // at every launch unless VARNO_NO_UPDATER is set.
     static bool launchChecksEnabled();
-    // Where the kit's programs are: VARNO_KIT_DIR when set, else beside the program.
+    // The kit's program called name, in vp::Paths::kitProgramDirectory().
     static QString kitProgramPath(const QString &name);
     // The command line at launch: the update check, and the service messages
     // of the archive at the bundle's "KVMTMessageListURL" when that is an

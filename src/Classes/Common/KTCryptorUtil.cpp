@@ -13,6 +13,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -53,10 +58,10 @@ bool KTCryptorUtil::fontDirectoryExists(vp::Error *error)
         return false;
     if (!info.isDir())
         return vp::setError(error, errorWithCode(FontDirectoryError,
-                                                 QStringLiteral("Font directory is existed but is file : %1").arg(path)));
+                                                 QStringLiteral("フォントのフォルダ %1 がファイルになっています。").arg(path)));
     if (!writable(path))
         return vp::setError(error, errorWithCode(FontDirectoryError,
-                                                 QStringLiteral("Font directory is existed but not writable : %1").arg(path)));
+                                                 QStringLiteral("フォントのフォルダ %1 に書き込めません。").arg(path)));
     return true;
 }
 
@@ -90,7 +95,7 @@ bool KTCryptorUtil::createDirectory(const QString &path, vp::Error *error)
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.contains(QStringLiteral("..")))
         return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                 QStringLiteral("For security reason, dirname .. is not permitted. : %1").arg(path)));
+                                                 QStringLiteral("安全のため、“..”を含むフォルダ %1 は作成しません。").arg(path)));
     QString step = path.startsWith(QLatin1Char('/')) ? QString() : QDir::currentPath();
     for (const QString &part : parts) {
         const QString parent = step.isEmpty() ? QStringLiteral("/") : step;
@@ -99,13 +104,12 @@ bool KTCryptorUtil::createDirectory(const QString &path, vp::Error *error)
         if (info.exists()) {
             if (!info.isDir())
                 return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                         QStringLiteral("The directory is existed but is file : %1").arg(step)));
+                                                         QStringLiteral("フォルダ %1 がファイルになっています。").arg(step)));
             continue;
         }
         if (!writable(parent))
             return vp::setError(error, errorWithCode(CreateDirectoryError,
-                                                     QStringLiteral("The directory counld not be created because parent directory is not writavle : %1")
-                                                         .arg(step)));
+                                                     QStringLiteral("フォルダ %1 を作成できません。その親フォルダに書き込めません。").arg(step)));
         if (!QDir().mkdir(step))
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                                  QStringLiteral("フォルダ %1 を作成できません。").arg(step)));
@@ -123,8 +127,16 @@ QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *
     const QString password =
         vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString();
     const QString archive = QDir(folder).filePath(QFileInfo(package).completeBaseName() + QStringLiteral(".zip"));
-    if (!KTCryptor::decryptFilePath(package, archive, password, error))
+    vp::Error failure;
+    if (!KTCryptor::decryptFilePath(package, archive, password, &failure)) {
+        // The cipher's own names (English) stay with the error as its cause.
+        vp::setError(error, vp::Error(failure.domain(), failure.code(),
+                                      QStringLiteral("フォントパッケージ“%1”を復号できません。パッケージが壊れているか、"
+                                                     "このアプリケーションのものではありません。")
+                                          .arg(QFileInfo(package).fileName()),
+                                      {{QString::fromLatin1(vp::UnderlyingErrorKey), failure.localizedDescription()}}));
         return {};
+    }
     return archive;
 }
 
@@ -163,11 +175,23 @@ namespace {
 // that no deciphered archive stays behind.
 class TemporaryFontFolder {
 public:
-    TemporaryFontFolder() : m_folder(QStringLiteral("font")) { m_folder.setAutoRemove(false); }
+    TemporaryFontFolder() : m_folder(QStringLiteral("font"))
+    {
+        m_folder.setAutoRemove(false);
+        // Held while the installation runs: another start sees the folder in
+        // use and leaves it alone.
+        if (m_folder.isValid()) {
+            m_lock = ::open(QFile::encodeName(m_folder.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_lock >= 0)
+                ::flock(m_lock, LOCK_EX | LOCK_NB);
+        }
+    }
     ~TemporaryFontFolder()
     {
         if (m_folder.isValid() && !KTCryptorUtil::cleanTemporaryDirectory(m_folder.path()))
             QDir(m_folder.path()).removeRecursively();
+        if (m_lock >= 0)
+            ::close(m_lock);
     }
     TemporaryFontFolder(const TemporaryFontFolder &) = delete;
     TemporaryFontFolder &operator=(const TemporaryFontFolder &) = delete;
@@ -178,12 +202,39 @@ public:
 
 private:
     vp::PrivateTemporaryDirectory m_folder;
+    int m_lock = -1;
 };
 
 } // namespace
 
+int KTCryptorUtil::removeStaleFontFolders()
+{
+    const QString runtime = vp::Paths::runtimeDirectory();
+    const QRegularExpression pattern(QStringLiteral("^font-[A-Za-z0-9]{6}$"));
+    int removed = 0;
+    for (const QString &name : QDir(runtime).entryList({QStringLiteral("font-*")}, QDir::Dirs | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QString folder = QDir(runtime).filePath(name);
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Another installation holds its folder locked while it runs.
+        const bool stale = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && QDir(folder).removeRecursively()) {
+            KTLogInfo(QStringLiteral("A font installation folder left by an earlier start was removed: %1").arg(folder));
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool KTCryptorUtil::installFont(vp::Error *error)
 {
+    removeStaleFontFolders();
     vp::Error failure;
     if (!needsFontInstallationWithError(&failure)) {
         if (!failure.isNull())
@@ -194,7 +245,7 @@ bool KTCryptorUtil::installFont(vp::Error *error)
         return false;
     const TemporaryFontFolder temporary;
     if (!temporary.isValid())
-        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1")
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("作業用のフォルダを %1 に作成できません。")
                                                                   .arg(vp::Paths::runtimeDirectory())));
     // A missing package is a failure: the fonts folder holds none of the
     // program's fonts, and nothing was installed.
@@ -203,7 +254,7 @@ bool KTCryptorUtil::installFont(vp::Error *error)
         return false;
     const QString unpacked = QDir(temporary.path()).filePath(QStringLiteral("Fonts"));
     if (!QDir().mkdir(unpacked))
-        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("The directory is not existed : %1").arg(unpacked)));
+        return vp::setError(error, errorWithCode(UnzipError, QStringLiteral("作業用のフォルダ %1 を作成できません。").arg(unpacked)));
     // In-process, refusing entries that leave the folder, links and bombs.
     QStringList written;
     if (!KTZipExtractor::extract(archive, unpacked, &written, error))

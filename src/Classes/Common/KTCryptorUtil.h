@@ -49,6 +49,11 @@ public:
     // Removes folder only when it lies inside the temporary directory (or
     // the runtime folder, where the private temporary folders go).
     static bool cleanTemporaryDirectory(const QString &folder);
+    // Removes the installation folders ("font-XXXXXX" in the runtime folder)
+    // that a start killed while it installed left behind: only this user's
+    // own folders (not links) that no installation holds (each holds a lock
+    // on its folder while it runs). The number removed.
+    static int removeStaleFontFolders();
 
     static vp::Error errorWithCode(long code, const QString &reason);
 };

@@ -63,11 +63,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "VarnoPellik",
     "[OPTION...] [FILE...]",
-    "Starts the address-book and greeting-card program and opens the address books,\n"
-    "designs and address files (CSV, tab text, vCard, XML) given. When the program\n"
-    "runs already, the files are handed to it. Qt's own options (-platform NAME,\n"
-    "-style NAME, -reverse) are taken as well.",
-    "  --         take every argument after it as a file\n"};
+    "住所録と、はがき・封筒・ラベルの宛名印刷のプログラムを起動し、指定した住所録、\n"
+    "デザイン、住所のファイル（CSV、タブ区切りテキスト、vCard、XML）を開く。プログラムが\n"
+    "すでに動いているときは、ファイルをそのプログラムに渡す。Qt のオプション\n"
+    "（-platform NAME、-style NAME、-reverse）も使える。",
+    "  --         これより後の引数をすべてファイルとして扱う\n"};
 
 } // namespace
 
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> answered = vp::answerStandardOptions(argc, argv, kUsage))
         return *answered;
     if (const QString wrong = vp::Application::firstUnknownOption(argc, argv); !wrong.isEmpty())
-        return vp::usageError(kUsage, "unknown option " + wrong.toStdString());
+        return vp::usageError(kUsage, "不明なオプション " + wrong.toStdString());
     // Whatever this program writes in the user's home is the user's alone.
     vp::makeNewFilesPrivate();
     // Qt takes the first thread that asks for its thread data as the main
@@ -119,8 +119,6 @@ int main(int argc, char *argv[])
     KTDocumentController controller(&app);
 #if defined(VP_HAVE_ADDRESS_BOOK_WINDOW)
     registerKTCMDocumentClass([] { return KTAppDelegate::shared() && KTAppDelegate::shared()->isInQuickStart(); });
-    // A book's window shows at once; its contacts are read beside it.
-    KTCMMainWindow::setLoadsContactsAfterWindow(true);
     // Comma and tab text, vCard and XML address files open as new books, in
     // the encoding the open panel names (or the one the file shows).
     KTCMImportDocumentReader::registerImportReaders([&controller] {

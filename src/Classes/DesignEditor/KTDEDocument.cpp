@@ -12,7 +12,7 @@
 
 KTDEDocument::KTDEDocument()
     : m_lifetime(std::make_shared<KTDEDocument *>(this)), m_sender(*this), m_printSettings(*this),
-      m_closing(*this), m_store(*this), m_labelSheet(*this), m_changes(m_undoManager)
+      m_closing(*this), m_store(*this), m_labelSheet(*this)
 {
 }
 

@@ -15,6 +15,7 @@
 #include "SocialItem.h"
 #include "URLItem.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -156,7 +157,7 @@ QString plain(const QVariant &v)
 QString dateText(const QVariant &v, const QString &format)
 {
     const QDateTime d = v.toDateTime();
-    return d.isValid() ? d.toLocalTime().date().toString(format) : QString();
+    return d.isValid() ? KTDateUtil::dayOf(d).toString(format) : QString();
 }
 
 // "山田　太郎" / "山田 花 子 太郎" -> family, middle, given.
@@ -395,12 +396,32 @@ bool KTCSV::exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &o
 
 KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)
 {
+    // The items' own titles first, then the common titles for the columns and
+    // items left: a column titled "姓かな" keeps its item before "せい" could.
+    // Common titles count in a record of two titles or more, so that a first
+    // record of data holding one such word ("メモ") is not taken for titles.
     Assignment a;
+    QList<bool> taken(titles.size(), false);
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString key = KTCSVItemKeys::keyForTitle(titles.at(i));
-        if (!key.isEmpty())
+        if (!key.isEmpty()) {
             a[key] << int(i + 1);
+            taken[i] = true;
+        }
     }
+    Assignment common;
+    qsizetype matched = a.size();
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QString key = taken.at(i) ? QString() : KTCSVItemKeys::keyForCommonTitle(titles.at(i));
+        // A slot item takes further columns; any other item one only.
+        if (key.isEmpty() || (!key.endsWith(QLatin1String("Items")) && (a.contains(key) || common.contains(key))))
+            continue;
+        common[key] << int(i + 1);
+        ++matched;
+    }
+    if (matched >= 2)
+        for (auto it = common.cbegin(); it != common.cend(); ++it)
+            a[it.key()] << it.value();
     return a;
 }
 
@@ -441,7 +462,8 @@ KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding enc
 {
     return importRecords(
         [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, m_pieceBytes);
+            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, m_pieceBytes, '\r',
+                                                KTCSVSplitter::MaxLineBytes);
         },
         assignment, QFileInfo(path).fileName());
 }
@@ -452,11 +474,19 @@ KTCSV::RecordRead KTCSV::readRecordsOfFile(const QString &path, vp::Encoding enc
                                            const std::function<bool(QStringList &)> &onRecord,
                                            const std::atomic<bool> *stop, qint64 pieceBytes)
 {
-    return readRecords(
-        [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes);
-        },
-        delimiter, titleRecord, room, existing, QFileInfo(path).fileName(), onCounted, onRecord, stop);
+    // The worker's boundary: an allocation failure is refused here and never
+    // leaves the thread.
+    RecordRead read;
+    const QString fileName = QFileInfo(path).fileName();
+    KTCMCSVFiles::refuseOutOfMemory(fileName, &read.error, [&] {
+        read = readRecords(
+            [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
+                return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '\r',
+                                                    KTCSVSplitter::MaxLineBytes);
+            },
+            delimiter, titleRecord, room, existing, fileName, onCounted, onRecord, stop);
+    });
+    return read;
 }
 
 KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
@@ -518,9 +548,17 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
                                        const QString &fileName) const
 {
     KTCSVImportResult result;
+    KTCMCSVFiles::refuseOutOfMemory(fileName, &result.error,
+                                    [&] { importRecordsInto(result, source, assignment, fileName); });
+    return result;
+}
+
+void KTCSV::importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
+                              const QString &fileName) const
+{
     if (!m_context || m_delimiter.size() != 1) {
         result.error = u"読み込み先の住所録がありません。"_qs;
-        return result;
+        return;
     }
     const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
     const int n0 = existing.ok() ? int(*existing) : 0;
@@ -546,10 +584,9 @@ KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignmen
     if (!read.error.isEmpty()) {
         if (!maker || !maker->stopped())
             result.error = read.error;
-        return result;
+        return;
     }
     maker->finish();
-    return result;
 }
 
 KTCSV::RecordFiller::RecordFiller(const Assignment &assignment)

@@ -69,7 +69,8 @@ public:
     void setProgressHandler(KTImportProgressHandler handler) { m_progress = std::move(handler); }
     // The size of the blocks a file is read in (tests use small ones).
     void setPieceBytes(qint64 bytes) { m_pieceBytes = bytes; }
-    // The assignment that matches the titles of a title record to item keys.
+    // The assignment that matches the titles of a title record to item keys:
+    // the items' own titles, then the titles commonly given them.
     static Assignment assignmentFromTitles(const QStringList &titles);
 
     // The reading half of an import, which touches no context and may run on
@@ -119,6 +120,8 @@ private:
                                   const std::function<void(qint64 total)> &onCounted,
                                   const std::function<bool(QStringList &record)> &onRecord,
                                   const std::atomic<bool> *stop = nullptr);
+    void importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
+                           const QString &fileName) const;
 
     KTImportProgressHandler m_progress;
     qint64 m_pieceBytes = 1024 * 1024;

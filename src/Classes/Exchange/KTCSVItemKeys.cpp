@@ -53,6 +53,75 @@ const Tables &tables()
     return t;
 }
 
+// Common titles of the items, as folded by folded(): hiragana, no blanks or
+// brackets, ASCII in lower case.
+const Item kCommonTitles[] = {
+    {"lastName", "苗字"}, {"lastName", "名字"}, {"lastName", "氏"}, {"lastName", "lastname"},
+    {"lastName", "familyname"}, {"firstName", "firstname"}, {"firstName", "givenname"},
+    {"lastNamePronunciation", "せい"}, {"lastNamePronunciation", "姓ふりがな"}, {"lastNamePronunciation", "姓よみ"},
+    {"lastNamePronunciation", "姓読み"}, {"lastNamePronunciation", "姓よみがな"}, {"lastNamePronunciation", "ふりがな姓"},
+    {"lastNamePronunciation", "よみ姓"}, {"lastNamePronunciation", "苗字かな"}, {"lastNamePronunciation", "苗字ふりがな"},
+    {"firstNamePronunciation", "めい"}, {"firstNamePronunciation", "名ふりがな"}, {"firstNamePronunciation", "名よみ"},
+    {"firstNamePronunciation", "名読み"}, {"firstNamePronunciation", "名よみがな"}, {"firstNamePronunciation", "ふりがな名"},
+    {"firstNamePronunciation", "よみ名"},
+    {"compName", "氏名"}, {"compName", "名前"}, {"compName", "お名前"}, {"compName", "フルネーム"}, {"compName", "name"},
+    {"compNamePronunciation", "ふりがな"}, {"compNamePronunciation", "よみ"}, {"compNamePronunciation", "よみがな"},
+    {"compNamePronunciation", "読み"}, {"compNamePronunciation", "読みがな"}, {"compNamePronunciation", "かな"},
+    {"compNamePronunciation", "氏名かな"}, {"compNamePronunciation", "氏名ふりがな"}, {"compNamePronunciation", "氏名よみ"},
+    {"compNamePronunciation", "姓名ふりがな"}, {"nickName", "愛称"},
+    {"homePostCode", "郵便番号"}, {"homePostCode", "〒"}, {"homePostCode", "自宅郵便番号"}, {"homePostCode", "郵便"},
+    {"homePostCode", "zip"}, {"homePostCode", "zipcode"}, {"homePostCode", "postalcode"},
+    {"homeAddressLine1", "住所"}, {"homeAddressLine1", "住所1"}, {"homeAddressLine1", "自宅住所"},
+    {"homeAddressLine2", "住所2"}, {"homeAddressLine3", "住所3"},
+    {"homePhoneItems", "電話"}, {"homePhoneItems", "電話番号"}, {"homePhoneItems", "tel"},
+    {"homePhoneItems", "自宅電話番号"}, {"homePhoneItems", "携帯"}, {"homePhoneItems", "携帯電話"},
+    {"homePhoneItems", "携帯番号"}, {"homePhoneItems", "携帯電話番号"},
+    {"homeEMailItems", "メール"}, {"homeEMailItems", "メールアドレス"}, {"homeEMailItems", "email"},
+    {"homeEMailItems", "mail"}, {"homeEMailItems", "自宅メール"}, {"homeUrlItems", "url"},
+    {"homeUrlItems", "ホームページ"},
+    {"officePostCode", "会社郵便番号"}, {"officePostCode", "勤務先郵便番号"}, {"officePostCode", "勤務先〒"},
+    {"officeAddressLine1", "会社住所"}, {"officeAddressLine1", "勤務先住所"}, {"officeAddressLine1", "勤務先住所1"},
+    {"officeAddressLine2", "勤務先住所2"}, {"officePhoneItems", "会社電話番号"}, {"officePhoneItems", "勤務先電話"},
+    {"officePhoneItems", "勤務先電話番号"}, {"officeEMailItems", "会社メール"}, {"officeEMailItems", "勤務先メール"},
+    {"organizationName", "会社"}, {"organizationName", "勤務先"}, {"organizationName", "勤務先名"},
+    {"organizationName", "所属"}, {"organizationName", "団体名"}, {"organizationNamePronunciation", "会社名ふりがな"},
+    {"organizationNamePronunciation", "会社名よみ"}, {"departmentLine1", "部署"}, {"departmentLine1", "所属部署"},
+    {"jobTitle", "役職"}, {"jobTitle", "肩書"}, {"jobTitle", "肩書き"}, {"dateOfBirth", "生年月日"},
+    {"memoLine1", "メモ"}, {"appendixInf1", "備考"},
+};
+
+// A title as the common titles are written: compatibility forms (full-width
+// letters and digits) folded, katakana as hiragana, lower case, without
+// blanks, brackets and separators.
+QString folded(const QString &title)
+{
+    QString out;
+    const QString text = title.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    for (QChar c : text) {
+        if (c.isSpace() || QStringView(u"()[]{}「」【】〔〕<>＜＞・:_-/").contains(c))
+            continue;
+        // Katakana ァ..ヶ to hiragana ぁ..ゖ; the long mark and the rest stay.
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(char16_t(c.unicode() - 0x60));
+        out += c;
+    }
+    return out;
+}
+
+const QHash<QString, QString> &commonTitles()
+{
+    static const QHash<QString, QString> table = [] {
+        QHash<QString, QString> t;
+        for (const Item &i : kCommonTitles)
+            t.insert(folded(QString::fromUtf8(i.title)), QString::fromLatin1(i.key));
+        // The program's own titles written another way ("姓（カナ）", "自宅 住所1").
+        for (const Item &i : kItems)
+            t.insert(folded(QString::fromUtf8(i.title)), QString::fromLatin1(i.key));
+        return t;
+    }();
+    return table;
+}
+
 } // namespace
 
 const QStringList &KTCSVItemKeys::all()
@@ -68,4 +137,9 @@ QString KTCSVItemKeys::title(const QString &key)
 QString KTCSVItemKeys::keyForTitle(const QString &title)
 {
     return tables().keyOfTitle.value(title.trimmed());
+}
+
+QString KTCSVItemKeys::keyForCommonTitle(const QString &title)
+{
+    return commonTitles().value(folded(title));
 }

@@ -14,5 +14,9 @@ const QStringList &all();
 QString title(const QString &key);
 // The key whose title is the text (surrounding blanks ignored); empty when none.
 QString keyForTitle(const QString &title);
+// The key of a title other programs and people commonly give the item
+// ("せい", "郵便番号", "電話番号", "メールアドレス"), compared without width,
+// case, kana kind, blanks and brackets; empty when none.
+QString keyForCommonTitle(const QString &title);
 
 } // namespace KTCSVItemKeys

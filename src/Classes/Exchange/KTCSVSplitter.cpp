@@ -19,20 +19,37 @@ KTCSVSplitResult split(const QString &text, QChar delimiter, qsizetype maxColumn
     return result;
 }
 
-Incremental::Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns)
-    : m_delimiter(delimiter), m_receiver(std::move(receiver)), m_maxColumns(maxColumns)
+Incremental::Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns, qsizetype maxValueLength)
+    : m_delimiter(delimiter), m_receiver(std::move(receiver)), m_maxColumns(maxColumns),
+      m_maxValueLength(maxValueLength)
 {
+}
+
+bool Incremental::stop(const QString &error)
+{
+    m_error = error;
+    m_stopped = true;
+    return false;
 }
 
 bool Incremental::endField()
 {
     m_record << m_field;
     m_field.clear();
-    if (m_record.size() > m_maxColumns) {
-        m_error = QStringLiteral("%1 行目の列が多すぎます（%2 列まで読み込めます）。").arg(m_records + 1).arg(m_maxColumns);
-        m_stopped = true;
-        return false;
-    }
+    if (m_record.size() > m_maxColumns)
+        return stop(QStringLiteral("%1 行目の列が多すぎます（%2 列まで読み込めます）。").arg(m_records + 1).arg(m_maxColumns));
+    return true;
+}
+
+// One more character of the field, unless the field is already as long as
+// a value may be: then the split stops, naming the line the field starts on.
+bool Incremental::add(QChar c)
+{
+    if (m_field.size() >= m_maxValueLength)
+        return stop(QStringLiteral("%1 行目から始まる値が長すぎます（%2 文字まで読み込めます）。")
+                        .arg(m_fieldLine)
+                        .arg(m_maxValueLength));
+    m_field += c;
     return true;
 }
 
@@ -56,6 +73,10 @@ bool Incremental::feed(QStringView text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text.at(i);
+        const qsizetype line = m_lineEnds + 1;
+        if (c == u'\r' || (c == u'\n' && !m_lineAfterCR))
+            ++m_lineEnds;
+        m_lineAfterCR = c == u'\r';
         if (m_afterCR) {
             m_afterCR = false;
             if (c == u'\n')
@@ -64,7 +85,8 @@ bool Incremental::feed(QStringView text)
         if (m_quoteInQuotes) {
             m_quoteInQuotes = false;
             if (c == u'"') {
-                m_field += u'"';
+                if (!add(u'"'))
+                    return false;
                 continue;
             }
             m_inQuotes = false; // the quote closed the field; c is read outside it
@@ -72,14 +94,15 @@ bool Incremental::feed(QStringView text)
         if (m_inQuotes) {
             if (c == u'"')
                 m_quoteInQuotes = true;
-            else
-                m_field += c;
+            else if (!add(c))
+                return false;
             continue;
         }
         if (c == u'"' && m_field.isEmpty()) {
             m_inQuotes = true;
             m_fieldStarted = true;
             m_quoteOpenedInRecord = m_records + 1;
+            m_fieldLine = line;
         } else if (c == m_delimiter) {
             m_fieldStarted = true;
             if (!endField())
@@ -92,7 +115,10 @@ bool Incremental::feed(QStringView text)
                 return false;
         } else {
             // A quote inside an unenclosed field is kept as it stands.
-            m_field += c;
+            if (m_field.isEmpty())
+                m_fieldLine = line;
+            if (!add(c))
+                return false;
             m_fieldStarted = true;
         }
     }

@@ -27,6 +27,15 @@ namespace KTCSVSplitter {
 
 // The most columns a record may have; longer records stop the split.
 inline constexpr qsizetype MaxColumns = 64;
+// The longest value (UTF-16 units) a field may have: far more than any item
+// of a contact keeps (250 characters at most), so a longer one is a damaged
+// or hostile file, and the split stops there instead of holding it.
+inline constexpr qsizetype MaxValueLength = 16 * 1024;
+// The most bytes one line of a file may take in an encoding read line by
+// line: a whole record of the widest values, each character as six bytes
+// (an escaped character of non-lossy ASCII; doubled quotes take two). A
+// longer line cannot be split, so a reader refuses it before holding more.
+inline constexpr qint64 MaxLineBytes = MaxColumns * (MaxValueLength * 6 + 3);
 
 KTCSVSplitResult split(const QString &text, QChar delimiter, qsizetype maxColumns = MaxColumns);
 
@@ -36,7 +45,8 @@ KTCSVSplitResult split(const QString &text, QChar delimiter, qsizetype maxColumn
 class Incremental {
 public:
     using Receiver = std::function<bool(QStringList &record)>;
-    Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns = MaxColumns);
+    Incremental(QChar delimiter, Receiver receiver, qsizetype maxColumns = MaxColumns,
+                qsizetype maxValueLength = MaxValueLength);
 
     // False once the split stopped, by the receiver or by a fault (error()).
     bool feed(QStringView text);
@@ -51,10 +61,13 @@ public:
 private:
     bool endField();
     bool endRecord();
+    bool add(QChar c);
+    bool stop(const QString &error);
 
     QChar m_delimiter;
     Receiver m_receiver;
     qsizetype m_maxColumns;
+    qsizetype m_maxValueLength;
     QStringList m_record;
     QString m_field;
     bool m_inQuotes = false;
@@ -65,6 +78,11 @@ private:
     qsizetype m_quoteOpenedInRecord = 0;
     qsizetype m_unterminated = 0;
     qsizetype m_records = 0;
+    // Line ends seen (LF, CR LF or a lone CR, inside quotes too), and the
+    // line the field being read starts on, for the messages.
+    qsizetype m_lineEnds = 0;
+    bool m_lineAfterCR = false;
+    qsizetype m_fieldLine = 1;
     QString m_error;
 };
 

@@ -35,6 +35,19 @@
 
 namespace {
 
+// Why the XML reader stopped, in the user's words and with where: the
+// reader's own text is English, and for a character XML never holds (a NUL)
+// it names none.
+QString xmlProblem(const QXmlStreamReader &r)
+{
+    const QString at = QStringLiteral("%1 行目 %2 文字目").arg(r.lineNumber()).arg(r.columnNumber());
+    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return QStringLiteral("XML が %1 で途中で終わっています。").arg(at);
+    if (r.error() == QXmlStreamReader::CustomError)
+        return QStringLiteral("%1: %2").arg(at, r.errorString());
+    return QStringLiteral("XML として読めない内容が %1 にあります。").arg(at);
+}
+
 const char *const kLocations[3] = {"home", "office", "etc"};
 const char *const kUsages[3] = {"Private", "Official", "Others"};
 
@@ -193,7 +206,9 @@ public:
         if (m_stopped)
             return false;
         if (m_scan.feed(piece))
-            return fail(QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement));
+            return m_scan.tooLong()
+                       ? tooLong(m_scan.pieceLine())
+                       : fail(QStringLiteral("属性が%1個を超える要素があります。").arg(vp::xml::MaxAttributesPerElement));
         m_reader.addData(piece.toString());
         return run();
     }
@@ -220,6 +235,10 @@ private:
         m_failed = m_stopped = true;
         return false;
     }
+    bool tooLong(qint64 line)
+    {
+        return fail(QStringLiteral("%1 行目の値が長すぎます。").arg(line));
+    }
     // Reads the tokens of the text given so far.
     bool run()
     {
@@ -234,7 +253,7 @@ private:
             if (!m_final || m_rootClosed)
                 return true;
         }
-        return r.hasError() ? fail(r.errorString()) : true;
+        return r.hasError() ? fail(xmlProblem(r)) : true;
     }
     bool token()
     {
@@ -249,6 +268,10 @@ private:
                 m_elements = 0; // a new child of the root counts its own elements
             if (m_depth >= KTContactXML::MaxDepth || ++m_elements > KTContactXML::MaxElementsPerItem)
                 return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
+            m_texts.push_back({r.name() == QLatin1String("Image") || r.name() == QLatin1String("ImageItem")
+                                   ? KTContactXML::MaxPictureTextLength
+                                   : KTContactXML::MaxTextLength,
+                               r.lineNumber()});
             if (++m_depth == 1) {
                 m_rootName = r.name().toString();
                 return true;
@@ -272,6 +295,7 @@ private:
         }
         case QXmlStreamReader::EndElement: {
             const int closing = m_depth--;
+            m_texts.pop_back();
             if (closing == 1) {
                 m_rootClosed = true;
                 return true;
@@ -297,6 +321,13 @@ private:
             return true;
         }
         case QXmlStreamReader::Characters:
+            // The root's text (the blanks between its items) is not kept.
+            if (m_depth >= 2) {
+                TextRoom &room = m_texts.back();
+                if (r.text().size() > room.left)
+                    return tooLong(room.line);
+                room.left -= r.text().size();
+            }
             if (!m_stack.empty())
                 m_stack.back()->text += r.text();
             return true;
@@ -311,7 +342,14 @@ private:
     bool m_buildItems = true;
     bool m_isItem = false; // counting: the root's child being read is an item
     QXmlStreamReader m_reader;
-    vp::xml::AttributeScan m_scan;
+    // Each piece of markup or text is bounded before the stream reader holds
+    // it; the text each open element may still take, and its line, after.
+    vp::xml::AttributeScan m_scan{vp::xml::MaxAttributesPerElement, KTContactXML::MaxPictureTextLength + 4096};
+    struct TextRoom {
+        qsizetype left;
+        qint64 line;
+    };
+    std::vector<TextRoom> m_texts;
     std::unique_ptr<XmlElement> m_item; // the root's child being read
     std::vector<XmlElement *> m_stack;  // its open elements
     TextPool m_pool;
@@ -557,7 +595,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
     out += extensionItem(common, QStringLiteral("Suffix"), text(c, QStringLiteral("honorificName")));
     const QDateTime birth = c->dateOfBirth();
     out += extensionItem(common, QStringLiteral("Birthday"),
-                         birth.isValid() ? birth.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+                         birth.isValid() ? KTDateUtil::dayOf(birth).toString(QStringLiteral("yyyy-MM-dd")) : QString());
     const QString sex = text(c, QStringLiteral("sex"));
     out += extensionItem(common, QStringLiteral("Gender"),
                          sex == u"男" ? QStringLiteral("Male") : (sex == u"女" ? QStringLiteral("Female") : QString()));
@@ -591,7 +629,7 @@ QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,
                                  joint->isToPrintAtIndex(k - 1) ? QStringLiteral("1") : QStringLiteral("0"));
             const QDateTime d = joint->dateOfBirthAtIndex(k);
             if (d.isValid()) {
-                const QDate day = d.toLocalTime().date();
+                const QDate day = KTDateUtil::dayOf(d);
                 const bool omitted = KTDateUtil::hasOmitYear(d);
                 out += extensionItem(extended, QStringLiteral("X-BirthDay") + n,
                                      day.toString(omitted ? QStringLiteral("MM-dd") : QStringLiteral("yyyy-MM-dd")));
@@ -862,6 +900,10 @@ void fillContact(ContactXMLItem *c, const XmlElement &item, KTContactXMLHistory:
     c->setValueForKey(1, QStringLiteral("printStatus"));
 }
 
+// The longest line (up to a line end or a tag's end) of a file read line by
+// line: the longest piece of markup or text, three bytes a character.
+constexpr qint64 MaxLineBytes = 3 * (KTContactXML::MaxPictureTextLength + 4096);
+
 // The encoding of a document by its first bytes: Shift_JIS when they say so,
 // else the declared one.
 vp::Encoding documentEncoding(const QByteArray &head)
@@ -906,9 +948,14 @@ KTCSVImportResult KTContactXML::importFromContactXMLFile(const QString &path, co
     file.close();
     // Pieces end after a tag as well as at line ends: a document may be one line.
     const auto pieces = [&](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>');
+        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>',
+                                            MaxLineBytes);
     };
-    return importItems(documentEncoding(head), pieces, QFileInfo(path).fileName(), progress);
+    const QString name = QFileInfo(path).fileName();
+    KTCSVImportResult result;
+    KTCMCSVFiles::refuseOutOfMemory(name, &result.error,
+                                    [&] { result = importItems(documentEncoding(head), pieces, name, progress); });
+    return result;
 }
 
 KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,

@@ -36,6 +36,11 @@ public:
     // read item by item, so the number of items is bounded by the contact
     // limit instead.
     static constexpr qint64 MaxElementsPerItem = 4 * 1024 * 1024;
+    // The longest text of an element: far more than any item of a contact
+    // keeps; a picture's text (an 8 MB picture in base64, lines and all)
+    // may be longer. A longer text refuses the file before it is held.
+    static constexpr qsizetype MaxTextLength = 16 * 1024;
+    static constexpr qsizetype MaxPictureTextLength = 12 * 1024 * 1024;
 
     void setManagedObjectContext(vp::ManagedObjectContext *context) { m_context = context; }
     // The contacts to write; none set: every contact.

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 // Text gathered before it is encoded and written (characters).
@@ -34,6 +36,14 @@ KTExportFile::~KTExportFile()
 {
     if (m_file)
         m_file->cancelWriting();
+}
+
+QString KTExportFile::cannotWrite(const QString &fileError) const
+{
+    // The system's error (a full disk) says more than the file's own text.
+    const int error = errno;
+    return QStringLiteral("「%1」に書き出せません: %2")
+        .arg(QFileInfo(m_path).fileName(), error ? vp::FileIO::writeProblem(error) : fileError);
 }
 
 bool KTExportFile::fail(const QString &message)
@@ -74,12 +84,18 @@ bool KTExportFile::flush(bool last)
         return fail(QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(m_encoding)));
     m_pending.clear();
     if (!m_file) {
-        m_file = std::make_unique<QSaveFile>(m_path);
+        QString refused;
+        const QString target = vp::FileIO::outputTarget(m_path, &refused);
+        if (target.isEmpty())
+            return fail(refused);
+        m_file = std::make_unique<QSaveFile>(target);
+        errno = 0;
         if (!m_file->open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), m_file->errorString()));
+            return fail(cannotWrite(m_file->errorString()));
     }
+    errno = 0;
     if (m_file->write(bytes) != bytes.size())
-        return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), m_file->errorString()));
+        return fail(cannotWrite(m_file->errorString()));
     m_wroteAny = true;
     return true;
 }

@@ -36,6 +36,7 @@ private:
     // last: the text ends here (a stateful encoding shifts back).
     bool flush(bool last);
     bool fail(const QString &message);
+    QString cannotWrite(const QString &fileError) const;
 
     QString m_path;
     vp::Encoding m_encoding;

@@ -8,6 +8,7 @@
 #include "KTImportSlots.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include <QDate>
 #include <QUrl>
@@ -99,6 +100,8 @@ QString lineLabel(const KTVCard &card, const KTVCardLine &l)
 // The largest picture a card may carry (a contact's picture is a few
 // hundred kilobytes); a larger one is left out.
 constexpr qsizetype MaxPictureBytes = 8 * 1024 * 1024;
+static_assert(KTVCardParser::MaxBinaryValueLength > MaxPictureBytes * 4 / 3 + 4096 + 1024,
+              "the parser keeps every picture line the converter takes");
 
 KTVCardLine line(const QString &name, const QString &value)
 {
@@ -208,7 +211,7 @@ KTVCard KTVCardConverter::cardFromContact(const ContactXMLItem *c)
     }
     const QDateTime birth = c->dateOfBirth();
     if (birth.isValid())
-        card.lines << line(u"BDAY"_qs, birth.toLocalTime().date().toString(Qt::ISODate));
+        card.lines << line(u"BDAY"_qs, KTDateUtil::dayOf(birth).toString(Qt::ISODate));
     QStringList memo;
     for (int i = 1; i <= 5; ++i)
         memo << text(c, u"memoLine%1"_qs.arg(i));

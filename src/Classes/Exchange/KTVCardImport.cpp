@@ -10,14 +10,24 @@
 
 #include <QFileInfo>
 
-KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, const QString &path,
-                                            vp::Encoding encoding, const Options &options, vp::Encoding *used,
-                                            QString *version)
+namespace {
+
+// The file's text piece by piece; lines are cut at CR as well, so that a
+// file of lone CRs is still read a line at a time. A line takes up to two
+// bytes a character (UTF-16).
+bool readPieces(const QString &path, vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver,
+                vp::Encoding *used, QString *message, qint64 pieceBytes)
 {
-    KTCSVImportResult result;
+    return KTCMCSVFiles::readTextPieces(path, encoding, receiver, used, message, pieceBytes, '\r',
+                                        2 * KTVCardParser::MaxPhysicalLineLength);
+}
+
+void importInto(KTCSVImportResult &result, vp::ManagedObjectContext *context, const QString &path,
+                vp::Encoding encoding, const KTVCardImport::Options &options, vp::Encoding *used, QString *version)
+{
     if (!context) {
         result.error = QStringLiteral("読み込み先の住所録がありません。");
-        return result;
+        return;
     }
     const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
     const qint64 n0 = existing.ok() ? qint64(*existing) : 0;
@@ -35,21 +45,20 @@ KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, c
     });
     vp::Encoding chosen = encoding;
     QString message;
-    if (!KTCMCSVFiles::readTextPieces(
-            path, encoding, [&](QStringView piece) { return counter.feed(piece); }, &chosen, &message,
-            options.pieceBytes)) {
+    if (!readPieces(path, encoding, [&](QStringView piece) { return counter.feed(piece); }, &chosen, &message,
+                    options.pieceBytes)) {
         result.error = message;
-        return result;
+        return;
     }
     if (!counter.stopped())
         counter.finish();
     if (overLimit) {
         result.error = KTCMContactLimit::refusal(QFileInfo(path).fileName(), n0);
-        return result;
+        return;
     }
     if (counter.failed()) {
         result.error = counter.error().localizedDescription();
-        return result;
+        return;
     }
     if (used)
         *used = chosen;
@@ -66,8 +75,9 @@ KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, c
         KTVCardConverter::fillContact(c, card);
         return maker.made(c);
     });
-    const bool read = KTCMCSVFiles::readTextPieces(
-        path, chosen, [&](QStringView piece) { return reader.feed(piece); }, nullptr, &message, options.pieceBytes);
+    const bool read =
+        readPieces(path, chosen, [&](QStringView piece) { return reader.feed(piece); }, nullptr, &message,
+                   options.pieceBytes);
     if (read && !maker.stopped())
         reader.finish();
     if (!read && !maker.stopped())
@@ -76,5 +86,16 @@ KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, c
         result.error = reader.error().localizedDescription();
     else
         maker.finish();
+}
+
+} // namespace
+
+KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, const QString &path,
+                                            vp::Encoding encoding, const Options &options, vp::Encoding *used,
+                                            QString *version)
+{
+    KTCSVImportResult result;
+    KTCMCSVFiles::refuseOutOfMemory(QFileInfo(path).fileName(), &result.error,
+                                    [&] { importInto(result, context, path, encoding, options, used, version); });
     return result;
 }

@@ -293,6 +293,7 @@ struct KTVCardParser::Incremental::State {
         bool quoted = false;
         bool quotedPrintable = false;
         bool base64 = false;
+        bool binary = false; // a property of binary value: the longer limit
 
         void findHead()
         {
@@ -305,6 +306,9 @@ struct KTVCardParser::Incremental::State {
                     const QString head = text.left(colon).toUpper();
                     quotedPrintable = head.contains(QLatin1String("QUOTED-PRINTABLE"));
                     base64 = head.contains(QLatin1String("BASE64")) || head.contains(QLatin1String("ENCODING=B"));
+                    QString name = head.section(u';', 0, 0).trimmed();
+                    name = name.mid(name.indexOf(u'.') + 1);
+                    binary = !isTextValued(name);
                 } else if (c == u':' && !quoted) {
                     colon = 0; // a line that starts with ':' has no head
                 }
@@ -320,10 +324,16 @@ struct KTVCardParser::Incremental::State {
             findHead();
             return base64;
         }
+        qsizetype limit()
+        {
+            findHead();
+            return binary ? MaxBinaryValueLength : MaxValueLength;
+        }
     };
     std::optional<Logical> pending;
     std::optional<KTVCard> current;
     qsizetype cards = 0;
+    qsizetype cardLength = 0; // of the lines of the open card
     bool stopped = false;
     bool failed = false;
     vp::Error error;
@@ -362,6 +372,9 @@ bool KTVCardParser::Incremental::State::takePhysical()
     } else {
         return true;
     }
+    // The line is refused as soon as it passes its limit, before more is joined.
+    if (pending->text.size() > pending->limit())
+        return fail(pending->line, QStringLiteral("値が長すぎます（%1 文字まで読み込めます）").arg(pending->limit()));
     pending->softBreak = pending->text.endsWith(u'=') && pending->headIsQuotedPrintable();
     return true;
 }
@@ -417,6 +430,7 @@ bool KTVCardParser::Incremental::State::takeLogical(const Logical &l)
             return fail(l.line, QStringLiteral("連絡先が多すぎます"));
         current.emplace();
         current->version = QStringLiteral("3.0");
+        cardLength = 0;
         return true;
     }
     if (!current)
@@ -437,6 +451,9 @@ bool KTVCardParser::Incremental::State::takeLogical(const Logical &l)
     }
     if (current->lines.size() >= MaxPropertiesPerCard)
         return fail(l.line, QStringLiteral("項目が多すぎる連絡先があります"));
+    cardLength += l.text.size();
+    if (cardLength > MaxCardLength)
+        return fail(l.line, QStringLiteral("連絡先の項目が大きすぎます"));
     line.m_components = splitStructured(raw);
     line.value = isTextValued(line.name) ? unescapeText(raw) : raw;
     current->lines.append(std::move(line));
@@ -463,6 +480,8 @@ bool KTVCardParser::Incremental::feed(QStringView text)
             ++at;
         if (at > from) {
             d->afterCR = false;
+            if (d->physical.size() + (at - from) > MaxPhysicalLineLength)
+                return d->fail(d->physicalLines + 1, QStringLiteral("行が長すぎます"));
             d->physical += text.mid(from, at - from);
         }
         if (at == text.size())

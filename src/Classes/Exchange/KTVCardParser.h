@@ -52,10 +52,22 @@ public:
     static constexpr qsizetype MaxTextLength = 64 * 1024 * 1024;
     static constexpr int MaxCards = 65535;
     static constexpr int MaxPropertiesPerCard = 1000;
+    // The longest logical line (head and value as written, unfolded) of a
+    // text property: a character of a quoted-printable value takes up to
+    // nine, and still this is far more than any item of a contact keeps.
+    static constexpr qsizetype MaxValueLength = 64 * 1024;
+    // The same for a binary property (PHOTO, LOGO, SOUND, KEY): a picture of
+    // 8 MB in base64 with its head.
+    static constexpr qsizetype MaxBinaryValueLength = 12 * 1024 * 1024;
+    // All the lines of one card together.
+    static constexpr qsizetype MaxCardLength = 2 * MaxBinaryValueLength;
+    // The longest physical line: a longer one is refused before more of it
+    // is held.
+    static constexpr qsizetype MaxPhysicalLineLength = MaxBinaryValueLength + MaxValueLength;
 
     // Every BEGIN:VCARD ... END:VCARD block of the text. Unknown properties
-    // are kept; a text with no card, an unterminated card or a card over the
-    // limits gives an error naming the line.
+    // are kept; a text with no card, an unterminated card, a card or a line
+    // over the limits gives an error naming the line.
     static vp::Result<QList<KTVCard>> parse(const QString &text);
 
     // The same parse over text given in pieces cut anywhere: each card goes

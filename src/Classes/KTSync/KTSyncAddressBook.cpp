@@ -76,8 +76,8 @@ qint64 KTSyncAddressBook::start(qint32 mode)
     m_syncState = FirstPreparation;
     if (!checkExchange() || !m_doc)
         return 0;
-    vp::ManagedObjectContext *moc = m_doc->managedObjectContext();
-    SyncResult::syncResultInContext(moc);
+    // The book's sync record is made when a run stores its results, not
+    // when the wizard opens: opening and cancelling change nothing.
     if (mode == 1) {
         vp::Error error;
         if (!prepareSynchronizeAddressBook(false, {}, {}, &error)) {
@@ -198,7 +198,7 @@ bool KTSyncAddressBook::prepareSynchronizeAddressBook(bool clearPair, const QLis
         m_prepared = false;
         m_lastResults.clear();
         if (!clearPair)
-            m_lastResults.load(SyncResult::syncResultInContext(moc));
+            m_lastResults.load(SyncResult::existingSyncResultInContext(moc));
         const QList<ContactXMLItem *> scope = people(moc, isAllVarnoSelected ? QList<GroupInfItem *>() : varnoGroups);
 
         m_importedVarnoItems.clear();

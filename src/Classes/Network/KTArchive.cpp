@@ -405,7 +405,7 @@ int KTArchive::runArchiverWithArgc(int argc, const char *const *argv)
     }
     const QByteArray mode = argv[1];
     if (mode != "-pack" && mode != "-unpack") {
-        std::fprintf(stderr, "first argment must be -pack or -unpack : %s\n", argv[1]);
+        std::fprintf(stderr, "first argument must be -pack or -unpack : %s\n", argv[1]);
         return 1;
     }
     QString password;
@@ -423,7 +423,7 @@ int KTArchive::runArchiverWithArgc(int argc, const char *const *argv)
     } else if (mode == "-unpack") {
         ok = unarchiveFromURL(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]), password, &error);
     } else {
-        std::fprintf(stderr, "first argment must be -pack or -unpack : %s\n", argv[1]);
+        std::fprintf(stderr, "first argument must be -pack or -unpack : %s\n", argv[1]);
         return 1;
     }
     const char *word = mode == "-pack" ? "Packing" : "Unpacking";

@@ -287,7 +287,7 @@ int KTCryptor::runCrypterWithArgc(int argc, const char *const *argv)
     }
     const QByteArray mode = argv[1];
     if (mode != "-encrypt" && mode != "-decrypt") {
-        std::fprintf(stderr, "first argment must be -encrypt or -decrypt : %s\n", argv[1]);
+        std::fprintf(stderr, "first argument must be -encrypt or -decrypt : %s\n", argv[1]);
         return 1;
     }
     QString password;

@@ -3,6 +3,7 @@
 #include "Classes/JapaneseText/KTTextInputUtil.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,8 +21,26 @@ bool isTextObject(const QWidget *w)
 
 } // namespace
 
+namespace {
+
+// The settings window is a window of its own on the accessibility bus (a
+// plain widget would be announced as a filler), also as a sheet.
+QAccessibleInterface *settingWindowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("KTCMSettingWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 KTCMSettingWindow::KTCMSettingWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(settingWindowAccessible);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("KTCMSettingWindow"));
     KTTextInputUtil::installMarkedTextTracker();
     // Key presses go to the focused widget first; the window sees them before.

@@ -170,3 +170,13 @@ bool KTDateUtil::isSameDay(const QDateTime &a, const QDateTime &b)
 {
     return localGregorian().isSameDay(a, b);
 }
+
+QDate KTDateUtil::dayOf(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    const QDateTime local = date.toTimeZone(vp::TimeZone::local().toQTimeZone());
+    if (local.time() == QTime(0, 0))
+        return local.date();
+    return date.toTimeZone(vp::TimeZone::japan().toQTimeZone()).date();
+}

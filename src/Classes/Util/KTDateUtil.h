@@ -52,4 +52,9 @@ public:
     // 23:59:59 (whole seconds) of the date's local day.
     static QDateTime endOfDay(const QDateTime &date, const vp::TimeZone &zone = vp::TimeZone::local());
     static bool isSameDay(const QDateTime &a, const QDateTime &b);
+    // The calendar day of a date stored without a time (a birthday): the
+    // local day when the date is a local midnight (entered or imported
+    // here), else the day in Japan, where the days of an address book are
+    // kept; so a day reads the same under any time zone. Invalid for none.
+    static QDate dayOf(const QDateTime &date);
 };

@@ -94,6 +94,9 @@ KTCollageImageCollectionView::KTCollageImageCollectionView(QWidget *parent) : QL
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
+    // A static list view refuses drops on its viewport, where files dragged
+    // from another program arrive; the strip takes them.
+    viewport()->setAcceptDrops(true);
     setMouseTracking(true);
     setMinimumWidth(2 * (kItemSize + 8) + 24);
     setItemDelegate(new StripItemDelegate(this));
@@ -208,7 +211,9 @@ KTCollageImageViewController::KTCollageImageViewController() : m_view(new QWidge
     auto *layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     m_collectionView = new KTCollageImageCollectionView(m_view);
-    m_dropHereLabel = new QLabel(KTCollageLocalizedString("KTCollageImageViewNotImageRegistedToolTip"), m_collectionView);
+    // On the viewport, so that a drop on the hint reaches the strip.
+    m_dropHereLabel =
+        new QLabel(KTCollageLocalizedString("KTCollageImageViewNotImageRegistedToolTip"), m_collectionView->viewport());
     m_dropHereLabel->setWordWrap(true);
     m_dropHereLabel->setAlignment(Qt::AlignCenter);
     m_dropHereLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -11,8 +11,8 @@ namespace vp {
 
 namespace {
 
-constexpr std::string_view kStandardOptions = "  --help     show this help and exit\n"
-                                              "  --version  show the program's version and exit\n";
+constexpr std::string_view kStandardOptions = "  --help     この説明を表示して終了する\n"
+                                              "  --version  プログラムの版を表示して終了する\n";
 
 void appendLines(std::string &text, std::string_view lines)
 {
@@ -30,11 +30,11 @@ std::string usageText(const CommandLineUsage &usage)
     std::string text;
     std::string_view synopsis = usage.synopsis;
     bool first = true;
-    // Each form of call on a line of its own, the first after "Usage:".
+    // Each form of call on a line of its own, the first after "使い方:".
     while (true) {
         const size_t end = synopsis.find('\n');
         const std::string_view line = synopsis.substr(0, end);
-        text.append(first ? "Usage: " : "  or:  ");
+        text.append(first ? "使い方: " : "  または: ");
         text.append(usage.program);
         if (!line.empty()) {
             text.push_back(' ');
@@ -49,11 +49,11 @@ std::string usageText(const CommandLineUsage &usage)
     text.append(usage.description);
     if (!usage.description.empty() && usage.description.back() != '\n')
         text.push_back('\n');
-    text.append("\nOptions:\n");
+    text.append("\nオプション:\n");
     appendLines(text, usage.options);
     text.append(kStandardOptions);
     if (!usage.exitStatus.empty()) {
-        text.append("\nExit status:\n");
+        text.append("\n終了ステータス:\n");
         appendLines(text, usage.exitStatus);
     }
     return text;

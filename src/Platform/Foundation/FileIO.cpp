@@ -86,41 +86,83 @@ void setMaximumReadSize(qint64 bytes)
     g_maximumReadSize.store(bytes > 0 ? bytes : 0);
 }
 
-ReadResult readWhole(const QString &path, qint64 maxBytes)
+ReadResult readWhole(const QString &path, qint64 maxBytes, Links links)
 {
     ReadResult r;
     const qint64 cap = maxBytes < 0 ? maximumReadSize() : maxBytes;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    const int noFollow = links == Links::NotFollowed ? O_NOFOLLOW : 0;
+    const Descriptor in(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow));
+    if (in.fd < 0) {
+        r.errorNumber = errno;
+        if (r.errorNumber == ELOOP && noFollow) {
+            r.status = ReadStatus::NotAFile;
+            return r;
+        }
         r.status = ReadStatus::CannotOpen;
-        r.openError = f.error();
+        r.openError = (errno == EACCES || errno == EPERM) ? QFileDevice::PermissionsError : QFileDevice::OpenError;
         return r;
     }
-    // The size can grow while reading (or be unknown for a pipe): read at most
-    // one byte past the cap to tell.
-    if (f.size() > cap) {
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r.status = ReadStatus::NotAFile;
+        return r;
+    }
+    // The size can grow while reading: read at most one byte past the cap to tell.
+    if (st.st_size > cap) {
         r.status = ReadStatus::TooLarge;
         return r;
     }
-    // Read to the file's size first, then on in small steps while more comes:
-    // a buffer of the whole cap is never reserved for a small file.
-    r.bytes = f.read(std::min(cap + 1, f.size() + 1));
-    while (r.bytes.size() <= cap && f.error() == QFileDevice::NoError) {
-        const QByteArray more = f.read(std::min<qint64>(cap + 1 - r.bytes.size(), 64 * 1024));
-        if (more.isEmpty())
+    // A buffer of the file's size, grown in small steps while more comes: one
+    // of the whole cap is never reserved for a small file.
+    r.bytes.resize(qsizetype(std::min<qint64>(cap + 1, qint64(st.st_size) + 1)));
+    qint64 done = 0;
+    for (;;) {
+        if (done == r.bytes.size()) {
+            if (done > cap)
+                break;
+            r.bytes.resize(qsizetype(std::min<qint64>(cap + 1, done + 64 * 1024)));
+        }
+        const ssize_t n = ::read(in.fd, r.bytes.data() + done, size_t(r.bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.errorNumber = errno;
+            r.bytes.clear();
+            r.status = ReadStatus::ReadFailed;
+            return r;
+        }
+        if (n == 0)
             break;
-        r.bytes += more;
+        done += n;
     }
-    if (f.error() != QFileDevice::NoError) {
-        r.bytes.clear();
-        r.status = ReadStatus::ReadFailed;
-    } else if (r.bytes.size() > cap) {
+    if (done > cap) {
         r.bytes.clear();
         r.status = ReadStatus::TooLarge;
-    } else {
-        r.status = ReadStatus::Ok;
+        return r;
     }
+    r.bytes.truncate(qsizetype(done));
+    r.status = ReadStatus::Ok;
     return r;
+}
+
+QString moveAsideDamaged(const QString &path)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
+        const QByteArray to = QFile::encodeName(target);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return target;
+        if (errno == EINVAL || errno == ENOSYS) { // a file system without that rename
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0)
+                continue;
+            return std::rename(from.constData(), to.constData()) == 0 ? target : QString();
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 QString readProblem(const ReadResult &result)
@@ -133,36 +175,83 @@ QString readProblem(const ReadResult &result)
                                                                  : QStringLiteral("cannot be opened");
     case ReadStatus::TooLarge:
         return QStringLiteral("is too large to read (more than %1 bytes)").arg(maximumReadSize());
+    case ReadStatus::NotAFile:
+        return QStringLiteral("is not a regular file");
     case ReadStatus::ReadFailed:
         break;
     }
     return QStringLiteral("cannot be read");
 }
 
+QString writeProblem(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクに空きがありません。");
+    case EROFS:
+        return QStringLiteral("ディスクが読み出し専用です。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセス権がありません。");
+    default:
+        break;
+    }
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString outputTarget(const QString &path, QString *problem)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    // The kernel follows at most 40 links in one name.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat link {};
+        if (::lstat(QFile::encodeName(at).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return at;
+        const QString folder = QFileInfo(at).absolutePath();
+        struct stat dir {};
+        if (::stat(QFile::encodeName(folder).constData(), &dir) != 0)
+            return at;
+        const bool openSticky = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+        if (openSticky && link.st_uid != ::geteuid() && link.st_uid != dir.st_uid) {
+            if (problem)
+                *problem = QStringLiteral("“%1”は他のユーザーが置いたリンクです。安全のため、このリンクの先には書き出しません。")
+                               .arg(QFileInfo(path).fileName());
+            return {};
+        }
+        const QString target = QFile::symLinkTarget(at);
+        if (target.isEmpty())
+            return at;
+        at = target;
+    }
+    if (problem)
+        *problem = QStringLiteral("“%1”のリンクをたどれません。").arg(QFileInfo(path).fileName());
+    return {};
+}
+
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem, RenameExisting existing)
 {
-    if (existing == RenameExisting::Keep) {
-        QTemporaryFile temporary(temporaryTemplate(path));
-        if (!temporary.open() || temporary.write(bytes) != bytes.size() || !temporary.flush()) {
-            if (problem)
-                *problem = temporary.errorString();
-            return false;
-        }
-        temporary.close();
-        if (!renameOver(temporary.fileName(), path, problem, RenameExisting::Keep))
-            return false;
-        temporary.setAutoRemove(false); // its name is gone; the file is at path
-        makeOwnedFoldersPrivate(QFileInfo(path).absolutePath());
-        return true;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+    // The new file is written beside the name and renamed over the name
+    // itself: a link there is replaced, and the file it names left alone.
+    QTemporaryFile temporary(temporaryTemplate(path));
+    if (!temporary.open()) {
         if (problem)
-            *problem = f.errorString();
-        f.cancelWriting();
+            *problem = writeProblem(errno);
         return false;
     }
-    return commitAtomically(f, problem);
+    errno = 0;
+    if (temporary.write(bytes) != bytes.size() || !temporary.flush()) {
+        const int error = errno;
+        if (problem)
+            *problem = error ? writeProblem(error) : temporary.errorString();
+        return false;
+    }
+    temporary.close();
+    if (!renameOver(temporary.fileName(), path, problem, existing))
+        return false;
+    temporary.setAutoRemove(false); // its name is gone; the file is at path
+    makeOwnedFoldersPrivate(QFileInfo(path).absolutePath());
+    return true;
 }
 
 bool commitAtomically(QSaveFile &file, QString *problem)
@@ -172,6 +261,17 @@ bool commitAtomically(QSaveFile &file, QString *problem)
     // whatever mode an older copy had.
     if (file.handle() >= 0)
         ::fchmod(file.handle(), PrivateFileMode);
+    // What is still buffered is written first, so that a full disk is told
+    // as such (the commit's own text loses the system's error).
+    errno = 0;
+    if (!file.flush() || (file.handle() >= 0 && ::fsync(file.handle()) != 0)) {
+        const int error = errno;
+        if (problem)
+            *problem = error ? writeProblem(error) : file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
     if (!file.commit()) {
         if (problem)
             *problem = file.errorString();
@@ -218,7 +318,7 @@ bool renameOver(const QString &from, const QString &to, QString *problem, Rename
         makePrivateFile(from);
     if (!syncPath(from) || !rename()) {
         if (problem)
-            *problem = systemProblem();
+            *problem = writeProblem(errno);
         return false;
     }
     syncFolder(QFileInfo(target).absolutePath());

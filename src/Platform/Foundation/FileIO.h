@@ -20,27 +20,52 @@ namespace vp::FileIO {
 qint64 maximumReadSize();
 void setMaximumReadSize(qint64 bytes);
 
-enum class ReadStatus { Ok, CannotOpen, TooLarge, ReadFailed };
+// NotAFile: something other than a regular file is at the name (a FIFO, a
+// device, a folder, or a link where links are not followed).
+enum class ReadStatus { Ok, CannotOpen, TooLarge, ReadFailed, NotAFile };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::ReadFailed;
     QByteArray bytes;
     QFileDevice::FileError openError = QFileDevice::NoError; // with CannotOpen
+    int errorNumber = 0;                                     // errno with CannotOpen or ReadFailed
     bool ok() const { return status == ReadStatus::Ok; }
 };
 
+// Whether a read follows a link at the file's name. The program's own files
+// (settings, caches) are read with NotFollowed: a link put there is treated
+// as a damaged file and never leads the read elsewhere.
+enum class Links { Follow, NotFollowed };
+
 // Reads the whole file; more than maxBytes (maximumReadSize() when negative)
-// is TooLarge, and nothing is kept.
-ReadResult readWhole(const QString &path, qint64 maxBytes = -1);
+// is TooLarge, and nothing is kept. The open never blocks (a FIFO at the name
+// does not hold it) and only a regular file is read.
+ReadResult readWhole(const QString &path, qint64 maxBytes = -1, Links links = Links::Follow);
+
+// Renames a damaged file of the program (or whatever else is at its name: a
+// link, a FIFO) to "<name>.damaged" ("<name>.damaged-2", ...), never replacing
+// anything; the new name, or empty when it could not be moved.
+QString moveAsideDamaged(const QString &path);
 
 // The text of a failed read for a message ("is too large to read", ...).
 QString readProblem(const ReadResult &result);
+
+// A write failure in the user's words: a full disk, a read-only disk or a
+// refused access say so in Japanese; other errors give the system's text.
+QString writeProblem(int errorNumber);
+
+// The file a write to a path the user named goes to: a link at the name is
+// followed only where the kernel's own rule for links would follow it (not a
+// link in a sticky folder that everyone may write, owned by neither the folder's
+// owner nor this user). Empty, with problem set (Japanese), when refused.
+QString outputTarget(const QString &path, QString *problem = nullptr);
 
 // Whether a write or rename may replace a file already at its target.
 enum class RenameExisting { Replace, Keep };
 
 // Writes bytes to a temporary file in the same folder, syncs it, renames it
-// over path and syncs the folder. On failure path is left as it was and
+// over path and syncs the folder. A link at path is replaced, never written
+// through (outputTarget gives the file a user's link names). On failure path is left as it was and
 // problem (when given) says why. With RenameExisting::Keep an existing file
 // at path is never replaced (a new file only, which appears whole or not).
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem = nullptr,
@@ -48,7 +73,8 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *prob
 
 // For a writer that streams into a QSaveFile opened on the target: commits
 // it (the file is synced and renamed over the target) and syncs the folder.
-// On failure the target is left as it was.
+// On failure the target is left as it was and problem says why (a full disk
+// in Japanese, as writeProblem).
 bool commitAtomically(QSaveFile &file, QString *problem = nullptr);
 
 // A new unique name beside target, ".<name>.saving-XXXXXX", for a file that is

@@ -38,6 +38,26 @@ ResourceLookups &resourceLookups()
     return lookups;
 }
 
+QString applicationDirectory()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+// The installed kit's folder below the prefix.
+constexpr QLatin1String kKitFolder("/libexec/VarnoPellik");
+
+// <prefix> of an installed program in <prefix>/bin or <prefix>/libexec/VarnoPellik,
+// else a null string.
+QString installedPrefix(const QString &appDir)
+{
+    if (appDir.endsWith(kKitFolder))
+        return appDir.chopped(kKitFolder.size());
+    const QString prefix = QDir::cleanPath(appDir + QStringLiteral("/.."));
+    return QFileInfo(prefix + kKitFolder).isDir() ? prefix : QString();
+}
+
 QStringList findResourceDirectories()
 {
     QStringList candidates;
@@ -46,17 +66,17 @@ QStringList findResourceDirectories()
         for (const QString &p : e.split(QLatin1Char(':'), Qt::SkipEmptyParts))
             candidates << QDir::cleanPath(p);
     } else {
-        QString appDir;
-        if (QCoreApplication::instance())
-            appDir = QCoreApplication::applicationDirPath();
-        else
-            appDir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+        const QString appDir = applicationDirectory();
         if (!appDir.isEmpty()) {
             candidates << QDir::cleanPath(appDir + QStringLiteral("/../resources"));
-            // An installed program: <prefix>/bin and <prefix>/share/VarnoPellik/resources.
-            candidates << QDir::cleanPath(appDir + QStringLiteral("/../share/VarnoPellik/resources"));
+            // An installed program: <prefix>/share/VarnoPellik/resources.
+            const QString prefix = installedPrefix(appDir);
+            candidates << QDir::cleanPath((prefix.isEmpty() ? appDir + QStringLiteral("/..") : prefix) +
+                                          QStringLiteral("/share/VarnoPellik/resources"));
         }
+#ifdef VP_SOURCE_DIR
         candidates << QDir::cleanPath(QStringLiteral(VP_SOURCE_DIR "/resources"));
+#endif
     }
     QStringList out;
     for (const QString &c : candidates)
@@ -182,6 +202,39 @@ QString Paths::runtimeDirectory()
     if (!r.isEmpty() && QFileInfo(r).isDir() && QFileInfo(r).isWritable())
         return r;
     return QDir::tempPath();
+}
+
+QString Paths::kitProgramDirectory()
+{
+    const QString e = envPath("VARNO_KIT_DIR");
+    if (!e.isEmpty())
+        return e;
+    const QString appDir = applicationDirectory();
+    const QString prefix = installedPrefix(appDir);
+    return prefix.isEmpty() ? appDir : prefix + kKitFolder;
+}
+
+QString Paths::kitDataDirectory()
+{
+    const QString programs = kitProgramDirectory();
+    return programs.endsWith(kKitFolder) ? programs.chopped(kKitFolder.size()) + QStringLiteral("/share/VarnoPellik")
+                                         : programs;
+}
+
+QString Paths::kitProgramPath(const QString &name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    const QString programs = kitProgramDirectory();
+    QStringList folders{programs};
+    if (programs.endsWith(kKitFolder))
+        folders << programs.chopped(kKitFolder.size()) + QStringLiteral("/bin");
+    for (const QString &folder : folders) {
+        const QFileInfo info(folder + QLatin1Char('/') + name);
+        if (info.isFile() && info.isExecutable())
+            return info.filePath();
+    }
+    return {};
 }
 
 struct PrivateTemporaryDirectory::Impl {

@@ -29,7 +29,8 @@ public:
     // what the program keeps about its own runs (crash reports).
     static QString stateHome();
     // VARNO_RESOURCES (colon-separated, in order), else <application dir>/../resources,
-    // <application dir>/../share/VarnoPellik/resources (installed) and the source
+    // <prefix>/share/VarnoPellik/resources of an installed program (in <prefix>/bin
+    // or <prefix>/libexec/VarnoPellik) and, in a build made for testing, the source
     // tree's resources/ folder. Only folders that exist are listed.
     static QStringList resourceDirectories();
     // The first existing file or folder named relativePath in the resource
@@ -43,6 +44,18 @@ public:
     static void forgetResourceLookups();
     // $XDG_RUNTIME_DIR when it is set and a folder, else the system temporary folder.
     static QString runtimeDirectory();
+    // The folder of the kit's helper programs: VARNO_KIT_DIR when set, else
+    // <prefix>/libexec/VarnoPellik for an installed program (one in <prefix>/bin
+    // or in that folder itself), else the running program's own folder (the
+    // build tree, where every program lies in bin/).
+    static QString kitProgramDirectory();
+    // The folder of the kit's configuration and product information: the kit
+    // folder itself, or <prefix>/share/VarnoPellik when it is <prefix>/libexec/VarnoPellik.
+    static QString kitDataDirectory();
+    // The program called name (a bare name) in the kit folder, else, for an
+    // installed kit, in <prefix>/bin (the main program); a null string when
+    // neither holds an executable file of that name.
+    static QString kitProgramPath(const QString &name);
 };
 
 // A private temporary folder (mode 0700) under Paths::runtimeDirectory(),

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 #include <QXmlStreamReader>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -30,8 +31,6 @@ namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01.
 constexpr double ReferenceEpochOffset = 978307200.0;
-// Dates further than this from 2001 (about 3 million years) are not dates.
-constexpr double MaxReferenceSeconds = PropertyList::MaxReferenceSeconds;
 
 Error corrupt(const QString &reason)
 {
@@ -937,27 +936,6 @@ private:
     Error m_error;
 };
 
-Error fileError(const QFileDevice &file, const QString &path, bool reading)
-{
-    long code = reading ? FileReadUnknownError : FileWriteUnknownError;
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        code = reading ? FileReadNoPermissionError : FileWriteNoPermissionError;
-        break;
-    case QFileDevice::OpenError:
-        if (reading && !QFileInfo::exists(path))
-            code = FileNoSuchFileError;
-        break;
-    default:
-        break;
-    }
-    return Error(QString::fromLatin1(CocoaErrorDomain), code,
-                 reading ? QStringLiteral("The file \"%1\" couldn't be read.").arg(QFileInfo(path).fileName())
-                         : QStringLiteral("The file \"%1\" couldn't be saved.").arg(QFileInfo(path).fileName()),
-                 {{QString::fromLatin1(FilePathErrorKey), path},
-                  {QString::fromLatin1(LocalizedFailureReasonKey), file.errorString()}});
-}
-
 } // namespace
 
 Result<QVariant> PropertyList::read(const QByteArray &bytes, Format *format)
@@ -976,20 +954,17 @@ Result<QVariant> PropertyList::read(const QByteArray &bytes, Format *format)
     return XmlReader(bytes).read();
 }
 
-Result<QVariant> PropertyList::readFile(const QString &path, Format *format)
+Result<QVariant> PropertyList::readFile(const QString &path, Format *format, FileIO::Links links)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() && !QFileInfo::exists(path))
+    const FileIO::ReadResult whole = FileIO::readWhole(path, -1, links);
+    if (whole.status == FileIO::ReadStatus::CannotOpen && whole.errorNumber == ENOENT)
         return Error(QString::fromLatin1(CocoaErrorDomain), FileNoSuchFileError,
                      QStringLiteral("The file \"%1\" couldn't be opened because there is no such file.")
                          .arg(QFileInfo(path).fileName()),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
-    if (!file.open(QIODevice::ReadOnly))
-        return fileError(file, path, true);
-    file.close();
-    const FileIO::ReadResult whole = FileIO::readWhole(path);
     if (!whole.ok())
-        return Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
+        return Error(QString::fromLatin1(CocoaErrorDomain),
+                     whole.openError == QFileDevice::PermissionsError ? FileReadNoPermissionError : FileReadUnknownError,
                      QStringLiteral("The file \"%1\" %2.").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     Result<QVariant> r = read(whole.bytes, format);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/FileIO.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -48,7 +49,9 @@ public:
 
     // Reads a file; a missing or unreadable file gives FileNoSuchFileError /
     // FileReadNoPermissionError / FileReadUnknownError, bad content 3840.
-    static Result<QVariant> readFile(const QString &path, Format *format = nullptr);
+    // With Links::NotFollowed a link at path is not read (FileReadUnknownError).
+    static Result<QVariant> readFile(const QString &path, Format *format = nullptr,
+                                     FileIO::Links links = FileIO::Links::Follow);
 
     // Serialises the value. A value that is not a property-list value (see
     // isPropertyListValue) gives an error (code 3851, PropertyListWriteInvalid).

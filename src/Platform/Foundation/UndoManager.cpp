@@ -180,6 +180,11 @@ quint64 UndoManager::openGroupSerial() const
     return d->open.empty() ? 0 : d->open.back().serial;
 }
 
+quint64 UndoManager::newestUndoGroupSerial() const
+{
+    return d->undoStack.empty() ? 0 : d->undoStack.back().serial;
+}
+
 bool UndoManager::groupsByEvent() const
 {
     return d->groupsByEvent;

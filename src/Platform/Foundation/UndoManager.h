@@ -58,6 +58,9 @@ public:
     // any manager); 0 when no group is open. Steps registered while it is the
     // innermost group are undone together.
     quint64 openGroupSerial() const;
+    // The serial the newest group of the undo stack had while open; 0 when
+    // the stack is empty.
+    quint64 newestUndoGroupSerial() const;
 
     bool groupsByEvent() const;
     void setGroupsByEvent(bool on);

@@ -7,6 +7,8 @@
 // the application's quit and the process's exit flush too.
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/PrivateFiles.h"
@@ -102,30 +104,20 @@ bool fileChanged(const Domain &d)
     return t != d.fileTime || s != d.fileSize;
 }
 
-// Renames a damaged file to "<name>.damaged" (or "<name>.damaged-2", ...),
-// never replacing a file; the new name, or empty when it could not be moved.
-QString moveAside(const QString &path)
-{
-    for (int n = 1; n < 1000; ++n) {
-        const QString target = path + (n == 1 ? QStringLiteral(".damaged") : QStringLiteral(".damaged-%1").arg(n));
-        if (QFileInfo::exists(target))
-            continue;
-        return QFile::rename(path, target) ? target : QString();
-    }
-    return {};
-}
-
 void readFile(const QString &name, Domain &d)
 {
     d.values.clear();
     d.fileValues.clear();
     d.fileValuesKnown = false;
     recordFile(d);
-    if (!QFileInfo::exists(d.path)) {
+    const QFileInfo entry(d.path);
+    if (!entry.exists() && !entry.isSymLink()) {
         d.fileValuesKnown = true;
         return;
     }
-    Result<QVariant> r = PropertyList::readFile(d.path);
+    // The program's own file: a link or a FIFO put at its name is never
+    // followed nor waited on, and goes aside as a damaged file.
+    Result<QVariant> r = PropertyList::readFile(d.path, nullptr, FileIO::Links::NotFollowed);
     QString problem;
     if (!r.ok())
         problem = r.error().localizedFailureReason().isEmpty() ? r.error().localizedDescription()
@@ -140,7 +132,7 @@ void readFile(const QString &name, Domain &d)
     }
     // Kept for the user under a name of its own and never written over; the
     // domain starts again from the registered (factory) values.
-    const QString aside = moveAside(d.path);
+    const QString aside = FileIO::moveAsideDamaged(d.path);
     qWarning("user defaults: the file of the domain \"%s\" (%s) cannot be read (%s); it was moved to %s and the "
              "domain starts from the default values",
              qPrintable(name), qPrintable(d.path), qPrintable(problem),

@@ -92,17 +92,40 @@ void AttributeScan::step(char16_t c)
 template <typename Char>
 bool AttributeScan::scan(const Char *s, qsizetype n)
 {
-    for (qsizetype i = 0; i < n && !m_tooMany; ++i) {
+    const auto grow = [this](qsizetype by) {
+        m_length += by;
+        if (m_maxLength >= 0 && m_length > m_maxLength)
+            m_tooLong = true;
+    };
+    for (qsizetype i = 0; i < n && !m_tooMany && !m_tooLong; ++i) {
         // Plain text up to the next '<' is stepped over at once.
         if (m_mode == Mode::Text) {
-            while (i < n && s[i] != Char('<'))
+            const qsizetype from = i;
+            while (i < n && s[i] != Char('<')) {
+                if (s[i] == Char('\n'))
+                    ++m_lineEnds;
                 ++i;
-            if (i == n)
+            }
+            grow(i - from);
+            if (i == n || m_tooLong)
                 break;
         }
-        step(char16_t(std::make_unsigned_t<Char>(s[i])));
+        const Mode before = m_mode;
+        const char16_t c = char16_t(std::make_unsigned_t<Char>(s[i]));
+        step(c);
+        if (before == Mode::Text) { // markup starts
+            m_length = 0;
+            m_pieceLine = m_lineEnds + 1;
+        }
+        if (c == u'\n')
+            ++m_lineEnds;
+        grow(1);
+        if (m_mode == Mode::Text && before != Mode::Text) { // and ends: text follows
+            m_length = 0;
+            m_pieceLine = m_lineEnds + 1;
+        }
     }
-    return m_tooMany;
+    return m_tooMany || m_tooLong;
 }
 
 bool AttributeScan::feed(QStringView text)

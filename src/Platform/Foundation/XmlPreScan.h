@@ -28,11 +28,20 @@ bool tooManyAttributes(const QByteArray &data, int maxAttributes = MaxAttributes
 // never hold a document whole: feed each piece before the reader gets it.
 class AttributeScan {
 public:
-    explicit AttributeScan(int maxAttributes = MaxAttributesPerElement) : m_max(maxAttributes) {}
-    // True once some start tag seen so far has more than maxAttributes attributes.
+    // maxLength, when not negative, bounds each piece of the text: a run of
+    // text between markup, or one tag, comment, section or declaration.
+    explicit AttributeScan(int maxAttributes = MaxAttributesPerElement, qsizetype maxLength = -1)
+        : m_max(maxAttributes), m_maxLength(maxLength)
+    {
+    }
+    // True once some start tag seen so far has more than maxAttributes
+    // attributes, or some piece is longer than maxLength.
     bool feed(QStringView text);
     bool feed(QByteArrayView bytes); // UTF-8 or any encoding that keeps ASCII as it is
     bool tooMany() const { return m_tooMany; }
+    bool tooLong() const { return m_tooLong; }
+    // The line (from 1) the piece read last starts on: the long one once tooLong.
+    qsizetype pieceLine() const { return m_pieceLine; }
 
 private:
     template <typename Char>
@@ -50,6 +59,11 @@ private:
     int m_brackets = 0;
     int m_attributes = 0;
     bool m_tooMany = false;
+    qsizetype m_maxLength;
+    qsizetype m_length = 0; // of the piece being read
+    qsizetype m_lineEnds = 0;
+    qsizetype m_pieceLine = 1;
+    bool m_tooLong = false;
 };
 
 // The reason a reader gives for such a text (English, for logs and error details).

@@ -114,11 +114,16 @@ void FontNameLanguageCache::load()
 {
     m_loaded = true;
     m_entries.clear();
-    if (!QFileInfo::exists(m_filePath))
+    const QFileInfo entry(m_filePath);
+    if (!entry.exists() && !entry.isSymLink())
         return;
     // Anything unexpected makes the whole file untrusted; it is written anew.
     m_dirty = true;
-    const FileIO::ReadResult read = FileIO::readWhole(m_filePath, maximumFileSize);
+    // A link or a FIFO at the name is neither followed nor waited on: it goes
+    // aside as a damaged file, so that the next write makes a file of its own.
+    const FileIO::ReadResult read = FileIO::readWhole(m_filePath, maximumFileSize, FileIO::Links::NotFollowed);
+    if (read.status == FileIO::ReadStatus::NotAFile)
+        FileIO::moveAsideDamaged(m_filePath);
     if (!read.ok())
         return;
     QJsonParseError parseError;

@@ -482,11 +482,14 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
         refusal = URLErrorBadURL;
     else if (isPlaceholderHost(url.host()))
         refusal = URLErrorCannotFindHost;
-    QMetaObject::invokeMethod(context, [t, refusal] {
+    QMetaObject::invokeMethod(context, [t, refusal]() mutable {
+        // This call's hold on the transfer ends here, on the network thread,
+        // and not wherever Qt happens to free its copy of the call.
+        const std::shared_ptr<Transfer> transfer = std::move(t);
         if (refusal)
-            deliver(t, std::nullopt, std::nullopt, urlError(refusal, t->url));
+            deliver(transfer, std::nullopt, std::nullopt, urlError(refusal, transfer->url));
         else
-            startTransfer(t);
+            startTransfer(transfer);
     }, Qt::QueuedConnection);
 }
 

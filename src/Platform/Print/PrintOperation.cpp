@@ -100,7 +100,14 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
             *error = printError(10, QStringLiteral("There is nothing to print."), path);
         return false;
     }
-    QSaveFile file(path);
+    QString refused;
+    const QString target = FileIO::outputTarget(path, &refused);
+    if (target.isEmpty()) {
+        if (error)
+            *error = printError(11, refused, path);
+        return false;
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()),

@@ -85,14 +85,17 @@ bool PrinterJobFile::deliver(Error *error)
     if (d->output.isEmpty())
         return submitToQueue(error);
     // The output file is replaced whole (synced, then renamed over it), or not at all.
-    QSaveFile out(d->output);
     QString problem;
-    if (!out.open(QIODevice::WriteOnly))
-        problem = out.errorString();
-    else if (problem = copyPrintedFile(path(), out); !problem.isEmpty())
-        out.cancelWriting();
-    else
-        FileIO::commitAtomically(out, &problem);
+    const QString target = FileIO::outputTarget(d->output, &problem);
+    QSaveFile out(target.isEmpty() ? d->output : target);
+    if (!target.isEmpty()) {
+        if (!out.open(QIODevice::WriteOnly))
+            problem = out.errorString();
+        else if (problem = copyPrintedFile(path(), out); !problem.isEmpty())
+            out.cancelWriting();
+        else
+            FileIO::commitAtomically(out, &problem);
+    }
     if (!problem.isEmpty()) {
         if (error)
             *error = jobError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(d->output, problem), problem);

@@ -116,15 +116,20 @@ bool writeFile(const QString &path, const QByteArray &content, Error *error)
     // A new file beside the old one, synced and renamed over it: a save cut
     // off at any moment leaves the old file or the new one.
     QString problem;
-    if (!FileIO::writeAtomically(path, content, &problem)) {
-        const QFileInfo folder(QFileInfo(path).absolutePath());
+    // A link the user put at the file's name leads the save to its file,
+    // where the kernel's rule for links would follow it.
+    const QString target = FileIO::outputTarget(path, &problem);
+    if (target.isEmpty())
+        return setError(error, storeFileError(FileWriteNoPermissionError, problem, path));
+    if (!FileIO::writeAtomically(target, content, &problem)) {
+        const QFileInfo folder(QFileInfo(target).absolutePath());
         return setError(error, storeFileError(folder.isWritable() ? FileWriteUnknownError : FileWriteNoPermissionError,
                                               QStringLiteral("The file “%1” could not be saved (%2).")
                                                   .arg(QFileInfo(path).fileName(), problem),
                                               path));
     }
     // A design may hold addressees and pictures: readable by the user alone.
-    makePrivateFile(path);
+    makePrivateFile(target);
     return true;
 }
 

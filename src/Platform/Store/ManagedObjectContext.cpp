@@ -2,16 +2,19 @@
 // change tracking, saving and rollback.
 #include "ManagedObjectContextImpl.h"
 #include "ReadCancel.h"
+#include "ReadGatePass.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -47,14 +50,61 @@ private:
     std::vector<std::pair<size_t, ObjectID::StoreIdentifier>> m_stores;
 };
 
-// The threads that read deferred rows, owned by the application, which
-// waits for them as it goes: a worker never outlives what it posts to.
-QThreadPool *storeReaders()
+// The threads that read deferred rows and the object their word comes to,
+// made on the application's thread with the first read and gone as the
+// application goes, before anything of it: the reads still running are
+// stopped and waited for first, so a worker never asks for an application
+// being destroyed nor posts to an object that is gone.
+class StoreReaders {
+public:
+    static StoreReaders *shared()
+    {
+        if (!s_readers && QCoreApplication::instance()) {
+            s_readers = new StoreReaders;
+            qAddPostRoutine(stopAll);
+        }
+        return s_readers;
+    }
+    QThreadPool pool;
+    QObject receiver;
+
+    void watch(const std::shared_ptr<std::atomic<bool>> &flag)
+    {
+        const std::lock_guard lock(m_mutex);
+        std::erase_if(m_flags, [](const auto &f) { return f.expired(); });
+        m_flags.push_back(flag);
+    }
+
+private:
+    static void stopAll()
+    {
+        StoreReaders *readers = std::exchange(s_readers, nullptr);
+        if (!readers)
+            return;
+        {
+            const std::lock_guard lock(readers->m_mutex);
+            for (const auto &weak : readers->m_flags)
+                if (const auto flag = weak.lock())
+                    flag->store(true);
+        }
+        StoreReadGate::wake();
+        readers->pool.waitForDone();
+        delete readers;
+    }
+
+    static inline StoreReaders *s_readers = nullptr;
+    std::mutex m_mutex;
+    std::vector<std::weak_ptr<std::atomic<bool>>> m_flags;
+};
+
+// How long a worker's rows wait to be taken in while a modal loop or a
+// hold runs, before the next look.
+constexpr int kTakeInRetryMs = 50;
+
+ManagedObjectContext::WrongThreadHandler &wrongThreadHandler()
 {
-    static QPointer<QThreadPool> pool;
-    if (!pool)
-        pool = new QThreadPool(QCoreApplication::instance());
-    return pool;
+    static ManagedObjectContext::WrongThreadHandler handler;
+    return handler;
 }
 
 } // namespace
@@ -63,6 +113,7 @@ ManagedObjectContext::ManagedObjectContext(std::shared_ptr<const ObjectModel> mo
     : m_model(std::move(model)), d(std::make_unique<Impl>())
 {
     d->q = this;
+    d->thread = QThread::currentThread();
     d->byEntity.resize(m_model->entities().size());
 }
 
@@ -73,6 +124,7 @@ ManagedObjectContext::~ManagedObjectContext()
     // uses the model.
     if (d->backgroundRows) {
         d->backgroundCancelled->store(true);
+        StoreReadGate::wake();
         d->backgroundRows->wait();
     }
     if (m_undoManager)
@@ -129,8 +181,25 @@ bool ManagedObjectContext::needsDeferredFor(const EntityDescription *entity, int
     return size_t(relationship) < leads.size() && leads[size_t(relationship)];
 }
 
+void ManagedObjectContext::setWrongThreadHandler(WrongThreadHandler handler)
+{
+    wrongThreadHandler() = std::move(handler);
+}
+
+void ManagedObjectContext::checkThread() const
+{
+    if (QThread::currentThread() == d->thread)
+        return;
+    qCritical("A context made on one thread is used on another: its objects belong to the thread it was made on.");
+    if (const WrongThreadHandler &handler = wrongThreadHandler())
+        handler(*this);
+    else
+        Q_ASSERT_X(false, "ManagedObjectContext", "used from a thread other than its own");
+}
+
 bool ManagedObjectContext::loadDeferredObjects(Error *error) const
 {
+    checkThread();
     // The rows a worker reads (waited for), then whatever is left.
     if (d->backgroundRows && !applyBackgroundRows(error))
         return false;
@@ -145,9 +214,13 @@ bool ManagedObjectContext::loadDeferredObjects(Error *error) const
     return finishDeferredRead(read, failed, {}, error);
 }
 
-void ManagedObjectContext::loadDeferredNeeded(const EntityDescription *entity, int relationship) const
+void ManagedObjectContext::loadDeferredNeeded(const EntityDescription *entity, int relationship, bool change) const
 {
+    checkThread();
     if (d->backgroundRows) {
+        // A look while the worker reads sees what is in.
+        if (!change)
+            return;
         applyBackgroundRows(nullptr);
         if (!m_deferredPending || !needsDeferredFor(entity, relationship))
             return;
@@ -155,13 +228,60 @@ void ManagedObjectContext::loadDeferredNeeded(const EntityDescription *entity, i
     loadDeferredObjects();
 }
 
+bool ManagedObjectContext::waitForBackgroundRows(Error *error) const
+{
+    checkThread();
+    return applyBackgroundRows(error);
+}
+
+bool ManagedObjectContext::backgroundRowsAreRead() const
+{
+    return !d->backgroundRows || d->backgroundRows->wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void ManagedObjectContext::whenBackgroundRowsRead(std::function<void()> then) const
+{
+    if (backgroundRowsAreRead()) {
+        then();
+        return;
+    }
+    d->rowsReadWaiters.push_back(std::move(then));
+}
+
+void ManagedObjectContext::backgroundRowsArrived() const
+{
+    if (!d->backgroundRows)
+        return;
+    for (const std::function<void()> &then : std::exchange(d->rowsReadWaiters, {}))
+        then();
+    // Taken in from the event loop's top level only: a modal dialog's loop
+    // or a hold may keep what it took of the graph before.
+    if (m_deferredHolds > 0 || QThread::currentThread()->loopLevel() > 1) {
+        if (StoreReaders *readers = StoreReaders::shared()) {
+            const std::weak_ptr<bool> alive = d->alive;
+            QTimer::singleShot(kTakeInRetryMs, &readers->receiver, [alive, self = this] {
+                if (const auto live = alive.lock(); live && *live)
+                    self->backgroundRowsArrived();
+            });
+        }
+        return;
+    }
+    applyBackgroundRows(nullptr);
+}
+
 bool ManagedObjectContext::applyBackgroundRows(Error *error) const
 {
     if (!d->backgroundRows)
         return true;
+    checkThread();
     // Waits for the worker when it is not done yet.
     PersistentStore::DeferredRows rows = d->backgroundRows->get();
     d->backgroundRows.reset();
+    for (const std::function<void()> &then : std::exchange(d->rowsReadWaiters, {}))
+        then();
+    // Stopped as the application went: the rows are read when first needed.
+    if (rows.stopped)
+        return true;
     if (d->deferredError)
         return setError(error, *d->deferredError);
     if (!m_deferredPending)
@@ -213,8 +333,9 @@ bool ManagedObjectContext::finishDeferredRead(bool read, const Error &failed, co
 
 bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &entities)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!m_deferredPending || d->deferredError || d->backgroundRows || !m_store || !app)
+    checkThread();
+    StoreReaders *readers = StoreReaders::shared();
+    if (!m_deferredPending || d->deferredError || d->backgroundRows || !m_store || !readers)
         return false;
     PersistentStore::DeferredRowsReader reader = m_store->deferredRowsReader(m_model, entities);
     if (!reader)
@@ -223,22 +344,41 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
     auto promise = std::make_shared<std::promise<PersistentStore::DeferredRows>>();
     d->backgroundRows = promise->get_future();
     d->backgroundCancelled = std::make_shared<std::atomic<bool>>(false);
-    storeReaders()->start([reader = std::move(reader), promise, cancelled = d->backgroundCancelled, alive, self = this] {
+    readers->watch(d->backgroundCancelled);
+    // The receiver outlives every worker of its pool: it goes after them.
+    QObject *receiver = &readers->receiver;
+    readers->pool.start([reader = std::move(reader), promise, cancelled = d->backgroundCancelled, alive, receiver,
+                         path = m_store->path(), self = this] {
+        PersistentStore::DeferredRows rows;
         {
             const ReadCancel::Scope stoppable(cancelled.get());
-            promise->set_value(reader());
+            // Whatever the read throws (no memory for a huge book) comes
+            // back as the store's error.
+            try {
+                rows = reader();
+            } catch (const std::exception &e) {
+                rows = {nullptr, storeFileError(StoreError::PersistentStoreOperation,
+                                                QStringLiteral("The rows of “%1” could not be read: %2")
+                                                    .arg(path, QString::fromLocal8Bit(e.what())),
+                                                path),
+                        {}};
+            } catch (...) {
+                rows = {nullptr, storeFileError(StoreError::PersistentStoreOperation,
+                                                QStringLiteral("The rows of “%1” could not be read.").arg(path), path),
+                        {}};
+            }
+            rows.stopped = !rows.rows && cancelled->load();
         }
+        promise->set_value(std::move(rows));
         // The objects are made on the context's thread, unless something
-        // needed them first and made them already. An application on its way
-        // out answers no instance; its pool is waited for before it goes.
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [alive, self] {
-                    if (const auto live = alive.lock(); live && *live && self->d->backgroundRows)
-                        self->applyBackgroundRows(nullptr);
-                },
-                Qt::QueuedConnection);
+        // needed them first and made them already.
+        QMetaObject::invokeMethod(
+            receiver,
+            [alive, self] {
+                if (const auto live = alive.lock(); live && *live)
+                    self->backgroundRowsArrived();
+            },
+            Qt::QueuedConnection);
     });
     return true;
 }
@@ -555,7 +695,16 @@ void ManagedObjectContext::processPendingChanges()
 
 bool ManagedObjectContext::save(Error *error)
 {
-    if (!loadDeferredObjects(error))
+    // The worker's rows first (they are of the file as it was before this
+    // save). What else is deferred stays in the file: only changes are
+    // written, and a change reads what it reaches first; but a store that
+    // writes the whole graph needs every row.
+    if (!applyBackgroundRows(error))
+        return false;
+    if (d->deferredError)
+        return setError(error, *d->deferredError);
+    if (m_store && (m_store->type() == StoreType::Binary || (m_store->m_created && !m_store->fileExists()))
+        && !loadDeferredObjects(error))
         return false;
     processPendingChanges();
     if (!m_store)

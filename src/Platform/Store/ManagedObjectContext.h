@@ -21,7 +21,9 @@
 //       loop after the deferred rows were read, or their read failed (no
 //       user info; loadDeferredObjects then gives the error)
 //
-// A context and its objects are used from one thread (the main thread).
+// A context and its objects are used from one thread, the one it was made
+// on: every entry point that reads deferred rows checks it (see
+// setWrongThreadHandler).
 #pragma once
 
 #include "Platform/Foundation/Error.h"
@@ -106,14 +108,35 @@ public:
     bool loadDeferredObjects(Error *error = nullptr) const;
     void setDeferredLoadHandler(std::function<void()> then);
     // Starts reading the rows of the deferred entities named (all when
-    // none) on a worker thread, so that they are in before anything needs
-    // them; whatever needs them sooner waits for that read. The objects are
-    // made from the event loop when the read is done; the other deferred
-    // entities stay in the file until first needed. False when nothing is
-    // left to read, a read runs already, no application object runs, or the
-    // store reads only in place.
+    // none) on a worker thread. While it reads, what reads the context sees
+    // the objects read so far, as under a DeferredLoadHold, and neither
+    // waits for the worker nor reads the file; inserting, deleting and
+    // changing relationships, saves and loadDeferredObjects take the
+    // worker's rows in first, waiting for it. The objects are made from the
+    // event loop when the read is done, at its top level and outside holds
+    // (a modal dialog's loop or a hold puts that off until it ends); the
+    // other deferred entities stay in the file until first needed. The read
+    // stops when the context goes, and when the application goes (the rows
+    // are then read when first needed). False when nothing is left to read,
+    // a read runs already, no application object runs, or the store reads
+    // only in place.
     bool loadDeferredObjectsInBackground(const QStringList &entities = {});
     bool isLoadingDeferredObjectsInBackground() const;
+    // Takes the worker's rows in now, waiting for it when it is not done (a
+    // command that needs them whole); the other deferred entities stay in
+    // the file. True when no worker runs; the store's error when its read failed.
+    bool waitForBackgroundRows(Error *error = nullptr) const;
+    // Whether the worker's rows are there to be taken in (true when none runs).
+    bool backgroundRowsAreRead() const;
+    // Runs then on the context's thread once the worker's rows are there,
+    // before they are taken in; at once when no worker runs.
+    void whenBackgroundRowsRead(std::function<void()> then) const;
+
+    // Called, after a message is logged, when a context is used from a
+    // thread other than the one it was made on; by default a debug build
+    // aborts then. Empty: the default.
+    using WrongThreadHandler = std::function<void(const ManagedObjectContext &)>;
+    static void setWrongThreadHandler(WrongThreadHandler handler);
 
     // While a hold on a context lasts, what reads it (fetches, lookups,
     // relationships followed) sees the objects read so far and neither reads
@@ -200,14 +223,14 @@ private:
     void loadDeferredOf(const EntityDescription *entity) const
     {
         if (m_deferredPending && !m_deferredHolds && needsDeferredFor(entity, OwnObjects))
-            loadDeferredNeeded(entity, OwnObjects);
+            loadDeferredNeeded(entity, OwnObjects, false);
     }
     // Reads the deferred rows before a relationship of an object of the
     // entity is followed or changed.
     void loadDeferredFor(const EntityDescription *entity, int relationship = AnyRelationship) const
     {
         if (m_deferredPending && !m_deferredHolds && needsDeferredFor(entity, relationship))
-            loadDeferredNeeded(entity, relationship);
+            loadDeferredNeeded(entity, relationship, false);
     }
     // Makes the objects of the rows read on the worker thread, when one ran.
     bool applyBackgroundRows(Error *error) const;
@@ -216,11 +239,16 @@ private:
     void loadDeferredForChange(const EntityDescription *entity, int relationship = AnyRelationship) const
     {
         if (m_deferredPending && needsDeferredFor(entity, relationship))
-            loadDeferredNeeded(entity, relationship);
+            loadDeferredNeeded(entity, relationship, true);
     }
-    // The rows a worker reads first, when one runs; the rest only when what
-    // is asked for may still lie among them.
-    void loadDeferredNeeded(const EntityDescription *entity, int relationship) const;
+    // For a change: the rows a worker reads first, when one runs, and the
+    // rest only when what is asked for may still lie among them. For a
+    // look: nothing while a worker reads, else the rows.
+    void loadDeferredNeeded(const EntityDescription *entity, int relationship, bool change) const;
+    // The worker's word that its rows are there.
+    void backgroundRowsArrived() const;
+    // Logs and reports a use from another thread than the context's.
+    void checkThread() const;
     mutable bool m_deferredPending = false;
     mutable int m_deferredHolds = 0;
     std::shared_ptr<const ObjectModel> m_model;

@@ -43,6 +43,7 @@
 #include "ContextAccess.h"
 #include "DeferredEntities.h"
 #include "ReadCancel.h"
+#include "ReadGatePass.h"
 #include "RowSteps.h"
 #include "Platform/Store/StoreErrors.h"
 #include "SQLiteSchema.h"
@@ -193,7 +194,7 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
     const QString name = QFileInfo(path).fileName();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return storeFileError(StoreError::PersistentStoreTimeout,
-                              QStringLiteral("The file “%1” is in use by another program.").arg(name), path);
+                              QStringLiteral("ファイル“%1”は、ほかのプログラムが使用中です。").arg(name), path);
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH)
         return storeFileError(writing ? FileWriteNoPermissionError : FileReadNoPermissionError,
                               QStringLiteral("You don't have permission to %1 the file “%2”.")
@@ -201,7 +202,7 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
                               path);
     if (primary == SQLITE_FULL)
         return storeFileError(FileWriteOutOfSpaceError,
-                              QStringLiteral("The file “%1” could not be saved: the disk is full.").arg(name), path);
+                              QStringLiteral("ファイル“%1”を保存できません。ディスクに空きがありません。").arg(name), path);
     if (primary == SQLITE_CANTOPEN)
         return storeFileError(writing ? FileWriteUnknownError : FileReadUnknownError,
                               QStringLiteral("The file “%1” could not be opened.").arg(name), path);
@@ -764,6 +765,9 @@ struct PassPlan {
     bool first = false;
     std::vector<char> now;
     std::vector<char> later;
+    // A later pass: the file's change counter the rows read before came
+    // with (none: not known).
+    std::optional<quint32> changeCounter;
 };
 
 // The open: everything but the deferred entities.
@@ -1032,7 +1036,22 @@ struct ReadOutcome {
     QVariantMap user;
     qint64 nextKey = 1;
     qint64 maxKey = 0;
+    std::optional<quint32> changeCounter;
 };
+
+// The change counter of the file's header, which every write transaction
+// of a rollback-journal file moves on, read through the connection's own
+// file (any VFS): inside a read transaction it names the version read.
+std::optional<quint32> fileChangeCounter(sqlite3 *h)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(h, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    if (file->pMethods->xRead(file, bytes, 4, 24) != SQLITE_OK)
+        return std::nullopt;
+    return (quint32(bytes[0]) << 24) | (quint32(bytes[1]) << 16) | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
+}
 
 // The busy handler of a read that can be stopped: it waits for a locked file
 // in short steps up to the store's busy timeout, and gives up at once when
@@ -1066,10 +1085,13 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         sqlite3_busy_handler(h, busyUnlessCancelled, &busyTimeoutMs);
     else
         sqlite3_busy_timeout(h, busyTimeoutMs);
-    // Looked at every so many rows.
+    // Looked at as the read starts and every so many rows after.
     quint32 rowsRead = 0;
     auto cancelled = [&]() {
-        if ((++rowsRead & 1023) != 0 || !ReadCancel::requested())
+        if ((rowsRead++ & 1023) != 0 || !ReadCancel::watched())
+            return false;
+        StoreReadGate::pass();
+        if (!ReadCancel::requested())
             return false;
         setError(error, storeFileError(StoreError::PersistentStoreOperation,
                                        QStringLiteral("The read of “%1” was stopped.").arg(path), path));
@@ -1088,6 +1110,15 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         return false;
     if (!exec(h, QStringLiteral("BEGIN"), path, error, false))
         return false;
+    if (cancelled())
+        return false;
+    // The version this read sees, fixed by its first look into the file: a
+    // later pass over another version than the open's would mix the two.
+    if (!exec(h, QStringLiteral("SELECT count(*) FROM sqlite_master"), path, error, false))
+        return false;
+    outcome->changeCounter = fileChangeCounter(h);
+    if (!plan.first && plan.changeCounter && outcome->changeCounter && *plan.changeCounter != *outcome->changeCounter)
+        return setError(error, notAStoreError(path, QStringLiteral("the file was changed by another program since it was opened")));
     outcome->uuid = info.uuid;
     outcome->nextKey = info.nextKey;
     if (sized)
@@ -1228,8 +1259,9 @@ bool SQLiteStore::loadDeferred(ManagedObjectContext &context, Error *error)
 
 bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *error)
 {
-    const PassPlan plan = deferredPass ? laterPass(context.model(), m_options.deferredEntities, {})
-                                       : openingPass(context.model(), m_options.deferredEntities);
+    PassPlan plan = deferredPass ? laterPass(context.model(), m_options.deferredEntities, {})
+                                 : openingPass(context.model(), m_options.deferredEntities);
+    plan.changeCounter = m_changeCounter;
     ContextSink sink(context, plan);
     ReadOutcome outcome;
     auto sized = [&context, deferredPass](qint64 nextKey) {
@@ -1242,6 +1274,8 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
         return false;
     sink.linkAll();
     finishRead(deferredPass, outcome.maxKey, outcome.nextKey, outcome.uuid, outcome.user);
+    if (!deferredPass)
+        m_changeCounter = outcome.changeCounter;
     if (deferredPass)
         m_options.deferredEntities.clear();
     return true;
@@ -1266,9 +1300,10 @@ PersistentStore::DeferredRowsReader SQLiteStore::deferredRowsReader(std::shared_
     // Everything the reading needs, copied: it may run while this store
     // changes on its own thread.
     return [shared = std::move(model), path = m_path, options = m_options, identifier = m_identifier,
-            only]() -> DeferredRows {
+            counter = m_changeCounter, only]() -> DeferredRows {
         auto detached = std::make_shared<DetachedRows>();
         detached->plan = laterPass(*shared, options.deferredEntities, only);
+        detached->plan.changeCounter = counter;
         ReadOutcome outcome;
         Error error;
         if (!readRows(*shared, path, options, identifier, detached->plan, *detached, {}, &outcome, &error))
@@ -1453,6 +1488,8 @@ struct Writer {
         for (int i : attrs)
             if (!bindValue(s, ++p, e->attributes()[size_t(i)], o->attributeValueAt(i), &problem, &keep))
                 return fail(problem.isEmpty() ? QStringLiteral("a value cannot be stored") : problem);
+        if (ones.empty())
+            return true;
         const auto &rels = ContextAccess::relations(o);
         for (int i : ones) {
             ManagedObject *t = rels[size_t(i)].one;
@@ -1578,7 +1615,10 @@ struct Writer {
         const EntityDescription *e = o->entity();
         const bool known = ContextAccess::hasCommittedValues(o);
         const auto *oldRels = ContextAccess::committedRelations(o);
-        const auto &rels = ContextAccess::relations(o);
+        // Relationships unchanged since the read have nothing to write: the
+        // deferred rows they may lead to are not read for them.
+        const auto &rels = known && !ContextAccess::relationsChanged(o) ? ContextAccess::slotsAsRead(o)
+                                                                        : ContextAccess::relations(o);
         std::vector<int> attrs, ones;
         for (int i : storedAttributes(e)) {
             const QVariant now = o->attributeValueAt(i);
@@ -1716,6 +1756,8 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         return fail();
     if (!exec(h, QStringLiteral("COMMIT"), m_path, error))
         return fail();
+    // The version this save made is the one later reads of deferred rows see.
+    m_changeCounter = fileChangeCounter(h);
     makePrivateFile(m_path); // a file of an earlier run may still be readable by others
     m_schemaChecked = true;
     return true;

@@ -108,12 +108,15 @@ QVariantMap withoutStoreKeys(QVariantMap metadata)
 
 Error notAStoreError(const QString &path, const QString &detail)
 {
-    QString message = QStringLiteral("The file “%1” could not be opened because it is not a store file or it is damaged.")
-                          .arg(QFileInfo(path).fileName());
-    Error e(QString::fromLatin1(CocoaErrorDomain), FileReadCorruptFileError, message,
-            {{QString::fromLatin1(StoreFilePathKey), path},
-             {QString::fromLatin1(LocalizedFailureReasonKey), detail.isEmpty() ? message : detail}});
-    return e;
+    // What the user reads is Japanese; the reader's own finding (English,
+    // for the log) goes with the error as its underlying cause.
+    const QString message = QStringLiteral("ファイル“%1”は壊れているか、このアプリケーションのファイルではないため、開けません。")
+                                .arg(QFileInfo(path).fileName());
+    QVariantMap info{{QString::fromLatin1(StoreFilePathKey), path},
+                     {QString::fromLatin1(LocalizedFailureReasonKey), message}};
+    if (!detail.isEmpty())
+        info.insert(QString::fromLatin1(UnderlyingErrorKey), detail);
+    return Error(QString::fromLatin1(CocoaErrorDomain), FileReadCorruptFileError, message, info);
 }
 
 Error newerFormatError(const QString &path)

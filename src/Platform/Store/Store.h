@@ -120,6 +120,8 @@ protected:
         std::shared_ptr<const void> rows;
         Error error;
         QStringList stillDeferred;
+        // The read was stopped before its end (its rows are not all there).
+        bool stopped = false;
     };
     using DeferredRowsReader = std::function<DeferredRows()>;
     virtual DeferredRowsReader deferredRowsReader(std::shared_ptr<const ObjectModel> model,

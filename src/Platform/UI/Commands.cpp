@@ -8,6 +8,7 @@
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace vp {
@@ -28,11 +30,16 @@ constexpr const char *CommandProperty = "vpCommand";
 // the active window itself, else the front window.
 QWidget *chainStart()
 {
-    if (QWidget *focus = QApplication::focusWidget())
+    // While a window comes to the front its activation is handled before the
+    // keyboard focus moves into it: the focus still in another window does
+    // not speak for the active one (a popup keeps its own focus).
+    QWidget *focus = QApplication::focusWidget();
+    QWidget *active = QApplication::activeWindow();
+    if (focus && (!active || focus->window() == active || focus->window()->windowType() == Qt::Popup))
         return focus;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return nullptr;
+    if (active)
+        return active->focusWidget() ? active->focusWidget() : active;
+    return focus;
 }
 
 } // namespace
@@ -245,6 +252,18 @@ void CommandRouter::watchMenu(QMenu *menu)
         return;
     menu->setProperty("vpWatched", true);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+    // A command's action stands in the menus of several windows, and the
+    // accessibility layer keeps one item for it, made for the first menu
+    // that showed it: when that menu goes, the others would offer an item
+    // without a name. Such items are dropped, to be made anew for the menus
+    // that remain.
+    connect(menu, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            for (QAction *a : std::as_const(m_actions))
+                if (QAccessibleInterface *item = QAccessible::queryAccessibleInterface(a); item && !item->isValid())
+                    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        });
+    });
 }
 
 QMenuBar *CommandRouter::makeMenuBar(QWidget *parent)

@@ -26,8 +26,10 @@ QString pluginFileName(const QString &name)
 
 // Why the file or folder at path may not take part in loading code into
 // this process: someone but its owner can change it, or its owner is
-// another user than this one or root. Empty when it may.
-QString unsafeOwnership(const QString &path, bool folder)
+// another user than this one or root. Empty when it may. With stickyAllowed
+// a sticky folder that others may write (as the temporary folder) may, as no
+// one but its owner can rename away what it holds.
+QString unsafeOwnership(const QString &path, bool folder, bool stickyAllowed = false)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
@@ -36,22 +38,28 @@ QString unsafeOwnership(const QString &path, bool folder)
     if (st.st_uid != ::getuid() && st.st_uid != 0)
         return localizedString(QStringLiteral("PluginRefusedOwner%1").arg(QLatin1String(kind)))
             .replace(QStringLiteral("%@"), path);
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) && !(stickyAllowed && folder && (st.st_mode & S_ISVTX)))
         return localizedString(QStringLiteral("PluginRefusedWritable%1").arg(QLatin1String(kind)))
             .replace(QStringLiteral("%@"), path);
     return {};
 }
 
-// Checks the folders from the one holding path up to top (both included).
+// Checks the folders from the one holding path up to top (both included),
+// then those above top up to the root, where a sticky folder others may
+// write is allowed: whoever can rename a folder on the way can put another
+// plugin in its place between the check and the load.
 QString unsafeFolders(const QString &path, const QString &top)
 {
     QString step = QFileInfo(path).absolutePath();
+    bool aboveTop = false;
     while (true) {
-        const QString why = unsafeOwnership(step, true);
+        const QString why = unsafeOwnership(step, true, aboveTop);
         if (!why.isEmpty())
             return why;
-        if (step == top || step == QLatin1String("/"))
+        if (step == QLatin1String("/"))
             return {};
+        if (step == top)
+            aboveTop = true;
         step = QFileInfo(step).absolutePath();
     }
 }

@@ -1,7 +1,8 @@
 // One instance per user over the session bus: the first start registers the
 // service name without queueing and serves Activate, Open and ActivateAction;
 // a later start calls Open (or Activate, without files) on it with file URIs,
-// bounded by a time-out, and reports whether the first one answered.
+// bounded by a time-out, and reports whether the first one answered; the
+// first one answers at once and opens the files afterwards.
 
 #include "Platform/UI/SingleInstance.h"
 
@@ -38,9 +39,44 @@ public:
     ApplicationBusObject(SingleInstance *owner, Application *app) : QObject(owner), m_owner(owner), m_app(app) {}
 
 public slots:
+    // Each method answers the caller at once and does its work from the
+    // event loop afterwards: an open that asks a question (a damaged file, a
+    // password) must not keep a later start waiting until it gives up and
+    // runs as a program of its own.
     void Activate(const QVariantMap &platformData)
     {
         Q_UNUSED(platformData);
+        QMetaObject::invokeMethod(this, [this] { activate(); }, Qt::QueuedConnection);
+    }
+
+    void Open(const QStringList &uris, const QVariantMap &platformData)
+    {
+        Q_UNUSED(platformData);
+        QStringList paths;
+        for (const QString &u : uris) {
+            const QUrl url(u);
+            if (url.isLocalFile())
+                paths << QFileInfo(url.toLocalFile()).absoluteFilePath();
+        }
+        if (paths.isEmpty())
+            return;
+        QMetaObject::invokeMethod(this, [this, paths] {
+            if (m_app)
+                m_app->openFiles(paths);
+        }, Qt::QueuedConnection);
+    }
+
+    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData)
+    {
+        // The program names no actions of its own: an unknown action only activates.
+        Q_UNUSED(name);
+        Q_UNUSED(parameter);
+        Activate(platformData);
+    }
+
+private:
+    void activate()
+    {
         bool visible = false;
         if (m_app)
             visible = !m_app->orderedWindows().isEmpty();
@@ -55,28 +91,6 @@ public slots:
         emit m_owner->activated();
     }
 
-    void Open(const QStringList &uris, const QVariantMap &platformData)
-    {
-        Q_UNUSED(platformData);
-        QStringList paths;
-        for (const QString &u : uris) {
-            const QUrl url(u);
-            if (url.isLocalFile())
-                paths << QFileInfo(url.toLocalFile()).absoluteFilePath();
-        }
-        if (m_app && !paths.isEmpty())
-            m_app->openFiles(paths);
-    }
-
-    void ActivateAction(const QString &name, const QVariantList &parameter, const QVariantMap &platformData)
-    {
-        // The program names no actions of its own: an unknown action only activates.
-        Q_UNUSED(name);
-        Q_UNUSED(parameter);
-        Activate(platformData);
-    }
-
-private:
     SingleInstance *m_owner;
     QPointer<Application> m_app;
 };

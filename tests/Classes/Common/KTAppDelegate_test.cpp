@@ -3,6 +3,7 @@
 // finish report of a loopback report server, and ends within its bound when
 // the server never answers.
 #include "Classes/Common/KTAppDelegate.h"
+#include "Classes/Common/KTOpenFailureAlert.h"
 #include "Classes/Common/KTAppImagePanels.h"
 #include "Classes/Common/KTAppPanelChecks.h"
 #include "Classes/Common/KTAppSettingWindows.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +49,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -226,6 +230,70 @@ TEST_F(StartUp, AnOutsideFileThatCannotOpenIsExplainedAndTheStartPanelShows)
             << alerts.first().toStdString();
         EXPECT_GT(alerts.first().section(QLatin1Char('|'), 1).size(), 0) << c.what;
         EXPECT_TRUE(controller->openPanelOptionView()->isVisibleInPanel()) << c.what;
+    }
+    KTPanel::setModalRunner({});
+}
+
+// Many files handed over at once that cannot open are told in one alert that
+// lists the first of them and counts the rest; a very long name is elided in
+// its middle, so that no line is wider than the alert.
+TEST_F(StartUp, FilesThatCannotOpenTogetherAreToldInOneAlertWithLongNamesElided)
+{
+    vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
+    QStringList alerts;
+    int widest = 0;
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        alerts << box.text() + QLatin1Char('|') + box.informativeText();
+        const QFontMetrics metrics(box.font());
+        for (const QString &line : (box.text() + QLatin1Char('\n') + box.informativeText()).split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return box.buttons().value(0);
+    });
+    const QString longName = QString(200, QLatin1Char('x')) + QStringLiteral(".vrb29");
+    QString longPath = dir.path();
+    while (longPath.size() < 100000)
+        longPath += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    longPath += QLatin1Char('/') + longName;
+    const struct {
+        const char *what;
+        QStringList files;
+        QString title;
+        int lines;
+    } cases[] = {
+        {"one long path", {longPath}, QString(), 0},
+        {"many", [&] {
+             QStringList files;
+             for (int i = 0; i < 300; ++i)
+                 files << dir.filePath(QStringLiteral("missing-%1.vrb29").arg(i));
+             files << longPath;
+             return files;
+         }(), QStringLiteral("301 個の書類を開けませんでした。"), KTOpenFailureAlert::MaximumListed + 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        widest = 0;
+        RecordingDelegate d;
+        launch(d, c.files);
+        QElapsedTimer waited;
+        waited.start();
+        while (!d.steps.contains(QStringLiteral("*startPanel 0")) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(alerts.size(), 1);
+        const QString title = alerts.first().section(QLatin1Char('|'), 0, 0);
+        const QString message = alerts.first().section(QLatin1Char('|'), 1);
+        if (c.title.isEmpty()) {
+            EXPECT_TRUE(title.startsWith(QStringLiteral("書類“xxx"))) << title.toStdString();
+            EXPECT_TRUE(title.contains(QStringLiteral("…"))) << title.toStdString();
+        } else {
+            EXPECT_EQ(title, c.title);
+            const QStringList lines = message.split(QLatin1Char('\n'));
+            EXPECT_EQ(lines.size(), c.lines);
+            EXPECT_TRUE(lines.first().contains(QStringLiteral("missing-0.vrb29"))) << lines.first().toStdString();
+            EXPECT_EQ(lines.last(), QStringLiteral("ほか 291 件"));
+        }
+        EXPECT_LT(alerts.first().size(), 4000);
+        EXPECT_LE(widest, 480);
     }
     KTPanel::setModalRunner({});
 }

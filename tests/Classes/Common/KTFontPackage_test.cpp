@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 class Delegate : public KTAppDelegate {
@@ -178,6 +182,8 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     error = {};
     EXPECT_FALSE(KTCryptorUtil::installFont(&error));
     EXPECT_EQ(error.domain(), QStringLiteral("KTCryptorErrorDomain"));
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("フォントパッケージ“.font-package-1.0.ktmg”を復号できません。")))
+        << error.localizedDescription().toStdString();
     EXPECT_TRUE(temporaryLeft().isEmpty()) << "a failed installation left its temporary folder";
 
     // A package whose archive leaves its folder.
@@ -185,6 +191,10 @@ TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)
     error = {};
     EXPECT_FALSE(KTCryptorUtil::installFont(&error));
     EXPECT_FALSE(error.isNull());
+    // Said in Japanese, naming the entry.
+    const QString told = error.localizedDescription() + error.localizedFailureReason();
+    EXPECT_TRUE(told.contains(QStringLiteral("展開できません"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("../../escaped.ttf"))) << told.toStdString();
     EXPECT_FALSE(QFile::exists(QDir::tempPath() + QStringLiteral("/escaped.ttf")));
     EXPECT_FALSE(QFile::exists(QDir(KTCryptorUtil::fontIntallDirectory()).filePath(QStringLiteral("escaped.ttf"))));
     EXPECT_TRUE(temporaryLeft().isEmpty());
@@ -250,3 +260,56 @@ TEST_F(FontPackage, TheShippedPackageIsUnpackedAndRegisteredAtLaunch)
     EXPECT_TRUE(KTFontUtil::availableFamilies(false).contains(QStringLiteral("IPAMincho")));
     EXPECT_TRUE(QDir(temporary.path()).entryList({QStringLiteral("font-*")}, QDir::Dirs).isEmpty());
 }
+
+// A start killed while it installed leaves its deciphered package in the
+// runtime folder; the next installation removes such folders of this user
+// that no installation holds, and nothing else: not a folder held by a
+// running installation, another name, a link (nor what it names), nor a
+// folder of another user.
+TEST_F(FontPackage, AnInstallationRemovesTheFoldersAKilledOneLeftAndNothingElse)
+{
+    const QDir runtime(temporary.path());
+    const auto makeFolder = [&](const QString &name) {
+        EXPECT_TRUE(runtime.mkpath(name + QStringLiteral("/Fonts")));
+        QFile f(runtime.filePath(name + QStringLiteral("/Fonts/deciphered.ttf")));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("font bytes");
+    };
+    makeFolder(QStringLiteral("font-Stale1"));
+    makeFolder(QStringLiteral("font-Held22"));
+    makeFolder(QStringLiteral("font-ab"));
+    makeFolder(QStringLiteral("fonts-Other"));
+    const QString elsewhere = work.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    {
+        QFile f(elsewhere + QStringLiteral("/keep.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(elsewhere, runtime.filePath(QStringLiteral("font-Link33"))));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        makeFolder(QStringLiteral("font-Other4"));
+        ASSERT_EQ(::chown(QFile::encodeName(runtime.filePath(QStringLiteral("font-Other4"))).constData(), 54321, 54321), 0);
+    }
+    const int held = ::open(QFile::encodeName(runtime.filePath(QStringLiteral("font-Held22"))).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    vp::Error error;
+    EXPECT_FALSE(KTCryptorUtil::installFont(&error)); // no package: the sweep runs all the same
+    ::close(held);
+    QStringList expected{QStringLiteral("font-Held22"), QStringLiteral("font-Link33"), QStringLiteral("font-ab"),
+                         QStringLiteral("fonts-Other")};
+    if (root)
+        expected << QStringLiteral("font-Other4");
+    expected.sort();
+    QStringList left = runtime.entryList({QStringLiteral("font*")}, QDir::Dirs | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(QFile::exists(elsewhere + QStringLiteral("/keep.txt")));
+    // Once nothing holds it, the next start removes it too.
+    EXPECT_EQ(KTCryptorUtil::removeStaleFontFolders(), 1);
+    EXPECT_FALSE(runtime.exists(QStringLiteral("font-Held22")));
+}
+

@@ -177,7 +177,8 @@ TEST_F(KTDEDocumentTest, OlderFilesOpenAsUntitledDocuments)
     EXPECT_TRUE(upper.file().fileName().isEmpty());
 }
 
-TEST_F(KTDEDocumentTest, ClearingTheChangeCountRemovesUndoActions)
+// A save clears the change count and keeps the undo history.
+TEST_F(KTDEDocumentTest, ClearingTheChangeCountKeepsUndoActions)
 {
     add<KTDERectangle>({});
     endUndoGroup();
@@ -185,7 +186,7 @@ TEST_F(KTDEDocumentTest, ClearingTheChangeCountRemovesUndoActions)
     EXPECT_TRUE(doc->changes().isDocumentEdited());
     doc->changes().updateChangeCount(KTDEDocumentChanges::ChangeCleared);
     EXPECT_FALSE(doc->changes().isDocumentEdited());
-    EXPECT_FALSE(doc->undoManager()->canUndo());
+    EXPECT_TRUE(doc->undoManager()->canUndo());
     EXPECT_EQ(doc->graphicsWithClass<KTDERectangle>().size(), 1);
     EXPECT_EQ(doc->graphicsWithClass<KTDEGroup>().size(), 0);
 }

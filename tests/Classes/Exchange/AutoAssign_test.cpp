@@ -137,4 +137,46 @@ TEST(AutoAssign, TiesTitlesAndSmallFiles)
     EXPECT_TRUE(KTCMAutoAssignCSV::assign({wide}).isEmpty());
 }
 
+
+// Titles people and other programs give the columns are matched before the
+// contents are scored: the readings go to the family and given names, not
+// one of them to the full name.
+TEST(AutoAssign, CommonTitlesAssignTheirItems)
+{
+    const QList<QStringList> records{
+        {u"姓"_qs, u"名"_qs, u"せい"_qs, u"めい"_qs, u"郵便番号"_qs, u"住所1"_qs, u"住所2"_qs, u"電話番号"_qs},
+        {u"山田"_qs, u"太郎"_qs, u"やまだ"_qs, u"たろう"_qs, u"100-0001"_qs, u"東京都千代田区千代田"_qs, u"1-1"_qs,
+         u"03-1234-5678"_qs},
+        {u"佐藤"_qs, u"花子"_qs, u"さとう"_qs, u"はなこ"_qs, u"530-0001"_qs, u"大阪府大阪市北区梅田"_qs, u"2-2"_qs,
+         u"090-1111-2222"_qs}};
+    const KTCSV::Assignment expected{{u"lastName"_qs, {1}},
+                                     {u"firstName"_qs, {2}},
+                                     {u"lastNamePronunciation"_qs, {3}},
+                                     {u"firstNamePronunciation"_qs, {4}},
+                                     {u"homePostCode"_qs, {5}},
+                                     {u"homeAddressLine1"_qs, {6}},
+                                     {u"homeAddressLine2"_qs, {7}},
+                                     {u"homePhoneItems"_qs, {8}}};
+    EXPECT_EQ(KTCMAutoAssignCSV::assign(records), expected);
+
+    // Written other ways: width, kana kind, blanks and brackets do not count;
+    // the item's own title wins over a common one for the same item.
+    const struct {
+        const char16_t *title;
+        const char *key;
+    } cases[] = {{u"セイ", "lastNamePronunciation"}, {u"姓（ふりがな）", "lastNamePronunciation"},
+                 {u"メールアドレス", "homeEMailItems"}, {u"Ｅ－ｍａｉｌ", "homeEMailItems"},
+                 {u"住所１", "homeAddressLine1"}, {u"自宅 住所1", "homeAddressLine1"},
+                 {u"姓（カナ）", "lastNamePronunciation"}, {u"会社名", "organizationName"},
+                 {u"生年月日", "dateOfBirth"}, {u"色", ""}};
+    for (const auto &c : cases) {
+        const KTCSV::Assignment a = KTCSV::assignmentFromTitles({QString::fromUtf16(c.title), u"姓"_qs});
+        EXPECT_EQ(a.key(QList<int>{1}), QString::fromLatin1(c.key)) << QString::fromUtf16(c.title).toStdString();
+    }
+    const KTCSV::Assignment both = KTCSV::assignmentFromTitles({u"せい"_qs, u"姓かな"_qs});
+    EXPECT_EQ(both.value(u"lastNamePronunciation"_qs), QList<int>{2});
+    // One common word alone is not taken for a title record: data may hold it.
+    EXPECT_TRUE(KTCSV::assignmentFromTitles({u"メモ"_qs, u"山田"_qs}).isEmpty());
+}
+
 } // namespace

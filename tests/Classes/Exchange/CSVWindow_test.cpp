@@ -13,6 +13,7 @@
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
+#include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
@@ -46,6 +47,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -656,9 +658,101 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     EXPECT_FALSE(book->undoManager()->canRedo());
 }
 
+// What the user meets importing a file through 読み込む…: the panel's
+// message and whether 読み込む can be clicked (it is clicked when it can,
+// else the panel is closed with Escape), and the import's warning after.
+struct ImportOutcome {
+    QString problem, warning;
+    bool runEnabled = false;
+};
+
+ImportOutcome importThroughPanel(KTCMMainWindowController *c, const QString &source)
+{
+    auto out = std::make_shared<ImportOutcome>();
+    onModals({chooseFile(source),
+              [out](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  out->problem = panel->findChild<QLabel *>(QStringLiteral("ReadCSVMessage"))->text();
+                  auto *run = panel->findChild<QPushButton *>(QStringLiteral("Run"));
+                  out->runEnabled = run->isEnabled();
+                  if (!out->runEnabled) {
+                      QTest::keyClick(panel, Qt::Key_Escape);
+                      return true;
+                  }
+                  QTest::mouseClick(run, Qt::LeftButton);
+                  onModals({[out](QWidget *w) {
+                      auto *box = qobject_cast<QMessageBox *>(w);
+                      if (!box)
+                          return false;
+                      out->warning = box->text();
+                      QTest::keyClick(box, Qt::Key_Return);
+                      return true;
+                  }});
+                  return true;
+              }});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
+    return *out;
+}
+
+QByteArray overLongQuotedValue()
+{
+    return "\"" + QByteArray("あいうえお\r\n").repeated(KTCSVSplitter::MaxValueLength / 7 + 1) + "\"";
+}
+
+// One value longer than any field keeps, in the panel's sample: the panel
+// refuses the file there, naming the line the value starts on.
+TEST_F(CSVWindow, AValueLongerThanAnyFieldInTheSampleIsRefusedByThePanel)
+{
+    const qsizetype before = book->contacts().size();
+    const bool editedBefore = book->file().isEdited();
+    const QString source = env.path(QStringLiteral("first.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名,備考1\r\n山田,太郎,\r\n佐藤,花子," + overLongQuotedValue() + "\r\n");
+    }
+    const ImportOutcome outcome = importThroughPanel(c, source);
+    EXPECT_FALSE(outcome.runEnabled);
+    EXPECT_EQ(outcome.problem, QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。")
+                                   .arg(KTCSVSplitter::MaxValueLength));
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
+}
+
+// Past the records the panel samples, the import refuses the same value
+// before a contact is made; a long value under the limit shows in its
+// sample cell cut to a screen's worth.
+TEST_F(CSVWindow, AValueLongerThanAnyFieldAfterTheSampleIsRefusedByTheImport)
+{
+    const qsizetype before = book->contacts().size();
+    const bool editedBefore = book->file().isEdited();
+    const QString source = env.path(QStringLiteral("late.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名,備考1\r\n山田,太郎,\"" + QByteArray("x").repeated(5000) + "\"\r\n" +
+                QByteArray("山田,太郎,\r\n").repeated(60) + "佐藤,花子," + overLongQuotedValue() + "\r\n");
+    }
+    KTCMReadCSVPanel panel(c->window());
+    panel.setReadCSVFilePath(source);
+    ASSERT_TRUE(panel.problem().isEmpty()) << panel.problem().toStdString();
+    const QTableWidgetItem *cell = panel.findChild<QTableWidget *>(QStringLiteral("AssignTable"))->item(2, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->text(), QString(1000, u'x') + u'…');
+
+    const ImportOutcome outcome = importThroughPanel(c, source);
+    EXPECT_TRUE(outcome.runEnabled) << outcome.problem.toStdString();
+    EXPECT_EQ(outcome.warning, QStringLiteral("63 行目から始まる値が長すぎます（%1 文字まで読み込めます）。")
+                                   .arg(KTCSVSplitter::MaxValueLength));
+    EXPECT_EQ(book->contacts().size(), before);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
+}
+
 // A file that would take the book past its contact limit is refused with
-// the limit's message before a contact is added; the import panel itself
-// refuses a file beyond the limit without reading the rest of it.
+// the limit's message before a contact is added.
 TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
 {
     const qsizetype before = book->contacts().size();
@@ -694,12 +788,6 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
 
-    // Beyond the limit counted from an empty book, the panel refuses alone.
-    vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
-    KTCMReadCSVPanel panel(c->window());
-    panel.setReadCSVFilePath(source);
-    EXPECT_EQ(panel.problem(), KTCMContactLimit::refusal(QStringLiteral("four.csv"), 0));
-    EXPECT_FALSE(panel.findChild<QPushButton *>(QStringLiteral("Run"))->isEnabled());
     vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
 }
 

@@ -2,6 +2,7 @@
 // generated books in UTF-8 and Shift_JIS, the forms of other writers, and
 // documents that must be refused.
 #include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Util/KTDateUtil.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
@@ -168,7 +169,7 @@ TEST(ContactXMLRoundTrip, GeneratedBooksComeBackFieldByField)
             }
             EXPECT_EQ(contacts[i]->dateOfBirth().isValid(), read[i]->dateOfBirth().isValid());
             if (contacts[i]->dateOfBirth().isValid()) {
-                EXPECT_EQ(contacts[i]->dateOfBirth().toLocalTime().date(), read[i]->dateOfBirth().toLocalTime().date());
+                EXPECT_EQ(KTDateUtil::dayOf(contacts[i]->dateOfBirth()), KTDateUtil::dayOf(read[i]->dateOfBirth()));
             }
         }
     }
@@ -295,6 +296,28 @@ TEST(ContactXMLReader, HostileDocumentsAreRefused)
         EXPECT_TRUE(b.read(bytes, &message).isEmpty()) << bytes.left(60).toStdString();
         EXPECT_FALSE(message.isEmpty()) << bytes.left(60).toStdString();
         EXPECT_TRUE(b.context.fetch(u"ContactXMLItem"_qs).isEmpty()) << "a refused document adds nothing";
+    }
+}
+
+// A document the reader cannot take says so in Japanese with its line: a NUL
+// (for which the stream reader's own text names nothing) and a cut end.
+TEST(ContactXMLReader, AnUnreadableDocumentNamesItsLineInJapanese)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    } cases[] = {
+        {"a NUL", QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\0</ContactXMLItem>\n</ContactXML>\n", 84),
+         QStringLiteral("XML として読めない内容が 3 行目")},
+        {"a cut end", QByteArray("<?xml version=\"1.0\"?>\n<ContactXML>\n<ContactXMLItem>\n"), QStringLiteral("途中で終わっています")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        XmlBook b;
+        QString message;
+        EXPECT_TRUE(b.read(c.bytes, &message).isEmpty());
+        EXPECT_TRUE(message.contains(c.expected)) << message.toStdString();
     }
 }
 

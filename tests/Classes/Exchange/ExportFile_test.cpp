@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace {
@@ -189,6 +193,41 @@ TEST_F(ExportFile, AFailedExportKeepsTheOldFile)
     EXPECT_EQ(message, nowhere.message());
 }
 
+// A full disk is told as such, and a link another user put in a sticky folder
+// everyone may write is not followed: the file it names keeps its bytes.
+// Both need root (a small file system; a link of another owner).
+TEST_F(ExportFile, AFullDiskAndAnotherUsersLinkAreToldAndNothingIsWritten)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const QString small = path(u"small"_qs);
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        KTExportFile file(small + u"/book.csv"_qs, vp::Encoding::UTF8);
+        bool written = true;
+        for (int i = 0; i < 40000 && written; ++i)
+            written = file.write(u"山田,太郎\r\n"_qs);
+        EXPECT_FALSE(written && file.commit());
+        EXPECT_EQ(file.message(), u"「book.csv」に書き出せません: ディスクに空きがありません。"_qs);
+    }
+    EXPECT_TRUE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ::umount(QFile::encodeName(small).constData());
+
+    const QString open = path(u"open"_qs), own = path(u"own.txt"_qs), link = path(u"open/book.csv"_qs);
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    ASSERT_TRUE(vp::FileIO::writeAtomically(own, "own bytes"));
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    KTExportFile planted(link, vp::Encoding::UTF8);
+    EXPECT_FALSE(planted.write(u"a\r\n"_qs) && planted.commit());
+    EXPECT_EQ(planted.message(),
+              u"“book.csv”は他のユーザーが置いたリンクです。安全のため、このリンクの先には書き出しません。"_qs);
+    EXPECT_EQ(fileBytes(own), QByteArray("own bytes"));
+}
+
 // The program's own full CSV export, read back into an empty book, gives
 // every contact again with every field as it was written.
 TEST_F(ExportFile, TheFullCSVExportImportsBackFieldByField)
@@ -234,9 +273,9 @@ TEST_F(ExportFile, TheFullCSVExportImportsBackFieldByField)
     }
 }
 
-// Files read piece by piece have no size cap; only a file held whole (an
-// encoding that cannot be cut at line ends, or a line that never ends) is
-// refused past the read cap, with the program's message.
+// Files read piece by piece (UTF-16 too) have no size cap; only a file held
+// whole (an encoding that cannot be cut at line ends) is refused past the read cap,
+// with the program's message, and a line that never ends, naming it.
 TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
 {
     struct CapGuard {
@@ -251,11 +290,12 @@ TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
         const char *name;
         vp::Encoding encoding;
         QString text;
-        bool read;
+        QString refusal; // empty: read
     } cases[] = {
-        {"lines.csv", vp::Encoding::UTF8, text, true},
-        {"whole.csv", vp::Encoding::Unicode, text, false},
-        {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), false},
+        {"lines.csv", vp::Encoding::UTF8, text, {}},
+        {"utf16.csv", vp::Encoding::Unicode, text, {}},
+        {"whole.csv", vp::Encoding::ISO2022JP, text, u"「whole.csv」は大きすぎて読み込めません。"_qs},
+        {"endless.csv", vp::Encoding::UTF8, QString(100000, u'x'), u"「endless.csv」の 1 行目が長すぎて読み込めません。"_qs},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,13 +310,8 @@ TEST_F(ExportFile, OnlyFilesHeldWholeAreCapped)
         in.setPieceBytes(4096);
         const KTCSVImportResult result =
             in.importFromCSVFile(file, c.encoding, KTCSV::assignmentFromTitles({u"姓"_qs, u"名"_qs}));
-        if (c.read) {
-            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
-            EXPECT_EQ(result.contacts.size(), 20000);
-        } else {
-            EXPECT_EQ(result.error, u"「%1」は大きすぎて読み込めません。"_qs.arg(QString::fromLatin1(c.name)));
-            EXPECT_TRUE(result.contacts.isEmpty());
-        }
+        EXPECT_EQ(result.error, c.refusal);
+        EXPECT_EQ(result.contacts.size(), c.refusal.isEmpty() ? 20000 : 0);
     }
 }
 

@@ -43,6 +43,7 @@
 
 #include <malloc.h>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -267,8 +268,9 @@ TEST(IncrementalSplit, EveryCutGivesTheRecordsOfTheWholeText)
 }
 
 // A file read in pieces of a few bytes (cut after line ends, inside quoted
-// fields too) gives the contacts of the whole decoded text, in Shift_JIS and
-// in UTF-8 with a byte-order mark.
+// fields too) gives the contacts of the whole decoded text, in Shift_JIS, in
+// UTF-8 with a byte-order mark and in UTF-16 of either order, with a mark or
+// without.
 TEST_F(ImportBounds, AFileReadInSmallPiecesImportsAsTheWholeText)
 {
     const QString text = u"姓,名,自宅住所1\r\n新井,一郎,\"東京都\r\n千代田区\"\r\n木村,\"二\"\"郎\",\r\n\r\n佐藤,花子,大阪府\r\n"_qs;
@@ -291,6 +293,10 @@ TEST_F(ImportBounds, AFileReadInSmallPiecesImportsAsTheWholeText)
     } files[] = {
         {vp::Encoding::ShiftJIS, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS)},
         {vp::Encoding::Automatic, QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+        {vp::Encoding::Automatic, vp::TextEncoding::encode(text, vp::Encoding::Unicode)},
+        {vp::Encoding::UTF16LittleEndian, vp::TextEncoding::encode(text, vp::Encoding::UTF16LittleEndian)},
+        {vp::Encoding::UTF16BigEndian, vp::TextEncoding::encode(text, vp::Encoding::UTF16BigEndian)},
+        {vp::Encoding::Unicode, QByteArray("\xFF\xFE") + vp::TextEncoding::encode(text, vp::Encoding::UTF16LittleEndian)},
     };
     for (const auto &file : files) {
         const QString path = writeFile(QStringLiteral("in.csv"), file.bytes);
@@ -486,6 +492,192 @@ TEST_F(ImportBounds, AnAutomaticEncodingReadsTheFileWithBoundedMemory)
     if (!memoryIsMeasurable || !reset || before < 0)
         GTEST_SKIP() << "the peak memory of the process cannot be measured here";
     EXPECT_LT(peakResidentKB() - before, 24 * 1024) << "kB more at the peak";
+}
+
+// One value longer than any field keeps, in each reader: the file is
+// refused with a message naming the line the value starts on, nothing is
+// made, and the value is not held whole. A value at the limit still reads.
+TEST_F(ImportBounds, AValueLongerThanAnyFieldRefusesTheFileNamingItsLine)
+{
+    const qsizetype csvCap = KTCSVSplitter::MaxValueLength;
+    const QByteArray csvHead = "姓,名,備考1\r\n山田,太郎,\r\n";
+    // A note folded over many lines, written as a card's other lines are.
+    const auto card = [](qsizetype noteLength) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" +
+               QByteArray("x").repeated(noteLength).replace(QByteArray("x").repeated(70), QByteArray("x").repeated(70) + "\r\n ") +
+               "\r\nEND:VCARD\r\n";
+    };
+    const auto xml = [](qsizetype textLength) {
+        return xmlHead + "<ContactXMLItem><PersonName><PersonNameItem>\n<LastName>" +
+               QByteArray("山田\n").repeated(textLength / 3) + QByteArray("x").repeated(textLength % 3) +
+               "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n" + xmlTail;
+    };
+    enum Reader { CSV, VCard, XML };
+    const struct {
+        const char *what;
+        Reader reader;
+        QByteArray bytes;
+        QString refusal; // empty: read
+    } cases[] = {
+        {"a quoted CSV value over many lines", CSV,
+         csvHead + "佐藤,花子,\"" + QByteArray("あいう\r\n").repeated(csvCap / 5 + 1) + "\"\r\n",
+         QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(csvCap)},
+        {"an unquoted CSV value", CSV, csvHead + "佐藤,花子," + QByteArray("a").repeated(csvCap + 1) + "\r\n",
+         QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(csvCap)},
+        {"a CSV value at the limit", CSV, csvHead + "佐藤,花子,\"" + QByteArray("a").repeated(csvCap) + "\"\r\n", {}},
+        {"a folded vCard note", VCard, card(KTVCardParser::MaxValueLength),
+         QStringLiteral("vCard の読み込みに失敗しました（4 行目）: 値が長すぎます（%1 文字まで読み込めます）")
+             .arg(KTVCardParser::MaxValueLength)},
+        {"a vCard note under the limit", VCard, card(KTVCardParser::MaxValueLength - 100), {}},
+        {"an XML text", XML, xml(KTContactXML::MaxTextLength + 1), QStringLiteral("4 行目の値が長すぎます。")},
+        {"an XML text at the limit", XML, xml(KTContactXML::MaxTextLength), {}},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("long.") + (c.reader == CSV ? u"csv"_qs : c.reader == VCard ? u"vcf"_qs : u"xml"_qs), c.bytes);
+        for (qint64 piece : {qint64(4096), KTCMCSVFiles::DefaultPieceBytes}) {
+            KTCSVImportResult result;
+            if (c.reader == CSV) {
+                KTCSV csv = converter();
+                csv.setPieceBytes(piece);
+                KTCSV::Assignment assignment = names();
+                assignment.insert(QStringLiteral("appendixInf1"), {3});
+                result = csv.importFromCSVFile(path, vp::Encoding::UTF8, assignment);
+            } else if (c.reader == VCard) {
+                KTVCardImport::Options options;
+                options.pieceBytes = piece;
+                result = KTVCardImport::importFile(&context, path, vp::Encoding::UTF8, options);
+            } else {
+                KTContactXML reader;
+                reader.setManagedObjectContext(&context);
+                result = reader.importFromContactXMLFile(path, {}, piece);
+            }
+            EXPECT_EQ(result.error, c.refusal) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(contactCount(), c.refusal.isEmpty() ? (c.reader == CSV ? 2 : 1) : 0) << c.what;
+            context.rollback();
+        }
+    }
+}
+
+// The window's worker reads with the same bounds: a value longer than any
+// field is refused naming its line before a record goes on, and an
+// allocation failure while records go on is refused as such, not thrown.
+TEST_F(ImportBounds, TheWorkersReadKeepsTheBoundsAndRefusesRunningOutOfMemory)
+{
+    const qsizetype cap = KTCSVSplitter::MaxValueLength;
+    const QByteArray head = "姓,名,備考1\r\n山田,太郎,\r\n";
+    const QString tooLong = QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(cap);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool failAllocation;
+        QString refusal; // empty: read
+        qint64 records;  // handed on
+    } cases[] = {
+        {"a quoted value over many lines", head + "佐藤,花子,\"" + QByteArray("あいう\r\n").repeated(cap / 5 + 1) + "\"\r\n",
+         false, tooLong, 0},
+        {"an unquoted value", head + "佐藤,花子," + QByteArray("a").repeated(cap + 1) + "\r\n", false, tooLong, 0},
+        {"a value at the limit", head + "佐藤,花子,\"" + QByteArray("a").repeated(cap) + "\"\r\n", false, {}, 2},
+        {"an allocation failing on the second record", head + "佐藤,花子,\r\n", true,
+         KTCMCSVFiles::outOfMemory(QStringLiteral("worker.csv")), 1},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("worker.csv"), c.bytes);
+        for (qint64 piece : {qint64(4096), KTCMCSVFiles::DefaultPieceBytes}) {
+            qint64 records = 0;
+            const KTCSV::RecordRead read = KTCSV::readRecordsOfFile(
+                path, vp::Encoding::UTF8, u',', true, 100, 0, [](qint64) {},
+                [&](QStringList &) {
+                    if (c.failAllocation && records == 1)
+                        throw std::bad_alloc();
+                    ++records;
+                    return true;
+                },
+                nullptr, piece);
+            EXPECT_EQ(read.error, c.refusal) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(records, c.records) << c.what << ", pieces of " << piece;
+        }
+    }
+}
+
+// A binary value (a picture) may be as long as the picture cap in base64,
+// not longer; a card's lines together may be twice that, not more.
+TEST(VCardBounds, PicturesAndCardsAreBoundedAsTheyAreGathered)
+{
+    const qsizetype cap = KTVCardParser::MaxBinaryValueLength;
+    const auto photo = [](qsizetype length) {
+        return u"PHOTO;ENCODING=b;TYPE=JPEG:"_qs + QString(length - 27, u'A') + u"\r\n"_qs;
+    };
+    const QString head = u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\n"_qs;
+    const struct {
+        const char *what;
+        QString text;
+        QString error; // empty: read
+    } cases[] = {
+        {"a picture at the cap", head + photo(cap) + u"END:VCARD\r\n"_qs, {}},
+        {"a picture over the cap", head + photo(cap + 1) + u"END:VCARD\r\n"_qs,
+         u"vCard の読み込みに失敗しました（4 行目）: 値が長すぎます（%1 文字まで読み込めます）"_qs.arg(cap)},
+        {"two pictures at the cap and a name", head + photo(cap).repeated(2) + u"END:VCARD\r\n"_qs,
+         u"vCard の読み込みに失敗しました（5 行目）: 連絡先の項目が大きすぎます"_qs},
+    };
+    for (const auto &c : cases) {
+        qsizetype cards = 0;
+        KTVCardParser::Incremental parser([&](KTVCard &) { return ++cards > 0; });
+        for (qsizetype at = 0; at < c.text.size(); at += 1 << 20)
+            if (!parser.feed(QStringView(c.text).mid(at, 1 << 20)))
+                break;
+        if (!parser.failed())
+            parser.finish();
+        EXPECT_EQ(parser.failed() ? parser.error().localizedDescription() : QString(), c.error) << c.what;
+        EXPECT_EQ(cards, c.error.isEmpty() ? 1 : 0) << c.what;
+    }
+}
+
+// A line without a line end longer than the caller's bound is refused
+// naming it, wherever the blocks are cut, and before more of it is read;
+// lines of lone CRs are lines too when the caller cuts after CR.
+TEST_F(ImportBounds, ALineLongerThanItsBoundIsRefusedNamingIt)
+{
+    const qint64 bound = 100;
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        char cutAfter;
+        QString refusal; // empty: read
+        vp::Encoding encoding = vp::Encoding::UTF8;
+    } cases[] = {
+        {"the third line too long", "a\r\nb\n" + QByteArray("c").repeated(bound + 1) + "\n", '\n',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"the last line too long, without an end", "a\nb\n" + QByteArray("c").repeated(bound + 1), '\n',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"lines at the bound", QByteArray(QByteArray("c").repeated(bound - 1) + "\n").repeated(5), '\n', {}},
+        {"lone CRs cut after CR", QByteArray(QByteArray("c").repeated(bound - 1) + "\r").repeated(5), '\r', {}},
+        {"lone CRs counted as lines", "a\rb\r" + QByteArray("c").repeated(bound + 1) + "\r", '\r',
+         QStringLiteral("「line.txt」の 3 行目が長すぎて読み込めません。")},
+        {"UTF-16 lines at the bound", vp::TextEncoding::encode(QString(QString(bound / 2 - 1, u'山') + u'\n').repeated(5),
+                                                               vp::Encoding::UTF16LittleEndian),
+         '\n', {}, vp::Encoding::UTF16LittleEndian},
+        {"a UTF-16 line too long", vp::TextEncoding::encode(u"a\n"_qs + QString(bound / 2 + 1, u'\u0a0a'),
+                                                            vp::Encoding::UTF16BigEndian),
+         '\n', QStringLiteral("「line.txt」の 2 行目が長すぎて読み込めません。"), vp::Encoding::UTF16BigEndian},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("line.txt"), c.bytes);
+        for (qint64 piece : {1, 7, 64, 4096}) {
+            QString message, text;
+            const bool read = KTCMCSVFiles::readTextPieces(
+                path, c.encoding,
+                [&](QStringView p) {
+                    text += p;
+                    return true;
+                },
+                nullptr, &message, piece, c.cutAfter, bound);
+            EXPECT_EQ(read, c.refusal.isEmpty()) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(message, c.refusal) << c.what << ", pieces of " << piece;
+            if (read) {
+                EXPECT_EQ(vp::TextEncoding::encode(text, c.encoding), c.bytes) << c.what << ", pieces of " << piece;
+            }
+        }
+    }
 }
 
 // The sets of an old book become tags placed in one pass: the same sidebar

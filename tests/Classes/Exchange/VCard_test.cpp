@@ -2,6 +2,7 @@
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTVCardParser.h"
 #include "Classes/Exchange/KTBase64.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "PhoneItem.h"
 #include "Platform/Foundation/TextEncoding.h"
@@ -136,7 +137,7 @@ TEST(VCardConverter, GeneratedContactsSurviveTheRoundTrip)
         }
         EXPECT_EQ(a->dateOfBirth().isValid(), b->dateOfBirth().isValid());
         if (a->dateOfBirth().isValid()) {
-            EXPECT_EQ(a->dateOfBirth().toLocalTime().date(), b->dateOfBirth().toLocalTime().date());
+            EXPECT_EQ(KTDateUtil::dayOf(a->dateOfBirth()), KTDateUtil::dayOf(b->dateOfBirth()));
         }
         EXPECT_NE(a->uniqueID(), b->uniqueID()) << "a card read back is a new contact";
     }

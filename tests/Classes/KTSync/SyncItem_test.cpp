@@ -249,6 +249,9 @@ TEST_F(KTSyncItemTest, PostCodesAndDepartmentsEqualInSubstanceAreNotRewritten)
     ASSERT_TRUE(item->syncTargetItem(book.store()));
     EXPECT_EQ(contact->homePostCode(), u8("１００－０００５"));
     EXPECT_EQ(contact->departmentLine1(), u8("えいぎょうぶ"));
+    // Neither side counts a field it receives: nothing differs but the form.
+    EXPECT_EQ(item->syncResult()->changes().receivedCount(KTSyncResultChanges::Side::Own), 0);
+    EXPECT_EQ(item->syncResult()->changes().receivedCount(KTSyncResultChanges::Side::Contacts), 0);
 }
 
 TEST_F(KTSyncItemTest, ConfirmationRowsAndNames)

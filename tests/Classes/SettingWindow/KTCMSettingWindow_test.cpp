@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QMenu>
 #include <QContextMenuEvent>
@@ -185,6 +186,11 @@ TEST_F(SettingWindow, MissingRootsAreFilledAndTheInitialTabIsApplied)
     d.setString(QStringLiteral("etc"), QStringLiteral("KTInitialSettingTab"));
     KTCMSettingWindowController *settings = open();
     EXPECT_EQ(settings->currentTab(), QStringLiteral("etc"));
+    // A window on the accessibility bus, named by its title.
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(settings->window());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->role(), QAccessible::Window);
+    EXPECT_FALSE(shown->text(QAccessible::Name).isEmpty());
     EXPECT_TRUE(settings->toolbar()->findChild<QAction *>(QStringLiteral("etc"))->isChecked());
     EXPECT_EQ(d.arrayForKey(QStringLiteral("KTSenders")).size(), 10);
     EXPECT_EQ(d.integerForKey(QStringLiteral("KTDefaultSender")), 0);

@@ -51,22 +51,22 @@ Printed answer(std::vector<const char *> args)
 
 TEST(CommandLineUsage, UsageNamesEveryFormOptionsAndStatuses)
 {
-    EXPECT_EQ(vp::usageText(kTool), "Usage: tool IN OUT [--level N]\n"
-                                     "  or:  tool --list\n"
+    EXPECT_EQ(vp::usageText(kTool), "使い方: tool IN OUT [--level N]\n"
+                                     "  または: tool --list\n"
                                      "Copies IN to OUT.\n"
                                      "\n"
-                                     "Options:\n"
+                                     "オプション:\n"
                                      "  --level N  how hard to try\n"
-                                     "  --help     show this help and exit\n"
-                                     "  --version  show the program's version and exit\n"
+                                     "  --help     この説明を表示して終了する\n"
+                                     "  --version  プログラムの版を表示して終了する\n"
                                      "\n"
-                                     "Exit status:\n"
+                                     "終了ステータス:\n"
                                      "  0  done;  2  wrong arguments\n");
     // A program without options or statuses of its own still lists the two.
     const std::string bare = vp::usageText({"bare", "", "Does one thing."});
-    EXPECT_EQ(bare.substr(0, bare.find('\n')), "Usage: bare");
+    EXPECT_EQ(bare.substr(0, bare.find('\n')), "使い方: bare");
     EXPECT_NE(bare.find("  --version"), std::string::npos);
-    EXPECT_EQ(bare.find("Exit status"), std::string::npos);
+    EXPECT_EQ(bare.find("終了ステータス"), std::string::npos);
 }
 
 TEST(CommandLineUsage, HelpAndVersionAnswerOnStandardOutputBeforeTheEndOfOptions)

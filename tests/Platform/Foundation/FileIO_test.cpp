@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,6 +195,123 @@ TEST(FileIO, OnlyPlainFilesAreCopiedAndNothingIsFollowed)
     EXPECT_EQ(FileIO::readWhole(target).bytes, QByteArray("elsewhere bytes"));
     // The same file rewritten is another file to the identity.
     EXPECT_NE(FileIO::ownPlainFile(plain), found);
+}
+
+// A FIFO, a device or a folder is never read (nor waited on), and with links
+// not followed a link at the name is not read either.
+TEST(FileIO, OnlyRegularFilesAreReadAndNoOpenWaits)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("file"), fifo = dir.filePath("fifo"), link = dir.filePath("link");
+    ASSERT_TRUE(FileIO::writeAtomically(file, "bytes"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(file, link));
+    const struct {
+        QString path;
+        FileIO::Links links;
+        FileIO::ReadStatus status;
+    } cases[] = {
+        {fifo, FileIO::Links::Follow, FileIO::ReadStatus::NotAFile},
+        {fifo, FileIO::Links::NotFollowed, FileIO::ReadStatus::NotAFile},
+        {dir.path(), FileIO::Links::Follow, FileIO::ReadStatus::NotAFile},
+        {QStringLiteral("/dev/zero"), FileIO::Links::Follow, FileIO::ReadStatus::NotAFile},
+        {link, FileIO::Links::NotFollowed, FileIO::ReadStatus::NotAFile},
+        {link, FileIO::Links::Follow, FileIO::ReadStatus::Ok},
+        {file, FileIO::Links::NotFollowed, FileIO::ReadStatus::Ok},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FileIO::ReadResult r = FileIO::readWhole(c.path, -1, c.links);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.bytes, c.status == FileIO::ReadStatus::Ok ? QByteArray("bytes") : QByteArray());
+    }
+    EXPECT_EQ(FileIO::readProblem(FileIO::readWhole(fifo)), QStringLiteral("is not a regular file"));
+}
+
+// A link at the name of a file that is written whole is replaced by the new
+// file; the file it named keeps its bytes. Both writers do so.
+TEST(FileIO, AWriteReplacesALinkAtItsNameAndNeverWritesThroughIt)
+{
+    QTemporaryDir dir, elsewhere;
+    const QString target = elsewhere.filePath("the user's file");
+    ASSERT_TRUE(FileIO::writeAtomically(target, "keep me"));
+    for (FileIO::RenameExisting existing : {FileIO::RenameExisting::Replace, FileIO::RenameExisting::Keep}) {
+        const QString link = dir.filePath("cache.json");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        QString problem;
+        const bool wrote = FileIO::writeAtomically(link, "new", &problem, existing);
+        EXPECT_EQ(wrote, existing == FileIO::RenameExisting::Replace) << problem.toStdString();
+        if (wrote) {
+            EXPECT_FALSE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(FileIO::readWhole(link).bytes, QByteArray("new"));
+        }
+        EXPECT_EQ(FileIO::readWhole(target).bytes, QByteArray("keep me"));
+        EXPECT_TRUE(FileIO::leftoversBeside(link).isEmpty());
+    }
+}
+
+// A link at a name the user gave is followed as the kernel's rule for links
+// would: not when it lies in a sticky folder everyone may write and belongs
+// to neither the folder's owner nor this user. Needs root to give the link
+// and the folder other owners.
+TEST(FileIO, AUserNamedOutputFollowsALinkOnlyWhereTheKernelWould)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "links and folders of other owners need root";
+    QTemporaryDir dir, elsewhere;
+    const QString target = elsewhere.filePath("target.csv");
+    const QString open = dir.filePath("open"), closed = dir.filePath("closed");
+    ASSERT_TRUE(QDir().mkdir(open) && QDir().mkdir(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    const uid_t other = 54321, folderOwner = 54322;
+    const struct {
+        const char *what;
+        QString folder;
+        uid_t folderUid, linkUid;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky open folder", open, 0, other, false},
+        {"another user's link in a sticky open folder of a third user", open, folderOwner, other, false},
+        {"the folder owner's link in a sticky open folder", open, folderOwner, folderOwner, true},
+        {"one's own link in a sticky open folder", open, folderOwner, 0, true},
+        {"another user's link in a closed folder", closed, 0, other, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString link = c.folder + QStringLiteral("/out.csv");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(target, link));
+        ASSERT_EQ(::chown(QFile::encodeName(c.folder).constData(), c.folderUid, 0), 0);
+        ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), c.linkUid, 0), 0);
+        QString problem;
+        const QString to = FileIO::outputTarget(link, &problem);
+        if (c.followed) {
+            EXPECT_EQ(to, target);
+        } else {
+            EXPECT_TRUE(to.isEmpty());
+            EXPECT_EQ(problem, QStringLiteral("“out.csv”は他のユーザーが置いたリンクです。安全のため、このリンクの先には書き出しません。"));
+        }
+    }
+    EXPECT_EQ(FileIO::outputTarget(dir.filePath("plain.csv")), dir.filePath("plain.csv"));
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A full disk is told as such and leaves nothing behind.
+// Needs a small file system of its own (root mounts one).
+TEST(FileIO, AFullDiskIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString mount = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkdir(mount));
+    if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const QByteArray big(256 * 1024, 'x');
+    QString problem;
+    EXPECT_FALSE(FileIO::writeAtomically(mount + QStringLiteral("/whole"), big, &problem));
+    EXPECT_EQ(problem, QStringLiteral("ディスクに空きがありません。"));
+    EXPECT_TRUE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    ::umount(QFile::encodeName(mount).constData());
 }
 
 } // namespace

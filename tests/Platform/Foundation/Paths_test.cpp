@@ -163,3 +163,56 @@ TEST(Paths, PrivateTemporaryFoldersArePrivateAndRemoved)
     EnvGuard gone("XDG_RUNTIME_DIR", "/no/such/runtime");
     EXPECT_EQ(Paths::runtimeDirectory(), QDir::tempPath());
 }
+
+// The kit's folders in an installed layout (<prefix>/libexec/VarnoPellik for
+// the helpers, <prefix>/share/VarnoPellik for their data, the main program in
+// <prefix>/bin) and in the build tree's, where everything lies in one folder.
+TEST(Paths, KitFoldersFollowTheInstalledOrTheBuildLayout)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("usr"));
+    auto program = [](const QString &path, bool executable) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        f.setPermissions(executable ? QFileDevice::ReadOwner | QFileDevice::ExeOwner : QFileDevice::ReadOwner);
+    };
+    program(prefix + QStringLiteral("/libexec/VarnoPellik/KVMTAgent"), true);
+    program(prefix + QStringLiteral("/libexec/VarnoPellik/KVMTView"), false);
+    program(prefix + QStringLiteral("/bin/VarnoPellik"), true);
+    program(prefix + QStringLiteral("/bin/KVMTUpdate"), true);
+
+    {
+        EnvGuard kit("VARNO_KIT_DIR", prefix + QStringLiteral("/libexec/VarnoPellik"));
+        EXPECT_EQ(Paths::kitProgramDirectory(), prefix + QStringLiteral("/libexec/VarnoPellik"));
+        EXPECT_EQ(Paths::kitDataDirectory(), prefix + QStringLiteral("/share/VarnoPellik"));
+        const struct {
+            const char *name;
+            QString found;
+        } cases[] = {
+            {"KVMTAgent", prefix + QStringLiteral("/libexec/VarnoPellik/KVMTAgent")},
+            {"VarnoPellik", prefix + QStringLiteral("/bin/VarnoPellik")}, // the main program
+            {"KVMTUpdate", prefix + QStringLiteral("/bin/KVMTUpdate")},   // not in the kit folder
+            {"KVMTView", QString()},                                      // not executable
+            {"KVMTHtmlView", QString()},                                  // nowhere
+            {"../bin/VarnoPellik", QString()},                            // a path, not a name
+            {"", QString()},
+        };
+        for (const auto &c : cases)
+            EXPECT_EQ(Paths::kitProgramPath(QString::fromUtf8(c.name)), c.found) << c.name;
+    }
+    {
+        // A kit folder of the build tree's kind holds its programs and data alike.
+        EnvGuard kit("VARNO_KIT_DIR", prefix + QStringLiteral("/bin"));
+        EXPECT_EQ(Paths::kitDataDirectory(), prefix + QStringLiteral("/bin"));
+        EXPECT_EQ(Paths::kitProgramPath(QStringLiteral("VarnoPellik")), prefix + QStringLiteral("/bin/VarnoPellik"));
+        EXPECT_TRUE(Paths::kitProgramPath(QStringLiteral("KVMTAgent")).isNull());
+    }
+    {
+        // Unset, the test program's own folder (a build tree) is the kit folder.
+        EnvGuard kit("VARNO_KIT_DIR", QString());
+        EXPECT_EQ(Paths::kitProgramDirectory(), QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2));
+        EXPECT_EQ(Paths::kitDataDirectory(), Paths::kitProgramDirectory());
+    }
+}

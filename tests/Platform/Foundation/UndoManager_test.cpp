@@ -69,6 +69,26 @@ TEST_F(UndoManagerTest, RegistrationsOfOneEventLoopTurnFormOneGroup)
     EXPECT_FALSE(undo.canRedo());
 }
 
+// The newest group of the undo stack keeps the serial it had while open, so
+// that an editor can tell whether its step is still the newest one.
+TEST_F(UndoManagerTest, TheNewestGroupKeepsItsSerial)
+{
+    int a = 0;
+    EXPECT_EQ(undo.newestUndoGroupSerial(), 0u);
+    set(a, 1);
+    const quint64 first = undo.openGroupSerial();
+    EXPECT_NE(first, 0u);
+    endEvent();
+    EXPECT_EQ(undo.newestUndoGroupSerial(), first);
+    set(a, 2);
+    const quint64 second = undo.openGroupSerial();
+    endEvent();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(undo.newestUndoGroupSerial(), second);
+    undo.undo();
+    EXPECT_EQ(undo.newestUndoGroupSerial(), first) << "the undone group left the undo stack";
+}
+
 TEST_F(UndoManagerTest, UndoClosesTheOpenEventGroupFirst)
 {
     int a = 0;

@@ -1,11 +1,13 @@
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -266,6 +268,38 @@ TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndKeptWhileTheDomainStartsFrom
     g_warnings.clear();
     EXPECT_TRUE(UserDefaults("jp.example.list").persistentDomainForName("jp.example.list").isEmpty());
     EXPECT_FALSE(g_warnings.isEmpty());
+}
+
+// A FIFO at the settings' name neither holds the read nor is written into, and
+// a link there is never followed: each goes aside as a damaged file, and the
+// file a link names keeps its bytes.
+TEST_F(UserDefaultsTest, AFifoOrALinkAtTheFileIsMovedAsideAndNeverFollowed)
+{
+    QTemporaryDir elsewhere;
+    const QString own = elsewhere.filePath("own.plist");
+    ASSERT_TRUE(PropertyList::writeFile(own, QVariantMap{{"x", qint64(7)}}, PropertyList::Format::Binary));
+    const QByteArray ownBytes = FileIO::readWhole(own).bytes;
+    for (const char *what : {"fifo", "link"}) {
+        SCOPED_TRACE(what);
+        UserDefaults::resetStandardUserDefaults();
+        QFile::remove(file("VarnoPellik"));
+        QFile::remove(file("VarnoPellik") + ".damaged");
+        if (QByteArray(what) == "fifo")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(file("VarnoPellik")).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(own, file("VarnoPellik")));
+        g_warnings.clear();
+        UserDefaults &d = UserDefaults::standard();
+        d.registerDefaults({{"x", qint64(1)}});
+        EXPECT_EQ(d.integerForKey("x"), 1);
+        ASSERT_FALSE(g_warnings.isEmpty());
+        EXPECT_TRUE(g_warnings.first().contains("moved")) << g_warnings.first().toStdString();
+        EXPECT_TRUE(QFileInfo(file("VarnoPellik") + ".damaged").isSymLink() == (QByteArray(what) == "link"));
+        d.setInteger(5, "x");
+        EXPECT_EQ(fileContents("VarnoPellik"), (QVariantMap{{"x", qint64(5)}}));
+        EXPECT_FALSE(QFileInfo(file("VarnoPellik")).isSymLink());
+        EXPECT_EQ(FileIO::readWhole(own).bytes, ownBytes);
+    }
 }
 
 TEST_F(UserDefaultsTest, ValuesThatAreNotPropertyListsAreRefused)

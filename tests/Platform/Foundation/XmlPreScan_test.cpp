@@ -1,7 +1,8 @@
 // The attribute count pass that every XML reader of outside data runs first:
 // counts per start tag, quoted values, the parts of a document that hold no
 // attributes, both encodings, and the property-list reader refusing an
-// element with a hundred thousand attributes (its reader took a minute).
+// element with a hundred thousand attributes (its reader took a minute);
+// and the bound on each piece of text or markup, with the line it starts on.
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/XmlPreScan.h"
 
@@ -77,4 +78,37 @@ TEST(XmlPreScan, PropertyListsWithAnElementOfVeryManyAttributesAreRefused)
     const auto read = vp::PropertyList::read(list);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().code(), vp::PropertyListReadCorruptError) << read.error().localizedDescription().toStdString();
+}
+
+// Each run of text and each tag, comment, section or declaration is bounded
+// on its own, wherever the text is cut, and the long one's line is told.
+TEST(XmlPreScan, EachPieceOfTextOrMarkupIsBounded)
+{
+    const qsizetype bound = 10;
+    const struct {
+        const char *what;
+        QString xml;
+        qsizetype line; // 0: within the bound
+    } cases[] = {
+        {"pieces at the bound", u"<r a='1'>\n012345678<!--234-->x</r>"_qs, 0},
+        {"a text run", u"<r>\n\n01234567890</r>"_qs, 1},
+        {"a text run after a line", u"<r>x</r>\n<r>01234567890</r>"_qs, 2},
+        {"a tag", u"<r>\n<e a='12345'/></r>"_qs, 2},
+        {"a comment", u"<r>\n\n<!-- 12345 --></r>"_qs, 3},
+        {"a CDATA section", u"<r><![CDATA[x]]></r>"_qs, 1},
+    };
+    for (const auto &c : cases) {
+        for (qsizetype cut = 0; cut <= c.xml.size(); ++cut) {
+            vp::xml::AttributeScan scan(vp::xml::MaxAttributesPerElement, bound);
+            const bool stopped = scan.feed(QStringView(c.xml).left(cut)) || scan.feed(QStringView(c.xml).mid(cut));
+            EXPECT_EQ(stopped, c.line > 0) << c.what << " cut at " << cut;
+            EXPECT_EQ(scan.tooLong(), c.line > 0) << c.what << " cut at " << cut;
+            EXPECT_FALSE(scan.tooMany()) << c.what;
+            if (c.line > 0) {
+                EXPECT_EQ(scan.pieceLine(), c.line) << c.what << " cut at " << cut;
+            }
+        }
+    }
+    // Without a bound nothing is too long.
+    EXPECT_FALSE(vp::xml::AttributeScan().feed(QString(100000, u'x')));
 }

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString notoSansCjk = QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
@@ -212,6 +214,47 @@ TEST_F(FontNameLanguageCacheTest, ADamagedOrForeignCacheFileIsIgnoredAndWrittenA
         EXPECT_EQ(cache.languages(faces), expected);
         EXPECT_EQ(cache.read.size(), faces.size()); // nothing of the damaged file was believed
         // Written again: the next run reads only the cache.
+        CountingCache next(cacheFile);
+        EXPECT_EQ(next.languages(faces), expected);
+        EXPECT_TRUE(next.read.isEmpty());
+    }
+}
+
+// A FIFO or a link put at the cache's name is neither waited on nor followed:
+// it goes aside as a damaged file, the file a link names is left as it was,
+// and the cache is written anew as a file of its own.
+TEST_F(FontNameLanguageCacheTest, AFifoOrALinkAtTheCacheNameGoesAsideAndIsNeverWrittenThrough)
+{
+    const QList<vp::FontFace> faces{
+        makeFont(QStringLiteral("Japanese.ttf"), QStringLiteral("VarnoSpecialJa"), {QStringLiteral("ja:特別")})};
+    const QList<QStringList> expected = truth(faces);
+    const QString elsewhere = QFileInfo(cacheFile).absolutePath() + QStringLiteral("/the user's own file");
+    const QByteArray ownBytes("not the cache");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(cacheFile).absolutePath()));
+    for (const char *what : {"fifo", "link"}) {
+        SCOPED_TRACE(what);
+        QFile::remove(cacheFile);
+        QFile::remove(cacheFile + QStringLiteral(".damaged"));
+        if (QByteArray(what) == "fifo") {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(cacheFile).constData(), 0600), 0);
+        } else {
+            QFile own(elsewhere);
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            own.write(ownBytes);
+            own.close();
+            ASSERT_TRUE(QFile::link(elsewhere, cacheFile));
+        }
+        CountingCache cache(cacheFile);
+        EXPECT_EQ(cache.languages(faces), expected);
+        EXPECT_EQ(cache.read.size(), faces.size());
+        EXPECT_TRUE(QFileInfo(cacheFile).isFile());
+        EXPECT_FALSE(QFileInfo(cacheFile).isSymLink());
+        EXPECT_TRUE(QFileInfo(cacheFile + QStringLiteral(".damaged")).exists()
+                    || QFileInfo(cacheFile + QStringLiteral(".damaged")).isSymLink());
+        QFile own(elsewhere);
+        if (own.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(own.readAll(), ownBytes);
+        }
         CountingCache next(cacheFile);
         EXPECT_EQ(next.languages(faces), expected);
         EXPECT_TRUE(next.read.isEmpty());

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QGuiApplication *app()
@@ -135,6 +139,59 @@ TEST_F(PrintOperationTest, AFailedPageLeavesNoFileAndKeepsTheOldOne)
     EXPECT_EQ(f.readAll(), QByteArray("old"));
     EXPECT_FALSE(op.runToPdf(dir.filePath(QStringLiteral("missing/dir/x.pdf")), &error));
     EXPECT_FALSE(error.localizedDescription().isEmpty());
+}
+
+// A PDF named through a link another user put in a sticky folder everyone
+// may write is refused and the file it names kept; the user's own link there
+// is followed and stays a link; a full disk says so. Needs root (a link of
+// another owner, a small file system).
+TEST_F(PrintOperationTest, APdfFollowsALinkOnlyWhereTheKernelWouldAndAFullDiskSaysSo)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    TextPages pages;
+    vp::PrintOperation op(pages, vp::PrintInfo());
+    const QString open = dir.filePath(QStringLiteral("open")), own = dir.filePath(QStringLiteral("own.pdf"));
+    const QString link = open + QStringLiteral("/out.pdf");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("own");
+    }
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    vp::Error error;
+    EXPECT_FALSE(op.runToPdf(link, &error));
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("他のユーザーが置いたリンク")))
+        << error.localizedDescription().toStdString();
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("own"));
+    kept.close();
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 0, 0), 0);
+    EXPECT_TRUE(op.runToPdf(link, &error)) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.read(5).startsWith("%PDF"));
+
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        QFile filler(small + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) == 4096) {
+        }
+    }
+    error = {};
+    EXPECT_FALSE(op.runToPdf(small + QStringLiteral("/full.pdf"), &error));
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("ディスクに空きがありません。")))
+        << error.localizedDescription().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(small + QStringLiteral("/full.pdf")));
+    ::umount(QFile::encodeName(small).constData());
 }
 
 TEST_F(PrintOperationTest, NothingToPrintIsAnError)

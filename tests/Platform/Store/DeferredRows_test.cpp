@@ -8,6 +8,8 @@
 #include "GraphSnapshot.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/StoreErrors.h"
+#include "Platform/Store/StoreReadGate.h"
 #include "StoreFiles.h"
 #include "StoreTestSupport.h"
 
@@ -15,9 +17,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
+#include <new>
+#include <thread>
 
 using namespace vp;
 
@@ -193,7 +200,6 @@ TEST_F(DeferredRows, SavesAndUndoBeforeTheReadWriteWhatAWholeReadWrites)
                 undo.endUndoGrouping();
                 Error error;
                 EXPECT_TRUE(c->save(&error)) << error.localizedDescription().toStdString();
-                EXPECT_FALSE(c->hasDeferredObjects());
                 c->setUndoManager(nullptr);
             }
             auto reopened = open({}, copy);
@@ -273,15 +279,22 @@ TEST_F(DeferredRows, RowsReadOnAWorkerMakeTheGraphOfAWholeRead)
     auto whole = open({});
     // Read through, or needed before the worker is done: either way the
     // graph is the whole read's, and the handler runs once.
-    for (const bool neededSooner : {false, true}) {
-        SCOPED_TRACE(neededSooner ? "needed sooner" : "read through");
+    enum Sooner { Nothing, Looked, Needed };
+    for (const Sooner sooner : {Nothing, Looked, Needed}) {
+        SCOPED_TRACE(sooner == Nothing ? "read through" : sooner == Looked ? "looked at sooner" : "needed whole sooner");
         auto c = open(deferring());
         int handled = 0;
         c->setDeferredLoadHandler([&handled] { ++handled; });
         ASSERT_TRUE(c->loadDeferredObjectsInBackground());
         EXPECT_TRUE(c->isLoadingDeferredObjectsInBackground());
         EXPECT_FALSE(c->loadDeferredObjectsInBackground());
-        if (neededSooner) {
+        if (sooner == Looked) {
+            // A look sees what is in, and neither waits nor reads.
+            EXPECT_TRUE(person(*c, 3)->toMany(QStringLiteral("phones")).isEmpty());
+            EXPECT_TRUE(c->isLoadingDeferredObjectsInBackground());
+        } else if (sooner == Needed) {
+            ASSERT_TRUE(c->waitForBackgroundRows());
+            EXPECT_FALSE(c->isLoadingDeferredObjectsInBackground());
             EXPECT_EQ(shown(person(*c, 3)->toMany(QStringLiteral("phones")), "number"),
                       shown(person(*whole, 3)->toMany(QStringLiteral("phones")), "number"));
         }
@@ -400,4 +413,236 @@ TEST_F(DeferredRows, AContextClosedWhileItsWorkerWaitsForALockedFileStopsTheRead
     sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(lock);
     EXPECT_EQ(graphSnapshot(*open(deferring())), graphSnapshot(*open({})));
+}
+
+namespace {
+
+// A person with so many phones that a worker's read of them passes the
+// gate several times.
+void writeManyPhones(const QString &path, int phones)
+{
+    auto c = newContext();
+    ASSERT_TRUE(c->addStore(StoreType::SQLite, path));
+    ManagedObject *person = insert(*c, "Person", "name", QStringLiteral("person 0"));
+    for (int n = 0; n < phones; ++n)
+        insert(*c, "Phone", "number", QStringLiteral("03-%1").arg(n))->setToOne(QStringLiteral("owner"), person);
+    ASSERT_TRUE(c->save());
+}
+
+// The gate as the program has it once a test is done with it.
+struct GateReset {
+    GateReset() { StoreReadGate::reset(); }
+    ~GateReset() { StoreReadGate::reset(); }
+};
+
+} // namespace
+
+TEST_F(DeferredRows, AWorkerHeldAtTheGateLeavesTheContextsThreadFree)
+{
+    EventLoop loop;
+    GateReset gate;
+    auto whole = open({});
+    StoreReadGate::close();
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    StoreReadGate::waitUntilHeld();
+    // While the worker is held: a timer fires, looks see what is in.
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    while (!fired)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+    EXPECT_EQ(person(*c, 3)->countOfMany(QStringLiteral("phones")), 0);
+    EXPECT_FALSE(c->backgroundRowsAreRead());
+    EXPECT_TRUE(c->isLoadingDeferredObjectsInBackground());
+    StoreReadGate::open();
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+}
+
+TEST_F(DeferredRows, AContextClosedWhileItsWorkerReadsStopsTheReadWhereItIs)
+{
+    EventLoop loop;
+    GateReset gate;
+    const QString many = dir.filePath("many.sqlite");
+    writeManyPhones(many, 5000);
+    // Read through, the worker passes the gate at its start and every 1,024 rows.
+    {
+        auto c = open(deferring(), many);
+        StoreReadGate::close();
+        StoreReadGate::open();
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+        EXPECT_EQ(loop.untilLoaded(*c), 1);
+        EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 5000);
+        EXPECT_GT(StoreReadGate::passes(), 4);
+    }
+    StoreReadGate::reset();
+    // Closed while held at its start: the read ends there.
+    StoreReadGate::close();
+    auto c = open(deferring(), many);
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    StoreReadGate::waitUntilHeld();
+    c.reset();
+    EXPECT_EQ(StoreReadGate::passes(), 1);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(DeferredRows, ReadsStillRunningAsTheApplicationGoesStopAndAreReadWhenNeeded)
+{
+    GateReset gate;
+    const QString many = dir.filePath("many.sqlite");
+    writeManyPhones(many, 5000);
+    auto c = open(deferring(), many);
+    {
+        EventLoop loop;
+        StoreReadGate::close();
+        ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+        StoreReadGate::waitUntilHeld();
+    }
+    // The application went without waiting for the whole read.
+    EXPECT_EQ(StoreReadGate::passes(), 1);
+    StoreReadGate::reset();
+    EXPECT_TRUE(c->loadDeferredObjects());
+    EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 5000);
+}
+
+TEST_F(DeferredRows, AnExceptionOnTheWorkerComesBackAsTheStoresError)
+{
+    EventLoop loop;
+    GateReset gate;
+    StoreReadGate::setPassHook([] { throw std::bad_alloc(); });
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    Error error;
+    EXPECT_FALSE(c->loadDeferredObjects(&error));
+    EXPECT_EQ(error.code(), StoreError::PersistentStoreOperation);
+    EXPECT_TRUE(error.localizedDescription().contains(path())) << error.localizedDescription().toStdString();
+    EXPECT_FALSE(c->save());
+}
+
+TEST_F(DeferredRows, TheRowsAreTakenInAtTheLoopsTopLevelOutsideHolds)
+{
+    EventLoop loop;
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    // Rows that come while a modal loop runs wait for its end.
+    bool inDuringModal = true;
+    QEventLoop outer;
+    QTimer::singleShot(0, [&] {
+        QEventLoop modal;
+        c->whenBackgroundRowsRead([&] {
+            // Turns of the modal loop after the word came.
+            QTimer::singleShot(0, &modal, [&] {
+                inDuringModal = !c->isLoadingDeferredObjectsInBackground();
+                modal.quit();
+            });
+        });
+        modal.exec();
+        // Back at the top level: the rows come in.
+        while (c->isLoadingDeferredObjectsInBackground())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        outer.quit();
+    });
+    outer.exec();
+    EXPECT_FALSE(inDuringModal);
+    EXPECT_FALSE(c->hasDeferredObjects());
+
+    // Nor under a hold that turns the loop.
+    auto held = open(deferring());
+    ASSERT_TRUE(held->loadDeferredObjectsInBackground());
+    {
+        const ManagedObjectContext::DeferredLoadHold hold(held.get());
+        bool read = false;
+        held->whenBackgroundRowsRead([&read] { read = true; });
+        while (!read)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(held->isLoadingDeferredObjectsInBackground());
+    }
+    EXPECT_EQ(loop.untilLoaded(*held), 1);
+    EXPECT_FALSE(held->hasDeferredObjects());
+}
+
+TEST_F(DeferredRows, ASaveWhileAWorkerReadsWritesTheChangeWithoutReadingTheRest)
+{
+    EventLoop loop;
+    auto c = open(deferring());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground({QStringLiteral("Phone")}));
+    person(*c, 1)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+    ASSERT_TRUE(c->save());
+    // The worker's rows are in; the jobs and cards nobody changed are not.
+    EXPECT_FALSE(c->isLoadingDeferredObjectsInBackground());
+    EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
+    EXPECT_TRUE(c->hasDeferredObjects());
+    QCoreApplication::processEvents();
+    c.reset();
+    auto reread = open({});
+    EXPECT_EQ(reread->fetch(QStringLiteral("Person"), *Predicate::fromFormat(QStringLiteral("name == 'renamed'"))).size(), 1);
+    EXPECT_EQ(reread->fetch(QStringLiteral("Job")).size(), 12);
+}
+
+TEST_F(DeferredRows, EveryWayToReadDeferredRowsChecksItsThread)
+{
+    using Entry = std::function<void(DeferredRows &, ManagedObjectContext &)>;
+    const struct {
+        const char *what;
+        Entry entry;
+    } entries[] = {
+        {"a fetch", [](DeferredRows &, ManagedObjectContext &c) { c.fetch(QStringLiteral("Phone")); }},
+        {"a relationship followed",
+         [](DeferredRows &t, ManagedObjectContext &c) { t.person(c, 3)->toMany(QStringLiteral("phones")); }},
+        {"a whole read", [](DeferredRows &, ManagedObjectContext &c) { c.loadDeferredObjects(); }},
+        {"a worker's rows waited for", [](DeferredRows &, ManagedObjectContext &c) { c.waitForBackgroundRows(); }},
+        {"an insertion", [](DeferredRows &, ManagedObjectContext &c) { c.insertNewObject(QStringLiteral("Phone")); }},
+    };
+    for (const auto &entry : entries) {
+        SCOPED_TRACE(entry.what);
+        auto c = open(deferring());
+        std::vector<const ManagedObjectContext *> reported;
+        ManagedObjectContext::setWrongThreadHandler(
+            [&reported](const ManagedObjectContext &context) { reported.push_back(&context); });
+        std::thread other([&] { entry.entry(*this, *c); });
+        other.join();
+        ManagedObjectContext::setWrongThreadHandler({});
+        ASSERT_FALSE(reported.empty());
+        EXPECT_EQ(reported.front(), c.get());
+        // On its own thread: nothing to report.
+        reported.clear();
+        ManagedObjectContext::setWrongThreadHandler(
+            [&reported](const ManagedObjectContext &context) { reported.push_back(&context); });
+        entry.entry(*this, *c);
+        ManagedObjectContext::setWrongThreadHandler({});
+        EXPECT_TRUE(reported.empty());
+    }
+}
+
+TEST_F(DeferredRows, AFileChangedByAnotherProgramSinceTheOpenIsNotMixedIn)
+{
+    EventLoop loop;
+    // Read here or on a worker: the rows of another version are refused
+    // with the store's error, and the context keeps what it read.
+    for (const bool onWorker : {false, true}) {
+        SCOPED_TRACE(onWorker ? "on a worker" : "here");
+        auto c = open(deferring());
+        rawSql(path(), onWorker ? "UPDATE Phone SET number = 'changed on a worker' WHERE _pk = (SELECT MIN(_pk) FROM Phone)"
+                                : "UPDATE Phone SET number = 'changed' WHERE _pk = (SELECT MIN(_pk) FROM Phone)");
+        if (onWorker) {
+            ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+            EXPECT_EQ(loop.untilLoaded(*c), 1);
+        }
+        Error error;
+        EXPECT_FALSE(c->loadDeferredObjects(&error));
+        EXPECT_FALSE(error.isNull());
+        EXPECT_TRUE(c->fetch(QStringLiteral("Phone")).isEmpty());
+        EXPECT_FALSE(c->save());
+    }
+    // The context's own save is no other version.
+    auto c = open(deferring());
+    person(*c, 1)->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+    ASSERT_TRUE(c->save());
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    EXPECT_TRUE(c->loadDeferredObjects());
+    EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
 }

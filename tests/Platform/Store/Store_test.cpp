@@ -221,7 +221,11 @@ TEST_P(StoreRoundTrip, BadFilesGiveClearErrorsAndStayUntouched)
         EXPECT_FALSE(ctx) << f.what;
         EXPECT_EQ(error.domain(), QString::fromLatin1(CocoaErrorDomain)) << f.what;
         EXPECT_EQ(error.code(), FileReadCorruptFileError) << f.what;
-        EXPECT_FALSE(error.localizedDescription().isEmpty());
+        // Told in Japanese, naming the file, whichever reader found the damage.
+        if (error.code() == FileReadCorruptFileError) {
+            EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("壊れている"))) << f.what;
+            EXPECT_TRUE(error.localizedFailureReason().contains(QFileInfo(path()).fileName())) << f.what;
+        }
         EXPECT_FALSE(PersistentStore::metadataForStoreAtPath(path()).ok()) << f.what;
         EXPECT_EQ(fileHash(path()), before) << f.what;
     }
@@ -505,7 +509,8 @@ TEST(SQLiteStore, LeavesNoJournalBesideTheFileAndRefusesLockedFiles)
     Error error;
     EXPECT_FALSE(ctx->save(&error));
     EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);
-    EXPECT_TRUE(error.localizedDescription().contains("in use")) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("ほかのプログラムが使用中です")))
+        << error.localizedDescription().toStdString();
     auto reader = newContext();
     EXPECT_FALSE(reader->addStore(StoreType::SQLite, path, options, &error));
     EXPECT_EQ(error.code(), StoreError::PersistentStoreTimeout);

@@ -4,6 +4,7 @@
 #include "Platform/UI/Document.h"
 #include "Platform/UI/WindowController.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -150,5 +151,32 @@ TEST(Commands, MenusAndShortcutsAreValidatedBeforeUse)
     QTest::keyClick(f.plain, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f.log.size(), 1);
     EXPECT_FALSE(save->isEnabled());
+    router.setMenuBarFactory({});
+}
+
+// A command's action in the menus of two windows keeps its accessible name
+// in the one left open when the other window goes.
+TEST(Commands, ASharedMenuItemKeepsItsAccessibleNameWhenAnotherWindowGoes)
+{
+    CommandRouter &router = CommandRouter::shared();
+    QAction *close = router.action(QStringLiteral("performClose:"), QStringLiteral("閉じる"));
+    router.setMenuBarFactory([&](QMenuBar *bar) { bar->addMenu(QStringLiteral("ファイル"))->addAction(close); });
+    auto nameInMenu = [](QMenu *menu) {
+        QAccessibleInterface *m = QAccessible::queryAccessibleInterface(menu);
+        QAccessibleInterface *item = m ? m->child(0) : nullptr;
+        return item && item->isValid() ? item->text(QAccessible::Name) : QString();
+    };
+    auto *first = new QMainWindow;
+    router.installMenuBar(first);
+    QMainWindow second;
+    router.installMenuBar(&second);
+    QMenu *firstMenu = first->menuBar()->findChild<QMenu *>();
+    QMenu *secondMenu = second.menuBar()->findChild<QMenu *>();
+    ASSERT_TRUE(firstMenu && secondMenu);
+    EXPECT_EQ(nameInMenu(firstMenu), QStringLiteral("閉じる"));
+    EXPECT_EQ(nameInMenu(secondMenu), QStringLiteral("閉じる"));
+    delete first;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nameInMenu(secondMenu), QStringLiteral("閉じる"));
     router.setMenuBarFactory({});
 }

@@ -19,6 +19,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kCollage = QString::fromLatin1(kKTCollagePluginName);
@@ -89,6 +92,44 @@ TEST(PluginLoader, AMissingBrokenOrForeignFileAnswersNullWithAReason)
         EXPECT_FALSE(reason.isEmpty());
         // Asked again, it fails again the same way (and does not crash).
         EXPECT_EQ(vp::plugin<KTCollagePlugin>(kCollage), nullptr);
+    }
+    EXPECT_FALSE(mapsLibrary("libopencv_core"));
+}
+
+// Every folder above the named one counts too, up to the root: one that others
+// may write and that is not sticky (or is another user's) lets them put another
+// plugin in place between the check and the load, so the plugin is refused.
+// A sticky folder of root's, as the temporary folder every other test's
+// plugin folder lies in, is allowed.
+TEST(PluginLoader, APluginFolderInsideAFolderOthersMayChangeIsRefused)
+{
+    const struct {
+        const char *what;
+        unsigned mode;
+        bool otherOwner;
+    } cases[] = {
+        {"a folder everyone may write", 0777, false},
+        {"a folder its group may write", 0775, false},
+        {"a sticky folder of another user", 01777, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && ::geteuid() != 0)
+            continue;
+        QTemporaryDir top;
+        const QString outer = top.filePath(QStringLiteral("outer")), named = outer + QStringLiteral("/plugins");
+        ASSERT_TRUE(QDir().mkpath(named));
+        ASSERT_TRUE(copyAs(kBuiltPlugins + QStringLiteral("/libVarnoCollagePlugin.so"),
+                           named + QStringLiteral("/libVarnoCollagePlugin.so")));
+        ASSERT_EQ(::chmod(QFile::encodeName(outer).constData(), c.mode), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(outer).constData(), 54321, 54321), 0);
+        }
+        PluginPath path(named);
+        QString reason;
+        EXPECT_EQ(vp::plugin<KTCollagePlugin>(kCollage, &reason), nullptr);
+        EXPECT_TRUE(reason.contains(outer)) << reason.toStdString();
+        ::chmod(QFile::encodeName(outer).constData(), 0700);
     }
     EXPECT_FALSE(mapsLibrary("libopencv_core"));
 }

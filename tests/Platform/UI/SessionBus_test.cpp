@@ -100,6 +100,67 @@ TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
 
 namespace {
 
+// An open that asks a question: it runs a modal loop of its own until told
+// the question was answered.
+struct AskingRecorder : vp::ApplicationDelegate {
+    QList<QStringList> opened;
+    std::atomic<bool> *answered = nullptr;
+    void openFiles(const QStringList &paths) override
+    {
+        opened << paths;
+        while (!*answered)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+} // namespace
+
+// The first instance answers a hand-off at once, also when the files it is
+// handed ask a question: the later start ends instead of waiting out its
+// time-out and running as a second program.
+TEST(SingleInstance, AHandOffIsAnsweredBeforeTheFilesAreOpened)
+{
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    QDBusConnection first = QDBusConnection::connectToBus(bus.address(), QStringLiteral("asking-first"));
+    QDBusConnection second = QDBusConnection::connectToBus(bus.address(), QStringLiteral("asking-second"));
+    struct Closer {
+        ~Closer()
+        {
+            QDBusConnection::disconnectFromBus(QStringLiteral("asking-first"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("asking-second"));
+        }
+    } closer;
+    ASSERT_TRUE(first.isConnected());
+    ASSERT_TRUE(second.isConnected());
+    vp::Application *app = vp::Application::instance();
+    std::atomic<bool> callerDone{false};
+    AskingRecorder recorder;
+    recorder.answered = &callerDone;
+    app->setDelegate(&recorder);
+    app->finishLaunching();
+    vp::SingleInstance primary(service, QStringLiteral("asking-first"));
+    vp::SingleInstance later(service, QStringLiteral("asking-second"));
+    ASSERT_TRUE(primary.registerPrimary(app));
+
+    // The question stays up until the later start has its answer (or gave up).
+    std::atomic<bool> handed{false};
+    std::thread caller([&] {
+        handed = later.handOff({QStringLiteral("/tmp/trunc.vrd29")}, 3000);
+        callerDone = true;
+    });
+    while (!callerDone || recorder.opened.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    caller.join();
+    EXPECT_TRUE(handed) << "the later start would run as a second program";
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QStringList{QStringLiteral("/tmp/trunc.vrd29")});
+    app->setDelegate(nullptr);
+}
+
+namespace {
+
 // A notification server that records what it was sent.
 class FakeNotificationServer : public QObject {
     Q_OBJECT

@@ -214,7 +214,7 @@ TEST(AddressBookFixture, ToolTakesHelpAndRefusesUnknownOptions)
         const ToolRun r = makeAddressbook(c.args, dir.path());
         const std::string what = c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(r.exitCode, c.exitCode) << what;
-        EXPECT_TRUE((QString::fromLatin1(c.inOutput) == QLatin1String("out") ? r.out : r.err).contains(QLatin1String("Usage:"))) << what;
+        EXPECT_TRUE((QString::fromLatin1(c.inOutput) == QLatin1String("out") ? r.out : r.err).contains(QStringLiteral("使い方:"))) << what;
         // No file is made by a refused or help run: not "--help", not the named book.
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) << what;
     }

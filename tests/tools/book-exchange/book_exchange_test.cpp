@@ -6,10 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,11 +26,33 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun run(const QStringList &args)
+// Under AddressSanitizer the shadow memory alone passes any address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSpaceIsLimitable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSpaceIsLimitable = false;
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+#else
+constexpr bool addressSpaceIsLimitable = true;
+#endif
+
+// timeZone: the tool's TZ (empty: this process's); addressSpace: the tool's
+// address-space limit in bytes (0: none).
+ToolRun run(const QStringList &args, const QString &timeZone = QString(), qint64 addressSpace = 0)
 {
     QProcess p;
+    if (addressSpace > 0)
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{rlim_t(addressSpace), rlim_t(addressSpace)};
+            setrlimit(RLIMIT_AS, &limit);
+        });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!timeZone.isEmpty())
+        env.insert(QStringLiteral("TZ"), timeZone);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VP_BOOK_EXCHANGE), args);
     p.waitForFinished(120000);
@@ -66,8 +96,164 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
     EXPECT_FALSE(refused.err.isEmpty());
 }
 
+// A CSV file with the titles people commonly give its columns imports as the
+// window's import panel assigns them, and the tool names the column it does
+// not read.
+TEST(BookExchangeTool, CommonTitlesImportAsThePanelAssignsThem)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  tsv = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名,せい,めい,郵便番号,住所1,住所2,電話番号,色\n"
+                               "山田,太郎,やまだ,たろう,100-0001,東京都千代田区千代田,1-1,03-1234-5678,赤\n"
+                               "佐藤,花子,さとう,はなこ,530-0001,大阪府大阪市北区梅田,2-2,06-1111-2222,青\n")
+                    .toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(in.out.trimmed(), QStringLiteral("2"));
+    EXPECT_TRUE(in.err.contains(QStringLiteral("9 列目「色」"))) << in.err.toStdString();
+    EXPECT_FALSE(in.err.contains(QStringLiteral("せい"))) << in.err.toStdString();
+    const ToolRun out = run({QStringLiteral("export"), book, tsv, QStringLiteral("--format"), QStringLiteral("tsv"),
+                             QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    QFile f(tsv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    const QStringList titles = lines.at(0).split(u'\t');
+    QString yamada;
+    for (const QString &line : lines)
+        if (line.startsWith(QStringLiteral("\"山田\"")))
+            yamada = line;
+    const QStringList values = yamada.split(u'\t');
+    ASSERT_EQ(values.size(), titles.size());
+    const auto valueOf = [&](const char16_t *title) {
+        return values.value(titles.indexOf(u'"' + QString::fromUtf16(title) + u'"'));
+    };
+    EXPECT_EQ(valueOf(u"姓かな"), QStringLiteral("\"やまだ\""));
+    EXPECT_EQ(valueOf(u"名かな"), QStringLiteral("\"たろう\""));
+    EXPECT_EQ(valueOf(u"自宅〒"), QStringLiteral("\"100-0001\""));
+    EXPECT_EQ(valueOf(u"自宅住所1"), QStringLiteral("\"東京都千代田区千代田\""));
+    EXPECT_EQ(valueOf(u"自宅住所2"), QStringLiteral("\"1-1\""));
+    EXPECT_TRUE(valueOf(u"自宅電話").contains(QStringLiteral("03-1234-5678"))) << valueOf(u"自宅電話").toStdString();
+}
+
+// A birthday is a day without a time: a book made in Japan exports the same
+// days under any time zone, as CSV, vCard and XML.
+TEST(BookExchangeTool, BirthdaysExportAsTheSameDayUnderEveryTimeZone)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名,誕生日,連名,連名誕生日\n山田,太郎,2013/04/28,花子,2000.01.01\n").toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book}, QStringLiteral("Asia/Tokyo"));
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    const struct {
+        const char *format, *extension;
+        QStringList days;
+    } formats[] = {{"csv", "csv", {QStringLiteral("2013/04/28"), QStringLiteral("2000.01.01")}},
+                   {"vcard30", "vcf", {QStringLiteral("BDAY:2013-04-28")}},
+                   {"xml", "xml", {QStringLiteral("2013-04-28"), QStringLiteral("2000-01-01")}}};
+    for (const char *zone : {"Asia/Tokyo", "UTC", "America/Los_Angeles"}) {
+        for (const auto &f : formats) {
+            const QString out = dir.filePath(QStringLiteral("out-%1.%2").arg(QString::fromLatin1(zone).replace(u'/', u'-'),
+                                                                         QString::fromLatin1(f.extension)));
+            const ToolRun r = run({QStringLiteral("export"), book, out, QStringLiteral("--format"),
+                                   QString::fromLatin1(f.format), QStringLiteral("--encoding"), QStringLiteral("UTF-8")},
+                                  QString::fromLatin1(zone));
+            ASSERT_EQ(r.exitCode, 0) << zone << " " << f.format << ": " << r.err.toStdString();
+            QFile file(out);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QString &day : f.days)
+                EXPECT_TRUE(text.contains(day)) << zone << " " << f.format << ": " << day.toStdString();
+        }
+    }
+}
+
 // A book whose table carries a REPLACE conflict clause of its own (a save
 // replaced the other contacts) is refused as damaged and left as it was.
+// A book another program holds locked is refused at once, in Japanese, saying
+// it is in use, and no export file is made.
+TEST(BookExchangeTool, ABookInUseByAnotherProgramIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  out = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,太郎\r\n");
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const ToolRun refused = run({QStringLiteral("export"), book, out});
+    sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("ファイル“Book.vrb29”は、ほかのプログラムが使用中です。")))
+        << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// An export onto a full disk says so, and one through a link another user put
+// in a sticky folder everyone may write is refused, the file it names left
+// as it was. Needs root (a small file system; a link of another owner).
+TEST(BookExchangeTool, AnExportOntoAFullDiskOrThroughAnotherUsersLinkIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray rows("姓,名\r\n");
+        for (int i = 0; i < 2000; ++i)
+            rows += "山田,太郎" + QByteArray::number(i) + "\r\n";
+        f.write(rows);
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+
+    const QString open = dir.filePath(QStringLiteral("open")), own = dir.filePath(QStringLiteral("own.txt"));
+    const QString link = open + QStringLiteral("/out.csv");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("own bytes");
+    }
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    const ToolRun planted = run({QStringLiteral("export"), book, link});
+    EXPECT_EQ(planted.exitCode, 1);
+    EXPECT_TRUE(planted.err.contains(QStringLiteral("他のユーザーが置いたリンク"))) << planted.err.toStdString();
+    QFile kept(own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("own bytes"));
+
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const ToolRun full = run({QStringLiteral("export"), book, small + QStringLiteral("/out.csv")});
+    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains(QStringLiteral("ディスクに空きがありません。"))) << full.err.toStdString();
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST(BookExchangeTool, ABookWithTableClausesOfItsOwnIsRefusedAndLeftAlone)
 {
     QTemporaryDir dir;
@@ -289,6 +475,64 @@ TEST(BookExchangeTool, GreetingHistoryOfAnXMLFileGoesIntoTheBookAndOutAgain)
         EXPECT_EQ(status.captured(1).at(i), expected) << year;
     }
     EXPECT_TRUE(text.contains(QStringLiteral("お歳暮\\c御礼"))) << text.toStdString();
+}
+
+// One value longer than any field keeps, in each format the tool reads, and
+// a line without a line end longer than any record: each file is refused
+// with a message naming its line, at once, and no book is made.
+TEST(BookExchangeTool, AValueOrLineLongerThanAnyFieldIsRefusedAndNoBookIsMade)
+{
+    QTemporaryDir dir;
+    const QByteArray folded = QByteArray("x").repeated(70 * 1000).replace(QByteArray("x").repeated(70),
+                                                                         QByteArray("x").repeated(70) + "\r\n ");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *line;
+    } cases[] = {
+        {"field.csv", "姓,名,備考1\r\n山田,太郎,\"" + QByteArray("あいうえお\r\n").repeated(3000) + "\"\r\n", "2 行目"},
+        {"line.csv", "姓,名\r\n山田," + QByteArray("a").repeated(7 * 1024 * 1024), "2 行目"},
+        {"note.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;太郎;;;\r\nNOTE:" + folded + "\r\nEND:VCARD\r\n", "4 行目"},
+        {"text.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ContactXML version=\"1.1\">\n<ContactXMLItem><PersonName>"
+         "<PersonNameItem><LastName>" + QByteArray("山田\n").repeated(20000) +
+             "</LastName></PersonNameItem></PersonName></ContactXMLItem>\n</ContactXML>\n",
+         "3 行目"},
+    };
+    for (const auto &c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name)), book = dir.filePath(QStringLiteral("Book.vrb29"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const ToolRun in = run({QStringLiteral("import"), file, book});
+        EXPECT_EQ(in.exitCode, 1) << c.name << ": " << in.err.toStdString();
+        EXPECT_TRUE(in.err.contains(QString::fromUtf8(c.line)) && in.err.contains(QStringLiteral("長すぎ")))
+            << c.name << ": " << in.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(book)) << c.name;
+    }
+}
+
+// A line of a gigabyte that never ends (a sparse file: nothing is written
+// but its start) is refused with its line named by a tool whose address
+// space is a third of the file: the reader holds no more than a line may take.
+TEST(BookExchangeTool, AGigabyteLineIsRefusedInBoundedMemory)
+{
+    if (!addressSpaceIsLimitable)
+        GTEST_SKIP() << "the address space cannot be limited under AddressSanitizer";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("endless.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,\"");
+        ASSERT_TRUE(f.resize(qint64(1) << 30));
+    }
+    const ToolRun in = run({QStringLiteral("import"), file, book}, QString(), qint64(384) << 20);
+    EXPECT_EQ(in.exitCode, 1) << in.err.toStdString();
+    EXPECT_TRUE(in.err.contains(QStringLiteral("「endless.csv」の 2 行目が長すぎて読み込めません。"))) << in.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(book));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Runs every program of the build with --help, --version and a wrong option.
+// Runs every program of the build with --help, --version and a wrong option;
+// the help speaks Japanese, as the programs run in a Japanese locale.
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -58,6 +59,22 @@ Answer runProgram(const Program &program, const QStringList &arguments, bool dis
     return r;
 }
 
+// The program's own prose in a help text (its description, before the
+// options) is Japanese: it holds kana or kanji.
+bool describesInJapanese(const QString &help)
+{
+    const qsizetype options = help.indexOf(QStringLiteral("\nオプション:\n"));
+    const QStringList lines = help.left(options).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QStringLiteral("使い方: ")) || line.startsWith(QStringLiteral("  または: ")))
+            continue;
+        for (const QChar c : line)
+            if ((c.unicode() >= 0x3040 && c.unicode() <= 0x30ff) || (c.unicode() >= 0x4e00 && c.unicode() <= 0x9fff))
+                return true;
+    }
+    return false;
+}
+
 TEST(ProgramOptions, EveryProgramIsListed)
 {
     // The main program, the kit's helpers and the thumbnailer are always built.
@@ -75,10 +92,12 @@ TEST(ProgramOptions, HelpAndVersionAnswerOnStandardOutputWithoutADisplay)
         SCOPED_TRACE(program.name.toStdString());
         const Answer help = runProgram(program, {QStringLiteral("--help")});
         EXPECT_EQ(help.status, 0) << help.err.toStdString();
-        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: ") + program.name + QLatin1Char(' ')) ||
-                    help.out.startsWith(QStringLiteral("Usage: ") + program.name + QLatin1Char('\n')))
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("使い方: ") + program.name + QLatin1Char(' ')) ||
+                    help.out.startsWith(QStringLiteral("使い方: ") + program.name + QLatin1Char('\n')))
             << help.out.toStdString();
-        EXPECT_TRUE(help.out.contains(QStringLiteral("\nOptions:\n")));
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\nオプション:\n")));
+        EXPECT_TRUE(describesInJapanese(help.out)) << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("  --help     この説明を表示して終了する\n")));
         EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 
         const Answer version = runProgram(program, {QStringLiteral("--version")});
@@ -95,7 +114,7 @@ TEST(ProgramOptions, AWrongOptionPrintsTheUsageOnStandardErrorWithStatusTwo)
         const Answer wrong = runProgram(program, {QStringLiteral("--no-such-option")}, true);
         EXPECT_EQ(wrong.status, 2) << wrong.err.toStdString();
         EXPECT_TRUE(wrong.out.isEmpty()) << wrong.out.toStdString();
-        EXPECT_TRUE(wrong.err.contains(QStringLiteral("Usage: ") + program.name)) << wrong.err.toStdString();
+        EXPECT_TRUE(wrong.err.contains(QStringLiteral("使い方: ") + program.name)) << wrong.err.toStdString();
     }
 }
 

@@ -66,8 +66,8 @@ TEST(MakeContentTree, RefusesWrongArgumentsAndAnExistingOutput)
         QStringList arguments;
         const char *said;
     } cases[] = {
-        {{}, "Usage:"},
-        {{QStringLiteral("--resources"), QStringLiteral("x")}, "Usage:"},
+        {{}, "使い方:"},
+        {{QStringLiteral("--resources"), QStringLiteral("x")}, "使い方:"},
         {sources(dir.path()), "exists already"},
         {sources(dir.filePath(QStringLiteral("t"))) << QStringLiteral("--release") << QStringLiteral("2027-13-40"),
          "no valid release date"},
@@ -75,7 +75,7 @@ TEST(MakeContentTree, RefusesWrongArgumentsAndAnExistingOutput)
     for (const auto &c : cases) {
         const ToolRun run = makeTree(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << qPrintable(c.arguments.join(u' '));
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("t"))));
 }

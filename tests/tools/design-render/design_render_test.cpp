@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +32,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +210,23 @@ TEST_F(DesignRenderTest, MakeDesignRunsHeadlessAndLaysOutAnAddressSide)
     }
 }
 
+// Settings without a sender print a design's sender items empty: the run
+// says so and still prints; a design without sender items prints silently.
+TEST_F(DesignRenderTest, CardsWithoutASenderInTheSettingsAreNamedOnTheStandardError)
+{
+    const QString card = dir.filePath(QStringLiteral("made.vrd29"));
+    const ToolRun made = run(QStringLiteral(VP_MAKE_DESIGN), {card, QStringLiteral("--layout"), QStringLiteral("address-side")});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const ToolRun withSender = render({card, book, pdf, QStringLiteral("--limit"), QStringLiteral("1")});
+    EXPECT_EQ(withSender.exitCode, 0) << withSender.err.toStdString();
+    EXPECT_TRUE(withSender.err.contains(QStringLiteral("差出人なしで印刷します"))) << withSender.err.toStdString();
+    EXPECT_EQ(pdfreadback::readPages(pdf).size(), 1);
+    const ToolRun plain = render({design, book, pdf, QStringLiteral("--limit"), QStringLiteral("1")});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    EXPECT_FALSE(plain.err.contains(QStringLiteral("差出人"))) << plain.err.toStdString();
+}
+
 TEST_F(DesignRenderTest, BadFilesAndArgumentsGiveAClearMessage)
 {
     const QString pdf = dir.filePath(QStringLiteral("x.pdf"));
@@ -231,6 +253,54 @@ TEST_F(DesignRenderTest, BadFilesAndArgumentsGiveAClearMessage)
         EXPECT_FALSE(r.err.trimmed().isEmpty());
     }
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// A full disk is told as such and leaves no file; a link another user put in
+// a sticky folder everyone may write (as the temporary folder) is not
+// followed, and the file it names is left as it was. Both need root (a small
+// file system of its own; a link of another owner).
+TEST_F(DesignRenderTest, AFullDiskAndAnotherUsersLinkAreRefusedWithAClearMessage)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const QString small = dir.filePath(QStringLiteral("small"));
+    ASSERT_TRUE(QDir().mkdir(small));
+    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    {
+        QFile filler(small + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(4096, 'x')) == 4096) {
+        }
+    }
+    const ToolRun full = render({design, book, small + QStringLiteral("/out.pdf")});
+    ::umount(QFile::encodeName(small).constData());
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains(QStringLiteral("ディスクに空きがありません。"))) << full.err.toStdString();
+
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    const QString own = dir.filePath(QStringLiteral("own.txt")), link = open + QStringLiteral("/out.pdf");
+    {
+        QFile f(own);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the user's own bytes");
+    }
+    ASSERT_TRUE(QFile::link(own, link));
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 54321, 54321), 0);
+    const ToolRun planted = render({design, book, link});
+    EXPECT_EQ(planted.exitCode, 1);
+    EXPECT_TRUE(planted.err.contains(QStringLiteral("他のユーザーが置いたリンク"))) << planted.err.toStdString();
+    QFile f(own);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's own bytes"));
+    // The user's own link there is followed.
+    ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), 0, 0), 0);
+    const ToolRun followed = render({design, book, link});
+    EXPECT_EQ(followed.exitCode, 0) << followed.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(pdfreadback::readPages(own).size(), 7);
 }
 
 namespace {

@@ -19,11 +19,11 @@ namespace {
 const vp::CommandLineUsage kUsage{
     "launcher",
     "EXECUTABLE PID",
-    "Starts the program at EXECUTABLE (an absolute path) again once the process PID has\n"
-    "ended, waiting at most a minute; the program asks for this when it restarts itself.",
+    "プロセス PID が終わるのを最長 1 分待ってから、EXECUTABLE（絶対パス）のプログラムを\n"
+    "もう一度起動する。プログラムが自身を再起動するときに使う。",
     {},
-    "  0  never (the program replaces the launcher);  1  the process did not end, or the\n"
-    "  program could not be started;  2  wrong arguments\n"};
+    "  0  返らない（プログラムがランチャーに代わる）;  1  プロセスが終わらなかった、または\n"
+    "  プログラムを起動できなかった;  2  引数の誤り\n"};
 
 } // namespace
 

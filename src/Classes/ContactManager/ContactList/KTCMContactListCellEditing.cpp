@@ -117,7 +117,40 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
         m_host->presentError(error);
     if (changed)
         m_host->synchronizeViews();
+    // A new contact waits at the end of the list until its name or reading
+    // is written; then it takes its place in the list's order, once the edit
+    // has ended, and editing goes on in the cell it went on to.
+    if (changed && contact == m_commands->addedContact() && namesOrReadings().contains(identifier)) {
+        m_commands->forgetAddedContact();
+        QPointer<KTCMListTableView> self(&m_list);
+        QMetaObject::invokeMethod(&m_list, [this, self] {
+            if (!self)
+                return;
+            const QModelIndex at = m_outline->editedCell();
+            const KTCMListNode *n = at.isValid() && m_outline->indexWidget(at) ? m_model->nodeForIndex(at) : nullptr;
+            ContactXMLItem *edited = n && n->kind == KTCMListNode::Contact ? n->contact : nullptr;
+            const QString column = edited ? m_model->columns().value(at.column()) : QString();
+            m_rows->reload();
+            if (edited && m_rows->displayedContacts().contains(edited)) {
+                m_selection->selectContacts({edited});
+                const QModelIndex again = m_model->indexForContact(edited, int(m_model->columns().indexOf(column)));
+                if (again.isValid() && (again.flags() & Qt::ItemIsEditable))
+                    editCell(again);
+            }
+        }, Qt::QueuedConnection);
+    }
     return changed;
+}
+
+const QStringList &KTCMContactListCellEditing::namesOrReadings()
+{
+    static const QStringList keys = [] {
+        QStringList out;
+        for (const QString &name : KTCMAutoRubyTextView::listTableColumnIdentifiers())
+            out << name << KTCMAutoRubyTextView::rubyColumnIdentifierFromColumnIdentifier(name);
+        return out;
+    }();
+    return keys;
 }
 
 bool KTCMContactListCellEditing::writeHistory(ContactXMLItem *contact, vp::ManagedObject *row, const QString &identifier,
@@ -307,11 +340,12 @@ void KTCMContactListCellEditing::editEnded(const QModelIndex &cell, QWidget *edi
     const int visual = m_outline->header()->visualIndex(cell.column());
     const QPersistentModelIndex at(cell);
     QLineEdit *line = qobject_cast<QLineEdit *>(editor);
-    // Tab out of a postal-code cell looks the typed code up; the look-up
-    // writes the code and the address, or the typed text is written as it
-    // stands and Tab goes on.
+    // Tab out of a postal-code cell looks the code typed in this edit up; the
+    // look-up writes the code and the address, or the typed text is written
+    // as it stands and Tab goes on. A cell passed through untouched keeps the
+    // contact's own address.
     if ((move == Move::Next || move == Move::Previous) && n && n->kind == KTCMListNode::Contact && line
-        && m_postal->looksUpWhenLeaving(id, line->text())) {
+        && line->isModified() && m_postal->looksUpWhenLeaving(id, line->text())) {
         const QString typed = line->text();
         m_outline->closeCellEditor(false);
         QPointer<KTCMListTableView> self(&m_list);

@@ -95,6 +95,8 @@ public:
     void setShiftToEditDelay(int msecs) { m_shiftToEditDelay = msecs; }
 
 private:
+    // The name cells and their readings.
+    static const QStringList &namesOrReadings();
     struct EditedCell {
         ContactXMLItem *contact = nullptr;
         QString identifier;

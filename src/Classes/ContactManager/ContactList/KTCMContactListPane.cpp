@@ -168,6 +168,8 @@ struct KTCMContactListPane::Impl {
     vp::ScopedObserver arranged, selection;
     vp::CommandHandlers commands;
     std::unique_ptr<KTCMContactListFill> fill;
+    // The book's contacts are still read: the filling starts when they are in.
+    bool fillWhenContactsAreIn = false;
 };
 
 KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent) : QWidget(parent), d(new Impl)
@@ -191,6 +193,11 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
         center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book,
                                    [this](const vp::Notification &n) {
                                        d->host->forgetArranged();
+                                       // A book's contacts just in fill the list as at an open.
+                                       if (d->fillWhenContactsAreIn && !d->host->isLoadingContacts()) {
+                                           d->fillWhenContactsAreIn = false;
+                                           d->fill->start();
+                                       }
                                        const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (d->cardPanelActive) {
                                            // Changed values only redraw the rows where they stand.
@@ -300,6 +307,7 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                 updateOrganizationView();
         });
     d->host->m_fill = d->fill.get();
+    d->fillWhenContactsAreIn = book->isLoadingContacts();
     d->fill->start();
     d->list->enableRebuildDataTree();
     d->list->reload();

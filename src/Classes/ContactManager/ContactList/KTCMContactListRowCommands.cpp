@@ -299,6 +299,7 @@ ContactXMLItem *KTCMContactListRowCommands::addContactWithoutEditing()
         return nullptr;
     }
     m_rows->reload();
+    m_added = c;
     m_selection->selectContacts({c});
     return c;
 }

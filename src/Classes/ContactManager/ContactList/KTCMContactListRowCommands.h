@@ -46,10 +46,15 @@ public:
     // alone and scrolled to; addContact also opens its first editable cell.
     // Null at the contact limit, after showing the error.
     ContactXMLItem *addContact();
+    // The contact added last, which the list keeps at its end until its name
+    // or reading is written; it is compared, never read through (it may be gone).
+    const ContactXMLItem *addedContact() const { return m_added; }
+    void forgetAddedContact() { m_added = nullptr; }
 
     // The row menu at the point of a contact or history row: the commands,
     // the label menu of a slot cell, the postal look-up of an address cell.
     void showRowMenu(const QPoint &p);
 
 private:
+    const ContactXMLItem *m_added = nullptr;
 };

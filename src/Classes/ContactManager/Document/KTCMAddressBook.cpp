@@ -209,6 +209,23 @@ bool KTCMAddressBook::isLoadingContacts() const
     return m_context && m_reader->leftContactsInFile() && !m_reader->contactsAreRead();
 }
 
+bool KTCMAddressBook::loadContacts(vp::Error *error)
+{
+    if (!isLoadingContacts())
+        return true;
+    startLoadingContacts();
+    vp::Error failed;
+    // Without an application no worker reads: the rows are read here.
+    if (m_context->waitForBackgroundRows(&failed) && isLoadingContacts())
+        m_context->loadDeferredObjects(&failed);
+    const bool read = !isLoadingContacts();
+    // The set-up now, not from the event loop: the caller goes on with the book.
+    contactsDidLoad();
+    if (!read && error)
+        *error = failed;
+    return read;
+}
+
 void KTCMAddressBook::contactsDidLoad()
 {
     m_context->notificationCenter().removeObserver(this);

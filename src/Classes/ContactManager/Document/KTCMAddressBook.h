@@ -134,18 +134,24 @@ public:
     // records, default groups, record numbers, undo manager, greeting year.
     void setupAfterLoad();
 
-    // Contacts read after the window shows. Set before readFromFile, a book
-    // of the current format leaves its contacts (and their parts and group
-    // memberships) in the file at open; startLoadingContacts then reads them
-    // on a worker thread, and whatever needs them sooner waits for them.
-    // Once they are in, the book finishes their set-up (record numbers,
-    // defaults, the offer to clear printed marks) from the event loop and
-    // tells its observers that the shown contacts and the groups changed.
+    // Contacts read after the window shows. A book of the current format
+    // leaves its contacts (and their parts and group memberships) in the
+    // file at open, unless told otherwise before readFromFile (a revert
+    // reads them at once); startLoadingContacts then reads them on a worker
+    // thread. Until they are in, what reads the book sees the contacts read
+    // so far, and changes to them wait for the read. Once they are in, the
+    // book finishes their set-up (record numbers, defaults, the offer to
+    // clear printed marks) from the event loop and tells its observers that
+    // the shown contacts and the groups changed.
     void setLoadsContactsLater(bool later) { m_loadsContactsLater = later; }
     bool loadsContactsLater() const { return m_loadsContactsLater; }
     void startLoadingContacts();
     // True from the open until the contacts are in.
     bool isLoadingContacts() const;
+    // For what needs every contact (a command, a tool): starts the read when
+    // it has not started, waits for it and finishes the set-up. False with
+    // the read's error when a contact's row is damaged.
+    bool loadContacts(vp::Error *error = nullptr);
     // The root record of a new book, made when the book has none (readers
     // of imported files need it for the greeting history). True when made.
     bool makeRootIfMissing();
@@ -236,7 +242,7 @@ private:
     std::unique_ptr<KTCMUndoManager> m_undo;
     PageSetup m_pageSetup;
     bool m_isAdding = false;
-    bool m_loadsContactsLater = false;
+    bool m_loadsContactsLater = true;
     // The contacts' part of the set-up, run once they are read.
     void setupContacts();
     void contactsDidLoad();

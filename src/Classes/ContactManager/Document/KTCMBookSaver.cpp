@@ -102,6 +102,13 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
         return false;
     }
 
+    // A book written whole to another file than the one it was read from
+    // (a restored version, Save As) takes the rows it left there first: the
+    // backups below may replace that file.
+    if (vp::PersistentStore *store = context->store();
+        store && (store->path() != target || changedOnDisk) && !context->loadDeferredObjects(error))
+        return false;
+
     // Backup before: the book's file as the user last saved it.
     const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
     if (changedOnDisk)

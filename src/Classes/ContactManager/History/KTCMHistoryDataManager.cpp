@@ -169,7 +169,7 @@ bool KTCMHistoryDataManager::createMasterTables(ContactXML *root)
         return made;
     const QList<vp::ManagedObject *> defaults = defaultGreetingCategories(context);
     if (defaults.isEmpty()) {
-        qWarning("Error [KTCMHistoryDataManager]: Faild to create greeting categories.");
+        qWarning("Error [KTCMHistoryDataManager]: Failed to create greeting categories.");
         return made;
     }
     for (vp::ManagedObject *cat : defaults)

@@ -162,6 +162,22 @@ QList<ContactXMLItem *> KTCMPrintDocument::contactsToPrint() const
     return out;
 }
 
+void KTCMPrintDocument::gatherContacts()
+{
+    m_gathered = contactsToPrint();
+    const QList<KTCMDispItem> items = m_setting->displayItems();
+    // Greeting columns print every category and year, empty ones too.
+    if (std::any_of(items.begin(), items.end(),
+                    [](const KTCMDispItem &i) { return i.identifier().startsWith(QLatin1String("greeting")); }))
+        KTCMHistoryDataManager::makeGreetingItemsOn(*m_gathered);
+    KTCMPrintValueFetcher fetcher;
+    fetcher.setNowYear(m_nowYear);
+    fetcher.setPrintOption(m_option.get());
+    fetcher.setPrintSetting(m_setting.get());
+    m_values.gather(*m_gathered, items, fetcher);
+    m_values.gatherSections(int(m_option->listLayout().printStyleType), *m_gathered);
+}
+
 QHash<QString, double> KTCMPrintDocument::measureColumns(const QList<ContactXMLItem *> &contacts,
                                                          const KTCMPrintOption &option,
                                                          const QList<KTCMDispItem> &items) const
@@ -170,10 +186,9 @@ QHash<QString, double> KTCMPrintDocument::measureColumns(const QList<ContactXMLI
     const QFont font = option.font();
     const double margins = 2 * option.columnMargin();
     KTCMPrintValueFetcher fetcher;
-    fetcher.setDocument(m_book);
-    fetcher.setNowYear(m_nowYear);
     fetcher.setPrintOption(&option);
     fetcher.setPrintSetting(m_setting.get());
+    fetcher.setValues(&m_values);
     for (const KTCMDispItem &item : items) {
         const QString &id = item.identifier();
         if (widths.contains(id))
@@ -193,11 +208,7 @@ QHash<QString, double> KTCMPrintDocument::measureColumns(const QList<ContactXMLI
             const bool history = KTCMPrintValueFetcher::isHistoryEventIdentifier(id);
             for (qsizetype i = 0; i < contacts.size(); ++i) {
                 ContactXMLItem *c = contacts.at(i);
-                qint64 rows = 1;
-                if (history) {
-                    const auto cache = c->historyCache().historyItemPrintCache();
-                    rows = cache ? cache->size() : 0;
-                }
+                const qint64 rows = history ? m_values.historyRows(c) : 1;
                 for (qint64 j = 0; j < rows; ++j) {
                     const KTCMPrintCell cell = fetcher.fetchDrawString(id, c, quint64(i), quint64(j));
                     for (const QString &line : cell.lines) {
@@ -231,7 +242,9 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     const QSizeF paper = m_printInfo.paperSize;
     const QRectF drawRect(0, 0, paper.width() - caller.leftMargin() - caller.rightMargin(),
                           paper.height() - caller.topMargin() - caller.bottomMargin());
-    const QList<ContactXMLItem *> contacts = m_gathered ? *m_gathered : contactsToPrint();
+    if (!m_gathered)
+        gatherContacts();
+    const QList<ContactXMLItem *> contacts = *m_gathered;
     m_gathered.reset();
     if (contacts.isEmpty()) {
         // One page of the draw rectangle, without blocks.
@@ -242,15 +255,11 @@ std::optional<vp::Error> KTCMPrintDocument::prepare()
     auto working = std::make_shared<KTCMPrintOption>(caller.deepCopy());
     std::unique_ptr<KTCMPrintVPageCalculator> calculator;
     if (working->listLayout().printStyleType != 0)
-        calculator = std::make_unique<KTCMPrintVPageCategoryCalculator>(working, this, contacts);
+        calculator = std::make_unique<KTCMPrintVPageCategoryCalculator>(working, this, m_values.sections());
     else
         calculator = std::make_unique<KTCMPrintVPageCalculator>(working, this);
 
     const QList<KTCMDispItem> items = m_setting->displayItems();
-    // Greeting columns print every category and year, empty ones too.
-    if (std::any_of(items.begin(), items.end(),
-                    [](const KTCMDispItem &i) { return i.identifier().startsWith(QLatin1String("greeting")); }))
-        KTCMHistoryDataManager::makeGreetingItemsOn(contacts);
     QHash<QString, double> widths = measureColumns(contacts, *working, items);
     const double W = drawRect.width(), Hd = drawRect.height();
     const double vW = working->verticalRuledLineOption.lineWidth(), oW = working->outerFrameRuledLineOption.lineWidth();

@@ -11,13 +11,16 @@
 // (taken by the caller on the main thread), so a render on another thread
 // never reads what the preview is editing. What it needs of the book's
 // records (its contacts, name, greeting year and sort orders) it reads when
-// it is made; prepare() then reads the contacts' values and sets only their
-// transient print caches.
+// it is made, and what it prints of the contacts when it gathers them
+// (gatherContacts(), or prepare() without one): from then on the layout and
+// the pages read only those plain values, and no contact or other record of
+// the book, so that they can run on another thread.
 #pragma once
 
 #include "KTCMContactListPrintSetting.h"
 #include "KTCMPrintOption.h"
 #include "KTCMPrintPage.h"
+#include "KTCMPrintValues.h"
 
 #include "Platform/Foundation/Error.h"
 #include "Platform/Print/PrintInfo.h"
@@ -82,10 +85,13 @@ public:
     // The contacts to print, in print order, with their print caches built.
     QList<ContactXMLItem *> contactsToPrint() const;
     // Finds the contacts to print now, setting their transient section keys
-    // and print caches on this thread; the next prepare lays them out. The
-    // preview does this on the main thread, so that its render thread only
-    // reads the contacts.
-    void gatherContacts() { m_gathered = contactsToPrint(); }
+    // and print caches, and reads what the printout shows of them (with the
+    // print option and setting set now) on this thread; the next prepare
+    // lays them out. The preview does this on the main thread, so that its
+    // render thread touches no contact.
+    void gatherContacts();
+    // What the last gather read of the contacts.
+    const KTCMPrintValues &printValues() const { return m_values; }
     // The column widths the last prepare measured.
     const QHash<QString, double> &columnWidths() const { return m_widths; }
 
@@ -117,6 +123,7 @@ private:
     QSizeF m_printSize;
     QHash<QString, double> m_widths;
     std::optional<QList<ContactXMLItem *>> m_gathered;
+    KTCMPrintValues m_values;
     QString m_fileName;
     QString m_groupName;
     int m_nowYear = 0;

@@ -187,6 +187,7 @@ void KTCMPrintPageItem::drawCells(QPainter &painter, const QList<QRectF> &rows) 
     if (document) {
         fetcher.setDocument(document->document());
         fetcher.setNowYear(document->nowYear());
+        fetcher.setValues(&document->printValues());
     }
     fetcher.setStartIndex(qint64(m_startIndex));
     fetcher.setPrintOption(&o);

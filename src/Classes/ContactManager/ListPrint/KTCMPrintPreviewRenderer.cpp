@@ -127,10 +127,13 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
         m_document->setPrintSetting(snapshot.setting);
         m_document->setTargetGroup(snapshot.group);
         m_document->setPrintFilter(snapshot.filter);
-        // What changes the contacts (their section keys and print caches) is done here.
-        m_document->gatherContacts();
     }
     m_document->setPrintOption(snapshot.option);
+    // What the pages show of the contacts is read here, and what changes
+    // them (their section keys and print caches) done here: the worker
+    // touches no object of the book.
+    if (mode == 0)
+        m_document->gatherContacts();
     m_running = true;
     m_runningMode = mode;
     emit renderingChanged(true);

@@ -2,7 +2,9 @@
 // render requests, merged while a render runs (a pending redraw becomes a
 // layout, a pending layout absorbs every further request); each render
 // runs on a worker thread over copies of the option, the print setting, the
-// group and the filter taken on the main thread when it starts, and prints
+// group and the filter taken on the main thread when it starts, and over
+// what a layout prints of the contacts, read there too (the worker touches
+// no object of the book), and prints
 // only the current page into a private temporary PDF that is read back into
 // memory and removed. Rendered pages stay cached until the next layout or
 // redraw; moving to a cached page shows it without rendering.

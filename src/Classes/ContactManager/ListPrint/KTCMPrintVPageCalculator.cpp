@@ -52,14 +52,13 @@ int KTCMPrintVPageCalculator::printType() const
     }
 }
 
-qint64 KTCMPrintVPageCalculator::historyRowCount(const ContactXMLItem *contact, int printType)
+qint64 KTCMPrintVPageCalculator::historyRowCount(const ContactXMLItem *contact, int printType) const
 {
     if (printType == 0)
         return 0;
     if (printType == 4)
         return 1;
-    const auto cache = contact->historyCache().historyItemPrintCache();
-    return cache ? cache->size() : 0;
+    return m_document ? m_document->printValues().historyRows(contact) : 0;
 }
 
 QList<KTCMPrintFilterItem> KTCMPrintVPageCalculator::filterItems() const
@@ -253,8 +252,8 @@ KTCMPrintPageItemMetadata KTCMPrintVPageCalculator::pageItemMetadataFrom(const Q
 
 KTCMPrintVPageCategoryCalculator::KTCMPrintVPageCategoryCalculator(std::shared_ptr<const KTCMPrintOption> option,
                                                                    const KTCMPrintDocument *document,
-                                                                   QList<ContactXMLItem *> contacts)
-    : KTCMPrintVPageCalculator(std::move(option), document), m_contacts(std::move(contacts))
+                                                                   QList<KTCMPrintFilterItem> sections)
+    : KTCMPrintVPageCalculator(std::move(option), document), m_sections(std::move(sections))
 {
 }
 
@@ -282,19 +281,21 @@ std::shared_ptr<KTCMFilter> filterOfPrintStyle(int style, const QList<ContactXML
 
 } // namespace
 
-QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::filterItems() const
+QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::sectionsOfPrintStyle(
+    int printStyleType, const QList<ContactXMLItem *> &contacts)
 {
     std::optional<KTCMSectionFilter> filter;
-    const std::vector<ContactXMLItem *> contacts(m_contacts.begin(), m_contacts.end());
-    if (const auto f = filterOfPrintStyle(m_option->listLayout().printStyleType, m_contacts))
-        filter = KTCMSectionFilter::fromFilter(*f, contacts);
+    const std::vector<ContactXMLItem *> all(contacts.begin(), contacts.end());
+    if (const auto f = filterOfPrintStyle(printStyleType, contacts))
+        filter = KTCMSectionFilter::fromFilter(*f, all);
     QList<KTCMPrintFilterItem> items;
     if (!filter || !filter->classify)
         return items;
-    // Each contact is classified once; an item takes the contacts of its index.
+    // Each contact is classified once; an item takes the contacts of its
+    // index, which its predicate finds by pointer alone.
     // The list's section filters hold no item for all contacts.
-    auto classes = std::make_shared<QHash<ContactXMLItem *, int>>();
-    for (ContactXMLItem *c : m_contacts) {
+    auto classes = std::make_shared<QHash<const ContactXMLItem *, int>>();
+    for (ContactXMLItem *c : contacts) {
         auto node = KTCMListNode::makeContact(c);
         classes->insert(c, filter->classify(*node));
     }
@@ -302,6 +303,11 @@ QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::filterItems() const
         items << KTCMPrintFilterItem{filter->itemNames.at(i),
                                      [classes, i](ContactXMLItem *c) { return classes->value(c, -1) == i; }};
     return items;
+}
+
+QList<KTCMPrintFilterItem> KTCMPrintVPageCategoryCalculator::filterItems() const
+{
+    return m_sections;
 }
 
 double KTCMPrintVPageCategoryCalculator::adjustedLineHeight(const KTCMPrintVPage &, int, const QRectF &) const

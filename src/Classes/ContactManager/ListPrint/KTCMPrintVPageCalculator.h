@@ -96,7 +96,8 @@ public:
     // History kind of the selected preset: 1 appointment, 2 communication
     // log, 3 gift, 4 greeting, 5 invitation, 0 any other.
     int printType() const;
-    static qint64 historyRowCount(const ContactXMLItem *contact, int printType);
+    // The rows of a contact: its history entries gathered for the printout.
+    qint64 historyRowCount(const ContactXMLItem *contact, int printType) const;
 
 protected:
     double headerBand() const;
@@ -109,7 +110,11 @@ protected:
 class KTCMPrintVPageCategoryCalculator : public KTCMPrintVPageCalculator {
 public:
     KTCMPrintVPageCategoryCalculator(std::shared_ptr<const KTCMPrintOption> option,
-                                     const KTCMPrintDocument *document, QList<ContactXMLItem *> contacts);
+                                     const KTCMPrintDocument *document, QList<KTCMPrintFilterItem> sections);
+    // The sections of a print style over the contacts, as the contact list
+    // forms them; read from the contacts on their own thread.
+    static QList<KTCMPrintFilterItem> sectionsOfPrintStyle(int printStyleType,
+                                                           const QList<ContactXMLItem *> &contacts);
 
     double adjustedLineHeight(const KTCMPrintVPage &page, int pageNumber, const QRectF &drawRect) const override;
     double newPageRequiredHeight(double lineHeight, bool isFirstPage) const override;
@@ -120,9 +125,9 @@ public:
                               double lineHeight) const override;
     KTCMPrintPageItemMetadata pageItemMetadataFrom(const QHash<QString, double> &columnWidth, double lineHeight,
                                                    int vPage, const KTCMContactListPrintSetting *setting) const override;
-    // The sections of the print style, as the contact list forms them.
+    // The sections given.
     QList<KTCMPrintFilterItem> filterItems() const override;
 
 private:
-    QList<ContactXMLItem *> m_contacts;
+    QList<KTCMPrintFilterItem> m_sections;
 };

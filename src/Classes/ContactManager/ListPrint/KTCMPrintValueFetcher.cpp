@@ -4,6 +4,7 @@
 #include "KTCMBaseDispItemSetting.h"
 #include "KTCMContactListPrintSetting.h"
 #include "KTCMPrintOption.h"
+#include "KTCMPrintValues.h"
 
 #include "Classes/ContactManager/History/DataSource/KTCMHistoryColumns.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
@@ -130,6 +131,10 @@ KTCMPrintCell KTCMPrintValueFetcher::fetchDrawString(const QString &id, ContactX
     if (id == QLatin1String("index")) {
         add(QString::number(m_startIndex + qint64(indexInSection) + 1));
         return cell;
+    }
+    if (m_values) {
+        const KTCMPrintCell *gathered = m_values->cell(contact, id, indexInItem);
+        return gathered ? *gathered : cell;
     }
     if (id == QLatin1String("jointNameItems")) {
         auto *joint = dynamic_cast<JointNameItem *>(contact->toOne(QStringLiteral("jointNameItems")));

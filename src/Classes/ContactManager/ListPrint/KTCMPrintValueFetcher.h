@@ -16,6 +16,7 @@ class ContactXMLItem;
 class KTCMAddressBook;
 class KTCMContactListPrintSetting;
 class KTCMPrintOption;
+class KTCMPrintValues;
 
 struct KTCMPrintCell {
     QStringList lines;
@@ -35,6 +36,9 @@ public:
     // The greeting year of the book, read once on the main thread before a
     // render (the render's thread does not touch the root record).
     void setNowYear(int year) { m_nowYear = year; }
+    // With values, cells are read from them instead of from the contact,
+    // which is then only their key.
+    void setValues(const KTCMPrintValues *values) { m_values = values; }
 
     KTCMPrintCell fetchDrawString(const QString &identifier, ContactXMLItem *contact, quint64 indexInSection,
                                   quint64 indexInItem) const;
@@ -52,4 +56,5 @@ private:
     const KTCMPrintOption *m_option = nullptr;
     const KTCMContactListPrintSetting *m_setting = nullptr;
     int m_nowYear = 0;
+    const KTCMPrintValues *m_values = nullptr;
 };

@@ -34,7 +34,9 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QEventLoop>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -228,26 +230,18 @@ void KTCMMainWindow::ensureBook()
     installUndoManager();
 }
 
-namespace {
-bool g_loadsContactsAfterWindow = false;
-} // namespace
-
-void KTCMMainWindow::setLoadsContactsAfterWindow(bool later)
-{
-    g_loadsContactsAfterWindow = later;
-}
-
 bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::Error *error)
 {
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
-    // Only the first read of a document: a revert or a restored version
-    // replaces the book under a window that is up already.
-    book->setLoadsContactsLater(g_loadsContactsAfterWindow && !m_book);
-    m_readingPath = path;
-    const bool read = book->readFromFile(path, type, error);
-    m_readingPath.clear();
-    if (!read)
+    // The contacts come after the window only at the first read of a
+    // document: a second one replaces the book under a window that is up.
+    book->setLoadsContactsLater(!m_book);
+    // For the questions asked about the file, during the read and once its
+    // contacts are in.
+    m_readPath = path;
+    m_readPathModified = QFileInfo(path).lastModified();
+    if (!book->readFromFile(path, type, error))
         return false;
     book->setupAfterLoad();
     // A second read replaces the book under windows that show it.
@@ -299,6 +293,11 @@ bool KTCMMainWindow::autosave(vp::Error *error)
     // Address books autosave in place; an untitled book waits for its first save.
     if (!m_book || m_book->file().path().isEmpty() || !isDocumentEdited())
         return true;
+    // Nor does it wait for the contacts: it comes again after they are in.
+    if (m_book->isLoadingContacts()) {
+        scheduleAutosave();
+        return true;
+    }
     // Nothing is being edited (the save waits otherwise), so the focus stays where it is.
     m_autosaving = true;
     const bool saved = m_book->save(KTCMAddressBook::SaveOperation::Autosave, {}, error);
@@ -315,6 +314,7 @@ bool KTCMMainWindow::revertToSaved(vp::Error *error)
         return vp::Document::revertToSaved(error);
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
+    book->setLoadsContactsLater(false);
     if (!book->readFromFile(m_book->file().path(), fileType(), error))
         return false; // the book stays as it was
     book->setupAfterLoad();
@@ -412,6 +412,7 @@ bool KTCMMainWindow::restoreDocumentVersion(const QString &versionPath, vp::Erro
     commitEditing();
     auto book = std::make_unique<KTCMAddressBook>();
     book->setDelegate(this);
+    book->setLoadsContactsLater(false);
     // The open book's password was given: a version protected by the same
     // one asks for none; a version protected otherwise asks for its own.
     book->password().setAnsweredPassword(m_book->password().storedPassword());
@@ -451,6 +452,49 @@ void KTCMMainWindow::browseDocumentVersions()
     vp::Error error;
     if (!restoreDocumentVersion(chosen, &error) && !error.localizedDescription().isEmpty())
         ask(error.localizedDescription());
+}
+
+bool KTCMMainWindow::performCommand(const QString &command, QAction *action)
+{
+    return contactsAreInFor(command) && vp::Document::performCommand(command, action);
+}
+
+bool KTCMMainWindow::contactsAreInFor(const QString &command)
+{
+    // Closing and quitting stop the read instead.
+    static const QSet<QString> without{QStringLiteral("performClose:"), QStringLiteral("terminate:"),
+                                       QStringLiteral("performMiniaturize:"), QStringLiteral("closeAll:")};
+    if (!m_book || !m_book->isLoadingContacts() || without.contains(command))
+        return true;
+    vp::ManagedObjectContext *context = m_book->managedObjectContext();
+    if (!context->backgroundRowsAreRead()) {
+        // The window draws and answers its timers meanwhile; the command
+        // runs once the worker's rows are there, unless cancelled.
+        QProgressDialog progress(QStringLiteral("連絡先を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 0,
+                                 documentWindow());
+        progress.setObjectName(QStringLiteral("KTCMContactsLoadingProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(0);
+        QEventLoop wait;
+        const QPointer<QEventLoop> waiting(&wait);
+        context->whenBackgroundRowsRead([waiting] {
+            if (waiting)
+                waiting->quit();
+        });
+        connect(&progress, &QProgressDialog::canceled, &wait, &QEventLoop::quit);
+        progress.show();
+        if (!context->backgroundRowsAreRead())
+            wait.exec();
+        const bool cancelled = progress.wasCanceled();
+        progress.close();
+        // The keys go back to the window the command came from.
+        if (QWidget *window = documentWindow())
+            window->activateWindow();
+        if (cancelled)
+            return false;
+    }
+    // A damaged row: the book says so and closes.
+    return m_book->loadContacts();
 }
 
 void KTCMMainWindow::makeWindowControllers()
@@ -645,9 +689,9 @@ bool KTCMMainWindow::isShowClearPrintedWindowDue(const QDateTime &lastModified)
 bool KTCMMainWindow::confirmClearPrintedOnOpen()
 {
     // The book asks only when some contact is marked printed.
-    if (m_readingPath.isEmpty() || !isShowClearPrintedWindowDue(QFileInfo(m_readingPath).lastModified()))
+    if (m_readPath.isEmpty() || !isShowClearPrintedWindowDue(m_readPathModified))
         return false;
-    const QString name = QFileInfo(m_readingPath).completeBaseName();
+    const QString name = QFileInfo(m_readPath).completeBaseName();
     ClearPrintedAnswer answer;
     if (g_clearPrintedQuestion) {
         answer = g_clearPrintedQuestion(name);
@@ -708,6 +752,12 @@ bool KTCMMainWindow::shouldCloseWithChanges()
                                                    displayName()),
                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                         documentWindow() ? documentWindow() : QApplication::activeWindow());
+        // Worded as every other close question of the program.
+        box.setObjectName(QStringLiteral("SaveChangesQuestion"));
+        box.setInformativeText(QStringLiteral("保存しないと、変更内容は失われます。"));
+        box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+        box.button(QMessageBox::Cancel)->setText(vp::localizedString(QStringLiteral("Cancel")));
         // While another alert is up on the window the question is not raised: the window stays.
         vp::Application *app = vp::Application::instance();
         const int r = app && box.parentWidget() ? app->runSheet(&box, box.parentWidget()) : box.exec();

@@ -40,6 +40,12 @@ public:
     // The window shows before the book's contacts are read (see
     // KTCMAddressBook::setLoadsContactsLater); its list fills once they are in.
     void showWindows() override;
+    // The document's commands (save, print, …) run over every contact.
+    bool performCommand(const QString &command, QAction *action) override;
+    // Before a command that needs every contact while they load: waits for
+    // them with a progress sheet on the window, which answers meanwhile.
+    // False when the wait was cancelled or a contact's row is damaged.
+    bool contactsAreInFor(const QString &command);
     // Says so on the window and closes the document, unsaved.
     void contactsCouldNotBeRead(const vp::Error &error) override;
     void backupCouldNotBeMade(const QString &backupPath) override;
@@ -50,9 +56,6 @@ public:
     using PasswordPrompt = std::function<std::optional<QString>(const QString &displayName)>;
     using Confirmation = std::function<bool(const QString &message)>;
     static void setPasswordPrompt(PasswordPrompt prompt);
-    // Whether books opened from now on read their contacts after their
-    // window shows (off by default; the program turns it on).
-    static void setLoadsContactsAfterWindow(bool later);
     static void setConfirmation(Confirmation confirmation);
     // An OK/Cancel alert: a sheet on the window given (else the active one).
     // A window shows one alert at a time; one raised while another is up
@@ -172,7 +175,10 @@ private:
     void scheduleAutosave();
     void deleteWindowControllers();
     std::unique_ptr<KTCMAddressBook> m_book;
-    QString m_readingPath; // the file being read, for the questions asked meanwhile
+    // The file read last and when it was changed before, for the questions
+    // asked about it during the read and once its contacts are in.
+    QString m_readPath;
+    QDateTime m_readPathModified;
     bool m_saving = false;
     bool m_autosaving = false;
     QTimer *m_autosaveTimer = nullptr;

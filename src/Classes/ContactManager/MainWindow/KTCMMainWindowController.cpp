@@ -213,6 +213,13 @@ void KTCMMainWindowController::windowDidLoad()
     m_toolbar->setObjectName(QStringLiteral("KTCMMainWindowToolbar"));
     m_toolbarController = new KTCMToolBarController(this, m_toolbar);
     m_searchPart->setSearchField(m_toolbarController->searchField());
+    // The buttons share their actions with every window: once the keyboard
+    // comes back into this window (a dialog or another window closed, an
+    // edit ended), they show what this one can do.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now && now->window() == window() && (!old || old->window() != window()))
+            validateToolbar();
+    });
     KTCMMainMenu::install(w->menuBar());
 
     m_mainSplit = new QSplitter(Qt::Horizontal, w);
@@ -619,6 +626,9 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
 {
     if (m_viewModes->swallowsCommand(command, action))
         return true; // the command is off in this mode
+    // A command runs over every contact: while they load it waits for them.
+    if (m_document && !m_document->contactsAreInFor(command))
+        return false;
     return vp::WindowController::performCommand(command, action);
 }
 

@@ -266,6 +266,31 @@ void KTDEDesignItemController::clearSelection()
     postSelectionDidChange();
 }
 
+QList<KTDEObject *> KTDEDesignItemController::setSelectionAside()
+{
+    const QList<KTDEObject *> aside = m_selected;
+    if (aside.isEmpty())
+        return aside;
+    if (m_view)
+        m_view->invalidateGraphics(m_selected);
+    m_selected.clear();
+    postSelectionDidChange();
+    return aside;
+}
+
+void KTDEDesignItemController::putSelectionBack(const QList<KTDEObject *> &items)
+{
+    const QList<KTDEObject *> shown = graphics();
+    for (KTDEObject *g : items)
+        if (shown.contains(g) && !m_selected.contains(g))
+            m_selected.append(g);
+    if (m_selected.isEmpty())
+        return;
+    if (m_view)
+        m_view->invalidateGraphics(m_selected);
+    postSelectionDidChange();
+}
+
 void KTDEDesignItemController::selectAll()
 {
     if (m_view)

@@ -45,6 +45,11 @@ public:
     void selectGraphics(const QList<KTDEObject *> &items);
     void deselectGraphics(const QList<KTDEObject *> &items);
     void clearSelection();
+    // The selection set aside and put back around a save, outside the undo
+    // history (no step, no action name): the items put back are those of the
+    // list the canvas still shows.
+    QList<KTDEObject *> setSelectionAside();
+    void putSelectionBack(const QList<KTDEObject *> &items);
     void selectAll();
     void deselectAll() { clearSelection(); }
     // Forgets items that left the document, without undo.

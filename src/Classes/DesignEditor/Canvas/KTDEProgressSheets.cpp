@@ -1,6 +1,7 @@
 #include "Classes/DesignEditor/Canvas/KTDEProgressSheets.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/WindowPlacement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -16,6 +17,18 @@ KTDEProgressSheet::KTDEProgressSheet(const QString &objectName, const QString &m
     layout->addWidget(m_progress);
     m_progress->setRange(0, 1); // still until the sheet is shown
     m_progress->setTextVisible(false);
+}
+
+void KTDEProgressSheet::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect over = owner->geometry();
+        const QRect frame = frameGeometry();
+        const QPoint at(over.center().x() - frame.width() / 2, over.top() + 24);
+        move(pos() + (at - frame.topLeft()));
+        vp::placeOnScreen(this);
+    }
 }
 
 void KTDEProgressSheet::windowDidLoad()

@@ -15,6 +15,10 @@ public:
     QProgressBar *progress() const { return m_progress; }
     void setProgress(QProgressBar *bar) { m_progress = bar; }
 
+protected:
+    // A sheet comes up over its window, near the window's top.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QProgressBar *m_progress;
 };

@@ -1,8 +1,6 @@
 // The change count and content generation of a design document.
 #include "Classes/DesignEditor/Document/KTDEDocumentChanges.h"
 
-#include "Platform/Foundation/UndoManager.h"
-
 void KTDEDocumentChanges::updateChangeCount(int kind)
 {
     if (kind != ChangeCleared)
@@ -15,8 +13,9 @@ void KTDEDocumentChanges::updateChangeCount(int kind)
         --m_changeCount;
         break;
     case ChangeCleared:
+        // A save keeps the undo history, as the book's does; a revert
+        // removes the actions itself.
         m_changeCount = 0;
-        m_undoManager.removeAllActions();
         break;
     default:
         break;

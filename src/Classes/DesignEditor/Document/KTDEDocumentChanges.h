@@ -6,18 +6,12 @@
 #pragma once
 #include <QtGlobal>
 
-namespace vp {
-class UndoManager;
-}
-
 class KTDEDocumentChanges {
 public:
     // The change kinds (the platform's); a clear follows a save or a revert.
     enum Kind { ChangeDone = 0, ChangeUndone = 1, ChangeCleared = 2 };
 
-    explicit KTDEDocumentChanges(vp::UndoManager &undoManager) : m_undoManager(undoManager) {}
-
-    // A clear also drops the undo steps.
+    // A clear (after a save) keeps the undo steps; a revert drops them itself.
     void updateChangeCount(int kind);
     qint64 changeCount() const { return m_changeCount; }
     bool isDocumentEdited() const { return m_changeCount != 0; }
@@ -29,7 +23,6 @@ public:
     void contentDidChange() { ++m_contentGeneration; }
 
 private:
-    vp::UndoManager &m_undoManager;
     qint64 m_changeCount = 0;
     quint64 m_contentGeneration = 1;
 };

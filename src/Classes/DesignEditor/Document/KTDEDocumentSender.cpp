@@ -73,3 +73,21 @@ void KTDEDocumentSender::changeSenderIDInGroup(KTDEObject *group, qint64 senderI
             changeSenderIDInGroup(c, senderID);
     }
 }
+
+namespace {
+bool holdsSenderItem(const QList<KTDEObjectRef> &items)
+{
+    for (const KTDEObjectRef &g : items) {
+        if (dynamic_cast<KTDESenderProtocol *>(g.get()))
+            return true;
+        if (auto *group = dynamic_cast<KTDEGroup *>(g.get()); group && holdsSenderItem(group->groupItems()))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool KTDEDocumentSender::hasSenderItem() const
+{
+    return holdsSenderItem(m_document.graphics());
+}

@@ -25,6 +25,8 @@ public:
     // (those in groups too).
     void changeSenderID(KTDESenderProtocol *senderItem);
     void changeSenderIDInGroup(KTDEObject *group, qint64 senderID);
+    // Whether the design holds a sender item (in a group too).
+    bool hasSenderItem() const;
 
     // The user-defaults default sender ("KTDefaultSender", 0 when absent).
     static qint64 defaultSenderID();

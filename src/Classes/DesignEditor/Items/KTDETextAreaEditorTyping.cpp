@@ -94,7 +94,7 @@ void KTDETextAreaEditorTyping::insertText(const QString &text)
     if (text.isEmpty() && e.m_selection.length == 0)
         return;
     m_marked.clear();
-    e.replaceWithUndo(e.m_selection, vp::AttributedString(text, e.m_typingAttributes));
+    e.replaceWithUndo(e.m_selection, vp::AttributedString(text, e.m_typingAttributes), true);
 }
 
 void KTDETextAreaEditorTyping::deleteBackward() { prv_deleteCharacter(false); }
@@ -107,14 +107,14 @@ void KTDETextAreaEditorTyping::prv_deleteCharacter(bool forward)
     if (!e.m_storage)
         return;
     if (e.m_selection.length > 0) {
-        e.replaceWithUndo(e.m_selection, vp::AttributedString());
+        e.replaceWithUndo(e.m_selection, vp::AttributedString(), true);
         return;
     }
     const QString &s = e.m_storage->string();
     const qsizetype at = e.m_selection.location;
     const int u = forward ? unitsAt(s, at) : unitsBefore(s, at);
     if (u > 0)
-        e.replaceWithUndo({forward ? at : at - u, u}, vp::AttributedString());
+        e.replaceWithUndo({forward ? at : at - u, u}, vp::AttributedString(), true);
 }
 
 void KTDETextAreaEditorTyping::prv_extendSelectionTo(qsizetype caret)
@@ -442,7 +442,7 @@ void KTDETextAreaEditorTyping::handleInputMethodEvent(QInputMethodEvent *e)
             r = {std::min(from, r.location), std::max(to, r.end()) - std::min(from, r.location)};
         }
         m_marked.clear();
-        ed.replaceWithUndo(r, vp::AttributedString(e->commitString(), ed.m_typingAttributes));
+        ed.replaceWithUndo(r, vp::AttributedString(e->commitString(), ed.m_typingAttributes), true);
     }
     int cursor = int(e->preeditString().size());
     for (const QInputMethodEvent::Attribute &a : e->attributes())

@@ -164,7 +164,7 @@ void KTDETextAreaInPlaceEditor::redisplay()
 
 // ---------------------------------------------------------------- editing
 
-void KTDETextAreaInPlaceEditor::replaceWithUndo(vp::TextRange range, const vp::AttributedString &text)
+void KTDETextAreaInPlaceEditor::replaceWithUndo(vp::TextRange range, const vp::AttributedString &text, bool typing)
 {
     if (!m_storage)
         return;
@@ -176,14 +176,59 @@ void KTDETextAreaInPlaceEditor::replaceWithUndo(vp::TextRange range, const vp::A
     if (m_delegate && !m_delegate->textViewShouldChangeTextInRange(range, text.string()))
         return;
     const vp::AttributedString old = m_storage->attributedString().attributedSubstring(range);
-    if (m_textArea)
-        registerReplacement(m_textArea->link().undoManager(), m_storage, {range.location, text.length()}, old);
+    vp::UndoManager *um = m_textArea ? m_textArea->link().undoManager() : nullptr;
+    if (typing && continuesTypingRun(um, range, text)) {
+        // The run's step takes this key too.
+        m_run->range.length += text.length() - range.length;
+    } else {
+        // A new run is a step of its own, also when keys come in one turn of
+        // the event loop.
+        if (m_run && typing && um && um->groupingLevel() == 1 && um->openGroupSerial() == m_runSerial)
+            um->processEndOfEvent();
+        m_run.reset();
+        if (um && typing && um->isUndoRegistrationEnabled()) {
+            // Undoing the run gives back what it replaced, over the range its
+            // typing holds by then.
+            auto run = std::make_shared<TypingRun>(TypingRun{{range.location, text.length()}, old});
+            const std::weak_ptr<KTDETextStorage> ws = m_storage;
+            um->registerUndo(m_storage.get(), [um, ws, run] {
+                auto st = ws.lock();
+                if (!st)
+                    return;
+                const vp::AttributedString current = st->attributedString().attributedSubstring(run->range);
+                registerReplacement(um, ws, {run->range.location, run->replaced.length()}, current);
+                st->replaceCharacters(run->range, run->replaced);
+            });
+            um->setActionName(vp::localizedString(QStringLiteral("Typing"), QStringLiteral("UndoStrings")));
+            m_run = run;
+            m_runSerial = um->openGroupSerial();
+        } else if (um) {
+            registerReplacement(um, m_storage, {range.location, text.length()}, old);
+        }
+    }
     m_storage->replaceCharacters(range, text);
     m_selection = {range.location + text.length(), 0};
     m_anchor = m_selection.location;
     changed();
     if (m_delegate)
         m_delegate->textViewDidChangeSelection();
+}
+
+bool KTDETextAreaInPlaceEditor::continuesTypingRun(vp::UndoManager *um, vp::TextRange range,
+                                                   const vp::AttributedString &text) const
+{
+    if (!m_run || !um || um->isUndoing() || um->isRedoing() || !um->isUndoRegistrationEnabled())
+        return false;
+    // The run's step is the newest one, or still the open one of its event.
+    const bool newest = um->groupingLevel() == 0 ? um->newestUndoGroupSerial() == m_runSerial
+                                                 : um->groupingLevel() == 1 && um->openGroupSerial() == m_runSerial;
+    if (!newest)
+        return false;
+    const qsizetype end = m_run->range.location + m_run->range.length;
+    const bool typedAtEnd = range.length == 0 && range.location == end && !text.isEmpty();
+    const bool erasedAtEnd =
+        text.isEmpty() && range.length > 0 && range.location + range.length == end && range.length <= m_run->range.length;
+    return typedAtEnd || erasedAtEnd;
 }
 
 void KTDETextAreaInPlaceEditor::replaceCharactersInRange(vp::TextRange range, const QString &text)

@@ -18,6 +18,10 @@
 
 #include <memory>
 
+namespace vp {
+class UndoManager;
+}
+
 class KTDETextAreaInPlaceEditor : public KTDETextAreaEditor {
 public:
     KTDETextAreaInPlaceEditor();
@@ -74,8 +78,17 @@ private:
     friend class KTDETextAreaEditorCommands;
     friend class KTDETextAreaEditorTyping;
 
-    // Replaces a range with undo, leaves the caret after it and tells the delegate.
-    void replaceWithUndo(vp::TextRange range, const vp::AttributedString &text);
+    // Replaces a range with undo, leaves the caret after it and tells the
+    // delegate. Typing continues the step of the typing before it while the
+    // caret stays at the end of that typing and nothing else came between:
+    // one run of typing is one step, as in the card's fields.
+    void replaceWithUndo(vp::TextRange range, const vp::AttributedString &text, bool typing = false);
+    // The text a run of typing replaced, and the range its typing holds now.
+    struct TypingRun {
+        vp::TextRange range;
+        vp::AttributedString replaced;
+    };
+    bool continuesTypingRun(vp::UndoManager *um, vp::TextRange range, const vp::AttributedString &text) const;
     void changed();
 
     KTDETextArea *m_textArea = nullptr;
@@ -93,4 +106,6 @@ private:
     KTDETextAreaEditorCommands m_commands{*this};
     KTDETextAreaEditorTyping m_typing{*this};
     KTDETextAreaEditorDrawing m_drawing{*this};
+    std::shared_ptr<TypingRun> m_run;
+    quint64 m_runSerial = 0;
 };

@@ -40,6 +40,9 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Application.h"
 
+#include "Platform/UI/WindowPlacement.h"
+
+#include <QTimer>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -134,7 +137,8 @@ KTDEDesignWindowController::KTDEDesignWindowController(KTDEDocument *document, Q
 
 void KTDEDesignWindowController::saveWindowStatus(vp::ManagedObject &row)
 {
-    const QRect frame = window()->geometry();
+    // The place is the frame's, title bar included, as the window is put back.
+    const QRect frame(window()->pos(), window()->size());
     row.setValueForKey(double(frame.x()), QStringLiteral("posX"));
     row.setValueForKey(double(frame.y()), QStringLiteral("posY"));
     row.setValueForKey(double(frame.width()), QStringLiteral("width"));
@@ -145,7 +149,7 @@ void KTDEDesignWindowController::saveWindowStatus(vp::ManagedObject &row)
 void KTDEDesignWindowController::setWindowLayoutStatus(const KTDEWindowLayoutStatus &status)
 {
     QMainWindow *w = window();
-    QRect frame = w->geometry();
+    QRect frame(w->pos(), w->size());
     const KTDEToolbar *bar = w->findChild<KTDEToolbar *>();
     const bool toolbarShown = bar && bar->isVisibleTo(w);
     const int t = bar ? bar->sizeHint().height() : 0;
@@ -165,7 +169,12 @@ void KTDEDesignWindowController::setWindowLayoutStatus(const KTDEWindowLayoutSta
         if (!s.contains(frame.topLeft()))
             frame.moveTopLeft(s.topLeft() + QPoint(8, 20));
     }
-    w->setGeometry(frame);
+    // The frame goes where the place says (a window placed by its inside
+    // would have its title bar above the screen at the top), then onto the
+    // screen.
+    w->resize(frame.size());
+    w->move(frame.topLeft());
+    vp::placeOnScreen(w);
     setViewScale(status.zoom);
 }
 
@@ -321,11 +330,20 @@ void KTDEDesignWindowController::documentWillSaveWithSaveOperation(KTDEDocument 
         c->editing().endEditing();
     m_modes->endStampMode();
     m_modes->forceEndHandPenMode();
-    vp::UndoManager *um = document.undoManager();
-    um->disableUndoRegistration();
-    if (KTDEDesignView *c = canvas())
-        c->designItemController()->clearSelection();
-    um->enableUndoRegistration();
+    // The steps made so far are saved: their event's group closes now, so
+    // that its end does not mark the saved design edited again.
+    if (document.undoManager() && document.undoManager()->groupingLevel() == 1)
+        document.undoManager()->processEndOfEvent();
+    // The save writes the design without a selection, outside the undo
+    // history; the user's selection comes back once it is written.
+    KTDEDesignView *c = canvas();
+    const QList<KTDEObject *> selected = c ? c->designItemController()->setSelectionAside() : QList<KTDEObject *>();
+    if (selected.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, selected, doc = &document] {
+        if (KTDEDesignView *view = canvas(); view && designDocument() == doc)
+            view->designItemController()->putSelectionBack(selected);
+    });
 }
 
 vp::UndoManager *KTDEDesignWindowController::windowWillReturnUndoManager()

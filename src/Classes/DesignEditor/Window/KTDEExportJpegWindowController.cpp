@@ -43,11 +43,13 @@ QString proposedFileName(const QString &documentName)
 bool saveToFile(const QByteArray &data, const QString &path, vp::Error *error)
 {
     QString problem;
-    if (data.isEmpty() || !vp::FileIO::writeAtomically(path, data, &problem)) {
+    const QString target = data.isEmpty() ? QString() : vp::FileIO::outputTarget(path, &problem);
+    if (data.isEmpty() || target.isEmpty() || !vp::FileIO::writeAtomically(target, data, &problem)) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
                                data.isEmpty() ? QStringLiteral("The design has no picture to write.")
-                                              : QStringLiteral("Cannot write %1: %2").arg(path, problem),
+                               : target.isEmpty() ? problem
+                                                  : QStringLiteral("Cannot write %1: %2").arg(path, problem),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return false;
     }

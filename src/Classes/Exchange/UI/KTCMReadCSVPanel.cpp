@@ -3,7 +3,6 @@
 #include "Classes/Exchange/KTCMAssignLists.h"
 #include "Classes/Exchange/KTCMAutoAssignCSV.h"
 #include "Classes/Exchange/KTCMCSVFiles.h"
-#include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
@@ -31,6 +30,15 @@
 namespace {
 // How many records the column table shows as samples.
 constexpr int kSampleRecords = 3;
+// The most text read for the samples once a record is in, and the most of a
+// value a sample cell shows (a screen's worth; the rest is elided).
+constexpr qsizetype kSampleTextLength = 1024 * 1024;
+constexpr qsizetype kShownValueLength = 1000;
+
+QString shownValue(const QString &value)
+{
+    return value.size() <= kShownValueLength ? value : value.left(kShownValueLength) + u'…';
+}
 const QString kLastListKey = QStringLiteral("CSV_ASSIGNLIST");
 
 QString loc(const char *key)
@@ -164,31 +172,35 @@ void KTCMReadCSVPanel::reload()
     m_usedEncoding = vp::Encoding::Invalid;
     m_columns->clear();
     m_columns->setRowCount(0);
-    // The file is split as it is read: the leading records are kept for the
-    // samples and the automatic assignment (which looks at no more), the
-    // others only counted; a file with more contacts than a book may hold
-    // is refused once the count passes the limit, unread beyond it.
+    // Only the leading records are read, for the samples and the automatic
+    // assignment (which looks at no more), and no more text than a sample
+    // needs: the import itself reads the whole file and refuses what it
+    // cannot take (too many contacts, a fault later in the file).
     const qsizetype kept = std::max<qsizetype>(KTCMAutoAssignCSV::SampledRecords, kSampleRecords);
-    const qint64 limit = KTCMContactLimit::maxContactCount();
     qsizetype columns = 0;
-    qint64 count = 0;
-    bool overLimit = false;
+    qsizetype read = 0;
+    bool enough = false;
     KTCSVSplitter::Incremental splitter(isCSV() ? u',' : u'\t', [&](QStringList &record) {
         columns = std::max(columns, record.size());
-        if (m_records.size() < kept)
-            m_records << record;
-        // A title record does not count; whether there is one is not known yet.
-        overLimit = ++count > limit + 1;
-        return !overLimit;
+        m_records << record;
+        return m_records.size() < kept;
     });
-    if (!m_path.isEmpty() &&
-        KTCMCSVFiles::readTextPieces(
-            m_path, encoding(), [&](QStringView piece) { return splitter.feed(piece); }, &m_usedEncoding, &m_problem)) {
-        if (!splitter.stopped())
-            splitter.finish();
-        m_problem = overLimit ? KTCMContactLimit::refusal(QFileInfo(m_path).fileName(), 0) : splitter.error();
-        if (m_problem.isEmpty() && count == 0)
-            m_problem = QStringLiteral("ファイルに読み込める連絡先がありません。");
+    const auto sample = [&](QStringView piece) {
+        read += piece.size();
+        enough = read > kSampleTextLength && !m_records.isEmpty();
+        return splitter.feed(piece) && !enough;
+    };
+    if (!m_path.isEmpty()) {
+        KTCMCSVFiles::refuseOutOfMemory(QFileInfo(m_path).fileName(), &m_problem, [&] {
+            if (!KTCMCSVFiles::readTextPieces(m_path, encoding(), sample, &m_usedEncoding, &m_problem,
+                                              KTCMCSVFiles::DefaultPieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
+                return;
+            if (!splitter.stopped() && !enough)
+                splitter.finish();
+            m_problem = splitter.error();
+            if (m_problem.isEmpty() && m_records.isEmpty())
+                m_problem = QStringLiteral("ファイルに読み込める連絡先がありません。");
+        });
     }
     if (m_problem.isEmpty() && encoding() == vp::Encoding::Automatic)
         m_message->setText(QStringLiteral("テキストエンコーディング: %1").arg(vp::TextEncoding::localizedName(m_usedEncoding)));
@@ -221,7 +233,7 @@ void KTCMReadCSVPanel::reload()
         connect(combo, &QComboBox::currentIndexChanged, this, &KTCMReadCSVPanel::markDirty);
         m_columns->setCellWidget(c, 0, combo);
         for (int s = 0; s < samples; ++s)
-            m_columns->setItem(c, s + 1, new QTableWidgetItem(m_records.at(s).value(c)));
+            m_columns->setItem(c, s + 1, new QTableWidgetItem(shownValue(m_records.at(s).value(c))));
     }
     // A chosen saved list wins over the automatic assignment.
     if (!chosenList().isEmpty())

@@ -104,6 +104,20 @@ bool textsDiffer(const QString &a, const QString &b)
     return KTSyncResultChanges::comparisonForm(a) != KTSyncResultChanges::comparisonForm(b);
 }
 
+// An address as the two sides are compared: their forms differ in the
+// hyphen of the postal code and the breaks and blanks between the parts
+// ("600-8216" and "6008216" are one code), which change nothing.
+QString addressForm(const QString &address)
+{
+    if (address.isNull())
+        return address; // a missing value stays missing
+    QString out;
+    for (QChar c : address)
+        if (!c.isSpace() && !QStringView(u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D").contains(c))
+            out += c;
+    return KTSyncResultChanges::comparisonForm(out);
+}
+
 // The flag of an item without both sides: the side present wins; none for a pair.
 std::optional<qint32> missingSideFlag(bool hasContact, bool hasPerson)
 {
@@ -237,9 +251,10 @@ void KTSyncItemDecisions::prv_setAddressFlag(KTSyncMasters::Field field, const Q
     }
     const MultiValue addresses = m_item.m_person ? m_item.m_person->addresses : MultiValue();
     const QString person = contactsAddressString(addresses, abLabel);
-    const qint32 flag = prv_syncMasterFromStringVarnoValuePersonValue(last, own, person);
+    const qint32 flag =
+        prv_syncMasterFromStringVarnoValuePersonValue(addressForm(last), addressForm(own), addressForm(person));
     m_item.m_syncMasters.setFlag(field, flag);
-    prv_noteReceived(flag, textsDiffer(own, person));
+    prv_noteReceived(flag, addressForm(own) != addressForm(person));
     auto setOwn = [&](bool before) {
         auto set = [&](const QString &key, const QString &v) {
             if (before)

@@ -20,8 +20,10 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #include <optional>
 
@@ -106,6 +108,11 @@ ContactXMLItem::~ContactXMLItem() = default;
 
 ContactXMLItem::Caches &ContactXMLItem::caches() const
 {
+    // Made without a lock: like the contact, its caches belong to the thread
+    // of its context, the main one. A worker (a print preview's render) gets
+    // plain values read there instead.
+    Q_ASSERT_X(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "ContactXMLItem::caches", "a contact's caches are used on the main thread only");
     if (!m_caches)
         m_caches = std::make_unique<Caches>(*this);
     return *m_caches;

@@ -126,7 +126,8 @@ public:
 
 private:
     // The parts and the identity, kept in a block of their own made on
-    // first use, so that a contact nobody looked at holds none of it.
+    // first use, so that a contact nobody looked at holds none of it; made
+    // and used on the main thread only (asserted in debug builds).
     struct Caches;
     Caches &caches() const;
 

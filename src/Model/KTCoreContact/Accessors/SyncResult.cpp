@@ -3,11 +3,16 @@
 
 #include "KTCMFetch.h"
 
+SyncResult *SyncResult::existingSyncResultInContext(vp::ManagedObjectContext *context)
+{
+    return context ? dynamic_cast<SyncResult *>(KTCMFetch::fetchFirstWithMoc(context, entityName())) : nullptr;
+}
+
 SyncResult *SyncResult::syncResultInContext(vp::ManagedObjectContext *context)
 {
     if (!context)
         return nullptr;
-    if (auto *found = dynamic_cast<SyncResult *>(KTCMFetch::fetchFirstWithMoc(context, entityName())))
+    if (SyncResult *found = existingSyncResultInContext(context))
         return found;
     return dynamic_cast<SyncResult *>(insertInManagedObjectContext(context));
 }

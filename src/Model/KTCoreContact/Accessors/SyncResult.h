@@ -9,4 +9,7 @@ class SyncResult : public SyncResultBase {
 public:
     // The book's record: the first one, or a new one when there is none.
     static SyncResult *syncResultInContext(vp::ManagedObjectContext *context);
+    // The book's record when it has one; never makes one (a book never
+    // synced stays unchanged by a look).
+    static SyncResult *existingSyncResultInContext(vp::ManagedObjectContext *context);
 };

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -59,6 +60,11 @@ struct ManagedObjectContext::Impl {
     // and the flag that stops it (see ReadCancel).
     std::optional<std::future<PersistentStore::DeferredRows>> backgroundRows;
     std::shared_ptr<std::atomic<bool>> backgroundCancelled;
+    // Told on the context's thread once the worker's rows are there, before
+    // they are taken in (see whenBackgroundRowsRead).
+    std::vector<std::function<void()>> rowsReadWaiters;
+    // The thread the context was made on, the only one that may use it.
+    QThread *thread = nullptr;
 
     // Before an object changes its relationships (or is deleted): the rows
     // they may lead to are read first, even under a hold.

@@ -3,6 +3,8 @@
 
 #include "Platform/Store/Store.h"
 
+#include <optional>
+
 namespace vp {
 
 class SQLiteStore final : public PersistentStore {
@@ -29,6 +31,9 @@ private:
                     const QVariantMap &user = {});
 
     bool m_schemaChecked = false;
+    // The file's change counter at the open or the last save: a read of the
+    // deferred rows refuses a file changed by another program since.
+    std::optional<quint32> m_changeCounter;
 };
 
 class BinaryStore final : public PersistentStore {

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,8 @@
 #endif
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 QStringList windowNames();
 bool closeWindowNamed(const QString &name);
@@ -76,6 +79,7 @@ protected:
         env.insert(QStringLiteral("VARNO_DATA_HOME"), home.filePath(QStringLiteral("data")));
         env.insert(QStringLiteral("VARNO_STATE_HOME"), home.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), home.filePath(QStringLiteral("xdgstate")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("VARNO_DOCUMENTS"), home.filePath(QStringLiteral("documents")));
         env.insert(QStringLiteral("VARNO_NO_UPDATER"), QStringLiteral("1"));
         return env;
@@ -161,6 +165,32 @@ TEST_F(Desktop, FirstRunShowsTheWizardAndLaterRunsTheStartPanel)
     EXPECT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("VarnoPellik")); }))
         << windowNames().join(QLatin1Char(',')).toStdString();
     EXPECT_FALSE(windowNames().contains(QStringLiteral("クイックスタート")));
+}
+
+// A FIFO in place of the settings and of the font cache neither holds the
+// start nor is written into: the program shows its first window, the FIFOs
+// go aside as damaged files, and the program's own files are made anew.
+TEST_F(Desktop, AFifoInPlaceOfTheProgramsOwnFilesNeitherHoldsTheStartNorIsWrittenInto)
+{
+    const QString settings = home.filePath(QStringLiteral("config/VarnoPellik.plist"));
+    const QString cache = home.filePath(QStringLiteral("cache/VarnoPellik/font-name-languages.json"));
+    for (const QString &path : {settings, cache}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    QProcess *first = start();
+    ASSERT_TRUE(first->waitForStarted(10000));
+    EXPECT_TRUE(eventually([] { return windowNames().contains(QStringLiteral("クイックスタート")); }))
+        << windowNames().join(QLatin1Char(',')).toStdString();
+    first->terminate();
+    first->waitForFinished(10000);
+    for (const QString &path : {settings, cache}) {
+        SCOPED_TRACE(path.toStdString());
+        struct stat aside {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path + QStringLiteral(".damaged")).constData(), &aside), 0);
+        EXPECT_TRUE(S_ISFIFO(aside.st_mode));
+        EXPECT_TRUE(QFileInfo(path).isFile());
+    }
 }
 
 TEST_F(Desktop, ABookNamedOnTheFirstRunOpensWhenTheWizardIsClosed)

@@ -34,6 +34,8 @@
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "KTStartPanel/KTPushTransition.h"
@@ -1167,4 +1169,58 @@ TEST_F(AppShell, AContactMadeAndNamedInTheListShowsOnTheCard)
     EXPECT_EQ(book->addressBook()->selectedContacts().first()->valueForKey(QStringLiteral("lastName")).toString(),
               QStringLiteral("山田"));
     EXPECT_EQ(lastName->text(), QStringLiteral("山田"));
+}
+
+// A contact added and named in the book's list while a design is open shows
+// on the design at once, and takes its place in the list's order.
+TEST_F(AppShell, AContactAddedInTheListShowsOnTheOpenDesignAtOnce)
+{
+    QMainWindow *panel = shownStartPanel();
+    ASSERT_TRUE(panel);
+    KTDEDesignDocument *design = newDesignOfNewBook(panel, controller);
+    ASSERT_TRUE(design);
+    auto *book = qobject_cast<KTCMMainWindow *>(controller->documents().value(0));
+    ASSERT_TRUE(book);
+    auto *designWindow = dynamic_cast<KTDEDesignWindowController *>(design->windowControllers().value(0));
+    ASSERT_TRUE(designWindow);
+    KTCMMainWindowController *main = book->mainWindowController();
+    main->setCardViewVisible(false);
+    QApplication::setActiveWindow(main->window());
+    QCoreApplication::processEvents();
+    QAction *add = menuAction(main->window()->menuBar(), QStringLiteral("住所録"), QStringLiteral("新規連絡先"));
+    ASSERT_TRUE(add && add->isEnabled()) << (add ? add->toolTip().toStdString() : "");
+    add->trigger();
+    QCoreApplication::processEvents();
+    // The family and given names, each ended with Tab, as the input method
+    // hands them over.
+    for (const QString &text : {QStringLiteral("あおき"), QStringLiteral("たろう")}) {
+        QWidget *editor = main->window()->focusWidget();
+        ASSERT_TRUE(editor);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(editor, &commit);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(main->window()->focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(book->addressBook()->selectedContacts().size(), 1);
+    ContactXMLItem *added = book->addressBook()->selectedContacts().first();
+    EXPECT_EQ(added->valueForKey(QStringLiteral("lastName")).toString(), QStringLiteral("あおき"));
+    EXPECT_EQ(designWindow->binding().currentContact(), added);
+    // In the list's order: あおき before 山田 (やまだ).
+    KTDEContactListSource *source = shell_test::sourceOfWindow(main->window());
+    ASSERT_TRUE(source);
+    EXPECT_EQ(source->arrangedContacts().value(0), added);
+    // Beside the card too.
+    main->setCardViewVisible(true);
+    QCoreApplication::processEvents();
+    add->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(book->addressBook()->selectedContacts().size(), 1);
+    ContactXMLItem *second = book->addressBook()->selectedContacts().first();
+    EXPECT_NE(second, added);
+    EXPECT_EQ(designWindow->binding().currentContact(), second);
+    QTest::keyClick(main->window()->focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
 }

@@ -65,6 +65,10 @@ protected:
         vp::Error error;
         auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
         EXPECT_TRUE(book) << error.localizedDescription().toStdString();
+        // The contacts come after the window, from the event loop.
+        vp::ManagedObjectContext *context = book ? book->addressBook()->managedObjectContext() : nullptr;
+        while (context && context->isLoadingDeferredObjectsInBackground())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         return book;
     }

@@ -311,12 +311,10 @@ TEST(ListCellKeysWindow, AClickElsewhereWritesTheEditIntoItsOwnRecord)
     w.expectFileMatchesWindow(kNames);
 }
 
-// Tab out of a postal-code cell looks the typed code up for the contact
-// whose cell it is; the candidate panel's OK writes its code and address.
-TEST(ListCellKeysWindow, APostalLookUpOnTabFillsTheEditedContact)
+// Turns the look-up on Tab out of a postal code on and shows the home
+// address columns (the bottom bar's set 自宅), as a user does.
+static void showHomeAddressWithLookUp(CellKeys &w)
 {
-    CellKeys w(3);
-    ASSERT_TRUE(w.list);
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
     QVariantMap input = defaults.dictionaryForKey(u"KTInputSettings"_qs);
     QVariantMap listSettings = input.value(u"ListWindowSettings"_qs).toMap();
@@ -336,6 +334,15 @@ TEST(ListCellKeysWindow, APostalLookUpOnTabFillsTheEditedContact)
     ASSERT_EQ(sets->currentIndex(), home);
     ASSERT_GE(w.column(u"homePostCode"_qs), 0);
     ASSERT_GE(w.column(u"homeAddressLine1"_qs), 0);
+}
+
+// Tab out of a postal-code cell looks the typed code up for the contact
+// whose cell it is; the candidate panel's OK writes its code and address.
+TEST(ListCellKeysWindow, APostalLookUpOnTabFillsTheEditedContact)
+{
+    CellKeys w(3);
+    ASSERT_TRUE(w.list);
+    ASSERT_NO_FATAL_FAILURE(showHomeAddressWithLookUp(w));
     const QStringList keys = {u"homePostCode"_qs, u"homeAddressLine1"_qs};
     const QList<ContactXMLItem *> rows = w.shown();
     const QStringList next = CellKeys::valuesOf(rows[1], keys);
@@ -385,6 +392,52 @@ TEST(ListCellKeysWindow, APostalLookUpOnTabFillsTheEditedContact)
     EXPECT_EQ(w.editedContact(), rows[1]);
     EXPECT_EQ(w.editedIdentifier(), u"homeAddressLine1"_qs);
     QTest::keyClick(w.outline()->indexWidget(w.cell(rows[1], u"homeAddressLine1"_qs)), Qt::Key_Escape);
+    w.expectFileMatchesWindow(keys);
+}
+
+// Tab through a postal-code cell nobody typed in looks nothing up: the
+// contact keeps its own address and the row can be walked past the cell.
+TEST(ListCellKeysWindow, ATabThroughAnUntouchedPostalCodeKeepsTheAddress)
+{
+    CellKeys w(3);
+    ASSERT_TRUE(w.list);
+    ASSERT_NO_FATAL_FAILURE(showHomeAddressWithLookUp(w));
+    const QStringList keys = {u"homePostCode"_qs, u"homeAddressLine1"_qs};
+    ContactXMLItem *contact = w.shown().value(0);
+    ASSERT_TRUE(contact);
+    // The contact's own address, whose code the dictionary knows.
+    contact->setValueForKey(u"6008216"_qs, u"homePostCode"_qs);
+    contact->setValueForKey(u"京都市下京区テスト町"_qs, u"homeAddressLine1"_qs);
+    w.list->model()->refreshValues();
+    CellKeys::settle();
+    const QStringList before = CellKeys::valuesOf(contact, keys);
+
+    // A panel that shows anyway is answered with OK, as the user did.
+    bool panelShown = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *panel = QApplication::activeModalWidget();
+        auto *ok = panel && panel->objectName() == u"LUZipPanel"_qs ? panel->findChild<QPushButton *>(u"okButton"_qs)
+                                                                  : nullptr;
+        if (!ok || !panel->isVisible())
+            return;
+        panelShown = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    watch.start();
+    for (int pass = 0; pass < 2; ++pass) {
+        w.clickToEdit(contact, u"homePostCode"_qs);
+        ASSERT_EQ(w.editedIdentifier(), u"homePostCode"_qs);
+        ASSERT_NO_FATAL_FAILURE(w.run({key(Qt::Key_Tab)}));
+        EXPECT_FALSE(panelShown) << "pass " << pass;
+        EXPECT_EQ(w.editedContact(), contact);
+        EXPECT_EQ(w.editedIdentifier(), u"homeAddressLine1"_qs) << "Tab goes on past the cell";
+        EXPECT_EQ(CellKeys::valuesOf(contact, keys), before);
+        QTest::keyClick(CellKeys::focused(), Qt::Key_Escape);
+        CellKeys::settle();
+    }
+    watch.stop();
     w.expectFileMatchesWindow(keys);
 }
 

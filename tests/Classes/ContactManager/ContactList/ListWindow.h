@@ -47,6 +47,7 @@ struct ListWindow {
         doc->setFilePath(path);
         doc->makeWindowControllers();
         doc->showWindows();
+        waitForContactsIn(doc->addressBook());
         controller = doc->mainWindowController();
         controller->setCardViewVisible(false);
         controller->groupList()->selectGroupID(0);

@@ -218,7 +218,7 @@ TEST(ListWindow, DeleteAsksAndInATagRemovesFromTheTagOnly)
     QStringList buttons;
     answerAlertWith(vp::localizedString(u"Cancel"_qs), &buttons);
     ASSERT_TRUE(w.controller->performCommand(u"deleteAction:"_qs, nullptr));
-    EXPECT_EQ(buttons, (QStringList {u"タグから取り除く"_qs, u"アドレス帳から削除"_qs, u"キャンセル"_qs}));
+    EXPECT_EQ(buttons, (QStringList {u"タグから取り除く"_qs, u"住所録から削除"_qs, u"キャンセル"_qs}));
     EXPECT_EQ(w.list->displayedContacts().size(), 3);
 
     // From the tag: the contact stays in the book, the next one is selected.
@@ -231,7 +231,7 @@ TEST(ListWindow, DeleteAsksAndInATagRemovesFromTheTagOnly)
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {w.list->displayedContacts().first()});
 
     // From the book, by the Delete key in the list.
-    answerAlertWith(u"アドレス帳から削除"_qs);
+    answerAlertWith(u"住所録から削除"_qs);
     ContactXMLItem *second = w.list->selectedContacts().value(0);
     ASSERT_TRUE(second);
     w.outline()->setFocus();

@@ -7,11 +7,14 @@
 #include "KTCMAddressBook.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 class BookEnvironment {
@@ -69,7 +72,24 @@ public:
     bool confirmOverwriteChangedFile(const QString &) override { return overwrite; }
 };
 
-// Opens a file into a set-up book.
+// Turns the event loop, as the program's does, until a book's window has
+// taken in the contacts it reads after it shows (or their read failed),
+// and returns at once then.
+inline void waitForContactsIn(KTCMAddressBook *book)
+{
+    vp::ManagedObjectContext *context = book ? book->managedObjectContext() : nullptr;
+    if (!context || !context->isLoadingDeferredObjectsInBackground())
+        return;
+    bool told = false;
+    const auto token = context->notificationCenter().addObserver(
+        QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [&told](const vp::Notification &) { told = true; });
+    while (!told)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    context->notificationCenter().removeObserver(token);
+}
+
+// Opens a file into a set-up book with every contact in, as the tools do.
 inline std::unique_ptr<KTCMAddressBook> openBook(const QString &path, KTCMAddressBookDelegate *delegate = nullptr,
                                                  vp::Error *error = nullptr)
 {
@@ -82,5 +102,10 @@ inline std::unique_ptr<KTCMAddressBook> openBook(const QString &path, KTCMAddres
         return nullptr;
     }
     book->setupAfterLoad();
+    if (!book->loadContacts(&e)) {
+        if (error)
+            *error = e;
+        return nullptr;
+    }
     return book;
 }

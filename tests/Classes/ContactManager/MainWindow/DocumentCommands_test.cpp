@@ -146,6 +146,7 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     vp::Error e;
     KTCMMainWindow *copy = doc->duplicateDocument(&e);
     ASSERT_TRUE(copy) << e.localizedDescription().toStdString();
+    waitForContactsIn(copy->addressBook());
     EXPECT_TRUE(copy->addressBook()->file().path().isEmpty());
     EXPECT_EQ(copy->displayName(), KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("%@ Copy")),
                                                               QStringLiteral("Book")));

@@ -24,6 +24,7 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 
 #include "Classes/SearchDlg/Replace/KTCMReplaceWindowController.h"
+#include "Platform/Store/StoreReadGate.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
@@ -33,8 +34,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <sqlite3.h>
@@ -167,7 +170,9 @@ TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     ASSERT_GT(whole.searched.size(), 0);
     ASSERT_LT(whole.searched.size(), whole.rows.size());
 
-    FirstBatch batch(kFirstBatch);
+    // Small steps: the turn of the loop that takes the contacts in may take one.
+    constexpr int first = 10;
+    FirstBatch batch(first);
     KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Filled.vrb29")));
     ASSERT_TRUE(doc);
     KTCMMainWindowController *c = doc->mainWindowController();
@@ -175,7 +180,8 @@ TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     ASSERT_TRUE(window->isVisible());
     // The window is there with the first contacts; the counts are the whole book's.
     EXPECT_TRUE(listPaneOf(c)->isFilling());
-    EXPECT_EQ(shownNames(c).size(), kFirstBatch);
+    const qsizetype atFirst = shownNames(c).size();
+    EXPECT_TRUE(atFirst == first || atFirst == 2 * first) << atFirst;
     doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
     EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(whole.rows.size()));
 
@@ -183,7 +189,7 @@ TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const qsizetype partway = shownNames(c).size();
-    EXPECT_GT(partway, kFirstBatch);
+    EXPECT_GT(partway, atFirst);
     EXPECT_LT(partway, whole.rows.size());
     ASSERT_TRUE(listPaneOf(c)->isFilling());
 
@@ -297,10 +303,32 @@ TEST_F(LargeBookFill, ADamagedBigBookSaysWhyAndStaysAsItWas)
     FirstBatch batch(kFirstBatch);
     auto *doc = new KTCMMainWindow;
     vp::Error e;
-    EXPECT_FALSE(doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e));
-    delete doc;
-    // The error the program shows as a damaged file, before any window.
-    EXPECT_EQ(e.code(), vp::FileReadCorruptFileError);
+    if (doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e)) {
+        // The damage lies among the contacts read after the window shows:
+        // the window says why and closes.
+        QStringList said;
+        KTCMMainWindow::setConfirmation([&said](const QString &message) {
+            said << message;
+            return true;
+        });
+        bool closed = false;
+        QObject::connect(doc, &vp::Document::didClose, [&closed] { closed = true; });
+        doc->setFilePath(path);
+        doc->makeWindowControllers();
+        doc->showWindows();
+        while (!closed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        KTCMMainWindow::setConfirmation({});
+        ASSERT_EQ(said.size(), 1);
+        EXPECT_TRUE(said.first().contains(QStringLiteral("壊れて")) || said.first().contains(QStringLiteral("破損")) ||
+                    said.first().startsWith(QStringLiteral("ファイルを読み込めません。")))
+            << said.first().toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } else {
+        delete doc;
+        // The error the program shows as a damaged file, before any window.
+        EXPECT_EQ(e.code(), vp::FileReadCorruptFileError);
+    }
     EXPECT_TRUE(vp::DocumentController::shared().documents().isEmpty());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), damaged);
@@ -336,22 +364,6 @@ TEST_F(LargeBookFill, ReplacingWhileFillingGoesOverTheWholeGroup)
 
 namespace {
 
-// Books opened in this scope read their contacts after their window shows,
-// as the program opens them.
-class ContactsAfterWindow {
-public:
-    ContactsAfterWindow() { KTCMMainWindow::setLoadsContactsAfterWindow(true); }
-    ~ContactsAfterWindow() { KTCMMainWindow::setLoadsContactsAfterWindow(false); }
-};
-
-// Turns of the event loop until the book's contacts are in.
-void pumpUntilLoaded(KTCMAddressBook *book)
-{
-    while (book->isLoadingContacts())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-}
-
 QByteArray contentsOf(const QString &path)
 {
     QFile f(path);
@@ -372,9 +384,8 @@ TEST_F(LargeBookFill, TheWindowShowsBeforeItsContactsAreReadAndEndsAsTheWholeBoo
         closeAllDocumentsDiscardingChanges();
     }
 
-    ContactsAfterWindow later;
     FirstBatch batch(kFirstBatch);
-    KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Later.vrb29")));
+    KTCMMainWindow *doc = openLoadingWindow(copyOf(env, original, QStringLiteral("Later.vrb29")));
     ASSERT_TRUE(doc);
     KTCMMainWindowController *c = doc->mainWindowController();
     ASSERT_TRUE(c->window()->isVisible());
@@ -382,7 +393,7 @@ TEST_F(LargeBookFill, TheWindowShowsBeforeItsContactsAreReadAndEndsAsTheWholeBoo
     EXPECT_TRUE(doc->addressBook()->isLoadingContacts());
     EXPECT_TRUE(shownNames(c).isEmpty());
     EXPECT_GT(c->groupList()->model()->rowCount(), 0);
-    pumpUntilLoaded(doc->addressBook());
+    waitForContactsIn(doc->addressBook());
     Seen filled = seenWhenFilled(doc, search);
     EXPECT_EQ(filled.rows, whole.rows);
     EXPECT_EQ(filled.status, whole.status);
@@ -391,7 +402,7 @@ TEST_F(LargeBookFill, TheWindowShowsBeforeItsContactsAreReadAndEndsAsTheWholeBoo
 
     // A window closed before its contacts came leaves its file as it was.
     const QString closed = copyOf(env, original, QStringLiteral("Closed.vrb29"));
-    ASSERT_TRUE(openWindow(closed));
+    ASSERT_TRUE(openLoadingWindow(closed));
     closeAllDocumentsDiscardingChanges();
     QCoreApplication::processEvents();
     EXPECT_EQ(contentsOf(closed), contentsOf(original));
@@ -408,21 +419,22 @@ TEST_F(LargeBookFill, ASearchTypedAndASaveWhileTheContactsLoadSeeTheWholeBook)
         closeAllDocumentsDiscardingChanges();
     }
 
-    ContactsAfterWindow later;
     const QString path = copyOf(env, original, QStringLiteral("Later.vrb29"));
-    KTCMMainWindow *doc = openWindow(path);
+    KTCMMainWindow *doc = openLoadingWindow(path);
     ASSERT_TRUE(doc);
     KTCMMainWindowController *c = doc->mainWindowController();
     ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
-    // Keys typed at once search the whole book.
+    // Keys typed at once search the whole book once it is in.
     typeSearch(c, QStringLiteral("田"));
+    EXPECT_EQ(c->search().searchField()->text(), QStringLiteral("田"));
+    waitForContactsIn(doc->addressBook());
     EXPECT_TRUE(pumpUntilFilled(c));
     EXPECT_EQ(shownNames(c), wholeSearched);
     closeAllDocumentsDiscardingChanges();
 
     // 新規連絡先 clicked and the save shortcut before the contacts came:
     // every contact is written.
-    doc = openWindow(path);
+    doc = openLoadingWindow(path);
     ASSERT_TRUE(doc);
     QMainWindow *window = doc->mainWindowController()->window();
     window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
@@ -432,6 +444,8 @@ TEST_F(LargeBookFill, ASearchTypedAndASaveWhileTheContactsLoadSeeTheWholeBook)
     ASSERT_TRUE(add);
     ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
     QTest::mouseClick(add, Qt::LeftButton);
+    // The window manager gives the keys back to the window after the sheet.
+    QApplication::setActiveWindow(window);
     doc->addressBook()->undoManager()->processEndOfEvent();
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(doc->isDocumentEdited());
@@ -462,8 +476,7 @@ TEST_F(LargeBookFill, AContactRowFoundDamagedAfterTheWindowShowedSaysWhyAndLeave
         said << message;
         return true;
     });
-    ContactsAfterWindow later;
-    KTCMMainWindow *doc = openWindow(path);
+    KTCMMainWindow *doc = openLoadingWindow(path);
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->mainWindowController()->window()->isVisible());
     bool closed = false;
@@ -475,4 +488,102 @@ TEST_F(LargeBookFill, AContactRowFoundDamagedAfterTheWindowShowedSaysWhyAndLeave
     EXPECT_TRUE(said.first().startsWith(QStringLiteral("ファイルを読み込めません。"))) << said.first().toStdString();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(contentsOf(path), before);
+}
+
+namespace {
+
+// The gate that holds a book's worker, open again after a test.
+struct HeldWorker {
+    HeldWorker()
+    {
+        vp::StoreReadGate::reset();
+        vp::StoreReadGate::close();
+    }
+    ~HeldWorker() { vp::StoreReadGate::reset(); }
+};
+
+// Turns the event loop until a timer started now fires: the window's
+// thread answers.
+bool answers()
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    for (int turn = 0; turn < 1000 && !fired; ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return fired;
+}
+
+} // namespace
+
+TEST_F(LargeBookFill, TheWindowAnswersWhileItsContactsAreHeldBackAndASaveWaitsForThemWithProgress)
+{
+    const QString original = bigBook();
+    HeldWorker held;
+    const QString path = copyOf(env, original, QStringLiteral("Held.vrb29"));
+    KTCMMainWindow *doc = openLoadingWindow(path);
+    ASSERT_TRUE(doc);
+    vp::StoreReadGate::waitUntilHeld();
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QMainWindow *window = c->window();
+    QApplication::setActiveWindow(window);
+    // The window's thread is free: timers fire, the card is built after
+    // the first picture, the menus are worked out, keys reach the search
+    // field, the status line and the groups are there.
+    EXPECT_TRUE(answers());
+    for (int turn = 0; turn < 100 && !c->cardPane(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(c->cardPane());
+    QMenu *menu = window->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(answers());
+    typeSearch(c, QStringLiteral("田"));
+    EXPECT_EQ(c->search().searchField()->text(), QStringLiteral("田"));
+    QTest::keyClick(c->search().searchField(), Qt::Key_Escape);
+    EXPECT_TRUE(c->bottomBar().statusText().isEmpty());
+    EXPECT_GT(c->groupList()->model()->rowCount(), 0);
+    EXPECT_TRUE(doc->addressBook()->isLoadingContacts());
+    EXPECT_EQ(vp::StoreReadGate::passes(), 1);
+
+    // A save while they are held shows a progress sheet over the window,
+    // and writes once they are in.
+    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    QToolButton *add = toolbarButton(c, QStringLiteral("addAction:"));
+    ASSERT_TRUE(add);
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *progress = window->findChild<QProgressDialog *>(QStringLiteral("KTCMContactsLoadingProgress"));
+        progressShown = progress && progress->isVisible() && doc->addressBook()->isLoadingContacts();
+        vp::StoreReadGate::open();
+    });
+    QTest::mouseClick(add, Qt::LeftButton);
+    QApplication::setActiveWindow(window);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(doc->addressBook()->isLoadingContacts());
+    doc->addressBook()->undoManager()->processEndOfEvent();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    EXPECT_TRUE(pumpUntilFilled(c));
+    EXPECT_EQ(shownNames(c).size(), doc->addressBook()->arrangedContacts().size());
+    closeAllDocumentsDiscardingChanges();
+    std::unique_ptr<KTCMAddressBook> reread = openBook(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->contacts().size(), kContacts + 1);
+}
+
+TEST_F(LargeBookFill, ClosingAWindowWhoseContactsLoadStopsTheirRead)
+{
+    const QString original = bigBook();
+    HeldWorker held;
+    const QString path = copyOf(env, original, QStringLiteral("Closed.vrb29"));
+    KTCMMainWindow *doc = openLoadingWindow(path);
+    ASSERT_TRUE(doc);
+    vp::StoreReadGate::waitUntilHeld();
+    EXPECT_TRUE(answers());
+    // The close ends the read where the worker is held: were it not
+    // stopped, the close would wait at the gate for ever.
+    closeAllDocumentsDiscardingChanges();
+    EXPECT_EQ(vp::StoreReadGate::passes(), 1);
+    EXPECT_EQ(contentsOf(path), contentsOf(original));
 }

@@ -183,7 +183,10 @@ protected:
     {
         vp::Error e;
         vp::Document *doc = vp::DocumentController::shared().openDocument(path, true, &e);
-        return qobject_cast<KTCMMainWindow *>(doc);
+        auto *window = qobject_cast<KTCMMainWindow *>(doc);
+        if (window)
+            waitForContactsIn(window->addressBook());
+        return window;
     }
     qsizetype contactsOf(KTCMMainWindow *doc) { return doc ? doc->addressBook()->contacts().size() : -1; }
 

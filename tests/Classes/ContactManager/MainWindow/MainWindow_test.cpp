@@ -22,7 +22,11 @@
 #include "KTCMBookFile.h"
 #include "KTCMBookPassword.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMimeData>
 #include <QToolButton>
 
@@ -462,6 +466,29 @@ TEST(MainWindow, ClosingKeepsTheChanges)
     EXPECT_TRUE(untitled->shouldCloseWithChanges());
     EXPECT_EQ(asked, 2);
     KTCMMainWindow::setCloseQuestion({});
+    // The question itself is worded as every other close question.
+    QStringList buttons;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible() || box->objectName() != QStringLiteral("SaveChangesQuestion"))
+                continue;
+            answer.stop();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == QStringLiteral("キャンセル"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    });
+    answer.start();
+    EXPECT_FALSE(untitled->shouldCloseWithChanges());
+    answer.stop();
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("キャンセル"), QStringLiteral("保存"), QStringLiteral("保存しない")}));
     untitled->close();
 }
 

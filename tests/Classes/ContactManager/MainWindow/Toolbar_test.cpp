@@ -267,6 +267,40 @@ TEST_F(Toolbar, ItemsThatCannotRunSayWhy)
     EXPECT_TRUE(reports.contains(kAddressBookWindowAddVarnoFunctionNo));
 }
 
+// The toolbar shows what the book window can do once the window manager
+// brings it back in front of another window (whose focused field cannot add
+// a contact), and its add item adds a contact.
+TEST_F(Toolbar, ItemsFollowTheBookWindowWhenItComesBackToTheFront)
+{
+    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 3);
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMToolBarController *toolbar = c->toolBarController();
+    QToolButton *add = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(add->isEnabled());
+    QWidget other;
+    auto *field = new QLineEdit(&other);
+    other.resize(300, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    // Back to the book window, as a window manager activates it.
+    QApplication::setActiveWindow(c->window());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(c->window()->isActiveWindow());
+    EXPECT_TRUE(add->isEnabled());
+    for (const char *identifier : {"KTCMToolbarOtherAddressBookIndentifier", "KTCMToolbarShowOptionIdentifier"})
+        if (QToolButton *b = toolbar->itemWithIdentifier(QString::fromLatin1(identifier))) {
+            EXPECT_TRUE(b->isEnabled()) << identifier;
+        }
+    const qsizetype before = doc->addressBook()->contacts().size();
+    QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
+    EXPECT_EQ(doc->addressBook()->contacts().size(), before + 1);
+}
+
 // The card control shows and hides the card and follows the card shown from
 // the menu; the share menu offers what this desktop has.
 TEST_F(Toolbar, TheCardControlAndTheShareMenu)

@@ -424,6 +424,7 @@ TEST(WindowLifecycle, ALeftoverOfAnInterruptedSaveIsOfferedAtTheNextOpen)
             doc->setFilePath(path);
             doc->makeWindowControllers();
             doc->showWindows();
+            waitForContactsIn(doc->addressBook());
             EXPECT_EQ(doc->addressBook()->contacts().size(), t.contacts);
             doc->close();
         } else {

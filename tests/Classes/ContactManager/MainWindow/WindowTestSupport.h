@@ -2,6 +2,7 @@
 // closing every open document after a test, for the window tests.
 #pragma once
 
+#include "BookTestSupport.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 
@@ -28,7 +29,9 @@ inline void closeAllDocumentsDiscardingChanges()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-inline KTCMMainWindow *openWindow(const QString &path)
+// Opens a book in its window as the program does: the window shows, and
+// the contacts come after it.
+inline KTCMMainWindow *openLoadingWindow(const QString &path)
 {
     auto *doc = new KTCMMainWindow;
     vp::Error e;
@@ -40,6 +43,15 @@ inline KTCMMainWindow *openWindow(const QString &path)
     doc->setFilePath(path);
     doc->makeWindowControllers();
     doc->showWindows();
+    return doc;
+}
+
+// The same, returning once the contacts are in.
+inline KTCMMainWindow *openWindow(const QString &path)
+{
+    KTCMMainWindow *doc = openLoadingWindow(path);
+    if (doc)
+        waitForContactsIn(doc->addressBook());
     return doc;
 }
 

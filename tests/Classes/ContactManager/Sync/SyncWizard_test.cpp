@@ -19,6 +19,7 @@
 #include "Classes/KTSync/KTSyncAddressBook.h"
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
+#include "SyncResult.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Commands.h"
@@ -259,6 +260,8 @@ TEST_F(SyncWizard, ASharedNameGoesToThePairingStepAndCancelLeavesBothSides)
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(contactNames(), contactsBefore);
     EXPECT_EQ(personNames(), personsBefore);
+    // Nothing was synced: the book got no sync record either.
+    EXPECT_FALSE(SyncResult::existingSyncResultInContext(doc->addressBook()->managedObjectContext()));
 }
 
 TEST_F(SyncWizard, KeepingARecordMovesItAndDeletionsAreConfirmedFirst)
@@ -435,7 +438,12 @@ TEST_F(SyncWizard, TheStartStepsGroupChoiceFollowsItsCheckMarks)
         start->cancelButton()->click();
         return true;
     });
+    ASSERT_FALSE(doc->isDocumentEdited());
     runSync(script);
+    // Opened and cancelled, the wizard leaves the book as it was.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(doc->isDocumentEdited());
+    EXPECT_FALSE(doc->addressBook()->undoManager()->canUndo());
 }
 
 // The wizard opens in the middle of the book window's screen, short; its

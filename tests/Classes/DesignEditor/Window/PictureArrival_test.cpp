@@ -99,6 +99,9 @@ TEST_F(PictureArrival, DroppedFilesArriveAfterTheDropAtThePointAsOneStep)
 TEST_F(PictureArrival, APromisedFileIsAwaitedUnderTheWaitingSheet)
 {
     canvas->clipboard().setPromisedFilePollMs(0);
+    // The window away from the screen's corner, where the sheet must not go.
+    window->window()->move(window->window()->pos() + QPoint(200, 150));
+    QCoreApplication::processEvents();
     // Another program promises a file it has not written yet.
     const QString path = dir.filePath(QStringLiteral("promised.png"));
     QMimeData md;
@@ -114,6 +117,10 @@ TEST_F(PictureArrival, APromisedFileIsAwaitedUnderTheWaitingSheet)
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // Over its window, not at a corner of the screen.
+    const QRect over = window->window()->geometry();
+    EXPECT_TRUE(over.contains(sheet->frameGeometry().center()))
+        << sheet->frameGeometry().x() << "," << sheet->frameGeometry().y() << " over " << over.x() << "," << over.y();
     EXPECT_TRUE(pictures().isEmpty());
     picture(QStringLiteral("promised.png"), QSize(80, 40));
     ASSERT_TRUE(waitFor([&] { return pictures().size() == 1; }));

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include "Platform/UI/Commands.h"
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 
 namespace {
@@ -504,4 +505,48 @@ TEST_F(PreviewWindowTest, TheFontIsChosenByFamilyAndFace)
     EXPECT_EQ(preview->printOption().fontName(), face->selectedDisplayFontName());
     EXPECT_FALSE(preview->printOption().fontName().isEmpty());
     ASSERT_TRUE(waitForRenders());
+}
+
+// Phone numbers still in the file when the preview asks for them (the card
+// hidden, no item column in the list) are read on the main thread before
+// the render's worker starts, and the page prints them as it does once they
+// are read.
+TEST_F(PreviewWindowTest, ItemsStillInTheFileAreReadBeforeTheRenderStarts)
+{
+    KTCMMainWindow *doc = open(12);
+    ASSERT_TRUE(doc);
+    vp::SegmentedControl *card = doc->mainWindowController()->toolBarController()->cardVisibilitySegmentControl();
+    ASSERT_TRUE(card);
+    if (card->selectedSegment() != 0)
+        QTest::mouseClick(card->segmentButton(0), Qt::LeftButton);
+    ASSERT_EQ(card->selectedSegment(), 0);
+    KTCMAddressBook *book = doc->mainWindowController()->addressBook();
+    const vp::ManagedObjectContext *context = book->managedObjectContext();
+    ASSERT_TRUE(context->hasDeferredObjects()) << "nothing shown so far reads the contacts' items";
+
+    QSemaphore entered, release;
+    KTCMPrintPreviewRenderer::setRenderGate([&] {
+        entered.release();
+        release.acquire();
+    });
+    ASSERT_TRUE(choosePrintContactList(doc));
+    ASSERT_TRUE(entered.tryAcquire(1, 30000)) << "the first render did not start";
+    const bool pendingAtStart = context->hasDeferredObjects();
+    KTCMPrintPreviewRenderer::setRenderGate({});
+    release.release();
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_FALSE(pendingAtStart) << "the worker was left to read the items";
+    chooseTitle(combo(preview, "presetPopup"), kNarrowPreset);
+    ASSERT_TRUE(waitForRenders());
+    const QString first = pageText();
+
+    // The fixture's numbers ("03-1234-5678") are printed.
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("0[345]-\\d{4}-\\d{4}")))) << first.toStdString();
+
+    // A layout over the items read prints the same page.
+    choose(combo(preview, "printLinesPopup"), 2);
+    ASSERT_TRUE(waitForRenders());
+    choose(combo(preview, "printLinesPopup"), 1);
+    ASSERT_TRUE(waitForRenders());
+    EXPECT_EQ(pageText(), first);
 }

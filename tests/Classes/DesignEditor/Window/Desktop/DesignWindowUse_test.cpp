@@ -28,6 +28,7 @@
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/UndoManager.h"
 
+#include <QAbstractSpinBox>
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QApplication>
@@ -182,6 +183,11 @@ protected:
         }
         auto *book = qobject_cast<KTCMMainWindow *>(controller->openDocument(path, true, &error));
         EXPECT_TRUE(book) << error.localizedDescription().toStdString();
+        // The contacts come after the window, from the event loop.
+        vp::ManagedObjectContext *context = book ? book->addressBook()->managedObjectContext() : nullptr;
+        while (context && context->isLoadingDeferredObjectsInBackground())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
         return book;
     }
     // The design file opened in its window, the window in front.
@@ -411,15 +417,24 @@ TEST_F(DesignWindowUse, TheTextBeingEditedKeepsItsEditingKeys)
              type("X");
          },
          "山田Xはなこ"},
-        {"Ctrl+Z undoes the last typing and the text stays edited",
+        {"Ctrl+Z takes back the whole run of typing, as the menu names it, and the text stays edited",
          [] {
-             type("abc");
-             QCoreApplication::processEvents();
-             type("d");
+             type("UVW");
              QCoreApplication::processEvents();
              press(Qt::Key_Z, Qt::ControlModifier);
+             type("Z");
          },
-         "abc"},
+         "Z"},
+        {"A run of typing ends where the caret moves away: Ctrl+Z takes back only the last one",
+         [] {
+             type("ab");
+             press(Qt::Key_Backspace);
+             type("c");
+             press(Qt::Key_Home);
+             type("X");
+             press(Qt::Key_Z, Qt::ControlModifier);
+         },
+         "ac"},
         {"Delete and Backspace remove characters, not the item",
          [] {
              type("abcd");
@@ -718,4 +733,66 @@ TEST_F(DesignWindowUse, TheFormatBarsFieldsCommitToTheItemTheyWereTypedFor)
             EXPECT_NEAR(mm(t, f), mm(shown, f), 0.05) << text(t).toStdString();
     }
     EXPECT_EQ(found, 2);
+}
+
+// Ctrl+S keeps the undo history and the selection, as the book keeps its
+// history across a save: Ctrl+Z then takes the last step back.
+TEST_F(DesignWindowUse, ASaveKeepsTheUndoHistoryAndTheSelection)
+{
+    const QString path = blankDesignCopy(QStringLiteral("save-undo.vrd29"));
+    KTDEDesignWindowController *w = openDesign(path);
+    ASSERT_TRUE(w);
+    KTDEDesignView *canvas = w->canvas();
+    KTDEDocument &design = *w->designDocument();
+    const qsizetype itemsBefore = design.graphics().size();
+    KTDETextArea *item = newText(w->window());
+    ASSERT_TRUE(item);
+    type("kept");
+    press(Qt::Key_Escape);
+    ASSERT_EQ(canvas->designItemController()->selectedGraphics(), QList<KTDEObject *>{item});
+    const QString step = design.undoManager()->undoActionName();
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->document()->isDocumentEdited());
+    EXPECT_EQ(canvas->designItemController()->selectedGraphics(), QList<KTDEObject *>{item});
+    ASSERT_TRUE(design.undoManager()->canUndo()) << "the save emptied the undo history";
+    EXPECT_EQ(design.undoManager()->undoActionName(), step) << "the save named a step of its own";
+    canvas->setFocus();
+    for (int i = 0; i < 4 && design.graphics().size() > itemsBefore; ++i) {
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(design.graphics().size(), itemsBefore) << "Ctrl+Z took the new text back";
+    EXPECT_TRUE(w->document()->isDocumentEdited());
+}
+
+// Clicks on an inspector's arrows, then Ctrl+Z: the key takes back what
+// 編集 ▸ 取り消す takes back.
+TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackAsTheMenuDoes)
+{
+    const QString path = blankDesignCopy(QStringLiteral("stepper-undo.vrd29"));
+    KTDEDesignWindowController *w = openDesign(path);
+    ASSERT_TRUE(w);
+    KTDETextArea *item = newText(w->window());
+    ASSERT_TRUE(item);
+    type("step");
+    press(Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QAbstractSpinBox *stepper = nullptr;
+    for (auto *box : w->window()->findChildren<QAbstractSpinBox *>(QStringLiteral("itemWidthStepper")))
+        if (box->isVisible())
+            stepper = box;
+    ASSERT_TRUE(stepper) << "no width arrows shown for the selected text";
+    const double before = item->bounds().width();
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
+        QCoreApplication::processEvents();
+    }
+    const double stepped = item->bounds().width();
+    ASSERT_GT(stepped, before);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_LT(item->bounds().width(), stepped) << "Ctrl+Z took nothing back";
 }

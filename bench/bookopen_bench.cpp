@@ -1,0 +1,177 @@
+// A big book opened in its window as the program opens it (offscreen, with
+// the program's contact list): the longest time the window's thread goes
+// without handling an event from the window's show until the contacts are
+// in and taken up (a timer that asks every millisecond measures the gaps),
+// and a save pressed right after the show, while the contacts load: the time
+// until it is written and the process's peak memory then. The argument is
+// the number of contacts (65,535 by default of the sizes run).
+#include "../tools/addressbook-fixtures/AddressBookFixture.h"
+#include "PeakMemory.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void app()
+{
+    static QApplication *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+        qputenv("HOME", workDir().path().toUtf8());
+        qputenv("VARNO_CONFIG_HOME", (workDir().path() + QStringLiteral("/config")).toUtf8());
+        vp::UserDefaults::resetStandardUserDefaults();
+        vp::Bundle::resetMainBundle();
+        static int argc = 1;
+        static char name[] = "bookopen_bench";
+        static char *argv[] = {name, nullptr};
+        auto *made = new QApplication(argc, argv);
+        registerContactListPane();
+        return made;
+    }();
+    (void)a;
+}
+
+// The generated book of n contacts, written once; each run opens a copy.
+QString bookOf(int n)
+{
+    static std::map<int, QString> books;
+    if (auto it = books.find(n); it != books.end())
+        return it->second;
+    const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o);
+    return books.emplace(n, path).first->second;
+}
+
+QString copyOf(const QString &path)
+{
+    const QString copy = workDir().filePath(QStringLiteral("Open.vrb29"));
+    QFile::remove(copy);
+    QFile::copy(path, copy);
+    return copy;
+}
+
+KTCMMainWindow *openWindow(const QString &path)
+{
+    auto *doc = new KTCMMainWindow;
+    if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), nullptr)) {
+        delete doc;
+        return nullptr;
+    }
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    return doc;
+}
+
+// Turns the event loop until the book's contacts are taken up, measuring
+// the longest stretch between two turns.
+double longestGapMs(KTCMMainWindow *doc)
+{
+    vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
+    bool in = !context->isLoadingDeferredObjectsInBackground();
+    const auto token = context->notificationCenter().addObserver(
+        QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [&in](const vp::Notification &) { in = true; });
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longest = 0;
+    QTimer ticks;
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start();
+    while (!in)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // The list's first rows after the contacts came.
+    QCoreApplication::processEvents();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    context->notificationCenter().removeObserver(token);
+    return double(longest) / 1e6;
+}
+
+void closeAll(KTCMMainWindow *doc)
+{
+    doc->updateChangeCount(vp::Document::ChangeCleared);
+    doc->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_OpenLongestUnansweredStretch(benchmark::State &state)
+{
+    app();
+    const QString book = bookOf(int(state.range(0)));
+    double longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = copyOf(book);
+        state.ResumeTiming();
+        KTCMMainWindow *doc = openWindow(path);
+        if (!doc) {
+            state.SkipWithError("the book does not open");
+            return;
+        }
+        longest = std::max(longest, longestGapMs(doc));
+        state.PauseTiming();
+        closeAll(doc);
+        state.ResumeTiming();
+    }
+    state.counters["longest_stretch_ms"] = longest;
+}
+BENCHMARK(BM_OpenLongestUnansweredStretch)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SavePressedWhileTheContactsLoad(benchmark::State &state)
+{
+    app();
+    const QString book = bookOf(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = copyOf(book);
+        const bench_memory::PeakOfRun peak;
+        KTCMMainWindow *doc = openWindow(path);
+        if (!doc) {
+            state.SkipWithError("the book does not open");
+            return;
+        }
+        state.ResumeTiming();
+        // What Save does: it waits for the contacts behind its sheet, then writes.
+        if (doc->contactsAreInFor(QStringLiteral("saveDocument:"))) {
+            doc->updateChangeCount(vp::Document::ChangeDone);
+            doc->save(nullptr);
+        }
+        state.PauseTiming();
+        peak.report(state, "save_while_loading", double(state.range(0)));
+        closeAll(doc);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SavePressedWhileTheContactsLoad)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
