@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -467,6 +468,82 @@ KTCSVImportResult KTCSV::importFromCSVFile(const QString &path, vp::Encoding enc
         assignment, QFileInfo(path).fileName());
 }
 
+KTCSV::RecordRead KTCSV::readRecordsOfFile(const QString &path, vp::Encoding encoding, QChar delimiter,
+                                           bool titleRecord, qint64 room, qint64 existing,
+                                           const std::function<void(qint64)> &onCounted,
+                                           const std::function<bool(QStringList &)> &onRecord,
+                                           const std::atomic<bool> *stop, qint64 pieceBytes)
+{
+    // The worker's boundary: an allocation failure is refused here and never
+    // leaves the thread.
+    RecordRead read;
+    const QString fileName = QFileInfo(path).fileName();
+    KTCMCSVFiles::refuseOutOfMemory(fileName, &read.error, [&] {
+        read = readRecords(
+            [&](const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
+                return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '\r',
+                                                    KTCSVSplitter::MaxLineBytes);
+            },
+            delimiter, titleRecord, room, existing, fileName, onCounted, onRecord, stop);
+    });
+    return read;
+}
+
+KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
+                                     qint64 existing, const QString &fileName,
+                                     const std::function<void(qint64)> &onCounted,
+                                     const std::function<bool(QStringList &)> &onRecord,
+                                     const std::atomic<bool> *stop)
+{
+    RecordRead out;
+    const qint64 titleRecords = titleRecord ? 1 : 0;
+    // First pass: the records are only counted, so that a file that cannot
+    // be read, or holds more contacts than the book may take, adds nothing.
+    bool overLimit = false;
+    qint64 counted = 0;
+    KTCSVSplitter::Incremental counter(delimiter, [&](QStringList &) {
+        overLimit = ++counted - titleRecords > room;
+        return !overLimit && !(stop && stop->load());
+    });
+    QString message;
+    if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
+        out.error = message;
+        return out;
+    }
+    if (stop && stop->load())
+        return out;
+    if (!counter.stopped())
+        counter.finish();
+    if (overLimit) {
+        out.error = KTCMContactLimit::refusal(fileName, existing);
+        return out;
+    }
+    if (!counter.error().isEmpty()) {
+        out.error = counter.error();
+        return out;
+    }
+    out.unterminatedRecord = counter.unterminatedRecord();
+    out.total = std::max<qint64>(0, counter.recordCount() - titleRecords);
+    onCounted(out.total);
+
+    // Second pass: each record goes on as soon as it is split; only the
+    // piece of text being split is held.
+    qint64 position = 0; // of the record in the file, from 1, a title record counted
+    bool stopped = false;
+    KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
+        if (++position == 1 && titleRecord)
+            return true;
+        stopped = !onRecord(record);
+        return !stopped;
+    });
+    const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
+    if (!stopped && read)
+        splitter.finish();
+    if (!read && !stopped)
+        out.error = message; // the file changed between the passes
+    return out;
+}
+
 KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignment &assignment,
                                        const QString &fileName) const
 {
@@ -483,41 +560,39 @@ void KTCSV::importRecordsInto(KTCSVImportResult &result, const TextSource &sourc
         result.error = u"読み込み先の住所録がありません。"_qs;
         return;
     }
-    const QChar delimiter = m_delimiter.at(0);
     const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
     const int n0 = existing.ok() ? int(*existing) : 0;
-    const qint64 titleRecords = m_enableItemNames ? 1 : 0;
+    const RecordFiller filler(assignment);
+    // A new contact's last update is the moment it was made, not each field
+    // set after it.
+    KTCMModel::StampingSuspender stamping;
+    std::optional<KTImportContactMaker> maker;
+    const RecordRead read = readRecords(
+        source, m_delimiter.at(0), m_enableItemNames, KTCMContactLimit::room(n0), n0, fileName,
+        [&](qint64 total) {
+            result.contacts.reserve(total);
+            maker.emplace(m_context, n0, total, m_progress, result);
+        },
+        [&](QStringList &record) {
+            ContactXMLItem *c = maker->make();
+            if (!c)
+                return false;
+            filler.fill(c, record);
+            return maker->made(c);
+        });
+    result.unterminatedRecord = read.unterminatedRecord;
+    if (!read.error.isEmpty()) {
+        if (!maker || !maker->stopped())
+            result.error = read.error;
+        return;
+    }
+    maker->finish();
+}
 
-    // First pass: the records are only counted, so that a file that cannot
-    // be read, or holds more contacts than the book may take, adds nothing.
-    const qint64 room = KTCMContactLimit::room(n0);
-    bool overLimit = false;
-    qint64 counted = 0;
-    KTCSVSplitter::Incremental counter(delimiter, [&](QStringList &) {
-        overLimit = ++counted - titleRecords > room;
-        return !overLimit;
-    });
-    QString message;
-    if (!source([&](QStringView piece) { return counter.feed(piece); }, &message)) {
-        result.error = message;
-        return;
-    }
-    if (!counter.stopped())
-        counter.finish();
-    if (overLimit) {
-        result.error = KTCMContactLimit::refusal(fileName, n0);
-        return;
-    }
-    if (!counter.error().isEmpty()) {
-        result.error = counter.error();
-        return;
-    }
-    result.unterminatedRecord = counter.unterminatedRecord();
-    const qint64 total = std::max<qint64>(0, counter.recordCount() - titleRecords);
-
+KTCSV::RecordFiller::RecordFiller(const Assignment &assignment)
+{
     // The assigned items in key order, with their columns and the separator
     // that joins several columns of one item.
-    QList<Item> items;
     QStringList keys = assignment.keys();
     std::sort(keys.begin(), keys.end());
     for (const QString &key : std::as_const(keys)) {
@@ -526,38 +601,13 @@ void KTCSV::importRecordsInto(KTCSVImportResult &result, const TextSource &sourc
         if (columns.isEmpty() || title.isEmpty())
             continue;
         const bool joint = title == u"連名"_qs || title == u"連名ふりがな"_qs || title == u"連名敬称"_qs;
-        items.append({key, columns, joint ? u'/' : u';'});
+        m_items.append({key, columns, joint ? u'/' : u';'});
     }
-
-    // Second pass: each record becomes a contact as soon as it is read; only
-    // the piece of text being split is held.
-    // A new contact's last update is the moment it was made, not each field
-    // set after it.
-    KTCMModel::StampingSuspender stamping;
-    result.contacts.reserve(total);
-    KTImportContactMaker maker(m_context, n0, total, m_progress, result);
-    qint64 position = 0; // of the record in the file, from 1, a title record counted
-    KTCSVSplitter::Incremental splitter(delimiter, [&](QStringList &record) {
-        if (++position == 1 && m_enableItemNames)
-            return true;
-        ContactXMLItem *c = maker.make();
-        if (!c)
-            return false;
-        fillContact(c, record, items);
-        return maker.made(c);
-    });
-    const bool read = source([&](QStringView piece) { return splitter.feed(piece); }, &message);
-    if (!maker.stopped() && read)
-        splitter.finish();
-    if (!read && !maker.stopped())
-        result.error = message; // the file changed between the passes
-    else
-        maker.finish();
 }
 
-void KTCSV::fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const
+void KTCSV::RecordFiller::fill(ContactXMLItem *c, const QStringList &record) const
 {
-    for (const Item &item : items) {
+    for (const Item &item : m_items) {
         QString value;
         bool any = false;
         for (int i = 0; i < item.columns.size(); ++i) {

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <atomic>
 #include <functional>
 
 class ContactXMLItem;
@@ -72,23 +73,55 @@ public:
     // the items' own titles, then the titles commonly given them.
     static Assignment assignmentFromTitles(const QStringList &titles);
 
+    // The reading half of an import, which touches no context and may run on
+    // any thread: the records of a file counted (a file that cannot be read,
+    // or holds more than `room` records besides a title record, gives an
+    // error and no records), then each record handed to onRecord (false
+    // stops the read). onCounted hears the records the file holds (a title
+    // record not counted) before the first one comes; `stop`, when given,
+    // ends the count as soon as it is set. The error is empty when the file
+    // was read (or the read was stopped).
+    struct RecordRead {
+        QString error;
+        qsizetype unterminatedRecord = 0;
+        qint64 total = 0;
+    };
+    static RecordRead readRecordsOfFile(const QString &path, vp::Encoding encoding, QChar delimiter, bool titleRecord,
+                                        qint64 room, qint64 existing, const std::function<void(qint64 total)> &onCounted,
+                                        const std::function<bool(QStringList &record)> &onRecord,
+                                        const std::atomic<bool> *stop = nullptr, qint64 pieceBytes = 1024 * 1024);
+    // The making half: a record of the file filled into a new contact by the
+    // assignment (the title rules of the import).
+    class RecordFiller {
+    public:
+        explicit RecordFiller(const Assignment &assignment);
+        void fill(ContactXMLItem *contact, const QStringList &record) const;
+
+    private:
+        struct Item {
+            QString key;
+            QList<int> columns;
+            QChar separator;
+        };
+        QList<Item> m_items;
+    };
+
     static QString checkTelType(const QString &number);
     static QString appendingAddressLineStr(const QString &text);
 
 private:
     QString quoted(const QString &value, bool alwaysQuote) const;
-    struct Item {
-        QString key;
-        QList<int> columns;
-        QChar separator;
-    };
     using TextSource = std::function<bool(const std::function<bool(QStringView)> &receiver, QString *message)>;
     // fileName names the file in the messages.
     KTCSVImportResult importRecords(const TextSource &source, const Assignment &assignment,
                                     const QString &fileName) const;
+    static RecordRead readRecords(const TextSource &source, QChar delimiter, bool titleRecord, qint64 room,
+                                  qint64 existing, const QString &fileName,
+                                  const std::function<void(qint64 total)> &onCounted,
+                                  const std::function<bool(QStringList &record)> &onRecord,
+                                  const std::atomic<bool> *stop = nullptr);
     void importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
                            const QString &fileName) const;
-    void fillContact(ContactXMLItem *c, const QStringList &record, const QList<Item> &items) const;
 
     KTImportProgressHandler m_progress;
     qint64 m_pieceBytes = 1024 * 1024;

@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
@@ -65,6 +66,16 @@ QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
         if (a->text() == title)
             return a;
     return nullptr;
+}
+
+// Lets the event loop run until the imports under way are done: the window
+// makes the contacts in its turns while a worker reads the file.
+void waitForImports()
+{
+    while (KTCMBackgroundImport::running() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class CSVWindow : public ::testing::Test {
@@ -368,6 +379,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
                   return true;
               }});
     importAction->trigger();
+    waitForImports();
     ASSERT_TRUE(panelSeen);
     ASSERT_EQ(book->contacts().size(), before + 2);
     const QStringList names = fullNames();
@@ -424,6 +436,7 @@ TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
     ASSERT_TRUE(importAction);
     // No column panel comes up: the book is read as it is.
     importAction->trigger();
+    waitForImports();
     EXPECT_TRUE(listed.contains(QStringLiteral("昔の住所録"))) << listed.join(u' ').toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("メモ"))) << "an extensionless file that is no book";
     // The report of cut fields stands beside the window.
@@ -470,6 +483,7 @@ TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
+    waitForImports();
     EXPECT_TRUE(warning.contains(QStringLiteral("パスワード"))) << warning.toStdString();
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -499,6 +513,7 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
+    waitForImports();
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -544,6 +559,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
+    waitForImports();
     ASSERT_TRUE(cancel.clicked);
     QCoreApplication::processEvents();
     QStringList names = fullNames();
@@ -583,11 +599,63 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
     qApp->installEventFilter(&watch);
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
     qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
+}
+
+// A big file is read on a worker while the window's event loop keeps
+// turning (a timer of the window fires all through the import); the sheet's
+// cancel, pressed once a batch is in, takes every contact back.
+TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
+{
+    const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 20000);
+    const QStringList namesBefore = fullNames();
+    const bool editedBefore = book->file().isEdited();
+    int turnsDuring = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { turnsDuring += KTCMBackgroundImport::running(); });
+    turns.start();
+    onModals({chooseFile(source), runImportPanel()});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
+    EXPECT_GT(turnsDuring, 1);
+    ASSERT_EQ(book->contacts().size(), namesBefore.size() + 20000);
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), namesBefore.size());
+    // The window has the activation again (the sheet had it), as the desktop gives it back.
+    QApplication::setActiveWindow(c->window());
+
+    // The cancel button of the sheet, clicked once the first batch is in.
+    QTimer canceller;
+    canceller.setInterval(0);
+    bool clicked = false;
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
+                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
+                if (caption && caption->text().contains(QStringLiteral("[1000/20000]"))) {
+                    clicked = true;
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
+                }
+            }
+    });
+    canceller.start();
+    onModals({chooseFile(source), runImportPanel()});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
+    ASSERT_TRUE(clicked);
+    QStringList names = fullNames();
+    names.sort();
+    QStringList sortedBefore = namesBefore;
+    sortedBefore.sort();
+    EXPECT_EQ(names, sortedBefore);
+    EXPECT_EQ(book->file().isEdited(), editedBefore);
+    EXPECT_FALSE(book->undoManager()->canRedo());
 }
 
 // What the user meets importing a file through 読み込む…: the panel's
@@ -625,6 +693,7 @@ ImportOutcome importThroughPanel(KTCMMainWindowController *c, const QString &sou
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
     return *out;
 }
 
@@ -714,6 +783,7 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForImports();
     EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);

@@ -43,6 +43,7 @@
 
 #include <malloc.h>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -553,6 +554,47 @@ TEST_F(ImportBounds, AValueLongerThanAnyFieldRefusesTheFileNamingItsLine)
             EXPECT_EQ(result.error, c.refusal) << c.what << ", pieces of " << piece;
             EXPECT_EQ(contactCount(), c.refusal.isEmpty() ? (c.reader == CSV ? 2 : 1) : 0) << c.what;
             context.rollback();
+        }
+    }
+}
+
+// The window's worker reads with the same bounds: a value longer than any
+// field is refused naming its line before a record goes on, and an
+// allocation failure while records go on is refused as such, not thrown.
+TEST_F(ImportBounds, TheWorkersReadKeepsTheBoundsAndRefusesRunningOutOfMemory)
+{
+    const qsizetype cap = KTCSVSplitter::MaxValueLength;
+    const QByteArray head = "姓,名,備考1\r\n山田,太郎,\r\n";
+    const QString tooLong = QStringLiteral("3 行目から始まる値が長すぎます（%1 文字まで読み込めます）。").arg(cap);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool failAllocation;
+        QString refusal; // empty: read
+        qint64 records;  // handed on
+    } cases[] = {
+        {"a quoted value over many lines", head + "佐藤,花子,\"" + QByteArray("あいう\r\n").repeated(cap / 5 + 1) + "\"\r\n",
+         false, tooLong, 0},
+        {"an unquoted value", head + "佐藤,花子," + QByteArray("a").repeated(cap + 1) + "\r\n", false, tooLong, 0},
+        {"a value at the limit", head + "佐藤,花子,\"" + QByteArray("a").repeated(cap) + "\"\r\n", false, {}, 2},
+        {"an allocation failing on the second record", head + "佐藤,花子,\r\n", true,
+         KTCMCSVFiles::outOfMemory(QStringLiteral("worker.csv")), 1},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("worker.csv"), c.bytes);
+        for (qint64 piece : {qint64(4096), KTCMCSVFiles::DefaultPieceBytes}) {
+            qint64 records = 0;
+            const KTCSV::RecordRead read = KTCSV::readRecordsOfFile(
+                path, vp::Encoding::UTF8, u',', true, 100, 0, [](qint64) {},
+                [&](QStringList &) {
+                    if (c.failAllocation && records == 1)
+                        throw std::bad_alloc();
+                    ++records;
+                    return true;
+                },
+                nullptr, piece);
+            EXPECT_EQ(read.error, c.refusal) << c.what << ", pieces of " << piece;
+            EXPECT_EQ(records, c.records) << c.what << ", pieces of " << piece;
         }
     }
 }

@@ -87,6 +87,8 @@ bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *err
 void KTCMAddressBook::updateChangeCount(KTCMUndoManager::ChangeKind kind)
 {
     m_file->countChange(kind);
+    if (m_file->isEdited())
+        m_backups->bookChanged();
     if (kind != KTCMUndoManager::ChangeDone) {
         // Undo and redo bring contacts back or take them away.
         m_view->forgetContacts();

@@ -93,6 +93,8 @@ public:
     virtual void commitEditing() {}
     // True while the user edits a field (autosave waits).
     virtual bool isEditing() { return false; }
+    // A backup copy of the book (its path) could not be made; the save itself was made.
+    virtual void backupCouldNotBeMade(const QString &backupPath) { (void)backupPath; }
     // The contacts read after the window showed could not be read (a
     // damaged file): the book is not to be used.
     virtual void contactsCouldNotBeRead(const vp::Error &error) { (void)error; }

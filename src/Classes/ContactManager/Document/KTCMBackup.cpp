@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
 {
     const QVariantMap etc = vp::UserDefaults::standard().dictionaryForKey(QStringLiteral("KTEtcSettings"));
@@ -26,6 +28,13 @@ KTCMBackupSettings KTCMBackupSettings::fromUserDefaults()
     s.backupLimit = etc.value(QStringLiteral("backupLimit"), true).toBool();
     return s;
 }
+
+namespace {
+
+// How much of a copy may wait unwritten.
+constexpr qint64 kSyncEvery = 8 << 20;
+
+} // namespace
 
 namespace KTCMBackup {
 
@@ -107,22 +116,35 @@ QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBack
     return out;
 }
 
-bool copyReplacing(const QString &source, const QString &target)
+bool copyReplacing(const QString &source, const QString &target, const std::function<void()> &readDone)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    const bool opened = in.open(QIODevice::ReadOnly);
+    if (!opened) {
+        if (readDone)
+            readDone();
         return false;
+    }
     // Written beside the target, synced and renamed over it on commit.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
+    bool copied = out.open(QIODevice::WriteOnly);
     QByteArray buffer;
-    while (!(buffer = in.read(1 << 20)).isEmpty())
-        if (out.write(buffer) != buffer.size()) {
-            out.cancelWriting();
-            return false;
+    qint64 unsynced = 0;
+    while (copied && !(buffer = in.read(1 << 20)).isEmpty()) {
+        copied = out.write(buffer) == buffer.size();
+        // Written out as it goes: a sync elsewhere (the book's own save)
+        // waits on the file system's journal, which would otherwise hold
+        // the whole copy's unwritten data.
+        if ((unsynced += buffer.size()) >= kSyncEvery && copied) {
+            copied = out.flush() && ::fdatasync(out.handle()) == 0;
+            unsynced = 0;
         }
-    if (in.error() != QFileDevice::NoError) {
+    }
+    copied = copied && in.error() == QFileDevice::NoError;
+    in.close();
+    if (readDone)
+        readDone();
+    if (!copied) {
         out.cancelWriting();
         return false;
     }

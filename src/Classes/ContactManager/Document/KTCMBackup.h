@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct KTCMBackupSettings {
     bool backup = true;
     int backupLocation = 0; // 0: the cloud container (unavailable here), else backupPath
@@ -50,7 +52,8 @@ QStringList backupsOf(const QString &file, const QString &bookID, const KTCMBack
 // the last saved state or one from before a save (never the file's own name,
 // which is the program's).
 QString versionTitle(const QString &backupPath);
-// Copies `source` to `target` through a temporary file and an atomic rename.
-bool copyReplacing(const QString &source, const QString &target);
+// Copies `source` to `target` through a temporary file and an atomic rename;
+// readDone is called once the source has been read (before the copy is synced).
+bool copyReplacing(const QString &source, const QString &target, const std::function<void()> &readDone = {});
 
 } // namespace KTCMBackup

@@ -111,6 +111,8 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
 
     // Backup before: the book's file as the user last saved it.
     const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
+    if (changedOnDisk)
+        m_book.backups().forgetSavedCopy();
     const bool madeBefore =
         (isUserSave(op) || op == SaveOperation::ClosingAutosave) && m_book.backups().backUpBeforeSave(settings);
 
@@ -132,8 +134,12 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
         context->processPendingChanges();
     });
 
-    if (!writeStore(target, changedOnDisk, error))
-        return false;
+    {
+        // Not while a backup copy still reads the file.
+        const std::unique_lock<std::mutex> hold = m_book.backups().holdForWrite();
+        if (!writeStore(target, changedOnDisk, error))
+            return false;
+    }
 
     file.didSave(target, op == SaveOperation::SaveAs, autosave);
     if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))

@@ -400,6 +400,8 @@ QStringList KTCMMainWindow::documentVersions() const
 {
     if (!m_book || m_book->file().path().isEmpty())
         return {};
+    // The copies of the saves so far are listed once they are made.
+    m_book->backups().waitForCopies();
     return KTCMBackup::backupsOf(m_book->file().path(), m_book->backups().backupIdentifier(), KTCMBackupSettings::fromUserDefaults());
 }
 
@@ -559,6 +561,22 @@ void KTCMMainWindow::contactsCouldNotBeRead(const vp::Error &error)
         }
         vp::Document::close();
     });
+}
+
+void KTCMMainWindow::backupCouldNotBeMade(const QString &backupPath)
+{
+    // A sheet on the book's window that does not hold up the window (the
+    // copy failed on a worker, after the save).
+    QWidget *owner = documentWindow();
+    auto *box = new QMessageBox(QMessageBox::Warning, displayName(),
+                                KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Backup Failed")),
+                                                           QFileInfo(backupPath).fileName()),
+                                QMessageBox::Ok, owner);
+    box->setObjectName(QStringLiteral("KTCMBackupFailed"));
+    box->setInformativeText(vp::localizedString(QStringLiteral("Backup Failed Informative")));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
 }
 
 QString KTCMMainWindow::displayName() const

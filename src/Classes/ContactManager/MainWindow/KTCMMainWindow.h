@@ -48,6 +48,7 @@ public:
     bool contactsAreInFor(const QString &command);
     // Says so on the window and closes the document, unsaved.
     void contactsCouldNotBeRead(const vp::Error &error) override;
+    void backupCouldNotBeMade(const QString &backupPath) override;
     QString displayName() const override;
     void close() override;
 

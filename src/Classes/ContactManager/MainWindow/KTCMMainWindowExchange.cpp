@@ -12,10 +12,16 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMSharedPanels.h"
 
+#include "Classes/Exchange/UI/KTCMBackgroundImport.h"
+
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 void KTCMMainWindowBookCommands::exportDocument()
@@ -43,8 +49,6 @@ void takeBackImport(KTCMAddressBook *book, const QList<ContactXMLItem *> &made, 
 {
     KTCMUndoManager *undo = book->undoManager();
     vp::ManagedObjectContext *context = book->managedObjectContext();
-    if (made.isEmpty())
-        return;
     if (undo && undo->canUndo()) {
         // Undone with registration off: the step leaves nothing to redo.
         undo->disableUndoRegistration();
@@ -72,35 +76,78 @@ void KTCMMainWindowBookCommands::importDocument()
     // The new contacts are one undo step; a file that cannot be read makes none.
     const bool editedBefore = book->file().isEdited();
     KTCMUndoManager *undo = book->undoManager();
-    if (undo)
-        undo->beginUndoGrouping();
-    // The application's progress panel shows the import and can stop it.
-    std::unique_ptr<KTCMProgressPanelController> ownPanel;
-    KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
-    if (!panel) {
-        ownPanel = std::make_unique<KTCMProgressPanelController>(m_window.window());
-        panel = ownPanel.get();
-    }
-    KTCSVImportResult result;
-    {
-        KTCMImportProgress progress(panel);
-        result = KTCMCSVCommands::runImport(m_window.window(), book->managedObjectContext(), *request,
-                                            [&progress](qint64 done, qint64 total) { return progress(done, total); });
-    }
-    // The list and the undo step see the new contacts now, not at the next
-    // turn of the event loop.
+    // Changes made before are a step of their own: the import's step stays
+    // open over several turns of the event loop and is to hold the import only.
     book->managedObjectContext()->processPendingChanges();
     if (undo) {
-        undo->setActionName(QStringLiteral("KTCM Import Item"));
-        undo->endUndoGrouping();
+        undo->processEndOfEvent();
+        undo->beginUndoGrouping();
+        // The step is on the undo stack whatever joins it in those turns, so
+        // an import that makes nothing is taken back whole.
+        undo->registerUndo(book, [] {});
     }
-    if (result.cancelled) {
-        takeBackImport(book, result.contacts, editedBefore);
+    // After the read: the step closed, a cancelled import taken back, the
+    // new contacts selected.
+    auto finished = [book, editedBefore, undo](KTCSVImportResult &result) {
+        // The list and the undo step see the new contacts now, not at the
+        // next turn of the event loop.
+        book->managedObjectContext()->processPendingChanges();
+        if (undo) {
+            undo->setActionName(QStringLiteral("KTCM Import Item"));
+            undo->endUndoGrouping();
+        }
+        if (result.cancelled || result.contacts.isEmpty()) {
+            takeBackImport(book, result.contacts, editedBefore);
+            return;
+        }
+        book->setSelectedContacts(result.contacts);
+    };
+    QMainWindow *window = m_window.window();
+    if (request->isOldBook) {
+        // The application's progress panel shows the import and can stop it.
+        std::unique_ptr<KTCMProgressPanelController> ownPanel;
+        KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
+        if (!panel) {
+            ownPanel = std::make_unique<KTCMProgressPanelController>(window);
+            panel = ownPanel.get();
+        }
+        KTCSVImportResult result;
+        {
+            KTCMImportProgress progress(panel);
+            result = KTCMCSVCommands::runImport(window, book->managedObjectContext(), *request,
+                                                [&progress](qint64 done, qint64 total) { return progress(done, total); });
+        }
+        finished(result);
         return;
     }
-    if (!result.contacts.isEmpty())
-        book->setSelectedContacts(result.contacts);
-    else if (!editedBefore && book->file().isEdited())
-        // Closing the empty group counted as a change: nothing changed.
-        book->updateChangeCount(KTCMUndoManager::ChangeUndone);
+    // Delimited text is read on a worker while the window answers; a sheet
+    // on the window counts the contacts in and can stop the import.
+    auto *panel = new KTCMProgressPanelController(window);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->initProgress(0);
+    panel->setCaption(QStringLiteral("連絡先を読み込んでいます..."));
+    panel->show();
+    QPointer<KTCMProgressPanelController> sheet(panel);
+    KTCMBackgroundImport::start(
+        window, book->managedObjectContext(), *request,
+        [sheet](qint64 done, qint64 total) {
+            if (!sheet || sheet->state() == 0)
+                return false;
+            const int count = int(std::min<qint64>(total, INT_MAX));
+            if (sheet->progressIndicator()->maximum() != count)
+                sheet->progressIndicator()->setRange(0, count);
+            sheet->setCaption(QStringLiteral("連絡先を読み込んでいます...[%1/%2]").arg(done).arg(total));
+            sheet->setProgress(int(std::min<qint64>(done, count)));
+            return true;
+        },
+        [sheet] { return !sheet || sheet->state() == 0; },
+        [finished, sheet, window, request = *request](KTCSVImportResult &result) {
+            if (sheet) {
+                sheet->hide();
+                sheet->deleteLater();
+            }
+            finished(result);
+            if (!result.cancelled)
+                KTCMCSVCommands::reportImport(window, request, result);
+        });
 }

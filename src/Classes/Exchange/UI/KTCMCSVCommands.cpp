@@ -141,13 +141,17 @@ KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectC
         csv.setProgressHandler(progress);
         result = csv.importFromCSVFile(request.path, request.encoding, request.assignment);
     }
-    if (result.cancelled)
-        return result;
+    if (!result.cancelled)
+        reportImport(parent, request, result);
+    return result;
+}
+
+void KTCMCSVCommands::reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result)
+{
     if (!result.error.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else
         KTCMImportErrorReport::showIfNeeded(parent, result);
     // Over-long fields of the new contacts are cut and listed.
     KTCMImportErrorReport::showLengthReport(request.path, KTConvertedLengthChecker::checkLength(result.contacts), false);
-    return result;
 }

@@ -51,4 +51,9 @@ std::optional<ImportRequest> askImport(QWidget *parent);
 KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, const ImportRequest &request,
                             const KTImportProgressHandler &progress = {});
 
+// What follows an import that was not cancelled: its error shown, or the
+// records cut short listed, and the over-long fields of the new contacts
+// cut and listed.
+void reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result);
+
 } // namespace KTCMCSVCommands

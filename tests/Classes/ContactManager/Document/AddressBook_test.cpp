@@ -291,6 +291,7 @@ TEST(AddressBook, BackupsByNameAndContent)
     book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    book->backups().waitForCopies();
     // The book's copies are filed under its identifier.
     ASSERT_FALSE(book->backups().backupIdentifier().isEmpty());
     const QString folder = env.backupFolder() + book->backups().backupIdentifier() + QLatin1Char('/');
@@ -304,10 +305,12 @@ TEST(AddressBook, BackupsByNameAndContent)
     // backs up the last deliberate save, not the autosaved state.
     book->contacts().first()->setValueForKey(QStringLiteral("B"), QStringLiteral("memoLine1"));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Autosave, {}, &e));
+    book->backups().waitForCopies();
     EXPECT_EQ(contents(before), first);
     EXPECT_TRUE(book->file().holdsAutosave());
     book->contacts().first()->setValueForKey(QStringLiteral("C"), QStringLiteral("memoLine1"));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    book->backups().waitForCopies();
     EXPECT_EQ(contents(before), deliberate);
     EXPECT_EQ(contents(after), contents(path));
     // No temporary files are left beside the copies.
@@ -320,6 +323,7 @@ TEST(AddressBook, BackupsByNameAndContent)
         QStringLiteral("KTEtcSettings"));
     vp::Clock::Override clock(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone("Asia/Tokyo")));
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    book->backups().waitForCopies();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Book 2026-01-02 030405.vrb29")));
 }
 
@@ -336,6 +340,7 @@ TEST(AddressBook, BooksAndBackupsArePrivate)
     book->contacts().first()->setValueForKey(QStringLiteral("A"), QStringLiteral("memoLine1"));
     vp::Error e;
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    book->backups().waitForCopies();
     const QString folder = env.backupFolder() + book->backups().backupIdentifier();
     auto mode = [](const QString &p) {
         struct stat st {};
@@ -367,6 +372,8 @@ TEST(AddressBook, BackupsBelongToTheirBookAndAskForTheirPassword)
     vp::Error e;
     ASSERT_TRUE(a->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
     ASSERT_TRUE(b->save(KTCMAddressBook::SaveOperation::Save, {}, &e));
+    a->backups().waitForCopies();
+    b->backups().waitForCopies();
     const KTCMBackupSettings settings = KTCMBackupSettings::fromUserDefaults();
     const QStringList ofA = KTCMBackup::backupsOf(pathA, a->backups().backupIdentifier(), settings);
     const QStringList ofB = KTCMBackup::backupsOf(pathB, b->backups().backupIdentifier(), settings);
@@ -540,6 +547,7 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
         for (vp::ManagedObject *r : book->managedObjectContext()->fetch(QStringLiteral("ContactXML")))
             r->setValueForKey(2025, QStringLiteral("nowYear"));
         ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+        book->backups().waitForCopies();
         backups = env.backupFolder() + book->backups().backupIdentifier() + QLatin1Char('/');
     }
     const QByteArray saved = contents(path);
@@ -551,10 +559,12 @@ TEST(AddressBook, NewYearSavesTheBookFirstThenMovesTheYear)
     EXPECT_FALSE(book->file().isEdited());
     EXPECT_FALSE(book->undoManager()->canUndo());
     // The save before the move made the backup of the book as it was.
+    book->backups().waitForCopies();
     EXPECT_EQ(contents(before), saved);
 
     // The same year again: nothing is saved and nothing changes.
     ASSERT_TRUE(book->save(KTCMAddressBook::SaveOperation::Save, {}, nullptr));
+    book->backups().waitForCopies();
     QFile::remove(before);
     auto same = openBook(path);
     EXPECT_FALSE(same->file().isEdited());

@@ -8,6 +8,7 @@
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowBookCommands.h"
+#include "KTCMBookBackups.h"
 #include "KTCMBookFile.h"
 #include "KTCMBookPassword.h"
 #include "KTCMPasswordHash.h"
@@ -19,6 +20,8 @@
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -46,6 +49,21 @@ void giveSaveShortcuts(QWidget *window)
     auto &router = vp::CommandRouter::shared();
     window->addAction(router.action(QStringLiteral("saveDocument:"), QStringLiteral("保存"), QKeySequence(QStringLiteral("Ctrl+S"))));
     window->addAction(router.action(QStringLiteral("saveDocumentAs:"), QStringLiteral("別名で保存…"), kSaveAs));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The warning about a backup that could not be made, when one shows.
+QMessageBox *backupWarning()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("KTCMBackupFailed") && w->isVisible())
+            return qobject_cast<QMessageBox *>(w);
+    return nullptr;
 }
 
 struct Prompts {
@@ -150,6 +168,70 @@ TEST(DocumentCommands, DuplicateMakesAnUntitledCopyWithTheUnsavedChanges)
     EXPECT_TRUE(e.is(QString::fromLatin1(vp::CocoaErrorDomain), 3072));
     EXPECT_EQ(vp::DocumentController::shared().documents().size(), documents);
     doc->close();
+}
+
+// Ctrl+S writes the edit and leaves the two copies to a worker: the one
+// before the save is the book as opened (or as last saved), the one after
+// is the new file. A copy that cannot be made is reported in a warning on
+// the window, the save stands, and the next backup before a save reads the
+// file itself.
+TEST(DocumentCommands, SavesWithTheirBackupsMadeAsideAndAFailedCopyReported)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    const QString path = writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 4);
+    const QByteArray opened = contents(path);
+    KTCMMainWindow *doc = openWindow(path);
+    ASSERT_TRUE(doc);
+    auto guard = qScopeGuard([] { closeAllDocumentsDiscardingChanges(); });
+    QMainWindow *window = doc->windowControllers().first()->window();
+    giveSaveShortcuts(window);
+    KTCMAddressBook *book = doc->addressBook();
+    auto editAndSave = [&](const QString &memo) {
+        book->contacts().first()->setValueForKey(memo, QStringLiteral("memoLine2"));
+        book->undoManager()->processEndOfEvent();
+        ASSERT_TRUE(doc->isDocumentEdited());
+        // The window has the activation again after a warning.
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(doc->isDocumentEdited());
+        book->backups().waitForCopies();
+        QCoreApplication::processEvents();
+    };
+    const QString folder = env.backupFolder() + book->backups().backupIdentifier() + QLatin1Char('/');
+    const QString before = folder + QStringLiteral("_$Book.vrb29");
+    const QString after = folder + QStringLiteral("_$lastSavedBook.vrb29");
+
+    // The copy after the first save cannot be written (a folder has its name).
+    ASSERT_TRUE(QDir().mkpath(after));
+    editAndSave(QStringLiteral("first"));
+    EXPECT_EQ(contents(before), opened);
+    QMessageBox *warning = backupWarning();
+    ASSERT_TRUE(warning);
+    EXPECT_TRUE(warning->text().contains(QStringLiteral("_$lastSavedBook.vrb29"))) << warning->text().toStdString();
+    EXPECT_EQ(warning->parentWidget(), window);
+    QTest::keyClick(warning, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(backupWarning());
+
+    // The copy before the second save is of the first, read from the file.
+    const QByteArray first = contents(path);
+    ASSERT_TRUE(QDir().rmdir(after));
+    editAndSave(QStringLiteral("second"));
+    EXPECT_EQ(contents(before), first);
+    EXPECT_EQ(contents(after), contents(path));
+
+    // The copy before the third save comes from the copy after the second.
+    const QByteArray second = contents(path);
+    editAndSave(QStringLiteral("third"));
+    EXPECT_EQ(contents(before), second);
+    EXPECT_EQ(contents(after), contents(path));
+    EXPECT_FALSE(backupWarning());
+    // No snapshot or temporary file is left beside the two copies.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    std::unique_ptr<KTCMAddressBook> reread = openBook(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->contacts().first()->valueForKey(QStringLiteral("memoLine2")).toString(), QStringLiteral("third"));
 }
 
 TEST(DocumentCommands, AnEarlierVersionComesBackFromTheBackups)

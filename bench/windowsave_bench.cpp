@@ -1,0 +1,318 @@
+// A book's window at 1,000, 10,000 and 65,535 contacts. The save after one
+// edit: Ctrl+S pressed on the shown window, with the two backup copies of a
+// save; reports the window thread's CPU time for the key (gui_cpu_ms), its
+// wall time (wall_ms), the longest stretch the window's thread handled no
+// events from the key until the backups are written (longest_stall_ms), and
+// that time (backups_done_ms). BM_InlineBackupCopies times the two copies
+// made one after the other on the calling thread, for comparison. The import of a CSV file of that many records into
+// an empty book's window through 住所録 ▸ 読み込む… (BM_WindowImport: the
+// window thread's CPU time and longest stretch without events until the
+// contacts are in), beside the same file read into the book on the calling
+// thread in one go (BM_InlineImport).
+#include "BenchResources.h"
+#include "../tools/addressbook-fixtures/AddressBookFixture.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBackup.h"
+#include "Classes/ContactManager/Document/KTCMBookBackups.h"
+#include "Classes/ContactManager/Document/KTCMUndoManager.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
+#include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/UI/KTCMBackgroundImport.h"
+#include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
+#include "../tests/Classes/Exchange/ModalSteps.h"
+#include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "ContactXMLItem.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Commands.h"
+#include "Platform/UI/DocumentController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTest>
+#include <QTimer>
+
+#include <ctime>
+#include <map>
+
+namespace {
+
+vp::Application *app()
+{
+    static vp::Application *a = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        setUpResources();
+        qputenv("HOME", workDir().path().toUtf8());
+        qputenv("VARNO_CONFIG_HOME", (workDir().path() + QStringLiteral("/config")).toUtf8());
+        vp::UserDefaults::resetStandardUserDefaults();
+        vp::Bundle::resetMainBundle();
+        static int argc = 1;
+        static char name[] = "windowsave_bench";
+        static char *argv[] = {name, nullptr};
+        auto *application = new vp::Application(argc, argv);
+        // The panes the program gives a book's window.
+        registerContactListPane();
+        return application;
+    }();
+    return a;
+}
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QString bookFile(int n)
+{
+    const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
+    if (n == 0)
+        QFile::remove(path);
+    if (!QFileInfo::exists(path)) {
+        AddressBookFixture::Options o;
+        o.contacts = n;
+        o.seed = 7;
+        AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), KTCMAddressBook::CurrentVersion,
+                                  path, o);
+    }
+    return path;
+}
+
+// The book's window, opened as the program opens a file, with the File menu's save.
+KTCMMainWindow *window(int n)
+{
+    static auto &windows = *new std::map<int, KTCMMainWindow *>;
+    KTCMMainWindow *&doc = windows[n];
+    if (!doc || n == 0) {
+        app();
+        doc = new KTCMMainWindow;
+        vp::Error e;
+        const QString path = bookFile(n);
+        if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e))
+            qFatal("%s", qPrintable(e.localizedDescription()));
+        doc->setFilePath(path);
+        doc->makeWindowControllers();
+        doc->showWindows();
+        QMainWindow *w = doc->windowControllers().first()->window();
+        w->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                        QKeySequence(QStringLiteral("Ctrl+S"))));
+        QApplication::setActiveWindow(w);
+        QApplication::processEvents();
+    }
+    return doc;
+}
+
+// A saved book's window: the first save of a generated book also writes what
+// its open repaired (item labels of every contact), which a book the
+// program saved does not need again; that save is made here.
+KTCMMainWindow *savedWindow(int n)
+{
+    static auto &saved = *new std::map<int, bool>;
+    KTCMMainWindow *doc = window(n);
+    if (!saved[n]) {
+        saved[n] = true;
+        doc->addressBook()->contacts().first()->setValueForKey(QStringLiteral("最初の保存"), QStringLiteral("memoLine1"));
+        doc->addressBook()->undoManager()->processEndOfEvent();
+        vp::Error e;
+        if (!doc->save(&e))
+            qFatal("%s", qPrintable(e.localizedDescription()));
+        doc->addressBook()->backups().waitForCopies();
+    }
+    return doc;
+}
+
+void BM_WindowSaveAfterOneEdit(benchmark::State &state)
+{
+    KTCMMainWindow *doc = savedWindow(int(state.range(0)));
+    KTCMAddressBook *book = doc->addressBook();
+    QMainWindow *w = doc->windowControllers().first()->window();
+    int round = 0;
+    double cpu = 0, wall = 0, stall = 0, done = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        book->contacts().first()->setValueForKey(QStringLiteral("編集 %1").arg(++round), QStringLiteral("memoLine1"));
+        // The edit's own changes (the list showing it) are not the save's.
+        book->managedObjectContext()->processPendingChanges();
+        book->undoManager()->processEndOfEvent();
+        QApplication::processEvents();
+        book->backups().waitForCopies();
+        QApplication::setActiveWindow(w);
+        state.ResumeTiming();
+
+        QElapsedTimer clock;
+        qint64 lastTick = 0, longest = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(1);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+            lastTick = clock.nsecsElapsed();
+        });
+        heartbeat.start();
+        clock.start();
+        const double cpu0 = threadCpuMs();
+        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+        const double key = threadCpuMs() - cpu0;
+        const qint64 keyWall = clock.nsecsElapsed();
+        // The heartbeat wakes the loop every millisecond.
+        while (book->backups().busy())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+        if (doc->isDocumentEdited())
+            state.SkipWithError("the save did not happen");
+        cpu += key;
+        wall += double(keyWall) / 1e6;
+        stall = std::max(stall, double(longest) / 1e6);
+        done += double(clock.nsecsElapsed()) / 1e6;
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["gui_cpu_ms"] = cpu / n;
+    state.counters["wall_ms"] = wall / n;
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["backups_done_ms"] = done / n;
+}
+BENCHMARK(BM_WindowSaveAfterOneEdit)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_InlineBackupCopies(benchmark::State &state)
+{
+    app();
+    const QString path = bookFile(int(state.range(0)));
+    KTCMBackupSettings settings;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KTCMBackup::backUpFile(path, path, QStringLiteral("bench"), true, settings));
+        benchmark::DoNotOptimize(KTCMBackup::backUpFile(path, path, QStringLiteral("bench"), false, settings));
+    }
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+}
+BENCHMARK(BM_InlineBackupCopies)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A CSV file of a title record and n records of names, addresses and phones.
+QString csvFile(int n)
+{
+    const QString path = workDir().filePath(QStringLiteral("in%1.csv").arg(n));
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        QString text = QStringLiteral("姓,名,姓かな,名かな,自宅〒,自宅住所1,自宅電話,メモ1\r\n");
+        for (int i = 0; i < n; ++i)
+            text += QStringLiteral("山田%1,太郎,やまだ,たろう,100-%2,東京都千代田区千代田一丁目%1番地,03-1234-%2,いつもお世話になっております\r\n")
+                        .arg(i)
+                        .arg(i % 10000, 4, 10, QLatin1Char('0'));
+        f.write(text.toUtf8());
+    }
+    return path;
+}
+
+// The window thread's CPU time and the longest stretch without events of
+// what `run` starts, until `busy` says it is done.
+struct Stall {
+    double cpuMs = 0, longestMs = 0, wallMs = 0;
+};
+Stall measure(const std::function<void()> &run, const std::function<bool()> &busy)
+{
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+        lastTick = clock.nsecsElapsed();
+    });
+    heartbeat.start();
+    clock.start();
+    const double cpu0 = threadCpuMs();
+    run();
+    while (busy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
+}
+
+void BM_WindowImport(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString source = csvFile(n);
+    Stall sum;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KTCMMainWindow *doc = window(0);
+        QMainWindow *w = doc->windowControllers().first()->window();
+        QApplication::setActiveWindow(w);
+        QAction *import = vp::CommandRouter::shared().existingAction(QStringLiteral("importDocument:"));
+        onModals({chooseFile(source), [](QWidget *m) {
+                      auto *panel = dynamic_cast<KTCMReadCSVPanel *>(m);
+                      if (!panel)
+                          return false;
+                      panel->run();
+                      return true;
+                  }});
+        state.ResumeTiming();
+        // From the menu item (its file dialog and panel answered at once)
+        // until the contacts are in.
+        const Stall s = measure([&] { import->trigger(); }, [] { return KTCMBackgroundImport::running() > 0; });
+        state.PauseTiming();
+        if (int(doc->addressBook()->contacts().size()) < n)
+            state.SkipWithError("the import did not happen");
+        sum.cpuMs += s.cpuMs;
+        sum.wallMs += s.wallMs;
+        sum.longestMs = std::max(sum.longestMs, s.longestMs);
+        doc->updateChangeCount(vp::Document::ChangeCleared);
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    const double k = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["gui_cpu_ms"] = sum.cpuMs / k;
+    state.counters["wall_ms"] = sum.wallMs / k;
+    state.counters["longest_stall_ms"] = sum.longestMs;
+}
+BENCHMARK(BM_WindowImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_InlineImport(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString source = csvFile(n);
+    Stall sum;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KTCMMainWindow *doc = window(0);
+        state.ResumeTiming();
+        const Stall s = measure(
+            [&] {
+                KTCSV csv;
+                csv.setManagedObjectContext(doc->addressBook()->managedObjectContext());
+                csv.setDelimiterStr(QStringLiteral(","));
+                csv.setEnableItemNames(true);
+                benchmark::DoNotOptimize(csv.importFromCSVFile(source, vp::Encoding::UTF8,
+                                                               KTCSV::assignmentFromTitles(
+                                                                   {QStringLiteral("姓"), QStringLiteral("名"), QStringLiteral("姓かな"),
+                                                                    QStringLiteral("名かな"), QStringLiteral("自宅〒"), QStringLiteral("自宅住所1"),
+                                                                    QStringLiteral("自宅電話"), QStringLiteral("メモ1")})));
+                doc->addressBook()->managedObjectContext()->processPendingChanges();
+            },
+            [] { return false; });
+        state.PauseTiming();
+        sum.cpuMs += s.cpuMs;
+        sum.wallMs += s.wallMs;
+        sum.longestMs = std::max(sum.longestMs, s.longestMs);
+        doc->updateChangeCount(vp::Document::ChangeCleared);
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    const double k = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["gui_cpu_ms"] = sum.cpuMs / k;
+    state.counters["wall_ms"] = sum.wallMs / k;
+    state.counters["longest_stall_ms"] = sum.longestMs;
+}
+BENCHMARK(BM_InlineImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,196 @@
+// Delimited text read on a worker and made contacts in turns of the event loop.
+#include "KTCMBackgroundImport.h"
+
+#include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/KTImportContactMaker.h"
+#include "ContactXMLItem.h"
+#include "KTCMModelSupport.h"
+#include "Platform/Store/ManagedObjectContext.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// Records waiting for the window's thread at most.
+constexpr size_t kWaitingRecords = 4096;
+// The window's thread makes contacts for about this long a turn.
+constexpr qint64 kTurnNanoseconds = 8'000'000;
+
+std::atomic<int> g_running{0};
+
+} // namespace
+
+// What the worker and the window's thread share; the worker keeps it alive
+// after the import is gone.
+struct KTCMBackgroundImport::Pipe {
+    std::mutex mutex;
+    std::condition_variable room;
+    std::deque<QStringList> records;
+    std::optional<qint64> total;
+    std::optional<KTCSV::RecordRead> read; // set when the worker is done
+    bool stop = false;
+    // The same, read by the count that comes before any record.
+    std::atomic<bool> stopCount{false};
+};
+
+KTCMBackgroundImport *KTCMBackgroundImport::start(QObject *parent, vp::ManagedObjectContext *context,
+                                                  const KTCMCSVCommands::ImportRequest &request,
+                                                  KTImportProgressHandler progress, std::function<bool()> stopped,
+                                                  Finished finished)
+{
+    return new KTCMBackgroundImport(parent, context, request, std::move(progress), std::move(stopped),
+                                    std::move(finished));
+}
+
+int KTCMBackgroundImport::running()
+{
+    return g_running.load();
+}
+
+KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context,
+                                           const KTCMCSVCommands::ImportRequest &request,
+                                           KTImportProgressHandler progress, std::function<bool()> stopped,
+                                           Finished finished)
+    : QObject(parent), m_context(context), m_filler(request.assignment), m_progress(std::move(progress)),
+      m_stopped(std::move(stopped)), m_finished(std::move(finished)), m_pipe(std::make_shared<Pipe>()),
+      m_timer(new QTimer(this))
+{
+    ++g_running;
+    const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
+    m_existing = existing.ok() ? qint64(*existing) : 0;
+    // Values only cross to the worker: the file, how to read it and the room left.
+    const QString path = request.path;
+    const vp::Encoding encoding = request.encoding;
+    const QChar delimiter = request.isCSV ? u',' : u'\t';
+    const bool title = request.skipFirstRecord;
+    const qint64 room = KTCMContactLimit::room(m_existing);
+    const qint64 n0 = m_existing;
+    QThreadPool::globalInstance()->start([pipe = m_pipe, path, encoding, delimiter, title, room, n0] {
+        KTCSV::RecordRead read = KTCSV::readRecordsOfFile(
+            path, encoding, delimiter, title, room, n0,
+            [&](qint64 total) {
+                std::lock_guard<std::mutex> lock(pipe->mutex);
+                pipe->total = total;
+            },
+            [&](QStringList &record) {
+                std::unique_lock<std::mutex> lock(pipe->mutex);
+                pipe->room.wait(lock, [&] { return pipe->stop || pipe->records.size() < kWaitingRecords; });
+                if (pipe->stop)
+                    return false;
+                pipe->records.push_back(std::move(record));
+                return true;
+            },
+            &pipe->stopCount);
+        std::lock_guard<std::mutex> lock(pipe->mutex);
+        pipe->read = std::move(read);
+    });
+    connect(m_timer, &QTimer::timeout, this, &KTCMBackgroundImport::turn);
+    // A quit stops the worker: the window's thread takes no more records,
+    // and the application waits for its workers.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopWorker(); });
+    m_timer->start(0);
+}
+
+KTCMBackgroundImport::~KTCMBackgroundImport()
+{
+    stopWorker();
+    if (!m_done)
+        --g_running;
+}
+
+void KTCMBackgroundImport::stopWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pipe->mutex);
+        m_pipe->stop = true;
+    }
+    m_pipe->stopCount = true;
+    m_pipe->room.notify_all();
+}
+
+void KTCMBackgroundImport::turn()
+{
+    if (m_done)
+        return;
+    if (m_stopped && m_stopped()) {
+        m_result.cancelled = true;
+        finish();
+        return;
+    }
+    bool workerDone = false;
+    {
+        std::lock_guard<std::mutex> lock(m_pipe->mutex);
+        if (!m_maker && m_pipe->total) {
+            m_result.contacts.reserve(*m_pipe->total);
+            m_maker = std::make_unique<KTImportContactMaker>(m_context, m_existing, *m_pipe->total, m_progress, m_result);
+        }
+        while (!m_pipe->records.empty()) {
+            m_taken.push_back(std::move(m_pipe->records.front()));
+            m_pipe->records.pop_front();
+        }
+        workerDone = m_pipe->read.has_value();
+    }
+    m_pipe->room.notify_all();
+
+    // The window's own work between two turns (the list showing the contacts
+    // of the last one) sets this turn's share: at least as long, so that
+    // showing the contacts never takes most of the import's time.
+    const qint64 between = m_sinceTurn.isValid() ? m_sinceTurn.nsecsElapsed() : 0;
+    const qint64 budget = std::max(kTurnNanoseconds, std::min(between, 20 * kTurnNanoseconds));
+    QElapsedTimer clock;
+    clock.start();
+    {
+        // A new contact's last update is the moment it was made.
+        KTCMModel::StampingSuspender stamping;
+        while (!m_taken.empty() && clock.nsecsElapsed() < budget) {
+            ContactXMLItem *c = m_maker->make();
+            if (!c) {
+                finish();
+                return;
+            }
+            m_filler.fill(c, m_taken.front());
+            m_taken.pop_front();
+            if (!m_maker->made(c)) {
+                finish();
+                return;
+            }
+        }
+    }
+    // Nothing waiting: the next look a little later, not at once.
+    m_timer->setInterval(m_taken.empty() && !workerDone ? 5 : 0);
+    m_sinceTurn.start();
+    if (!workerDone || !m_taken.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_pipe->mutex);
+        if (!m_pipe->records.empty())
+            return;
+        const KTCSV::RecordRead &read = *m_pipe->read;
+        m_result.unterminatedRecord = read.unterminatedRecord;
+        if (!read.error.isEmpty())
+            m_result.error = read.error;
+    }
+    if (m_result.error.isEmpty() && m_maker)
+        m_maker->finish();
+    finish();
+}
+
+void KTCMBackgroundImport::finish()
+{
+    m_done = true;
+    --g_running;
+    m_timer->stop();
+    stopWorker();
+    const Finished finished = std::move(m_finished);
+    deleteLater();
+    if (finished)
+        finished(m_result);
+}

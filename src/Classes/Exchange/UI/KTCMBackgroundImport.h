@@ -1,0 +1,67 @@
+// An import of delimited text into an open book that keeps the window
+// answering: a worker thread reads and splits the file (the count against
+// the contact limit first, then the records) and hands over plain records,
+// lists of fields, never seeing the book; the window's thread makes them
+// contacts from its event loop, a few milliseconds' worth a turn (as long
+// as the window's own work between two turns, at least). A full
+// hand-over holds the worker back, so only some thousand records wait at a
+// time. The progress handler hears how far it got after each batch and at
+// the end; `stopped` is asked every turn (a cancel button). The finished
+// handler gets the result once (cancelled: the contacts made, for the
+// caller to take back); the import then deletes itself.
+#pragma once
+
+#include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/UI/KTCMCSVCommands.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KTImportContactMaker;
+class QTimer;
+
+namespace vp {
+class ManagedObjectContext;
+}
+
+class KTCMBackgroundImport : public QObject {
+public:
+    using Finished = std::function<void(KTCSVImportResult &result)>;
+
+    // Starts reading at once; parent: the window (the import goes with it).
+    static KTCMBackgroundImport *start(QObject *parent, vp::ManagedObjectContext *context,
+                                       const KTCMCSVCommands::ImportRequest &request, KTImportProgressHandler progress,
+                                       std::function<bool()> stopped, Finished finished);
+    // A worker still reading is stopped; the finished handler is not called.
+    ~KTCMBackgroundImport() override;
+    // Imports under way in the application (its quit waits for none of them:
+    // they stop with their windows).
+    static int running();
+
+private:
+    struct Pipe;
+    KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, const KTCMCSVCommands::ImportRequest &request,
+                         KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
+    void turn();
+    void finish();
+    void stopWorker();
+
+    vp::ManagedObjectContext *m_context;
+    KTCSV::RecordFiller m_filler;
+    KTImportProgressHandler m_progress;
+    std::function<bool()> m_stopped;
+    Finished m_finished;
+    std::shared_ptr<Pipe> m_pipe;
+    QTimer *m_timer;
+    QElapsedTimer m_sinceTurn;
+    qint64 m_existing = 0;
+    KTCSVImportResult m_result;
+    std::unique_ptr<KTImportContactMaker> m_maker;
+    std::deque<QStringList> m_taken;
+    bool m_done = false;
+};
