@@ -77,7 +77,11 @@ class Toolbar : public ::testing::Test {
 protected:
     KTCMMainWindow *open(const QString &name, int contacts)
     {
-        KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(name), 18, contacts));
+        return openBook(writeFixtureBook(env.path(name), 18, contacts));
+    }
+    KTCMMainWindow *openBook(const QString &path)
+    {
+        KTCMMainWindow *doc = openWindow(path);
         EXPECT_TRUE(doc);
         if (!doc)
             return nullptr;
@@ -279,6 +283,8 @@ TEST_F(Toolbar, ItemsStayUsableAfterWhatUsedToGreyThemOut)
     struct Row {
         const char *what;
         std::function<void(KTCMMainWindow *, KTCMMainWindowController *, QToolButton *add)> run;
+        // What was done to the book before this opening of it.
+        std::function<void(const QString &path)> before = {};
     };
     const std::vector<Row> rows = {
         // The window manager brings the window back in front of another one
@@ -340,11 +346,35 @@ TEST_F(Toolbar, ItemsStayUsableAfterWhatUsedToGreyThemOut)
              QTest::keyClick(focus, Qt::Key_Escape);
              QCoreApplication::processEvents();
          }},
+        // The book was closed with a tag that holds nobody selected, and opens
+        // with it selected again.
+        {"reopened with an empty tag selected", [](KTCMMainWindow *doc, KTCMMainWindowController *, QToolButton *) {
+             ASSERT_TRUE(doc->addressBook()->selectedGroup());
+             ASSERT_EQ(doc->addressBook()->selectedGroup()->groupTypeIDValue(), qint32(GroupInfItem::Tag));
+             ASSERT_TRUE(doc->addressBook()->arrangedContacts().isEmpty());
+         },
+         [](const QString &path) {
+             KTCMMainWindow *doc = openWindow(path);
+             ASSERT_TRUE(doc);
+             KTCMMainWindowController *c = doc->mainWindowController();
+             GroupInfItem *tag = c->groupList()->addUserGroup();
+             ASSERT_TRUE(tag);
+             c->groupList()->selectGroupID(tag->groupIDValue());
+             vp::Error e;
+             ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+             doc->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
     };
     int n = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
-        KTCMMainWindow *doc = open(QStringLiteral("Book%1.vrb29").arg(++n), 3);
+        const QString path = writeFixtureBook(env.path(QStringLiteral("Book%1.vrb29").arg(++n)), 18, 3);
+        if (row.before)
+            row.before(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        KTCMMainWindow *doc = openBook(path);
         ASSERT_TRUE(doc);
         KTCMMainWindowController *c = doc->mainWindowController();
         KTCMToolBarController *toolbar = c->toolBarController();
