@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -71,6 +72,12 @@ void KTCMMainWindowBookCommands::importDocument()
     if (!book)
         return;
     const auto request = KTCMCSVCommands::askImport(m_window.window());
+    // Once the file and column panels are gone, the keyboard and the toolbar
+    // go back to the book window (not every window manager gives it back).
+    const auto backToTheWindow = qScopeGuard([w = QPointer<QWidget>(m_window.window())] {
+        if (w)
+            w->activateWindow();
+    });
     if (!request)
         return;
     // The new contacts are one undo step; a file that cannot be read makes none.

@@ -102,3 +102,36 @@ void KTDEAbstractInspectorController::changeItems(const QString &undoKey, const 
 {
     KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey, change);
 }
+
+bool KTDEAbstractInspectorController::continuesStepperRun(const void *runKey) const
+{
+    vp::UndoManager *um = undoManager();
+    if (!um || !runKey || m_stepperRun.key != runKey || um->isUndoing() || um->isRedoing() ||
+        !um->isUndoRegistrationEnabled())
+        return false;
+    // The run's step is the newest one, or still the open one of its event.
+    const bool newest = um->groupingLevel() == 0 ? um->newestUndoGroupSerial() == m_stepperRun.undoGroup
+                                                 : um->groupingLevel() == 1 && um->openGroupSerial() == m_stepperRun.undoGroup;
+    return newest && m_document->changes().changeCount() == m_stepperRun.changeCount && items() == m_stepperRun.items;
+}
+
+void KTDEAbstractInspectorController::changeItemsInRun(const void *runKey, const QString &undoKey,
+                                                       const std::function<void()> &change)
+{
+    vp::UndoManager *um = undoManager();
+    if (continuesStepperRun(runKey)) {
+        // Undoing the run's step gives back the values from before its first
+        // click, and redoing it the values its last click left.
+        um->disableUndoRegistration();
+        change();
+        um->enableUndoRegistration();
+        return;
+    }
+    m_stepperRun = {};
+    changeItems(undoKey, change);
+    if (!um || !runKey)
+        return;
+    const quint64 group = um->groupingLevel() == 0 ? um->newestUndoGroupSerial() : um->openGroupSerial();
+    if (group != 0)
+        m_stepperRun = {runKey, items(), group, m_document->changes().changeCount()};
+}

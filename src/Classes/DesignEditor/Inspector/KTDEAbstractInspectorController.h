@@ -74,6 +74,11 @@ protected:
     bool isAnyItemRotating() const;
     // Runs the change as one undo step named by the "UndoStrings" key.
     void changeItems(const QString &undoKey, const std::function<void()> &change);
+    // The same for a click on a stepper's arrows: a run of clicks on one
+    // stepper (runKey) for the same items is one step. A later click joins the
+    // step of the first while that step is still the newest and the design
+    // has not been saved, undone or otherwise changed since.
+    void changeItemsInRun(const void *runKey, const QString &undoKey, const std::function<void()> &change);
 
 private:
     void graphicChanged(KTDEObject *item);
@@ -84,4 +89,12 @@ private:
     std::vector<vp::ScopedObserver> m_observers;
     bool m_isPromiseAfterUpdateView = false;
     bool m_isUpdatingItemsAttributes = false;
+    struct StepperRun {
+        const void *key = nullptr;
+        Items items;
+        quint64 undoGroup = 0;
+        qint64 changeCount = 0;
+    };
+    bool continuesStepperRun(const void *runKey) const;
+    StepperRun m_stepperRun;
 };

@@ -302,20 +302,20 @@ void KTDEPlacementInspectorController::stepperChanged(Value value)
                         : value == Value::Height ? m_heightStepper
                         : value == Value::PosX   ? m_posXStepper
                                                  : m_posYStepper;
-    applyValue(value, s->value());
+    applyValue(value, s->value(), s);
 }
 
-void KTDEPlacementInspectorController::applyValue(Value value, double number)
+void KTDEPlacementInspectorController::applyValue(Value value, double number, const void *stepper)
 {
     m_obj.setItems(items());
     if (m_obj.items().isEmpty())
         return;
     switch (value) {
-    case Value::Width: changeItems(QStringLiteral("Set Size"), [&] { m_obj.setWidthInMM(number); }); break;
-    case Value::Height: changeItems(QStringLiteral("Set Size"), [&] { m_obj.setHeightInMM(number); }); break;
-    case Value::PosX: changeItems(QStringLiteral("Move"), [&] { m_obj.setPosXInMM(number); }); break;
-    case Value::PosY: changeItems(QStringLiteral("Move"), [&] { m_obj.setPosYInMM(number); }); break;
-    case Value::Angle: changeItems(QStringLiteral("Rotate"), [&] { m_obj.setAngle(number); }); break;
+    case Value::Width: changeItemsInRun(stepper, QStringLiteral("Set Size"), [&] { m_obj.setWidthInMM(number); }); break;
+    case Value::Height: changeItemsInRun(stepper, QStringLiteral("Set Size"), [&] { m_obj.setHeightInMM(number); }); break;
+    case Value::PosX: changeItemsInRun(stepper, QStringLiteral("Move"), [&] { m_obj.setPosXInMM(number); }); break;
+    case Value::PosY: changeItemsInRun(stepper, QStringLiteral("Move"), [&] { m_obj.setPosYInMM(number); }); break;
+    case Value::Angle: changeItemsInRun(stepper, QStringLiteral("Rotate"), [&] { m_obj.setAngle(number); }); break;
     }
     setControlls();
 }
@@ -335,7 +335,7 @@ void KTDEPlacementInspectorController::changeAngleStepper(double s)
             u = item->state().rotationUnit();
     }
     const double angle = s == a ? 359 - u : (a < s ? s + u : s - u);
-    applyValue(Value::Angle, angle);
+    applyValue(Value::Angle, angle, m_angleStepper);
 }
 
 void KTDEPlacementInspectorController::changeAngleSlider(int value)

@@ -52,7 +52,9 @@ private:
     void setControlls();
     void fieldEdited(Value value);
     void stepperChanged(Value value);
-    void applyValue(Value value, double number);
+    // A stepper's click passes the stepper, so that a run of clicks on it is
+    // one undo step.
+    void applyValue(Value value, double number, const void *stepper = nullptr);
     void changeAngleStepper(double s);
     void changeAngleSlider(int value);
     void forward(const QString &command, int tag = 0);

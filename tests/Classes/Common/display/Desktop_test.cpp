@@ -1,8 +1,9 @@
 // The real program on a real X display (run under xvfb-run): it starts,
 // shows the first-run wizard on the first run and the start panel after it,
 // routes a file given on its command line (on a first run once the wizard
-// is closed), and a second start hands its file
-// to the first over a private session bus. Each case starts the program with
+// is closed), a second start hands its file to the first over a private
+// session bus, and under a window manager a design window opens with its
+// title bar on the screen. Each case starts the program with
 // private folders and ends it.
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/UI/PrivateBus.h" // tests/Platform/UI
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +29,8 @@
 QStringList windowNames();
 bool closeWindowNamed(const QString &name);
 bool displayAnswers();
+bool windowManagerRuns();
+QRect frameOfWindowNamed(const QString &name);
 
 namespace {
 
@@ -234,4 +238,37 @@ TEST_F(Desktop, FilesFromTheCommandLineAndFromASecondStartReachTheFirst)
 #else
     EXPECT_TRUE(eventually([&] { return log().count(QStringLiteral("Error File Open")) > before; })) << log().toStdString();
 #endif
+}
+
+// Under a window manager that frames its windows, a design window opens with
+// its frame, title bar included, on the screen (placed by its inside it had
+// the title bar above the top of the screen).
+TEST_F(Desktop, ADesignWindowOpensWithItsTitleBarOnTheScreen)
+{
+    const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (manager.isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    QProcess wm;
+    wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    wm.start(manager, {});
+    ASSERT_TRUE(wm.waitForStarted(10000));
+    ASSERT_TRUE(eventually([] { return windowManagerRuns(); }, 20000)) << "openbox did not take the display";
+    completeWizard();
+    const QString design = home.filePath(QStringLiteral("postcard.vrd29"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral(VP_MAKE_DESIGN), {design, QStringLiteral("--layout"), QStringLiteral("address-side")}), 0);
+    QProcess *program = start({design});
+    ASSERT_TRUE(program->waitForStarted(10000));
+    // The frame the manager settled on: the same in two looks in a row.
+    QRect frame, last;
+    EXPECT_TRUE(eventually([&] {
+        last = frame;
+        frame = frameOfWindowNamed(QStringLiteral("postcard"));
+        return !frame.isEmpty() && frame == last;
+    })) << windowNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_GE(frame.top(), 0) << "the title bar is above the screen";
+    EXPECT_GE(frame.left(), 0);
+    program->terminate();
+    program->waitForFinished(10000);
+    wm.terminate();
+    wm.waitForFinished(10000);
 }

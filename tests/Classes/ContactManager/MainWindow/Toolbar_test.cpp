@@ -3,6 +3,7 @@
 // say why, the card control and the share menu, and the customisation
 // palette whose choice every window follows and the next run keeps.
 #include "../Card/TypeText.h"
+#include "../../Exchange/ModalSteps.h"
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
 
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +43,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -72,7 +77,11 @@ class Toolbar : public ::testing::Test {
 protected:
     KTCMMainWindow *open(const QString &name, int contacts)
     {
-        KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(name), 18, contacts));
+        return openBook(writeFixtureBook(env.path(name), 18, contacts));
+    }
+    KTCMMainWindow *openBook(const QString &path)
+    {
+        KTCMMainWindow *doc = openWindow(path);
         EXPECT_TRUE(doc);
         if (!doc)
             return nullptr;
@@ -267,38 +276,126 @@ TEST_F(Toolbar, ItemsThatCannotRunSayWhy)
     EXPECT_TRUE(reports.contains(kAddressBookWindowAddVarnoFunctionNo));
 }
 
-// The toolbar shows what the book window can do once the window manager
-// brings it back in front of another window (whose focused field cannot add
-// a contact), and its add item adds a contact.
-TEST_F(Toolbar, ItemsFollowTheBookWindowWhenItComesBackToTheFront)
+// The toolbar shows what the book window can do after each of the moments
+// that used to grey it out, and its add item then adds a contact.
+TEST_F(Toolbar, ItemsStayUsableAfterWhatUsedToGreyThemOut)
 {
-    KTCMMainWindow *doc = open(QStringLiteral("Book.vrb29"), 3);
-    ASSERT_TRUE(doc);
-    KTCMMainWindowController *c = doc->mainWindowController();
-    KTCMToolBarController *toolbar = c->toolBarController();
-    QToolButton *add = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
-    ASSERT_TRUE(add);
-    ASSERT_TRUE(add->isEnabled());
-    QWidget other;
-    auto *field = new QLineEdit(&other);
-    other.resize(300, 100);
-    other.show();
-    QApplication::setActiveWindow(&other);
-    field->setFocus();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), field);
-    // Back to the book window, as a window manager activates it.
-    QApplication::setActiveWindow(c->window());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(c->window()->isActiveWindow());
-    EXPECT_TRUE(add->isEnabled());
-    for (const char *identifier : {"KTCMToolbarOtherAddressBookIndentifier", "KTCMToolbarShowOptionIdentifier"})
-        if (QToolButton *b = toolbar->itemWithIdentifier(QString::fromLatin1(identifier))) {
-            EXPECT_TRUE(b->isEnabled()) << identifier;
-        }
-    const qsizetype before = doc->addressBook()->contacts().size();
-    QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
-    EXPECT_EQ(doc->addressBook()->contacts().size(), before + 1);
+    struct Row {
+        const char *what;
+        std::function<void(KTCMMainWindow *, KTCMMainWindowController *, QToolButton *add)> run;
+        // What was done to the book before this opening of it.
+        std::function<void(const QString &path)> before = {};
+    };
+    const std::vector<Row> rows = {
+        // The window manager brings the window back in front of another one
+        // whose focused field cannot add a contact.
+        {"back to the front",
+         [](KTCMMainWindow *, KTCMMainWindowController *c, QToolButton *) {
+             QWidget other;
+             auto *field = new QLineEdit(&other);
+             other.resize(300, 100);
+             other.show();
+             QApplication::setActiveWindow(&other);
+             field->setFocus();
+             QCoreApplication::processEvents();
+             ASSERT_EQ(QApplication::focusWidget(), field);
+             QApplication::setActiveWindow(c->window());
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(c->window()->isActiveWindow());
+         }},
+        // 住所録 ▸ 読み込む… reads a CSV file through its column panel.
+        {"after a CSV import",
+         [this](KTCMMainWindow *doc, KTCMMainWindowController *c, QToolButton *) {
+             const QString source = env.path(QStringLiteral("in.csv"));
+             QFile f(source);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QStringLiteral("姓,名\r\n新井,一郎\r\n").toUtf8());
+             f.close();
+             QMenu *menu = c->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+             ASSERT_TRUE(menu);
+             emit menu->aboutToShow();
+             QAction *import = nullptr;
+             for (QAction *a : menu->actions())
+                 if (a->text() == QStringLiteral("読み込む…"))
+                     import = a;
+             ASSERT_TRUE(import);
+             bool ran = false;
+             onModals({chooseFile(source), [&](QWidget *w) {
+                           auto *run = w->findChild<QPushButton *>(QStringLiteral("Run"));
+                           if (w->objectName() != QStringLiteral("KTCMReadCSVPanel") || !run || !run->isEnabled())
+                               return false;
+                           ran = true;
+                           QTest::mouseClick(run, Qt::LeftButton);
+                           return true;
+                       }});
+             const qsizetype before = doc->addressBook()->contacts().size();
+             import->trigger();
+             QCoreApplication::processEvents();
+             ASSERT_TRUE(ran) << "no column panel";
+             ASSERT_EQ(doc->addressBook()->contacts().size(), before + 1);
+         }},
+        // A new contact, whose name the card offers for typing, left with Escape.
+        {"after Escape on a new contact",
+         [](KTCMMainWindow *doc, KTCMMainWindowController *, QToolButton *add) {
+             const qsizetype before = doc->addressBook()->contacts().size();
+             QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
+             QCoreApplication::processEvents();
+             ASSERT_EQ(doc->addressBook()->contacts().size(), before + 1);
+             QWidget *focus = QApplication::focusWidget();
+             ASSERT_TRUE(focus);
+             QTest::keyClick(focus, Qt::Key_Escape);
+             QCoreApplication::processEvents();
+         }},
+        // The book was closed with a tag that holds nobody selected, and opens
+        // with it selected again.
+        {"reopened with an empty tag selected", [](KTCMMainWindow *doc, KTCMMainWindowController *, QToolButton *) {
+             ASSERT_TRUE(doc->addressBook()->selectedGroup());
+             ASSERT_EQ(doc->addressBook()->selectedGroup()->groupTypeIDValue(), qint32(GroupInfItem::Tag));
+             ASSERT_TRUE(doc->addressBook()->arrangedContacts().isEmpty());
+         },
+         [](const QString &path) {
+             KTCMMainWindow *doc = openWindow(path);
+             ASSERT_TRUE(doc);
+             KTCMMainWindowController *c = doc->mainWindowController();
+             GroupInfItem *tag = c->groupList()->addUserGroup();
+             ASSERT_TRUE(tag);
+             c->groupList()->selectGroupID(tag->groupIDValue());
+             vp::Error e;
+             ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+             doc->close();
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+         }},
+    };
+    int n = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = writeFixtureBook(env.path(QStringLiteral("Book%1.vrb29").arg(++n)), 18, 3);
+        if (row.before)
+            row.before(path);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        KTCMMainWindow *doc = openBook(path);
+        ASSERT_TRUE(doc);
+        KTCMMainWindowController *c = doc->mainWindowController();
+        KTCMToolBarController *toolbar = c->toolBarController();
+        QToolButton *add = toolbar->itemWithIdentifier(QStringLiteral("KTCMToolbarAddVarnoIdentifier"));
+        ASSERT_TRUE(add);
+        ASSERT_TRUE(add->isEnabled());
+        row.run(doc, c, add);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        EXPECT_TRUE(add->isEnabled());
+        for (const char *identifier : {"KTCMToolbarOtherAddressBookIndentifier", "KTCMToolbarShowOptionIdentifier"})
+            if (QToolButton *b = toolbar->itemWithIdentifier(QString::fromLatin1(identifier))) {
+                EXPECT_TRUE(b->isEnabled()) << identifier;
+            }
+        const qsizetype before = doc->addressBook()->contacts().size();
+        QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(4, add->height() / 2));
+        EXPECT_EQ(doc->addressBook()->contacts().size(), before + 1);
+        doc->close();
+        docs.removeOne(doc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The card control shows and hides the card and follows the card shown from

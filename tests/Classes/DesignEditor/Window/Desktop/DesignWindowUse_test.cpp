@@ -767,8 +767,8 @@ TEST_F(DesignWindowUse, ASaveKeepsTheUndoHistoryAndTheSelection)
 }
 
 // Clicks on an inspector's arrows, then Ctrl+Z: the key takes back what
-// 編集 ▸ 取り消す takes back.
-TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackAsTheMenuDoes)
+// 編集 ▸ 取り消す takes back, and a run of clicks on one stepper is one step.
+TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackTheRunAsTheMenuNamesIt)
 {
     const QString path = blankDesignCopy(QStringLiteral("stepper-undo.vrd29"));
     KTDEDesignWindowController *w = openDesign(path);
@@ -778,21 +778,74 @@ TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackAsTheMenuDoes)
     type("step");
     press(Qt::Key_Escape);
     QCoreApplication::processEvents();
-    QAbstractSpinBox *stepper = nullptr;
-    for (auto *box : w->window()->findChildren<QAbstractSpinBox *>(QStringLiteral("itemWidthStepper")))
-        if (box->isVisible())
-            stepper = box;
-    ASSERT_TRUE(stepper) << "no width arrows shown for the selected text";
+    auto shownStepper = [&](const QString &name) -> QAbstractSpinBox * {
+        for (auto *box : w->window()->findChildren<QAbstractSpinBox *>(name))
+            if (box->isVisible())
+                return box;
+        return nullptr;
+    };
+    QAbstractSpinBox *width = shownStepper(QStringLiteral("itemWidthStepper"));
+    QAbstractSpinBox *posX = shownStepper(QStringLiteral("itemPosXStepper"));
+    ASSERT_TRUE(width && posX) << "no arrows shown for the selected text";
+    auto clickUp = [](QAbstractSpinBox *stepper, int times) {
+        for (int i = 0; i < times; ++i) {
+            QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
+            QCoreApplication::processEvents();
+        }
+    };
+    vp::UndoManager *um = w->designDocument()->undoManager();
+    // The item of 編集 whose title ends so, as the menu shows it.
+    auto editItem = [&](const QString &ending) -> QAction * {
+        for (QAction *top : w->window()->menuBar()->actions())
+            if (top->text() == QStringLiteral("編集") && top->menu()) {
+                vp::CommandRouter::shared().validateMenu(top->menu());
+                for (QAction *a : top->menu()->actions())
+                    if (a->text().endsWith(ending))
+                        return a;
+            }
+        return nullptr;
+    };
+    auto undoTitle = [&] {
+        QAction *undo = editItem(QStringLiteral("取り消す"));
+        return undo ? undo->text() : QString();
+    };
+    const QString stepsBefore = um->undoActionName();
     const double before = item->bounds().width();
-    for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
-        QCoreApplication::processEvents();
-    }
+    clickUp(width, 3);
     const double stepped = item->bounds().width();
     ASSERT_GT(stepped, before);
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_TRUE(focus);
+    EXPECT_EQ(undoTitle(), QStringLiteral("「サイズの変更」を取り消す"));
     press(Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_LT(item->bounds().width(), stepped) << "Ctrl+Z took nothing back";
+    EXPECT_DOUBLE_EQ(item->bounds().width(), before) << "one Ctrl+Z did not take back the three clicks";
+    EXPECT_EQ(um->undoActionName(), stepsBefore);
+    QAction *redo = editItem(QStringLiteral("をやり直す"));
+    ASSERT_TRUE(redo);
+    redo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(item->bounds().width(), stepped) << "the redo did not give back the run's last value";
+
+    // Another stepper starts a run of its own: Ctrl+Z takes back its clicks
+    // and leaves the width the first run set.
+    const double x = item->bounds().x();
+    clickUp(posX, 2);
+    ASSERT_NE(item->bounds().x(), x);
+    EXPECT_EQ(undoTitle(), QStringLiteral("「移動」を取り消す"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(item->bounds().x(), x);
+    EXPECT_DOUBLE_EQ(item->bounds().width(), stepped);
+
+    // A save ends a run: the click after it is a step of its own and marks
+    // the design edited again.
+    clickUp(width, 1);
+    press(Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(w->document()->isDocumentEdited());
+    const double saved = item->bounds().width();
+    clickUp(width, 1);
+    EXPECT_TRUE(w->document()->isDocumentEdited()) << "a click after the save left the design unedited";
+    press(Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(item->bounds().width(), saved);
 }
