@@ -294,7 +294,7 @@ TEST_F(MessageWindow, ADownloadButtonEndsOnlyAfterAFileThatPassedTheDigestCheck)
     // The page takes no clicks while the download runs.
     ASSERT_TRUE(waitUntil([&] { return !controller()->view()->isEnabled(); }, 30000));
     ASSERT_TRUE(waitUntil([&] { return controller()->view()->isEnabled(); }, 30000));
-    EXPECT_EQ(downloadAlerts, std::vector<KVMTDownloadAlert>{KVMTDownloadAlert::DownloadFailed});
+    EXPECT_EQ(downloadAlerts, std::vector<KVMTDownloadAlert>{KVMTDownloadAlert::ChecksumMismatch});
     EXPECT_FALSE(QFile::exists(saved.filePath(QStringLiteral("bad.deb"))));
     EXPECT_EQ(finishedWith, -1);
     EXPECT_FALSE(QFile::exists(resultPath()));

@@ -578,7 +578,8 @@ TEST(StoreMigration, DamagedBookIsReportedDamagedAndNeverMigrated)
     vp::Error e;
     EXPECT_FALSE(KTMigrationUtilities::migrateIfNeed(manager, &ctx, &status, &e, true));
     EXPECT_EQ(e.code(), vp::FileReadCorruptFileError) << e.localizedDescription().toStdString();
-    EXPECT_TRUE(e.localizedDescription().contains("damaged")) << e.localizedDescription().toStdString();
+    EXPECT_TRUE(e.localizedDescription().contains(QStringLiteral("壊れている"))) << e.localizedDescription().toStdString();
+    EXPECT_FALSE(e.localizedDescription().contains(QStringLiteral("以前のバージョン")));
     EXPECT_FALSE(e.localizedDescription().contains("older"));
     EXPECT_EQ(digest(path), sum);
 }

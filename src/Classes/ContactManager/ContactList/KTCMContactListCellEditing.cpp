@@ -130,12 +130,17 @@ bool KTCMContactListCellEditing::writeBack(ContactXMLItem *contact, const QStrin
             const KTCMListNode *n = at.isValid() && m_outline->indexWidget(at) ? m_model->nodeForIndex(at) : nullptr;
             ContactXMLItem *edited = n && n->kind == KTCMListNode::Contact ? n->contact : nullptr;
             const QString column = edited ? m_model->columns().value(at.column()) : QString();
+            // The reload orders the rows anew: the selection follows its
+            // contacts, not the rows they stood in.
+            const QList<ContactXMLItem *> chosen = m_selection->selectedContacts();
             m_rows->reload();
             if (edited && m_rows->displayedContacts().contains(edited)) {
                 m_selection->selectContacts({edited});
                 const QModelIndex again = m_model->indexForContact(edited, int(m_model->columns().indexOf(column)));
                 if (again.isValid() && (again.flags() & Qt::ItemIsEditable))
                     editCell(again);
+            } else if (!chosen.isEmpty()) {
+                m_selection->selectContacts(chosen);
             }
         }, Qt::QueuedConnection);
     }

@@ -487,7 +487,12 @@ void KTCMDetailListViewController::seekNextSelectableItem()
     const QModelIndexList selected = selectedRowIndexes();
     if (selected.isEmpty())
         return;
-    seek(int(m_view->visibleRows().indexOf(selected.last())) + 1, 1);
+    // A closed organization's row stands for its members: the next is its
+    // first member, shown as the organization opens.
+    const QModelIndex last = selected.last();
+    const KTCMListNode *n = m_model->nodeForIndex(last);
+    const bool closedOrganization = n && n->kind == KTCMListNode::Organization && !m_view->isExpanded(last);
+    seek(int(m_view->visibleRows().indexOf(last)) + (closedOrganization ? 0 : 1), 1);
 }
 
 void KTCMDetailListViewController::seekPreviousSelectableItem()
@@ -944,8 +949,17 @@ void KTCMDetailListViewController::pushSelection()
 
 bool KTCMDetailListViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_pane && event->type() == QEvent::Show)
-        pushChosenSelection();
+    if (watched == m_pane && event->type() == QEvent::Show) {
+        // While the list was hidden the main list spoke for the window: the
+        // rows show the window's selection, and choose for it only when it
+        // has none.
+        const QList<ContactXMLItem *> window = m_host->selectedContacts();
+        const QList<ContactXMLItem *> rows = selectedContacts();
+        if (window.isEmpty())
+            pushChosenSelection();
+        else if (QSet<ContactXMLItem *>(rows.begin(), rows.end()) != QSet<ContactXMLItem *>(window.begin(), window.end()))
+            selectContacts(window);
+    }
     return QObject::eventFilter(watched, event);
 }
 

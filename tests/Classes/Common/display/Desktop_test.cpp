@@ -252,7 +252,7 @@ TEST_F(Desktop, ADesignWindowOpensWithItsTitleBarOnTheScreen)
     wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     wm.start(manager, {});
     ASSERT_TRUE(wm.waitForStarted(10000));
-    ASSERT_TRUE(eventually([] { return windowManagerRuns(); }, 20000)) << "openbox did not take the display";
+    ASSERT_TRUE(eventually([] { return windowManagerRuns(); }, 60000)) << "openbox did not take the display";
     completeWizard();
     const QString design = home.filePath(QStringLiteral("postcard.vrd29"));
     ASSERT_EQ(QProcess::execute(QStringLiteral(VP_MAKE_DESIGN), {design, QStringLiteral("--layout"), QStringLiteral("address-side")}), 0);

@@ -369,6 +369,9 @@ TEST(DetailListSelection, TheCardTheStatusLineAndDeleteNameTheRowsTheListHighlig
     doc->setFilePath(path);
     doc->makeWindowControllers();
     doc->showWindows();
+    // The contacts come after the window, as in the program.
+    waitForContactsIn(doc->addressBook());
+    QCoreApplication::processEvents();
     KTCMMainWindowController *c = doc->mainWindowController();
     KTCMAddressBook *book = doc->addressBook();
     auto *pane = qobject_cast<KTCMContactListPane *>(c->contactListPane());

@@ -234,6 +234,8 @@ TEST(WindowLifecycle, ABookOpensWithoutItsItemsAndShowsThemWithTheFirstCard)
     doc->setFilePath(path);
     doc->makeWindowControllers();
     doc->showWindows();
+    // The contacts come after the window, as in the program.
+    waitForContactsIn(doc->addressBook());
     KTCMMainWindowController *c = doc->mainWindowController();
     c->setCardViewVisible(true);
     QCoreApplication::processEvents();
