@@ -1,6 +1,7 @@
 // Exports written piece by piece: the file holds exactly the bytes of the
 // whole text encoded at once, and a failed export leaves the old file.
 #include "Classes/Exchange/KTCMCSVFiles.h"
+#include "TestSupport/SmallFileSystem.h"
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTCSVItemKeys.h"
@@ -20,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -201,19 +201,20 @@ TEST_F(ExportFile, AFullDiskAndAnotherUsersLinkAreToldAndNothingIsWritten)
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
     const QString small = path(u"small"_qs);
-    ASSERT_TRUE(QDir().mkdir(small));
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small file system here";
     {
-        KTExportFile file(small + u"/book.csv"_qs, vp::Encoding::UTF8);
-        bool written = true;
-        for (int i = 0; i < 40000 && written; ++i)
-            written = file.write(u"山田,太郎\r\n"_qs);
-        EXPECT_FALSE(written && file.commit());
-        EXPECT_EQ(file.message(), u"「book.csv」に書き出せません: ディスクに空きがありません。"_qs);
+        const SmallFileSystem disk(small);
+        if (!disk.isMounted())
+            GTEST_SKIP() << "cannot mount a small file system here";
+        {
+            KTExportFile file(small + u"/book.csv"_qs, vp::Encoding::UTF8);
+            bool written = true;
+            for (int i = 0; i < 40000 && written; ++i)
+                written = file.write(u"山田,太郎\r\n"_qs);
+            EXPECT_FALSE(written && file.commit());
+            EXPECT_EQ(file.message(), u"「book.csv」に書き出せません: ディスクに空きがありません。"_qs);
+        }
+        EXPECT_TRUE(disk.entries().isEmpty());
     }
-    EXPECT_TRUE(QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    ::umount(QFile::encodeName(small).constData());
 
     const QString open = path(u"open"_qs), own = path(u"own.txt"_qs), link = path(u"open/book.csv"_qs);
     ASSERT_TRUE(QDir().mkdir(open));

@@ -1,6 +1,7 @@
 // Whole-file reads stop at the size cap; atomic writes replace a file whole
 // and leave it untouched when they fail.
 #include "Platform/Foundation/FileIO.h"
+#include "TestSupport/SmallFileSystem.h"
 #include "Platform/Foundation/KeyedUnarchiver.h"
 #include "Platform/Foundation/PropertyList.h"
 
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -302,16 +302,15 @@ TEST(FileIO, AUserNamedOutputFollowsALinkOnlyWhereTheKernelWould)
 TEST(FileIO, AFullDiskIsToldAsSuch)
 {
     QTemporaryDir dir;
-    const QString mount = dir.filePath("small");
-    ASSERT_TRUE(QDir().mkdir(mount));
-    if (::mount("tmpfs", QFile::encodeName(mount).constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallFileSystem small(dir.filePath("small"));
+    if (!small.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
+    const QString &mount = small.path();
     const QByteArray big(256 * 1024, 'x');
     QString problem;
     EXPECT_FALSE(FileIO::writeAtomically(mount + QStringLiteral("/whole"), big, &problem));
     EXPECT_EQ(problem, QStringLiteral("ディスクに空きがありません。"));
-    EXPECT_TRUE(QDir(mount).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-    ::umount(QFile::encodeName(mount).constData());
+    EXPECT_TRUE(small.entries().isEmpty());
 }
 
 } // namespace

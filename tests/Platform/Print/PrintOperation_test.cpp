@@ -1,4 +1,5 @@
 #include "PdfReadBack.h"
+#include "TestSupport/SmallFileSystem.h"
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Print/LabelSheet.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,22 +176,16 @@ TEST_F(PrintOperationTest, APdfFollowsALinkOnlyWhereTheKernelWouldAndAFullDiskSa
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_TRUE(kept.read(5).startsWith("%PDF"));
 
-    const QString small = dir.filePath(QStringLiteral("small"));
-    ASSERT_TRUE(QDir().mkdir(small));
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallFileSystem disk(dir.filePath(QStringLiteral("small")));
+    if (!disk.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
-    {
-        QFile filler(small + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(4096, 'x')) == 4096) {
-        }
-    }
+    disk.fill();
+    const QString &small = disk.path();
     error = {};
     EXPECT_FALSE(op.runToPdf(small + QStringLiteral("/full.pdf"), &error));
     EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("ディスクに空きがありません。")))
         << error.localizedDescription().toStdString();
     EXPECT_FALSE(QFileInfo::exists(small + QStringLiteral("/full.pdf")));
-    ::umount(QFile::encodeName(small).constData());
 }
 
 TEST_F(PrintOperationTest, NothingToPrintIsAnError)

@@ -2,6 +2,7 @@
 // book, the book out again as tab text in UTF-8, and clear refusals; the
 // greeting history of an XML file into a book and out again.
 #include "OldBinaryFixture.h"
+#include "TestSupport/SmallFileSystem.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,13 +242,11 @@ TEST(BookExchangeTool, AnExportOntoAFullDiskOrThroughAnotherUsersLinkIsRefused)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("own bytes"));
 
-    const QString small = dir.filePath(QStringLiteral("small"));
-    ASSERT_TRUE(QDir().mkdir(small));
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") != 0)
+    const SmallFileSystem disk(dir.filePath(QStringLiteral("small")), "size=16k");
+    if (!disk.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
-    const ToolRun full = run({QStringLiteral("export"), book, small + QStringLiteral("/out.csv")});
-    const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    ::umount(QFile::encodeName(small).constData());
+    const ToolRun full = run({QStringLiteral("export"), book, disk.path() + QStringLiteral("/out.csv")});
+    const QStringList left = disk.entries();
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.err.contains(QStringLiteral("ディスクに空きがありません。"))) << full.err.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();

@@ -1,4 +1,5 @@
 #include "AddressBookFixture.h"
+#include "TestSupport/SmallFileSystem.h"
 #include "CraftedSvg.h"
 #include "DesignFixture.h"
 #include "PdfReadBack.h"
@@ -33,7 +34,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -263,18 +263,12 @@ TEST_F(DesignRenderTest, AFullDiskAndAnotherUsersLinkAreRefusedWithAClearMessage
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
-    const QString small = dir.filePath(QStringLiteral("small"));
-    ASSERT_TRUE(QDir().mkdir(small));
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k") != 0)
+    const SmallFileSystem disk(dir.filePath(QStringLiteral("small")));
+    if (!disk.isMounted())
         GTEST_SKIP() << "cannot mount a small file system here";
-    {
-        QFile filler(small + QStringLiteral("/filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(4096, 'x')) == 4096) {
-        }
-    }
+    disk.fill();
+    const QString &small = disk.path();
     const ToolRun full = render({design, book, small + QStringLiteral("/out.pdf")});
-    ::umount(QFile::encodeName(small).constData());
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.err.contains(QStringLiteral("ディスクに空きがありません。"))) << full.err.toStdString();
 
