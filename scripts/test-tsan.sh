@@ -30,12 +30,17 @@ if [ "${#targets[@]}" = 0 ]; then
 fi
 tsan_build --target "${targets[@]}"
 
-# The tests each program registered (its discovered list), by their suites;
-# every other test of the folder belongs to a program not built here. The
-# second-zone copies of a program's tests are left out: the same code again.
+# The tests each program has, by their suites (the programs list them, as
+# ctest's discovery does when it runs); every other test of the folder
+# belongs to a program not built here. The second-zone copies of a
+# program's tests are left out: the same code again.
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 suites="$(for t in "${targets[@]}"; do
-  find "$build/tests" -name "$t\[*\]_tests.cmake" -exec sed -n 's/^ *add_test( *\[=\[\([^].]*\)\..*/\1/p' {} +
-done | sort -u | sed 's/[][\\.^$*+?(){}|/]/\\&/g' | paste -sd'|')"
+  program="$(find "$build" -type f -name "$t" -perm -u+x | head -n 1)"
+  if [ -n "$program" ]; then
+    "$program" --gtest_list_tests 2>/dev/null | sed -n 's/^\([A-Za-z0-9_/]*\)\.$/\1/p' || true
+  fi
+done | sort -u | paste -sd'|')"
 if [ -z "$suites" ]; then
   echo "The test programs registered no tests" >&2
   exit 1
@@ -48,7 +53,6 @@ fi
 # thread hand-offs those calls make stay visible, as do the loads and stores
 # of the project's own code.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_interceptors_accesses=1}:suppressions=$top/scripts/sanitizer/tsan.supp"
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 . "$top/scripts/test-home.sh"
 . "$top/scripts/ctest-run.sh"
 (cd "$build" && vp_run_ctest 900 -R "^($suites)\." -E '\.UTC$' "$@")
