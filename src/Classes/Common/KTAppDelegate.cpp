@@ -274,7 +274,7 @@ void KTAppDelegate::startFontInstallation()
     KTFontUtil::setErrorPresenter(presentFontInstallationError);
     KTFontInstallManager *state = KTFontInstallManager::sharedInstance();
     state->setInstallStarted();
-    QThreadPool::globalInstance()->start([state] {
+    QThreadPool::globalInstance()->start([] {
         vp::Error error;
         const bool installed = KTCryptorUtil::installFont(&error);
         if (!error.isNull())
@@ -282,7 +282,7 @@ void KTAppDelegate::startFontInstallation()
         if (installed)
             KTAppLogInfo(QStringLiteral("Font was installed/"));
         // Every outcome ends the wait, a failure without an error too.
-        state->finishInstall(installed);
+        KTFontInstallManager::finishSharedInstall(installed);
     });
 }
 

@@ -60,8 +60,12 @@ void takeBackImport(KTCMAddressBook *book, const QList<ContactXMLItem *> &made, 
             context->deleteObject(c);
     }
     context->processPendingChanges();
-    if (!editedBefore && book->file().isEdited())
+    // Taken back whole, a book unedited before is as its file again, however
+    // many turns of the import marked it.
+    if (!editedBefore && book->file().isEdited()) {
+        book->file().setChangeCount(1);
         book->updateChangeCount(KTCMUndoManager::ChangeUndone);
+    }
 }
 
 } // namespace

@@ -74,6 +74,13 @@ void KTFontInstallManager::releaseSharedInstance()
     g_shared = nullptr;
 }
 
+void KTFontInstallManager::finishSharedInstall(bool success)
+{
+    QMutexLocker lock(&g_lock);
+    if (g_shared)
+        g_shared->finishInstall(success);
+}
+
 bool KTFontInstallManager::isWaitOver() const
 {
     return isFinished() || m_waiters->gaveUp.load();

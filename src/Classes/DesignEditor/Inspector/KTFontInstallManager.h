@@ -21,6 +21,10 @@ public:
     static KTFontInstallManager *sharedInstance();
     // Drops the shared instance (the application's quit).
     static void releaseSharedInstance();
+    // Ends the shared instance's installation (finishInstall) from the
+    // installing thread, when the instance is still there: the application
+    // may have quit and released it meanwhile.
+    static void finishSharedInstall(bool success);
 
     State state() const { return m_state.load(); }
     bool isInstallSuccess() const { return state() == State::Succeeded; }
