@@ -36,7 +36,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_dialog && event->type() == QEvent::Show) {
+        // Compared as the plain object it is: events reach the filter while
+        // the dialog is taken down too, when it is no dialog any more.
+        if (event->type() == QEvent::Show && watched == parent()) {
             watchModel();
             m_fit.start();
         }

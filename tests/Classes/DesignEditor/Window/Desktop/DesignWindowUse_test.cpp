@@ -637,6 +637,8 @@ TEST_F(DesignWindowUse, TheDesignShowsTheContactTheBooksListHighlights)
 
     KTDEDesignWindowController *w = openDesign(blankDesignCopy(QStringLiteral("card.vrd29")));
     ASSERT_TRUE(w);
+    // The list fills its rows in steps from the event loop: all in first.
+    QTRY_COMPARE_WITH_TIMEOUT(pane->contactsInDisplayOrder().size(), qsizetype(3), 10000);
     const auto lastNames = [](const QList<ContactXMLItem *> &contacts) {
         QStringList names;
         for (ContactXMLItem *c : contacts)
