@@ -248,11 +248,28 @@ TEST_F(Desktop, ADesignWindowOpensWithItsTitleBarOnTheScreen)
     const QString manager = QStandardPaths::findExecutable(QStringLiteral("openbox"));
     if (manager.isEmpty())
         GTEST_SKIP() << "openbox is not installed";
+    // The manager's messages go to the test's own output. Like the program, it
+    // ends at once when a display server under load refuses its first
+    // connection; it is then started again. Its end is noticed by waiting on
+    // it, as no event loop runs here.
     QProcess wm;
-    wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    wm.start(manager, {});
-    ASSERT_TRUE(wm.waitForStarted(10000));
-    ASSERT_TRUE(eventually([] { return windowManagerRuns(); }, 60000)) << "openbox did not take the display";
+    wm.setProcessChannelMode(QProcess::ForwardedChannels);
+    int starts = 0;
+    const bool managed = eventually(
+        [&] {
+            if (windowManagerRuns())
+                return true;
+            if (wm.state() == QProcess::NotRunning && starts < 5) {
+                ++starts;
+                wm.start(manager, {QStringLiteral("--sm-disable")});
+                wm.waitForStarted(10000);
+            }
+            wm.waitForFinished(50);
+            return false;
+        },
+        60000);
+    ASSERT_TRUE(managed) << "openbox did not take the display after " << starts << " starts (last exit code "
+                         << wm.exitCode() << ")";
     completeWizard();
     const QString design = home.filePath(QStringLiteral("postcard.vrd29"));
     ASSERT_EQ(QProcess::execute(QStringLiteral(VP_MAKE_DESIGN), {design, QStringLiteral("--layout"), QStringLiteral("address-side")}), 0);
