@@ -272,9 +272,9 @@ void presentFontInstallationError(const vp::Error &error)
 void KTAppDelegate::startFontInstallation()
 {
     KTFontUtil::setErrorPresenter(presentFontInstallationError);
-    KTFontInstallManager *state = KTFontInstallManager::sharedInstance();
-    state->setInstallStarted();
-    QThreadPool::globalInstance()->start([] {
+    KTFontInstallManager::sharedInstance()->setInstallStarted();
+    const quint64 generation = KTFontInstallManager::sharedGeneration();
+    QThreadPool::globalInstance()->start([generation] {
         vp::Error error;
         const bool installed = KTCryptorUtil::installFont(&error);
         if (!error.isNull())
@@ -282,7 +282,7 @@ void KTAppDelegate::startFontInstallation()
         if (installed)
             KTAppLogInfo(QStringLiteral("Font was installed/"));
         // Every outcome ends the wait, a failure without an error too.
-        KTFontInstallManager::finishSharedInstall(installed);
+        KTFontInstallManager::finishSharedInstall(generation, installed);
     });
 }
 

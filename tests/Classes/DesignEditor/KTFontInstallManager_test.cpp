@@ -158,6 +158,24 @@ TEST(KTFontInstallManager, WaitersGoOnWithoutAnInstallationAndGiveUpOnOneThatNev
     EXPECT_EQ(calls, 3);
 }
 
+// An installation's outcome reaches the shared instance it was started for
+// only: once that instance is released (the application quit), a later
+// instance is not ended by it, and waits for an installation of its own.
+TEST(KTFontInstallManager, AnOutcomeEndsOnlyTheInstanceItWasStartedFor)
+{
+    KTFontInstallManager *first = freshManager();
+    first->setInstallStarted();
+    const quint64 started = KTFontInstallManager::sharedGeneration();
+    KTFontInstallManager::releaseSharedInstance();
+    KTFontInstallManager *later = KTFontInstallManager::sharedInstance();
+    later->setInstallStarted();
+    EXPECT_NE(KTFontInstallManager::sharedGeneration(), started);
+    KTFontInstallManager::finishSharedInstall(started, false);
+    EXPECT_FALSE(later->isFinished());
+    KTFontInstallManager::finishSharedInstall(KTFontInstallManager::sharedGeneration(), true);
+    EXPECT_TRUE(later->isInstallSuccess());
+}
+
 int main(int argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -12,6 +12,7 @@ namespace {
 
 QMutex g_lock;
 KTFontInstallManager *g_shared = nullptr;
+quint64 g_generation = 0;
 
 } // namespace
 
@@ -62,6 +63,7 @@ KTFontInstallManager *KTFontInstallManager::sharedInstance()
     QMutexLocker lock(&g_lock);
     if (!g_shared) {
         g_shared = new KTFontInstallManager;
+        ++g_generation;
         g_shared->m_waiters = std::make_shared<Waiters>();
     }
     return g_shared;
@@ -74,10 +76,17 @@ void KTFontInstallManager::releaseSharedInstance()
     g_shared = nullptr;
 }
 
-void KTFontInstallManager::finishSharedInstall(bool success)
+quint64 KTFontInstallManager::sharedGeneration()
+{
+    sharedInstance();
+    QMutexLocker lock(&g_lock);
+    return g_generation;
+}
+
+void KTFontInstallManager::finishSharedInstall(quint64 generation, bool success)
 {
     QMutexLocker lock(&g_lock);
-    if (g_shared)
+    if (g_shared && g_generation == generation)
         g_shared->finishInstall(success);
 }
 

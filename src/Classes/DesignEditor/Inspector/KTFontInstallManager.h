@@ -21,10 +21,14 @@ public:
     static KTFontInstallManager *sharedInstance();
     // Drops the shared instance (the application's quit).
     static void releaseSharedInstance();
-    // Ends the shared instance's installation (finishInstall) from the
-    // installing thread, when the instance is still there: the application
-    // may have quit and released it meanwhile.
-    static void finishSharedInstall(bool success);
+    // The shared instance's number: each instance made by sharedInstance()
+    // gets the next one.
+    static quint64 sharedGeneration();
+    // Ends the installation (finishInstall) of the shared instance numbered
+    // generation, from the installing thread, when that instance is still the
+    // shared one: the application may have released it meanwhile, and a
+    // later instance waits for an installation of its own.
+    static void finishSharedInstall(quint64 generation, bool success);
 
     State state() const { return m_state.load(); }
     bool isInstallSuccess() const { return state() == State::Succeeded; }
