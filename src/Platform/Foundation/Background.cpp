@@ -6,12 +6,33 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <mutex>
+
 namespace vp {
+
+namespace {
+
+std::mutex &handOff()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+void startOnPool(QThreadPool &pool, std::function<void()> task)
+{
+    const std::lock_guard<std::mutex> handing(handOff());
+    pool.start([task = std::move(task)] {
+        { const std::lock_guard<std::mutex> handed(handOff()); }
+        task();
+    });
+}
 
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work)
 {
     QPointer<QObject> guard(receiver);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work)] {
+    startOnPool(*QThreadPool::globalInstance(), [guard, work = std::move(work)] {
         std::function<void()> then = work();
         if (!then)
             return;

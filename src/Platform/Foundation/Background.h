@@ -5,6 +5,7 @@
 #include <functional>
 
 class QObject;
+class QThreadPool;
 
 namespace vp {
 
@@ -12,5 +13,11 @@ namespace vp {
 // afterwards on the main thread, unless receiver has been destroyed by then
 // (a closed window hears nothing). An empty answer runs nothing.
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work);
+
+// Starts task on pool. The pool hands a task to its thread under a lock of
+// its own that the thread checker (ThreadSanitizer) cannot see, Qt not being
+// built for it; this start also orders the task's making before its run
+// through a lock it sees, so what the task captured reads as handed over.
+void startOnPool(QThreadPool &pool, std::function<void()> task);
 
 } // namespace vp

@@ -4,6 +4,7 @@
 #include "ReadCancel.h"
 #include "ReadGatePass.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Clock.h"
 
 #include <QElapsedTimer>
@@ -396,7 +397,7 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
     readers->watch(d->backgroundCancelled);
     // The receiver outlives every worker of its pool: it goes after them.
     QObject *receiver = &readers->receiver;
-    readers->pool.start([reader = std::move(reader), promise, cancelled = d->backgroundCancelled, alive, receiver,
+    startOnPool(readers->pool, [reader = std::move(reader), promise, cancelled = d->backgroundCancelled, alive, receiver,
                          path = m_store->path(), self = this] {
         PersistentStore::DeferredRows rows;
         {

@@ -3,6 +3,7 @@
 
 #include "KTCMBackup.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/PrivateFiles.h"
 
 #include <QCoreApplication>
@@ -89,13 +90,7 @@ void KTCMBackupQueue::enqueue(const Copy &copy)
     if (m_state->running)
         return;
     m_state->running = true;
-    // Qt hands the task to its thread under a lock of its own that the
-    // thread checker cannot see; this one orders the task's making before
-    // its run for it as well.
-    static std::mutex handOff;
-    const std::lock_guard<std::mutex> handing(handOff);
-    QThreadPool::globalInstance()->start([state = m_state] {
-        { const std::lock_guard<std::mutex> handed(handOff); }
+    vp::startOnPool(*QThreadPool::globalInstance(), [state = m_state] {
         std::unique_lock<std::mutex> lock(state->mutex);
         while (!state->copies.empty()) {
             const Copy copy = state->copies.front();

@@ -4,6 +4,7 @@
 #include "KTCMContactListPrintView.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Print/PrintOperation.h"
 
 #include <QFile>
@@ -142,7 +143,7 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
     result->mode = mode;
     result->page = page;
     QPointer<KTCMPrintPreviewRenderer> self(this);
-    m_pool.start([self, document, result, mode] {
+    vp::startOnPool(m_pool, [self, document, result, mode] {
         if (const std::function<void()> gate = currentGate())
             gate();
         if (mode == 0) {
