@@ -5,6 +5,7 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListMetrics.h"
+#include "KTCMRowRangeRepaint.h"
 #include "KTCMShownRowsSelection.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
@@ -132,6 +133,12 @@ void KTCMTableView::updateGeometries()
     QTreeView::updateGeometries();
     // Ten rows with their spacing, whatever the view's height.
     verticalScrollBar()->setPageStep(KTCMListMetrics::pageScroll(m_fontSize));
+}
+
+void KTCMTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState, topLeft, bottomRight))
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void KTCMTableView::keyPressEvent(QKeyEvent *event)
