@@ -1,6 +1,6 @@
 // The contact list's steps in the real window over generated books of 1,000,
 // 10,000 and 65,535 contacts (VARNO_LIST_BENCH_SIZES overrides, comma
-// separated): すべての連絡先 chosen in the sidebar, list and card view and
+// separated): the window shown and its list filled, すべての連絡先 chosen in the sidebar, list and card view and
 // Ctrl+A beside the card, the
 // first and second key of a search and Escape, a click on the 名 and
 // 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
@@ -127,14 +127,25 @@ void runBook(int contacts, const QString &folder)
         return;
     }
     doc->setFilePath(path);
-    doc->makeWindowControllers();
-    doc->showWindows();
+    // The window and the list's first fill, until every row is in.
+    KTCMContactListPane *pane = nullptr;
+    const auto paneOf = [doc] {
+        KTCMMainWindowController *wc = doc->mainWindowController();
+        return wc ? qobject_cast<KTCMContactListPane *>(wc->contactListPane()) : nullptr;
+    };
+    report(contacts, "window shown and the list filled", measure([&] {
+               doc->makeWindowControllers();
+               doc->showWindows();
+           }, [&] {
+               pane = paneOf();
+               return pane && !pane->isFilling();
+           }));
     KTCMMainWindowController *c = doc->mainWindowController();
     c->window()->activateWindow();
     if (!QTest::qWaitForWindowExposed(c->window()) || !QTest::qWaitForWindowActive(c->window()))
         std::fprintf(stderr, "the window did not become active\n");
     KTCMAddressBook *book = doc->addressBook();
-    auto *pane = qobject_cast<KTCMContactListPane *>(c->contactListPane());
+    pane = paneOf();
     KTCMListTableView *list = pane->listController();
     KTCMTableView *outline = list->outlineView();
     const auto idle = [pane] { return !pane->isFilling(); };

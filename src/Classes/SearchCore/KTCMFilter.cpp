@@ -263,15 +263,28 @@ QString KTCMFilterUnique::titleKeyForContact(const ContactXMLItem *contact) cons
     if (auto it = m_titleKeys.constFind(contact); it != m_titleKeys.constEnd())
         return it.value();
     const QString field = fieldKeyPath();
-    const QString value = C::ktTrimWhiteSpaces(contact->valueForKey(field).toString());
-    QString key;
-    if (C::ktLengthOfZenkaku(value) > 0) {
-        key = C::ktFilterItemValue(value);
-        if (field == QLatin1String("organizationName"))
-            key = C::ktFilterItemCompanyTitleValue(key);
+    const QString value = contact->valueForKey(field).toString();
+    // The key depends on the text alone: each thread keeps the keys of the
+    // texts it met (a list of many contacts holds the same names again and
+    // again, and is sectioned anew at every sort and search).
+    const bool organization = field == QLatin1String("organizationName");
+    thread_local QHash<QString, QString> known[2];
+    QHash<QString, QString> &memo = known[organization ? 1 : 0];
+    auto found = memo.constFind(value);
+    if (found == memo.constEnd()) {
+        if (memo.size() > 200'000)
+            memo.clear();
+        const QString trimmed = C::ktTrimWhiteSpaces(value);
+        QString key;
+        if (C::ktLengthOfZenkaku(trimmed) > 0) {
+            key = C::ktFilterItemValue(trimmed);
+            if (organization)
+                key = C::ktFilterItemCompanyTitleValue(key);
+        }
+        found = memo.insert(value, key);
     }
-    m_titleKeys.insert(contact, key);
-    return key;
+    m_titleKeys.insert(contact, found.value());
+    return found.value();
 }
 
 QList<ContactXMLItem *> KTCMFilterUnique::contactsWithValue() const

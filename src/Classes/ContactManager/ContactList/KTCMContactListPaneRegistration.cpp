@@ -178,7 +178,7 @@ public:
         KTCMDetailListViewController *detail = p->detailListController();
         const QList<KTCMListNode *> organizations = detail->selectedOrganizations();
         if (organizations.isEmpty() ||
-            organizations.size() != detail->outlineView()->selectionModel()->selectedRows().size())
+            organizations.size() != detail->selectedRowIndexes().size())
             return false;
         QList<ContactXMLItem *> members;
         for (const KTCMListNode *organization : organizations)

@@ -20,6 +20,8 @@
 #include "KTCMTableView.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
@@ -40,9 +42,14 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
 void KTCMContactListRowTree::reload()
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (!context)
+    if (!context || m_reloading)
         return;
-    context->processPendingChanges();
+    {
+        // The changes reported on the way need no redisplay of their own:
+        // the rows are shown again below.
+        const QScopedValueRollback reloading(m_reloading, true);
+        context->processPendingChanges();
+    }
     bool reset = false;
     if (m_rebuildEnabled) {
         const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
@@ -121,7 +128,7 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
 void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (!context)
+    if (!context || (m_reloading && m_rebuildEnabled))
         return;
     const auto objects = [&change](const char *key) {
         QList<vp::ManagedObject *> out;

@@ -49,5 +49,7 @@ public:
 private:
     // The rebuild gate: closed, reload only sorts, numbers and redisplays.
     bool m_rebuildEnabled = false;
+    // A reload is under way: the changes it hands on are shown by it.
+    bool m_reloading = false;
     vp::ScopedObserver m_tagObserver;
 };

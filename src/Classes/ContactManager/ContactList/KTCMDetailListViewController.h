@@ -88,6 +88,9 @@ public:
     // included) and organizations.
     QList<ContactXMLItem *> selectedContacts() const;
     QList<KTCMListNode *> selectedOrganizations() const;
+    // The selected rows (column 0), each once, as the selection model's
+    // selectedRows gives them, read in one pass over the selection.
+    QModelIndexList selectedRowIndexes() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
     // The records of the selected rows, in row order (section rows give
     // none), and the selection made again from records: a contact hidden in
@@ -145,9 +148,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The selected rows (column 0), each once, as the selection model's
-    // selectedRows gives them.
-    QModelIndexList selectedRowIndexes() const;
     // The selected rows shown (not inside a closed organization), top to bottom.
     QList<QModelIndex> selectedShownRows() const;
     void pushSelection();

@@ -1,6 +1,7 @@
 // The outline of the detail list.
 #include "KTCMNoDisclosureOutlineView.h"
 
+#include "KTCMRowRangeRepaint.h"
 #include "KTCMShownRowsSelection.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableRowView.h"
@@ -98,6 +99,13 @@ QList<QModelIndex> KTCMNoDisclosureOutlineView::visibleRows() const
     };
     walk(QModelIndex());
     return out;
+}
+
+void KTCMNoDisclosureOutlineView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                              const QList<int> &roles)
+{
+    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState, topLeft, bottomRight))
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void KTCMNoDisclosureOutlineView::selectAll()

@@ -5,6 +5,7 @@
 #include "KTCMContactListColumns.h"
 #include "KTCMListCellDelegate.h"
 #include "KTCMListMetrics.h"
+#include "KTCMRowRangeRepaint.h"
 #include "KTCMShownRowsSelection.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <functional>
 #include <optional>
 
 KTCMTableView::KTCMTableView(QWidget *parent) : QTreeView(parent), m_floating(new KTCMFloatingOutlineRowView(this, this))
@@ -67,17 +69,27 @@ void KTCMTableView::decorateSections()
     auto *m = qobject_cast<KTCMContactListModel *>(model());
     if (!m)
         return;
+    // Rows that kept their span and expansion through the change are left
+    // alone: each change of either lays out every row again.
     for (int r = 0; r < m->rowCount(); ++r) {
         const QModelIndex i = m->index(r, 0);
-        if (m->nodeForIndex(i)->kind != KTCMListNode::Contact) {
+        if (m->nodeForIndex(i)->kind == KTCMListNode::Contact)
+            continue;
+        if (!isFirstColumnSpanned(r, {}))
             setFirstColumnSpanned(r, {}, true);
-            for (int c = 0; c < m->rowCount(i); ++c) {
-                if (m->nodeForIndex(m->index(c, 0, i))->kind == KTCMListNode::Organization)
-                    setFirstColumnSpanned(c, i, true);
-            }
+        for (int c = 0; c < m->rowCount(i); ++c) {
+            if (m->nodeForIndex(m->index(c, 0, i))->kind == KTCMListNode::Organization && !isFirstColumnSpanned(c, i))
+                setFirstColumnSpanned(c, i, true);
         }
     }
-    expandAll();
+    std::function<bool(const KTCMListNode &)> expanded = [&](const KTCMListNode &parent) {
+        for (const auto &c : parent.children)
+            if (m->rowCount(m->indexForNode(c.get())) > 0 && (!isExpanded(m->indexForNode(c.get())) || !expanded(*c)))
+                return false;
+        return true;
+    };
+    if (!expanded(*m->root()))
+        expandAll();
     updateFloatingSectionHeader();
 }
 
@@ -121,6 +133,12 @@ void KTCMTableView::updateGeometries()
     QTreeView::updateGeometries();
     // Ten rows with their spacing, whatever the view's height.
     verticalScrollBar()->setPageStep(KTCMListMetrics::pageScroll(m_fontSize));
+}
+
+void KTCMTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState, topLeft, bottomRight))
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void KTCMTableView::keyPressEvent(QKeyEvent *event)

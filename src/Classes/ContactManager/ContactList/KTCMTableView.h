@@ -60,6 +60,9 @@ signals:
     void rowDoubleClicked(const QModelIndex &index);
 
 protected:
+    // A change of many rows' values repaints what is on screen.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

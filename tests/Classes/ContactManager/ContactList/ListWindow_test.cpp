@@ -1048,3 +1048,44 @@ TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
     const QList<ContactXMLItem *> after = w.list->selectedContacts();
     EXPECT_EQ(QSet<ContactXMLItem *>(after.begin(), after.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
 }
+
+TEST(ListWindow, AHeaderClickShowsTheChangesOfTheBookNotYetShown)
+{
+    // An edit and a delete the list has not heard of yet, then a header
+    // click: the sorted rows show the new value in its place and the
+    // deleted contact neither in the rows nor in the window's selection.
+    ListWindow w(20);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    for (const qint64 mode : {qint64(0), qint64(6)}) {
+        SCOPED_TRACE(mode);
+        w.controller->listModes().changeSectionMode(mode);
+        const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+        ASSERT_EQ(shown.size(), mode == 0 ? 20 : 19);
+        ContactXMLItem *edited = shown[3];
+        ContactXMLItem *deleted = shown[5];
+        w.list->selectContacts({edited, deleted});
+        edited->setValueForKey(mode == 0 ? u"000-0001"_qs : u"999-9999"_qs, u"postCode"_qs);
+        w.moc()->deleteObject(deleted);
+        w.clickHeader(u"postCode"_qs);
+        const QList<ContactXMLItem *> sorted = w.list->displayedContacts();
+        EXPECT_EQ(sorted.size(), shown.size() - 1);
+        EXPECT_FALSE(sorted.contains(deleted));
+        EXPECT_FALSE(w.book()->selectedContacts().contains(deleted));
+        EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *> {edited});
+        const QModelIndex cell = w.list->model()->indexForContact(edited, w.column(u"postCode"_qs));
+        ASSERT_TRUE(cell.isValid());
+        EXPECT_TRUE(cell.data().toString().contains(mode == 0 ? u"000-0001"_qs : u"999-9999"_qs));
+        // Within each parent the codes follow the header, the new one among them.
+        const bool ascending = w.outline()->header()->sortIndicatorOrder() == Qt::AscendingOrder;
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            const QModelIndex a = w.list->model()->indexForContact(sorted[i - 1]);
+            const QModelIndex b = w.list->model()->indexForContact(sorted[i]);
+            if (a.parent() != b.parent())
+                continue;
+            const QString x = sorted[i - 1]->valueForKey(u"postCode"_qs).toString();
+            const QString y = sorted[i]->valueForKey(u"postCode"_qs).toString();
+            EXPECT_LE(ascending ? QString::localeAwareCompare(x, y) : QString::localeAwareCompare(y, x), 0) << i;
+        }
+    }
+}
