@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/UI/KTCMBackgroundExport.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
@@ -68,11 +69,12 @@ QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
     return nullptr;
 }
 
-// Lets the event loop run until the imports under way are done: the window
-// makes the contacts in its turns while a worker reads the file.
-void waitForImports()
+// Lets the event loop run until the imports and exports under way are done:
+// the window makes the contacts (or their text) in its turns while a worker
+// reads (or writes) the file.
+void waitForExchanges()
 {
-    while (KTCMBackgroundImport::running() > 0)
+    while (KTCMBackgroundImport::running() + KTCMBackgroundExport::running() > 0)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -150,6 +152,7 @@ protected:
                       return true;
                   }});
         QTest::mouseClick(button, Qt::LeftButton);
+        waitForExchanges();
     }
     QToolButton *exportButton() const
     {
@@ -236,6 +239,7 @@ TEST_F(CSVWindow, AnExportThatCannotBeWrittenKeepsTheOldFile)
                   return true;
               }});
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForExchanges();
     EXPECT_TRUE(warning.startsWith(u"「😀」は "_qs) && warning.contains(u"で書き出せない文字です。"_qs))
         << warning.toStdString();
     QFile file(target);
@@ -320,6 +324,7 @@ TEST_F(CSVWindow, TheColumnPanelsButtonsChangeTheListsRowByRow)
                   return true;
               }});
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForExchanges();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(vp::UserDefaults::standard().arrayForKey(QStringLiteral("CSV_WRITE_ITEMLIST")),
               (QVariantList{written[0], written[1]}));
@@ -379,7 +384,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
                   return true;
               }});
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(panelSeen);
     ASSERT_EQ(book->contacts().size(), before + 2);
     const QStringList names = fullNames();
@@ -436,7 +441,7 @@ TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
     ASSERT_TRUE(importAction);
     // No column panel comes up: the book is read as it is.
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(listed.contains(QStringLiteral("昔の住所録"))) << listed.join(u' ').toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("メモ"))) << "an extensionless file that is no book";
     // The report of cut fields stands beside the window.
@@ -483,7 +488,7 @@ TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(warning.contains(QStringLiteral("パスワード"))) << warning.toStdString();
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -513,7 +518,7 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -559,7 +564,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(cancel.clicked);
     QCoreApplication::processEvents();
     QStringList names = fullNames();
@@ -599,7 +604,7 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
     qApp->installEventFilter(&watch);
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
@@ -630,7 +635,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     turns.start();
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_GT(turnsDuring, 1);
     ASSERT_EQ(book->contacts().size(), namesBefore.size() + 20000);
     book->undoManager()->undo();
@@ -655,7 +660,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     canceller.start();
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(clicked);
     QStringList names = fullNames();
     names.sort();
@@ -701,7 +706,7 @@ ImportOutcome importThroughPanel(KTCMMainWindowController *c, const QString &sou
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     return *out;
 }
 
@@ -791,7 +796,7 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -852,6 +857,7 @@ TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun
     bool stayedOpen = false;
     onModals({panelStep(QStringLiteral("キャンセル"), &firstFolder, &stayedOpen)});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_EQ(firstFolder, QDir(vp::Paths::documentsDirectory()).absolutePath());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().contains(QStringLiteral("out.csv"))) << asked.first().toStdString();
@@ -875,6 +881,7 @@ TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun
                   return true;
               }});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_EQ(secondFolder, env.path(QStringLiteral("old")));
     EXPECT_FALSE(secondStayedOpen);
     EXPECT_EQ(asked.size(), 2);
@@ -902,6 +909,7 @@ TEST_F(CSVWindow, VCardExportFromTheToolbarWritesOneCardPerContact)
         return true;
     }});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_TRUE(encodingDisabled) << "vCard 3.0 is always UTF-8";
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

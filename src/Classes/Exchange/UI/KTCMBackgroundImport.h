@@ -3,7 +3,7 @@
 // the contact limit first, then the records) and hands over plain records,
 // lists of fields, never seeing the book; the window's thread makes them
 // contacts from its event loop, a few milliseconds' worth a turn (as long
-// as the window's own work between two turns, at least). A full
+// as the window's own work between two turns, at least: KTCMEventLoopSteps). A full
 // hand-over holds the worker back, so only some thousand records wait at a
 // time. The progress handler hears how far it got after each batch and at
 // the end; `stopped` is asked every turn (a cancel button). The finished
@@ -14,7 +14,8 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
-#include <QElapsedTimer>
+#include "Classes/Exchange/UI/KTCMEventLoopSteps.h"
+
 #include <QObject>
 
 #include <deque>
@@ -23,7 +24,6 @@
 #include <optional>
 
 class KTImportContactMaker;
-class QTimer;
 
 namespace vp {
 class ManagedObjectContext;
@@ -47,8 +47,8 @@ private:
     struct Pipe;
     KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, const KTCMCSVCommands::ImportRequest &request,
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
-    void turn();
-    void finish();
+    KTCMEventLoopSteps::Next turn(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next finish();
     void stopWorker();
 
     vp::ManagedObjectContext *m_context;
@@ -57,8 +57,7 @@ private:
     std::function<bool()> m_stopped;
     Finished m_finished;
     std::shared_ptr<Pipe> m_pipe;
-    QTimer *m_timer;
-    QElapsedTimer m_sinceTurn;
+    KTCMEventLoopSteps *m_steps = nullptr;
     qint64 m_existing = 0;
     KTCSVImportResult m_result;
     std::unique_ptr<KTImportContactMaker> m_maker;
