@@ -13,6 +13,7 @@
 #include "Classes/Exchange/UI/KTCMBackgroundExport.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -49,6 +50,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -918,6 +920,121 @@ TEST_F(CSVWindow, VCardExportFromTheToolbarWritesOneCardPerContact)
     EXPECT_EQ(text.count(QStringLiteral("BEGIN:VCARD")),
               book->managedObjectContext()->fetch(ContactXMLItem::entityName()).size());
     EXPECT_TRUE(text.contains(QStringLiteral("VERSION:3.0\r\n")));
+}
+
+// The export of a book of some thousand contacts: the text is made in turns
+// of the window's event loop and written on a worker, under a sheet that
+// counts the contacts; its cancel, clicked once some text is written,
+// leaves the file that was there and nothing beside it.
+TEST(BigBookExport, TheWindowAnswersAndACancelKeepsTheOldFile)
+{
+    registerContactListPane();
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, 3000));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    const auto closing = qScopeGuard([doc] {
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("out"))));
+    const QString target = env.path(QStringLiteral("out/book.xml"));
+    const auto exportXML = [&] {
+        onModals({[&](QWidget *w) {
+            auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+            if (!panel)
+                return false;
+            auto *type = panel->findChild<QComboBox *>(QStringLiteral("docTypeList"));
+            type->setCurrentIndex(type->findData(int(KTCMExportPanelController::ContactXML)));
+            // Every character of the generated contacts can be written.
+            panel->findChild<KTCMEncodingPopUpButton *>(QStringLiteral("encodeList"))
+                ->setEncoding(vp::Encoding::UTF8, false);
+            panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+            panel->accept();
+            return true;
+        }});
+        QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+        QTest::mouseClick(qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(exportAction)), Qt::LeftButton);
+        waitForExchanges();
+    };
+    // Any warning is noted and closed, so that none waits for a person (the
+    // question before replacing the file is answered below).
+    QStringList warnings;
+    QTimer boxes;
+    boxes.setInterval(0);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() != QLatin1String("KTCMExportReplaceAlert")) {
+            warnings << box->text();
+            box->reject();
+        }
+    });
+    boxes.start();
+
+    int turnsDuring = 0;
+    QString lastCaption;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        turnsDuring += KTCMBackgroundExport::running();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+                lastCaption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"))->text();
+    });
+    turns.start();
+    exportXML();
+    EXPECT_GT(turnsDuring, 1);
+    EXPECT_TRUE(lastCaption.startsWith(QStringLiteral("連絡先を書き出しています...["))) << lastCaption.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.count(QStringLiteral("<ContactXMLItem>")), 3000);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("</ContactXML>\r\n")) || text.endsWith(QStringLiteral("</ContactXML>\n")));
+    }
+
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    QApplication::setActiveWindow(c->window());
+    bool clicked = false;
+    QTimer canceller;
+    canceller.setInterval(0);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
+                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
+                if (caption && caption->text().contains(QStringLiteral("[1000/3000]"))) {
+                    clicked = true;
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
+                }
+            }
+    });
+    canceller.start();
+    onModals({[](QWidget *a) {
+        // The panel asks before replacing the file.
+        auto *box = qobject_cast<QMessageBox *>(a);
+        if (!box)
+            return false;
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == QStringLiteral("置き換える"))
+                b->click();
+        return true;
+    }});
+    exportXML();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_EQ(QDir(env.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{u"book.xml"_qs});
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+            << "the sheet stays open";
 }
 
 class ImportedFiles : public ::testing::Test {
