@@ -614,6 +614,36 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
     EXPECT_EQ(book->contacts().size(), before);
 }
 
+// Over-long fields anywhere in a big file are cut after the records are in,
+// a few contacts a turn, and listed in the report beside the window; the
+// cuts belong to the import's one undo step.
+TEST_F(CSVWindow, AnImportCutsTheOverLongFieldsOfEveryNewContactAsPartOfItsStep)
+{
+    QFile f(env.path(QStringLiteral("long.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes = "姓,名\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += (i == 9 || i == 2989 ? QString(20, u'長') : QStringLiteral("新井%1").arg(i)).toUtf8() + ",一郎\r\n";
+    f.write(bytes);
+    f.close();
+    const qsizetype before = book->contacts().size();
+    onModals({chooseFile(f.fileName()), runImportPanel()});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForExchanges();
+    ASSERT_EQ(book->contacts().size(), before + 3000);
+    KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
+    EXPECT_TRUE(window->isVisible());
+    const QString report = window->resTextView()->toPlainText();
+    window->close();
+    EXPECT_TRUE(report.contains(QStringLiteral("1：") + QString(15, u'長')) && report.contains(QStringLiteral("2：")))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("3："))) << report.toStdString();
+    EXPECT_EQ(fullNames().count(QString(15, u'長') + QStringLiteral("一郎")), 2);
+    // One undo takes the contacts and their cuts back together.
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
 // A big file is read on a worker while the window's event loop keeps
 // turning (a timer of the window fires all through the import); the sheet's
 // cancel, pressed once a batch is in, takes every contact back.
@@ -624,7 +654,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     // Twenty thousand records take minutes under AddressSanitizer, and the
     // turns of the event loop around the cancel then differ from a user's:
     // the plain build runs this test.
-    GTEST_SKIP() << "too slow under AddressSanitizer";
+    // GTEST_SKIP() << "too slow under AddressSanitizer";
 #endif
 #endif
     const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 20000);

@@ -148,10 +148,11 @@ void KTCMMainWindowBookCommands::importDocument()
     // on the window counts the contacts in and can stop the import.
     const KTCMExchangeSheet sheet(window, QStringLiteral("連絡先を読み込んでいます..."));
     KTCMBackgroundImport::start(window, book->managedObjectContext(), *request, sheet.progress(), sheet.stopped(),
-                                [finished, sheet, window, request = *request](KTCSVImportResult &result) {
+                                [finished, sheet, window, request = *request](KTCSVImportResult &result,
+                                                                              const QString &lengthReport) {
                                     sheet.close();
                                     finished(result);
                                     if (!result.cancelled)
-                                        KTCMCSVCommands::reportImport(window, request, result);
+                                        KTCMCSVCommands::reportImport(window, request, result, lengthReport);
                                 });
 }

@@ -120,6 +120,11 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
         m_result.cancelled = true;
         return finish();
     }
+    if (m_lengthCheck) {
+        while (!m_lengthCheck->next(64) && clock.nsecsElapsed() < budget) {
+        }
+        return m_lengthCheck->done() ? finish() : KTCMEventLoopSteps::Again;
+    }
     bool workerDone = false;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
@@ -162,7 +167,11 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
     }
     if (m_result.error.isEmpty() && m_maker)
         m_maker->finish();
-    return finish();
+    if (m_result.cancelled || !m_result.error.isEmpty() || m_result.contacts.isEmpty())
+        return finish();
+    // The new contacts' over-long fields next, from the next turn on.
+    m_lengthCheck = std::make_unique<KTConvertedLengthChecker::Steps>(m_result.contacts);
+    return KTCMEventLoopSteps::Again;
 }
 
 KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()
@@ -174,7 +183,8 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()
     stopWorker();
     const Finished finished = std::move(m_finished);
     deleteLater();
+    const QString lengthReport = m_lengthCheck && !m_result.cancelled ? m_lengthCheck->report() : QString();
     if (finished)
-        finished(m_result);
+        finished(m_result, lengthReport);
     return KTCMEventLoopSteps::Done;
 }

@@ -5,13 +5,16 @@
 // contacts from its event loop, a few milliseconds' worth a turn (as long
 // as the window's own work between two turns, at least: KTCMEventLoopSteps). A full
 // hand-over holds the worker back, so only some thousand records wait at a
-// time. The progress handler hears how far it got after each batch and at
+// time. Once all are made, their over-long fields are cut, in turns as
+// well (still part of the import: a cancel takes them back too). The
+// progress handler hears how far it got after each batch and at
 // the end; `stopped` is asked every turn (a cancel button). The finished
 // handler gets the result once (cancelled: the contacts made, for the
 // caller to take back); the import then deletes itself.
 #pragma once
 
 #include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
 #include "Classes/Exchange/UI/KTCMEventLoopSteps.h"
@@ -31,7 +34,9 @@ class ManagedObjectContext;
 
 class KTCMBackgroundImport : public QObject {
 public:
-    using Finished = std::function<void(KTCSVImportResult &result)>;
+    // lengthReport: the over-long fields of the new contacts, cut in the
+    // last turns (KTConvertedLengthChecker), empty when none were.
+    using Finished = std::function<void(KTCSVImportResult &result, const QString &lengthReport)>;
 
     // Starts reading at once; parent: the window (the import goes with it).
     static KTCMBackgroundImport *start(QObject *parent, vp::ManagedObjectContext *context,
@@ -61,6 +66,7 @@ private:
     qint64 m_existing = 0;
     KTCSVImportResult m_result;
     std::unique_ptr<KTImportContactMaker> m_maker;
+    std::unique_ptr<KTConvertedLengthChecker::Steps> m_lengthCheck;
     std::deque<QStringList> m_taken;
     bool m_done = false;
 };

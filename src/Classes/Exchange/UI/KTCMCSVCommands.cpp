@@ -149,10 +149,15 @@ KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectC
 
 void KTCMCSVCommands::reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result)
 {
+    reportImport(parent, request, result, KTConvertedLengthChecker::checkLength(result.contacts));
+}
+
+void KTCMCSVCommands::reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result,
+                                   const QString &lengthReport)
+{
     if (!result.error.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else
         KTCMImportErrorReport::showIfNeeded(parent, result);
-    // Over-long fields of the new contacts are cut and listed.
-    KTCMImportErrorReport::showLengthReport(request.path, KTConvertedLengthChecker::checkLength(result.contacts), false);
+    KTCMImportErrorReport::showLengthReport(request.path, lengthReport, false);
 }

@@ -68,5 +68,9 @@ KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, 
 // records cut short listed, and the over-long fields of the new contacts
 // cut and listed.
 void reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result);
+// The same with the report of the over-long fields already cut
+// (KTConvertedLengthChecker), empty when none were.
+void reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result,
+                  const QString &lengthReport);
 
 } // namespace KTCMCSVCommands
