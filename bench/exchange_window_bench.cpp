@@ -68,6 +68,24 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Lets the window's own work after it first shows (the list filling in)
+// end: until half a second passes with no stretch of 30 ms without events.
+void settle()
+{
+    for (int round = 0; round < 100; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0, longest = 0;
+        while (clock.elapsed() < 500) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        }
+        if (longest < 30)
+            return;
+    }
+}
+
 // The book's window, opened as the program opens a file, its contacts read.
 KTCMMainWindow *window(int n)
 {
@@ -93,7 +111,7 @@ KTCMMainWindow *window(int n)
         if (!doc->addressBook()->loadContacts(&e))
             qFatal("%s", qPrintable(e.localizedDescription()));
         QApplication::setActiveWindow(doc->windowControllers().first()->window());
-        QApplication::processEvents();
+        settle();
     }
     return doc;
 }

@@ -649,14 +649,6 @@ TEST_F(CSVWindow, AnImportCutsTheOverLongFieldsOfEveryNewContactAsPartOfItsStep)
 // cancel, pressed once a batch is in, takes every contact back.
 TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    // Twenty thousand records take minutes under AddressSanitizer, and the
-    // turns of the event loop around the cancel then differ from a user's:
-    // the plain build runs this test.
-    // GTEST_SKIP() << "too slow under AddressSanitizer";
-#endif
-#endif
     const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 20000);
     const QStringList namesBefore = fullNames();
     const bool editedBefore = book->file().isEdited();

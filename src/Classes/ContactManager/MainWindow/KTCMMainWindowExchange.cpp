@@ -1,4 +1,6 @@
-// The address-book window's import of CSV, tab text and old binary books, and its export in every format the export panel offers; the import of delimited text and every export run beside the window.
+// The address-book window's import of CSV, tab text and old binary books and
+// its export in every format the export panel offers; the import of
+// delimited text and every export run beside the window, under a sheet.
 #include "KTCMMainWindowBookCommands.h"
 
 #include "KTCMMainWindowController.h"
