@@ -2,6 +2,7 @@
 // real contact list: the panels they open, the file written, the contacts
 // read into the open book as one undo step, and a broken file refused.
 #include "BookTestSupport.h"
+#include "ExchangeWaits.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
 #include "ProgressPanelSteps.h"
@@ -69,17 +70,6 @@ QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
         if (a->text() == title)
             return a;
     return nullptr;
-}
-
-// Lets the event loop run until the imports and exports under way are done:
-// the window makes the contacts (or their text) in its turns while a worker
-// reads (or writes) the file.
-void waitForExchanges()
-{
-    while (KTCMBackgroundImport::running() + KTCMBackgroundExport::running() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class CSVWindow : public ::testing::Test {

@@ -120,11 +120,8 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
         m_result.cancelled = true;
         return finish();
     }
-    if (m_lengthCheck) {
-        while (!m_lengthCheck->next(64) && clock.nsecsElapsed() < budget) {
-        }
-        return m_lengthCheck->done() ? finish() : KTCMEventLoopSteps::Again;
-    }
+    if (m_lengthCheck)
+        return checkLengths(clock, budget);
     bool workerDone = false;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
@@ -169,9 +166,17 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
         m_maker->finish();
     if (m_result.cancelled || !m_result.error.isEmpty() || m_result.contacts.isEmpty())
         return finish();
-    // The new contacts' over-long fields next, from the next turn on.
+    // The new contacts' over-long fields next, in what is left of this turn
+    // and in the next ones.
     m_lengthCheck = std::make_unique<KTConvertedLengthChecker::Steps>(m_result.contacts);
-    return KTCMEventLoopSteps::Again;
+    return checkLengths(clock, budget);
+}
+
+KTCMEventLoopSteps::Next KTCMBackgroundImport::checkLengths(const QElapsedTimer &clock, qint64 budget)
+{
+    while (!m_lengthCheck->done() && clock.nsecsElapsed() < budget)
+        m_lengthCheck->next(64);
+    return m_lengthCheck->done() ? finish() : KTCMEventLoopSteps::Again;
 }
 
 KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()

@@ -53,6 +53,7 @@ private:
     KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, const KTCMCSVCommands::ImportRequest &request,
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
     KTCMEventLoopSteps::Next turn(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next checkLengths(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next finish();
     void stopWorker();
 
