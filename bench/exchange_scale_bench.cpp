@@ -1,4 +1,4 @@
-// How address-book exports and imports scale: 1,000, 10,000 and 100,000
+// How address-book exports and imports scale: 1,000, 10,000, 65,535 and 100,000
 // generated contacts written as vCard 2.1 and 3.0, CSV, tab text, the XML
 // address format and CSV in ISO-2022-JP (a stateful encoding), and the
 // program's own full CSV, vCard and XML exports read back into an empty book.
@@ -311,7 +311,7 @@ void BM_ExchangeScale(benchmark::State &state)
 }
 BENCHMARK(BM_ExchangeScale)
     ->ArgsProduct({{VCard21, VCard30, CSV, TabText, XML, CSVISO2022JP, CSVImport, VCardImport, XMLImport},
-                   {1000, 10000, 100000}})
+                   {1000, 10000, 65535, 100000}})
     ->ArgNames({"work", "contacts"})
     ->UseManualTime()
     ->Iterations(1)

@@ -33,6 +33,13 @@ bool KTCMCSVCommands::writeVCard(vp::ManagedObjectContext *context, const QList<
                                  KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding,
                                  const KTExportTextWriter &out)
 {
+    return vCardParts(context, only, version, lineEnd, encoding).write(out);
+}
+
+KTExportTextParts KTCMCSVCommands::vCardParts(vp::ManagedObjectContext *context,
+                                              const QList<const ContactXMLItem *> *only, KTVCardParser::Version version,
+                                              const QString &lineEnd, vp::Encoding encoding)
+{
     QList<const ContactXMLItem *> contacts;
     if (only) {
         contacts = *only;
@@ -44,7 +51,7 @@ bool KTCMCSVCommands::writeVCard(vp::ManagedObjectContext *context, const QList<
     std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
         return a->recordNumber() < b->recordNumber();
     });
-    return KTVCardConverter::writeContacts(contacts, version, lineEnd, encoding, out);
+    return KTVCardConverter::parts(contacts, version, lineEnd, encoding);
 }
 
 QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
@@ -58,6 +65,13 @@ QString KTCMCSVCommands::contactXMLText(vp::ManagedObjectContext *context, const
 bool KTCMCSVCommands::writeContactXML(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                                       vp::Encoding encoding, const QString &lineEnd, const KTExportTextWriter &out)
 {
+    return contactXMLParts(context, only, encoding, lineEnd).write(out);
+}
+
+KTExportTextParts KTCMCSVCommands::contactXMLParts(vp::ManagedObjectContext *context,
+                                                   const QList<const ContactXMLItem *> *only, vp::Encoding encoding,
+                                                   const QString &lineEnd)
+{
     KTContactXML xml;
     xml.setManagedObjectContext(context);
     xml.setRecordArray(only);
@@ -65,7 +79,12 @@ bool KTCMCSVCommands::writeContactXML(vp::ManagedObjectContext *context, const Q
     const QString creator = vp::Bundle::mainBundle().bundleIdentifier();
     if (!creator.isEmpty())
         xml.setCreator(creator);
+    KTExportTextParts parts = xml.exportParts();
     if (lineEnd == QLatin1String("\n"))
-        return xml.exportToContactXML(out);
-    return xml.exportToContactXML([&](const QString &piece) { return out(QString(piece).replace(u'\n', lineEnd)); });
+        return parts;
+    const auto ended = [lineEnd](QString piece) { return piece.replace(u'\n', lineEnd); };
+    parts.head = ended(parts.head);
+    parts.tail = ended(parts.tail);
+    parts.text = [ended, text = std::move(parts.text)](const ContactXMLItem *c) { return ended(text(c)); };
+    return parts;
 }

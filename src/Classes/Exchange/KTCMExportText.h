@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/Exchange/KTExportFile.h"
+#include "Classes/Exchange/KTExportTextParts.h"
 #include "Classes/Exchange/KTVCardParser.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -26,6 +27,9 @@ QString vCardText(vp::ManagedObjectContext *context, const QList<const ContactXM
 bool writeVCard(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                 KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding,
                 const KTExportTextWriter &out);
+// The same text in parts, one card a contact.
+KTExportTextParts vCardParts(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                             KTVCardParser::Version version, const QString &lineEnd, vp::Encoding encoding);
 
 // The XML address format document of the book's contacts (or only those
 // given), lines ended by "\n", declaring the encoding.
@@ -35,5 +39,8 @@ QString contactXMLText(vp::ManagedObjectContext *context, const QList<const Cont
 // lineEnd; false when out stops it.
 bool writeContactXML(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
                      vp::Encoding encoding, const QString &lineEnd, const KTExportTextWriter &out);
+// The same document in parts, one block a contact.
+KTExportTextParts contactXMLParts(vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> *only,
+                                  vp::Encoding encoding, const QString &lineEnd);
 
 } // namespace KTCMCSVCommands

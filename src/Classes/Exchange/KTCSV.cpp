@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -360,38 +361,43 @@ QString KTCSV::exportToCSV(const QStringList &itemKeys) const
 
 bool KTCSV::exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &out) const
 {
+    return exportParts(itemKeys).write(out);
+}
+
+KTExportTextParts KTCSV::exportParts(const QStringList &itemKeys) const
+{
+    KTExportTextParts parts;
     if (itemKeys.isEmpty())
-        return true;
+        return parts;
     if (m_enableItemNames) {
         QStringList titles;
         for (const QString &key : itemKeys)
             titles << quoted(m_customNames.value(key, KTCSVItemKeys::title(key)), m_enableQuote);
-        if (!out(titles.join(m_delimiter) + m_returnCode))
-            return false;
+        parts.head = titles.join(m_delimiter) + m_returnCode;
     }
     if (!m_context)
-        return true;
-    QList<ContactXMLItem *> contacts;
+        return parts;
+    QSet<const ContactXMLItem *> only;
+    if (m_filter)
+        only = QSet<const ContactXMLItem *>(m_filter->cbegin(), m_filter->cend());
     for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName()))
-        if (auto *c = dynamic_cast<ContactXMLItem *>(o))
-            contacts << c;
-    std::stable_sort(contacts.begin(), contacts.end(),
+        if (auto *c = dynamic_cast<const ContactXMLItem *>(o); c && (!m_filter || only.contains(c)))
+            parts.contacts << c;
+    std::stable_sort(parts.contacts.begin(), parts.contacts.end(),
                      [](const ContactXMLItem *a, const ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
-    for (const ContactXMLItem *c : std::as_const(contacts)) {
-        if (m_filter && !m_filter->contains(c))
-            continue;
+    // The parts may outlive this object: the text keeps its own settings.
+    parts.text = [itemKeys, csv = *this](const ContactXMLItem *c) {
         QStringList fields;
         for (const QString &key : itemKeys) {
-            const QString value = fieldValue(c, key, m_enableQuote);
+            const QString value = fieldValue(c, key, csv.m_enableQuote);
             // Empty notes and keys without a field are written as nothing at all.
             const bool bare = (key.startsWith(u"appendixInf"_qs) && value.isEmpty())
                 || !KTCSVItemKeys::all().contains(key);
-            fields << (bare ? QString() : quoted(value, m_enableQuote));
+            fields << (bare ? QString() : csv.quoted(value, csv.m_enableQuote));
         }
-        if (!out(fields.join(m_delimiter) + m_returnCode))
-            return false;
-    }
-    return true;
+        return fields.join(csv.m_delimiter) + csv.m_returnCode;
+    };
+    return parts;
 }
 
 KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "KTExportFile.h"
+#include "KTExportTextParts.h"
 #include "KTImportProgress.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -52,6 +53,8 @@ public:
     QString exportToCSV(const QStringList &itemKeys) const;
     // The same text handed to out record by record; false when out stops it.
     bool exportToCSV(const QStringList &itemKeys, const KTExportTextWriter &out) const;
+    // The same text in parts: the title record, then one record a contact.
+    KTExportTextParts exportParts(const QStringList &itemKeys) const;
     // The field of one contact for one key, unquoted.
     static QString fieldValue(const ContactXMLItem *contact, const QString &key, bool quoting);
 

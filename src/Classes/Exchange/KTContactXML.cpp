@@ -457,38 +457,43 @@ QString KTContactXML::exportToContactXML() const
 
 bool KTContactXML::exportToContactXML(const KTExportTextWriter &out) const
 {
+    return exportParts().write(out);
+}
+
+KTExportTextParts KTContactXML::exportParts() const
+{
+    KTExportTextParts parts;
     const QString encodingName = vp::TextEncoding::isShiftJIS(m_encoding) ? QStringLiteral("Shift_JIS")
                                                                          : QStringLiteral("UTF-8");
-    QString head = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
-    head += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
-    head += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
-            attribute(QStringLiteral("creator"), esc(m_creator)) + attribute(QStringLiteral("version"), QStringLiteral("1.1")) +
-            QStringLiteral(">\n");
-    if (!out(head))
-        return false;
-    if (m_context && !(m_only && m_only->isEmpty())) {
-        // The history lines cover every category and year: a year without a
-        // greeting entry is written as an empty one would be, so the book
-        // is read as it is and nothing is added to it.
-        QSet<const ContactXMLItem *> only;
-        if (m_only)
-            only = QSet<const ContactXMLItem *>(m_only->cbegin(), m_only->cend());
-        QList<const ContactXMLItem *> contacts;
-        for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
-            const auto *c = static_cast<const ContactXMLItem *>(o);
-            if (!m_only || only.contains(c))
-                contacts << c;
-        }
-        std::stable_sort(contacts.begin(), contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
-            return a->recordNumber() < b->recordNumber();
-        });
-        const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
-        const KTContactXMLHistory::Categories categories = KTContactXMLHistory::bookCategories(m_context);
-        for (const ContactXMLItem *c : contacts)
-            if (!out(contactBlock(c, historyBaseYear, categories)))
-                return false;
+    parts.head = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(encodingName);
+    parts.head += QStringLiteral("<!DOCTYPE ContactXML SYSTEM \"ContactXML_01_01_20020615.dtd\">\n");
+    parts.head += QStringLiteral("<ContactXML") + attribute(QStringLiteral("xmlns"), QString::fromLatin1(Namespace)) +
+                  attribute(QStringLiteral("creator"), esc(m_creator)) +
+                  attribute(QStringLiteral("version"), QStringLiteral("1.1")) + QStringLiteral(">\n");
+    parts.tail = QStringLiteral("</ContactXML>\n");
+    if (!m_context || (m_only && m_only->isEmpty()))
+        return parts;
+    // The history lines cover every category and year: a year without a
+    // greeting entry is written as an empty one would be, so the book
+    // is read as it is and nothing is added to it.
+    QSet<const ContactXMLItem *> only;
+    if (m_only)
+        only = QSet<const ContactXMLItem *>(m_only->cbegin(), m_only->cend());
+    for (vp::ManagedObject *o : m_context->fetch(ContactXMLItem::entityName())) {
+        const auto *c = static_cast<const ContactXMLItem *>(o);
+        if (!m_only || only.contains(c))
+            parts.contacts << c;
     }
-    return out(QStringLiteral("</ContactXML>\n"));
+    std::stable_sort(parts.contacts.begin(), parts.contacts.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
+        return a->recordNumber() < b->recordNumber();
+    });
+    const int historyBaseYear = KTCMHistoryDataManager::identifierBaseYear(m_context);
+    // The parts may outlive this object: the text keeps its own copy.
+    KTContactXML writer = *this;
+    writer.m_only = nullptr;
+    parts.text = [writer, historyBaseYear, categories = KTContactXMLHistory::bookCategories(m_context)](
+                     const ContactXMLItem *c) { return writer.contactBlock(c, historyBaseYear, categories); };
+    return parts;
 }
 
 QString KTContactXML::contactBlock(const ContactXMLItem *c, int historyBaseYear,

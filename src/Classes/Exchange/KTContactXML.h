@@ -13,6 +13,7 @@
 #include "KTCMCSVFiles.h"
 #include "KTCSV.h"
 #include "KTContactXMLHistory.h"
+#include "KTExportTextParts.h"
 #include "KTImportProgress.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -55,6 +56,8 @@ public:
     // The same document handed to out contact by contact; false when out
     // stops it.
     bool exportToContactXML(const KTExportTextWriter &out) const;
+    // The same document in parts: the root's start, one block a contact, its end.
+    KTExportTextParts exportParts() const;
 
     // Reads the document's contacts into the context; false with a message
     // for a file that is not a readable document of the format.

@@ -50,11 +50,21 @@ QString KTConvertedLengthChecker::checkLength(vp::ManagedObjectContext *context)
 
 QString KTConvertedLengthChecker::checkLength(QList<ContactXMLItem *> contacts)
 {
-    std::stable_sort(contacts.begin(), contacts.end(),
+    Steps steps(std::move(contacts));
+    steps.next(steps.count());
+    return steps.report();
+}
+
+KTConvertedLengthChecker::Steps::Steps(QList<ContactXMLItem *> contacts) : m_contacts(std::move(contacts))
+{
+    std::stable_sort(m_contacts.begin(), m_contacts.end(),
                      [](const ContactXMLItem *a, const ContactXMLItem *b) { return a->recordNumber() < b->recordNumber(); });
-    QString report;
-    int entries = 0;
-    for (ContactXMLItem *c : std::as_const(contacts)) {
+}
+
+bool KTConvertedLengthChecker::Steps::next(qsizetype count)
+{
+    for (; count > 0 && m_next < m_contacts.size(); --count) {
+        ContactXMLItem *c = m_contacts.at(m_next++);
         QStringList labels;
         if (const QString own = c->checkLength(); !own.isEmpty())
             labels << own;
@@ -71,12 +81,15 @@ QString KTConvertedLengthChecker::checkLength(QList<ContactXMLItem *> contacts)
                 labels << cut;
         if (labels.isEmpty())
             continue;
-        if (entries > 0)
-            report += QStringLiteral("；\n");
-        report += QString::number(entries + 1) + u'：' + prv_labelString(c) + u'：' + labels.join(u',');
-        ++entries;
+        if (m_entries > 0)
+            m_report += QStringLiteral("；\n");
+        m_report += QString::number(m_entries + 1) + u'：' + prv_labelString(c) + u'：' + labels.join(u',');
+        ++m_entries;
     }
-    if (!report.isEmpty())
-        report += u'；';
-    return report;
+    return done();
+}
+
+QString KTConvertedLengthChecker::Steps::report() const
+{
+    return m_report.isEmpty() ? m_report : m_report + u'；';
 }

@@ -18,6 +18,23 @@ public:
     static QString checkLength(vp::ManagedObjectContext *context);
     // The same over some contacts only (those an import added to an open book).
     static QString checkLength(QList<ContactXMLItem *> contacts);
+    // The same check a few contacts at a time (work for several turns of
+    // the window's event loop): next() checks up to count more contacts
+    // and says whether all are checked; report() is the report so far.
+    class Steps {
+    public:
+        explicit Steps(QList<ContactXMLItem *> contacts);
+        bool next(qsizetype count);
+        bool done() const { return m_next >= m_contacts.size(); }
+        qsizetype count() const { return m_contacts.size(); }
+        QString report() const;
+
+    private:
+        QList<ContactXMLItem *> m_contacts;
+        qsizetype m_next = 0;
+        int m_entries = 0;
+        QString m_report;
+    };
     // Last name, first name and organization name, those not empty, joined by blanks.
     static QString prv_labelString(const ContactXMLItem *contact);
 };

@@ -243,12 +243,19 @@ QString KTVCardConverter::textFromContacts(const QList<const ContactXMLItem *> &
 bool KTVCardConverter::writeContacts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
                                      const QString &lineEnd, vp::Encoding encoding, const KTExportTextWriter &out)
 {
-    for (const ContactXMLItem *c : contacts) {
+    return parts(contacts, version, lineEnd, encoding).write(out);
+}
+
+KTExportTextParts KTVCardConverter::parts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
+                                          const QString &lineEnd, vp::Encoding encoding)
+{
+    KTExportTextParts parts;
+    parts.contacts = contacts;
+    parts.text = [version, lineEnd, encoding](const ContactXMLItem *c) {
         const KTVCard card = cardFromContact(c);
-        if (!card.lines.isEmpty() && !out(KTVCardParser::write({card}, version, lineEnd, encoding)))
-            return false;
-    }
-    return true;
+        return card.lines.isEmpty() ? QString() : KTVCardParser::write({card}, version, lineEnd, encoding);
+    };
+    return parts;
 }
 
 void KTVCardConverter::fillContact(ContactXMLItem *c, const KTVCard &card)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KTExportFile.h"
+#include "KTExportTextParts.h"
 #include "KTVCardParser.h"
 
 #include <QList>
@@ -27,6 +28,9 @@ public:
     // in turn; false when out stops it.
     static bool writeContacts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
                               const QString &lineEnd, vp::Encoding encoding, const KTExportTextWriter &out);
+    // The same text in parts, one card a contact.
+    static KTExportTextParts parts(const QList<const ContactXMLItem *> &contacts, KTVCardParser::Version version,
+                                   const QString &lineEnd, vp::Encoding encoding);
 
     // Makes one new contact (with its joint-name and slot objects) in the
     // book the cards go to; the converter fills it.

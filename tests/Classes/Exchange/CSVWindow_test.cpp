@@ -2,6 +2,7 @@
 // real contact list: the panels they open, the file written, the contacts
 // read into the open book as one undo step, and a broken file refused.
 #include "BookTestSupport.h"
+#include "ExchangeWaits.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
 #include "ProgressPanelSteps.h"
@@ -10,8 +11,10 @@
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMContactLimit.h"
+#include "Classes/Exchange/UI/KTCMBackgroundExport.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
+#include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/KTCSVSplitter.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -48,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
@@ -66,16 +70,6 @@ QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
         if (a->text() == title)
             return a;
     return nullptr;
-}
-
-// Lets the event loop run until the imports under way are done: the window
-// makes the contacts in its turns while a worker reads the file.
-void waitForImports()
-{
-    while (KTCMBackgroundImport::running() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class CSVWindow : public ::testing::Test {
@@ -150,6 +144,7 @@ protected:
                       return true;
                   }});
         QTest::mouseClick(button, Qt::LeftButton);
+        waitForExchanges();
     }
     QToolButton *exportButton() const
     {
@@ -236,6 +231,7 @@ TEST_F(CSVWindow, AnExportThatCannotBeWrittenKeepsTheOldFile)
                   return true;
               }});
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForExchanges();
     EXPECT_TRUE(warning.startsWith(u"「😀」は "_qs) && warning.contains(u"で書き出せない文字です。"_qs))
         << warning.toStdString();
     QFile file(target);
@@ -320,6 +316,7 @@ TEST_F(CSVWindow, TheColumnPanelsButtonsChangeTheListsRowByRow)
                   return true;
               }});
     QTest::mouseClick(button, Qt::LeftButton);
+    waitForExchanges();
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(vp::UserDefaults::standard().arrayForKey(QStringLiteral("CSV_WRITE_ITEMLIST")),
               (QVariantList{written[0], written[1]}));
@@ -379,7 +376,7 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
                   return true;
               }});
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(panelSeen);
     ASSERT_EQ(book->contacts().size(), before + 2);
     const QStringList names = fullNames();
@@ -436,7 +433,7 @@ TEST_F(CSVWindow, ImportAddsAnOldBookAsOneUndoStep)
     ASSERT_TRUE(importAction);
     // No column panel comes up: the book is read as it is.
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(listed.contains(QStringLiteral("昔の住所録"))) << listed.join(u' ').toStdString();
     EXPECT_FALSE(listed.contains(QStringLiteral("メモ"))) << "an extensionless file that is no book";
     // The report of cut fields stands beside the window.
@@ -483,7 +480,7 @@ TEST_F(CSVWindow, AProtectedOldBookIsRefusedAndLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(warning.contains(QStringLiteral("パスワード"))) << warning.toStdString();
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -513,7 +510,7 @@ TEST_F(CSVWindow, AFileThatCannotBeReadLeavesTheBookUnchanged)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_TRUE(refused);
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -559,7 +556,7 @@ TEST_F(CSVWindow, CancelInTheProgressPanelLeavesTheBookAsItWas)
     QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
     ASSERT_TRUE(importAction);
     importAction->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(cancel.clicked);
     QCoreApplication::processEvents();
     QStringList names = fullNames();
@@ -599,10 +596,40 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
     qApp->installEventFilter(&watch);
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    book->undoManager()->undo();
+    EXPECT_EQ(book->contacts().size(), before);
+}
+
+// Over-long fields anywhere in a big file are cut after the records are in,
+// a few contacts a turn, and listed in the report beside the window; the
+// cuts belong to the import's one undo step.
+TEST_F(CSVWindow, AnImportCutsTheOverLongFieldsOfEveryNewContactAsPartOfItsStep)
+{
+    QFile f(env.path(QStringLiteral("long.csv")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray bytes = "姓,名\r\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += (i == 9 || i == 2989 ? QString(20, u'長') : QStringLiteral("新井%1").arg(i)).toUtf8() + ",一郎\r\n";
+    f.write(bytes);
+    f.close();
+    const qsizetype before = book->contacts().size();
+    onModals({chooseFile(f.fileName()), runImportPanel()});
+    bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
+    waitForExchanges();
+    ASSERT_EQ(book->contacts().size(), before + 3000);
+    KTImportErrorWindowController *window = KTImportErrorWindowController::shared();
+    EXPECT_TRUE(window->isVisible());
+    const QString report = window->resTextView()->toPlainText();
+    window->close();
+    EXPECT_TRUE(report.contains(QStringLiteral("1：") + QString(15, u'長')) && report.contains(QStringLiteral("2：")))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("3："))) << report.toStdString();
+    EXPECT_EQ(fullNames().count(QString(15, u'長') + QStringLiteral("一郎")), 2);
+    // One undo takes the contacts and their cuts back together.
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
 }
@@ -612,14 +639,6 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
 // cancel, pressed once a batch is in, takes every contact back.
 TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
 {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    // Twenty thousand records take minutes under AddressSanitizer, and the
-    // turns of the event loop around the cancel then differ from a user's:
-    // the plain build runs this test.
-    GTEST_SKIP() << "too slow under AddressSanitizer";
-#endif
-#endif
     const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 20000);
     const QStringList namesBefore = fullNames();
     const bool editedBefore = book->file().isEdited();
@@ -630,7 +649,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     turns.start();
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_GT(turnsDuring, 1);
     ASSERT_EQ(book->contacts().size(), namesBefore.size() + 20000);
     book->undoManager()->undo();
@@ -655,7 +674,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     canceller.start();
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     ASSERT_TRUE(clicked);
     QStringList names = fullNames();
     names.sort();
@@ -701,7 +720,7 @@ ImportOutcome importThroughPanel(KTCMMainWindowController *c, const QString &sou
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     return *out;
 }
 
@@ -791,7 +810,7 @@ TEST_F(CSVWindow, AFileOverTheContactLimitIsRefused)
                   return true;
               }});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
-    waitForImports();
+    waitForExchanges();
     EXPECT_EQ(warning, KTCMContactLimit::refusal(QStringLiteral("four.csv"), before));
     EXPECT_EQ(book->contacts().size(), before);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
@@ -852,6 +871,7 @@ TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun
     bool stayedOpen = false;
     onModals({panelStep(QStringLiteral("キャンセル"), &firstFolder, &stayedOpen)});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_EQ(firstFolder, QDir(vp::Paths::documentsDirectory()).absolutePath());
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().contains(QStringLiteral("out.csv"))) << asked.first().toStdString();
@@ -875,6 +895,7 @@ TEST_F(CSVWindow, ExportAsksBeforeReplacingAFileAndKeepsTheFolderOfACancelledRun
                   return true;
               }});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_EQ(secondFolder, env.path(QStringLiteral("old")));
     EXPECT_FALSE(secondStayedOpen);
     EXPECT_EQ(asked.size(), 2);
@@ -902,6 +923,7 @@ TEST_F(CSVWindow, VCardExportFromTheToolbarWritesOneCardPerContact)
         return true;
     }});
     exportAction->trigger();
+    waitForExchanges();
     EXPECT_TRUE(encodingDisabled) << "vCard 3.0 is always UTF-8";
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -910,6 +932,121 @@ TEST_F(CSVWindow, VCardExportFromTheToolbarWritesOneCardPerContact)
     EXPECT_EQ(text.count(QStringLiteral("BEGIN:VCARD")),
               book->managedObjectContext()->fetch(ContactXMLItem::entityName()).size());
     EXPECT_TRUE(text.contains(QStringLiteral("VERSION:3.0\r\n")));
+}
+
+// The export of a book of some thousand contacts: the text is made in turns
+// of the window's event loop and written on a worker, under a sheet that
+// counts the contacts; its cancel, clicked once some text is written,
+// leaves the file that was there and nothing beside it.
+TEST(BigBookExport, TheWindowAnswersAndACancelKeepsTheOldFile)
+{
+    registerContactListPane();
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Big.vrb29")), 18, 3000));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    const auto closing = qScopeGuard([doc] {
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("out"))));
+    const QString target = env.path(QStringLiteral("out/book.xml"));
+    const auto exportXML = [&] {
+        onModals({[&](QWidget *w) {
+            auto *panel = dynamic_cast<KTCMExportPanelController *>(w);
+            if (!panel)
+                return false;
+            auto *type = panel->findChild<QComboBox *>(QStringLiteral("docTypeList"));
+            type->setCurrentIndex(type->findData(int(KTCMExportPanelController::ContactXML)));
+            // Every character of the generated contacts can be written.
+            panel->findChild<KTCMEncodingPopUpButton *>(QStringLiteral("encodeList"))
+                ->setEncoding(vp::Encoding::UTF8, false);
+            panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
+            panel->accept();
+            return true;
+        }});
+        QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
+        QTest::mouseClick(qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(exportAction)), Qt::LeftButton);
+        waitForExchanges();
+    };
+    // Any warning is noted and closed, so that none waits for a person (the
+    // question before replacing the file is answered below).
+    QStringList warnings;
+    QTimer boxes;
+    boxes.setInterval(0);
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box && box->objectName() != QLatin1String("KTCMExportReplaceAlert")) {
+            warnings << box->text();
+            box->reject();
+        }
+    });
+    boxes.start();
+
+    int turnsDuring = 0;
+    QString lastCaption;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        turnsDuring += KTCMBackgroundExport::running();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+                lastCaption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"))->text();
+    });
+    turns.start();
+    exportXML();
+    EXPECT_GT(turnsDuring, 1);
+    EXPECT_TRUE(lastCaption.startsWith(QStringLiteral("連絡先を書き出しています...["))) << lastCaption.toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        EXPECT_EQ(text.count(QStringLiteral("<ContactXMLItem>")), 3000);
+        EXPECT_TRUE(text.endsWith(QStringLiteral("</ContactXML>\r\n")) || text.endsWith(QStringLiteral("</ContactXML>\n")));
+    }
+
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    QApplication::setActiveWindow(c->window());
+    bool clicked = false;
+    QTimer canceller;
+    canceller.setInterval(0);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
+                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
+                if (caption && caption->text().contains(QStringLiteral("[1000/3000]"))) {
+                    clicked = true;
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
+                }
+            }
+    });
+    canceller.start();
+    onModals({[](QWidget *a) {
+        // The panel asks before replacing the file.
+        auto *box = qobject_cast<QMessageBox *>(a);
+        if (!box)
+            return false;
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == QStringLiteral("置き換える"))
+                b->click();
+        return true;
+    }});
+    exportXML();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_EQ(QDir(env.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{u"book.xml"_qs});
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible())
+            << "the sheet stays open";
 }
 
 class ImportedFiles : public ::testing::Test {

@@ -2,6 +2,7 @@
 // XML address format writes sixteen years of marks and memos, and the file
 // opened as File ▸ Open does gives a new book with the same history.
 #include "BookTestSupport.h"
+#include "ExchangeWaits.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -133,6 +134,7 @@ void XMLHistoryWindow::roundTrip(bool renamed)
     QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
     ASSERT_TRUE(exportAction);
     exportAction->trigger();
+    waitForExchanges();
     ASSERT_TRUE(panelSeen);
     ASSERT_TRUE(QFileInfo::exists(target));
     EXPECT_EQ(book->managedObjectContext()->fetch(QStringLiteral("HistoryGreetingItem")).size(), entries);

@@ -1,4 +1,6 @@
-// The address-book window's import and export of CSV, tab text and old binary books.
+// The address-book window's import of CSV, tab text and old binary books and
+// its export in every format the export panel offers; the import of
+// delimited text and every export run beside the window, under a sheet.
 #include "KTCMMainWindowBookCommands.h"
 
 #include "KTCMMainWindowController.h"
@@ -12,17 +14,17 @@
 #include "KTCMProgressPanelController.h"
 #include "KTCMSharedPanels.h"
 
+#include "Classes/Exchange/UI/KTCMBackgroundExport.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
+#include "KTCMExchangeSheet.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 void KTCMMainWindowBookCommands::exportDocument()
@@ -39,7 +41,20 @@ void KTCMMainWindowBookCommands::exportDocument()
     for (auto it = stored.begin(); it != stored.end(); ++it)
         if (!it.value().isEmpty())
             customNames.insert(it.key(), it.value());
-    KTCMCSVCommands::runExport(m_window.window(), book->managedObjectContext(), shown, customNames, m_window.document()->displayName());
+    QMainWindow *window = m_window.window();
+    auto request = KTCMCSVCommands::askExport(window, book->managedObjectContext(), shown, customNames,
+                                              m_window.document()->displayName());
+    if (!request)
+        return;
+    // The text is made in turns of the window's event loop and written on a
+    // worker; the sheet counts the contacts and can stop the export.
+    const KTCMExchangeSheet sheet(window, QStringLiteral("連絡先を書き出しています..."));
+    KTCMBackgroundExport::start(window, std::move(request->parts), request->path, request->encoding, sheet.progress(),
+                                sheet.stopped(), [sheet, window](const KTCMBackgroundExport::Result &result) {
+                                    sheet.close();
+                                    if (!result.written && !result.cancelled)
+                                        KTCMCSVCommands::reportExport(window, result.message);
+                                });
 }
 
 namespace {
@@ -133,32 +148,13 @@ void KTCMMainWindowBookCommands::importDocument()
     }
     // Delimited text is read on a worker while the window answers; a sheet
     // on the window counts the contacts in and can stop the import.
-    auto *panel = new KTCMProgressPanelController(window);
-    panel->setWindowModality(Qt::WindowModal);
-    panel->initProgress(0);
-    panel->setCaption(QStringLiteral("連絡先を読み込んでいます..."));
-    panel->show();
-    QPointer<KTCMProgressPanelController> sheet(panel);
-    KTCMBackgroundImport::start(
-        window, book->managedObjectContext(), *request,
-        [sheet](qint64 done, qint64 total) {
-            if (!sheet || sheet->state() == 0)
-                return false;
-            const int count = int(std::min<qint64>(total, INT_MAX));
-            if (sheet->progressIndicator()->maximum() != count)
-                sheet->progressIndicator()->setRange(0, count);
-            sheet->setCaption(QStringLiteral("連絡先を読み込んでいます...[%1/%2]").arg(done).arg(total));
-            sheet->setProgress(int(std::min<qint64>(done, count)));
-            return true;
-        },
-        [sheet] { return !sheet || sheet->state() == 0; },
-        [finished, sheet, window, request = *request](KTCSVImportResult &result) {
-            if (sheet) {
-                sheet->hide();
-                sheet->deleteLater();
-            }
-            finished(result);
-            if (!result.cancelled)
-                KTCMCSVCommands::reportImport(window, request, result);
-        });
+    const KTCMExchangeSheet sheet(window, QStringLiteral("連絡先を読み込んでいます..."));
+    KTCMBackgroundImport::start(window, book->managedObjectContext(), *request, sheet.progress(), sheet.stopped(),
+                                [finished, sheet, window, request = *request](KTCSVImportResult &result,
+                                                                              const QString &lengthReport) {
+                                    sheet.close();
+                                    finished(result);
+                                    if (!result.cancelled)
+                                        KTCMCSVCommands::reportImport(window, request, result, lengthReport);
+                                });
 }

@@ -8,9 +8,7 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -21,8 +19,6 @@ namespace {
 
 // Records waiting for the window's thread at most.
 constexpr size_t kWaitingRecords = 4096;
-// The window's thread makes contacts for about this long a turn.
-constexpr qint64 kTurnNanoseconds = 8'000'000;
 
 std::atomic<int> g_running{0};
 
@@ -60,8 +56,7 @@ KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectCon
                                            KTImportProgressHandler progress, std::function<bool()> stopped,
                                            Finished finished)
     : QObject(parent), m_context(context), m_filler(request.assignment), m_progress(std::move(progress)),
-      m_stopped(std::move(stopped)), m_finished(std::move(finished)), m_pipe(std::make_shared<Pipe>()),
-      m_timer(new QTimer(this))
+      m_stopped(std::move(stopped)), m_finished(std::move(finished)), m_pipe(std::make_shared<Pipe>())
 {
     ++g_running;
     const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
@@ -92,11 +87,12 @@ KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectCon
         std::lock_guard<std::mutex> lock(pipe->mutex);
         pipe->read = std::move(read);
     });
-    connect(m_timer, &QTimer::timeout, this, &KTCMBackgroundImport::turn);
     // A quit stops the worker: the window's thread takes no more records,
     // and the application waits for its workers.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { stopWorker(); });
-    m_timer->start(0);
+    m_steps = new KTCMEventLoopSteps(this, [this](const QElapsedTimer &clock, qint64 budget) {
+        return turn(clock, budget);
+    });
 }
 
 KTCMBackgroundImport::~KTCMBackgroundImport()
@@ -116,15 +112,16 @@ void KTCMBackgroundImport::stopWorker()
     m_pipe->room.notify_all();
 }
 
-void KTCMBackgroundImport::turn()
+KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, qint64 budget)
 {
     if (m_done)
-        return;
+        return KTCMEventLoopSteps::Done;
     if (m_stopped && m_stopped()) {
         m_result.cancelled = true;
-        finish();
-        return;
+        return finish();
     }
+    if (m_lengthCheck)
+        return checkLengths(clock, budget);
     bool workerDone = false;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
@@ -140,39 +137,26 @@ void KTCMBackgroundImport::turn()
     }
     m_pipe->room.notify_all();
 
-    // The window's own work between two turns (the list showing the contacts
-    // of the last one) sets this turn's share: at least as long, so that
-    // showing the contacts never takes most of the import's time.
-    const qint64 between = m_sinceTurn.isValid() ? m_sinceTurn.nsecsElapsed() : 0;
-    const qint64 budget = std::max(kTurnNanoseconds, std::min(between, 20 * kTurnNanoseconds));
-    QElapsedTimer clock;
-    clock.start();
     {
         // A new contact's last update is the moment it was made.
         KTCMModel::StampingSuspender stamping;
         while (!m_taken.empty() && clock.nsecsElapsed() < budget) {
             ContactXMLItem *c = m_maker->make();
-            if (!c) {
-                finish();
-                return;
-            }
+            if (!c)
+                return finish();
             m_filler.fill(c, m_taken.front());
             m_taken.pop_front();
-            if (!m_maker->made(c)) {
-                finish();
-                return;
-            }
+            if (!m_maker->made(c))
+                return finish();
         }
     }
     // Nothing waiting: the next look a little later, not at once.
-    m_timer->setInterval(m_taken.empty() && !workerDone ? 5 : 0);
-    m_sinceTurn.start();
     if (!workerDone || !m_taken.empty())
-        return;
+        return m_taken.empty() ? KTCMEventLoopSteps::Later : KTCMEventLoopSteps::Again;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
         if (!m_pipe->records.empty())
-            return;
+            return KTCMEventLoopSteps::Again;
         const KTCSV::RecordRead &read = *m_pipe->read;
         m_result.unterminatedRecord = read.unterminatedRecord;
         if (!read.error.isEmpty())
@@ -180,17 +164,32 @@ void KTCMBackgroundImport::turn()
     }
     if (m_result.error.isEmpty() && m_maker)
         m_maker->finish();
-    finish();
+    if (m_result.cancelled || !m_result.error.isEmpty() || m_result.contacts.isEmpty())
+        return finish();
+    // The new contacts' over-long fields next, in what is left of this turn
+    // and in the next ones.
+    m_lengthCheck = std::make_unique<KTConvertedLengthChecker::Steps>(m_result.contacts);
+    return checkLengths(clock, budget);
 }
 
-void KTCMBackgroundImport::finish()
+KTCMEventLoopSteps::Next KTCMBackgroundImport::checkLengths(const QElapsedTimer &clock, qint64 budget)
+{
+    while (!m_lengthCheck->done() && clock.nsecsElapsed() < budget)
+        m_lengthCheck->next(64);
+    return m_lengthCheck->done() ? finish() : KTCMEventLoopSteps::Again;
+}
+
+KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()
 {
     m_done = true;
     --g_running;
-    m_timer->stop();
+    // What the finished handler shows (a report) may turn the event loop.
+    m_steps->stop();
     stopWorker();
     const Finished finished = std::move(m_finished);
     deleteLater();
+    const QString lengthReport = m_lengthCheck && !m_result.cancelled ? m_lengthCheck->report() : QString();
     if (finished)
-        finished(m_result);
+        finished(m_result, lengthReport);
+    return KTCMEventLoopSteps::Done;
 }

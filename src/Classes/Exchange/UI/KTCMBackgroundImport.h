@@ -3,18 +3,22 @@
 // the contact limit first, then the records) and hands over plain records,
 // lists of fields, never seeing the book; the window's thread makes them
 // contacts from its event loop, a few milliseconds' worth a turn (as long
-// as the window's own work between two turns, at least). A full
+// as the window's own work between two turns, at least: KTCMEventLoopSteps). A full
 // hand-over holds the worker back, so only some thousand records wait at a
-// time. The progress handler hears how far it got after each batch and at
+// time. Once all are made, their over-long fields are cut, in turns as
+// well (still part of the import: a cancel takes them back too). The
+// progress handler hears how far it got after each batch and at
 // the end; `stopped` is asked every turn (a cancel button). The finished
 // handler gets the result once (cancelled: the contacts made, for the
 // caller to take back); the import then deletes itself.
 #pragma once
 
 #include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
-#include <QElapsedTimer>
+#include "Classes/Exchange/UI/KTCMEventLoopSteps.h"
+
 #include <QObject>
 
 #include <deque>
@@ -23,7 +27,6 @@
 #include <optional>
 
 class KTImportContactMaker;
-class QTimer;
 
 namespace vp {
 class ManagedObjectContext;
@@ -31,7 +34,9 @@ class ManagedObjectContext;
 
 class KTCMBackgroundImport : public QObject {
 public:
-    using Finished = std::function<void(KTCSVImportResult &result)>;
+    // lengthReport: the over-long fields of the new contacts, cut in the
+    // last turns (KTConvertedLengthChecker), empty when none were.
+    using Finished = std::function<void(KTCSVImportResult &result, const QString &lengthReport)>;
 
     // Starts reading at once; parent: the window (the import goes with it).
     static KTCMBackgroundImport *start(QObject *parent, vp::ManagedObjectContext *context,
@@ -47,8 +52,9 @@ private:
     struct Pipe;
     KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, const KTCMCSVCommands::ImportRequest &request,
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
-    void turn();
-    void finish();
+    KTCMEventLoopSteps::Next turn(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next checkLengths(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next finish();
     void stopWorker();
 
     vp::ManagedObjectContext *m_context;
@@ -57,11 +63,11 @@ private:
     std::function<bool()> m_stopped;
     Finished m_finished;
     std::shared_ptr<Pipe> m_pipe;
-    QTimer *m_timer;
-    QElapsedTimer m_sinceTurn;
+    KTCMEventLoopSteps *m_steps = nullptr;
     qint64 m_existing = 0;
     KTCSVImportResult m_result;
     std::unique_ptr<KTImportContactMaker> m_maker;
+    std::unique_ptr<KTConvertedLengthChecker::Steps> m_lengthCheck;
     std::deque<QStringList> m_taken;
     bool m_done = false;
 };

@@ -1,7 +1,6 @@
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 
 #include "Classes/Exchange/KTCMCSVFiles.h"
-#include "Classes/Exchange/KTExportFile.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Exchange/UI/KTCMImportErrorReport.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
@@ -65,46 +64,48 @@ KTCSVImportResult importOldBook(vp::ManagedObjectContext *context, const QString
 
 } // namespace
 
-bool KTCMCSVCommands::runExport(QWidget *parent, vp::ManagedObjectContext *context,
-                                const QList<const ContactXMLItem *> &shown, const QHash<QString, QString> &customNames,
-                                const QString &documentName)
+std::optional<KTCMCSVCommands::ExportRequest>
+KTCMCSVCommands::askExport(QWidget *parent, vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> &shown,
+                           const QHash<QString, QString> &customNames, const QString &documentName)
 {
     KTCMExportPanelController panel(documentName, parent);
     if (panel.exec() != QDialog::Accepted)
-        return false;
+        return std::nullopt;
     const int type = panel.fileTypeIndex();
-    KTExportFile file(panel.filePath(), panel.encoding());
-    auto written = [&](bool done) {
-        if (done && file.commit())
-            return true;
-        QMessageBox::warning(parent, QStringLiteral("書き出す"), file.message());
-        return false;
-    };
-    if (type == KTCMExportPanelController::VCard21 || type == KTCMExportPanelController::VCard30)
-        return written(writeVCard(context, panel.exportTarget() == 1 ? &shown : nullptr,
-                                  type == KTCMExportPanelController::VCard21 ? KTVCardParser::Version::V21
-                                                                            : KTVCardParser::Version::V30,
-                                  panel.lineEndText(), panel.encoding(), file.writer()));
-    if (type == KTCMExportPanelController::ContactXML)
-        return written(writeContactXML(context, panel.exportTarget() == 1 ? &shown : nullptr, panel.encoding(),
-                                       panel.lineEndText(), file.writer()));
+    ExportRequest request{panel.filePath(), panel.encoding(), {}};
+    const QList<const ContactXMLItem *> *only = panel.exportTarget() == 1 ? &shown : nullptr;
+    if (type == KTCMExportPanelController::VCard21 || type == KTCMExportPanelController::VCard30) {
+        request.parts = vCardParts(context, only,
+                                   type == KTCMExportPanelController::VCard21 ? KTVCardParser::Version::V21
+                                                                             : KTVCardParser::Version::V30,
+                                   panel.lineEndText(), panel.encoding());
+        return request;
+    }
+    if (type == KTCMExportPanelController::ContactXML) {
+        request.parts = contactXMLParts(context, only, panel.encoding(), panel.lineEndText());
+        return request;
+    }
     KTCMWriteCSVPanel columns(parent);
     columns.setCustomNameDict(customNames);
     columns.setWriteCSVFilePath(panel.filePath());
     columns.exec();
     if (columns.state() != KTCMWriteCSVPanel::Run)
-        return false;
+        return std::nullopt;
     KTCSV csv;
     csv.setManagedObjectContext(context);
     csv.setCustomNameDict(customNames);
-    if (panel.exportTarget() == 1)
-        csv.setRecordArray(&shown);
-    csv.setDelimiterStr(panel.fileTypeIndex() == KTCMExportPanelController::CSV ? QStringLiteral(",")
-                                                                                : QStringLiteral("\t"));
+    csv.setRecordArray(only);
+    csv.setDelimiterStr(type == KTCMExportPanelController::CSV ? QStringLiteral(",") : QStringLiteral("\t"));
     csv.setReturnCodeStr(panel.lineEndText());
     csv.setEnableItemNames(columns.isWriteHeaderRec());
     csv.setEnableQuote(columns.isAppendQuotation());
-    return written(csv.exportToCSV(columns.outputItemList(), file.writer()));
+    request.parts = csv.exportParts(columns.outputItemList());
+    return request;
+}
+
+void KTCMCSVCommands::reportExport(QWidget *parent, const QString &message)
+{
+    QMessageBox::warning(parent, QStringLiteral("書き出す"), message);
 }
 
 std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget *parent)
@@ -148,10 +149,15 @@ KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectC
 
 void KTCMCSVCommands::reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result)
 {
+    reportImport(parent, request, result, KTConvertedLengthChecker::checkLength(result.contacts));
+}
+
+void KTCMCSVCommands::reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result,
+                                   const QString &lengthReport)
+{
     if (!result.error.isEmpty())
         QMessageBox::warning(parent, QStringLiteral("読み込む"), result.error);
     else
         KTCMImportErrorReport::showIfNeeded(parent, result);
-    // Over-long fields of the new contacts are cut and listed.
-    KTCMImportErrorReport::showLengthReport(request.path, KTConvertedLengthChecker::checkLength(result.contacts), false);
+    KTCMImportErrorReport::showLengthReport(request.path, lengthReport, false);
 }

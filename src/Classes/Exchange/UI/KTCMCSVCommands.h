@@ -1,5 +1,5 @@
 // The CSV, tab-text, vCard and XML address format commands of the address-book window: the export
-// (export panel, then for delimited text the column panel, then the file) and the import (the
+// (export panel, then for delimited text the column panel; the window writes the file) and the import (the
 // file, then for delimited text the import panel, then new contacts in the open book; a book of
 // the earlier binary releases, known by its signature, is added as it is). The window groups the
 // import into one undo step.
@@ -7,6 +7,7 @@
 
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTExportTextParts.h"
 #include "Classes/Exchange/KTVCardParser.h"
 
 #include <QHash>
@@ -24,10 +25,22 @@ class ManagedObjectContext;
 
 namespace KTCMCSVCommands {
 
-// Runs the export panels and writes the file; false when cancelled or failed
-// (a failure has been shown to the user).
-bool runExport(QWidget *parent, vp::ManagedObjectContext *context, const QList<const ContactXMLItem *> &shown,
-               const QHash<QString, QString> &customNames, const QString &documentName);
+// What the export panels settled: the file, its encoding and its text in
+// parts (made of the book's contacts, read on the window's thread).
+struct ExportRequest {
+    QString path;
+    vp::Encoding encoding = vp::Encoding::UTF8;
+    KTExportTextParts parts;
+};
+
+// Runs the export panel and, for delimited text, the column panel; nothing
+// when cancelled. shown: the contacts the list shows (the panel may choose
+// them only).
+std::optional<ExportRequest> askExport(QWidget *parent, vp::ManagedObjectContext *context,
+                                       const QList<const ContactXMLItem *> &shown,
+                                       const QHash<QString, QString> &customNames, const QString &documentName);
+// Why an export was not written, shown to the user.
+void reportExport(QWidget *parent, const QString &message);
 
 // What the import panel settled: the file's encoding and how to read it;
 // for an old binary book only its path.
@@ -55,5 +68,9 @@ KTCSVImportResult runImport(QWidget *parent, vp::ManagedObjectContext *context, 
 // records cut short listed, and the over-long fields of the new contacts
 // cut and listed.
 void reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result);
+// The same with the report of the over-long fields already cut
+// (KTConvertedLengthChecker), empty when none were.
+void reportImport(QWidget *parent, const ImportRequest &request, const KTCSVImportResult &result,
+                  const QString &lengthReport);
 
 } // namespace KTCMCSVCommands
