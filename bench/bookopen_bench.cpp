@@ -2,9 +2,11 @@
 // the program's contact list): the longest time the window's thread goes
 // without handling an event from the window's show until the contacts are
 // in and taken up (a timer that asks every millisecond measures the gaps),
-// and a save pressed right after the show, while the contacts load: the time
-// until it is written and the process's peak memory then. The argument is
-// the number of contacts (65,535 by default of the sizes run).
+// a save pressed right after the show, while the contacts load: the time
+// until it is written and the process's peak memory then, and the window
+// closed while the contacts load (at its show, once their taking-in has
+// begun and at its last slice): the time until it and its book are gone. The argument is the
+// number of contacts.
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "PeakMemory.h"
 
@@ -173,5 +175,61 @@ void BM_SavePressedWhileTheContactsLoad(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SavePressedWhileTheContactsLoad)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Turns of the event loop, after the worker's rows are there, until the
+// book has taken them in.
+int takeInTurns(KTCMMainWindow *doc, int most)
+{
+    vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
+    while (!context->backgroundRowsAreRead())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    int turns = 0;
+    for (; turns < most && context->isLoadingDeferredObjectsInBackground(); ++turns)
+        QCoreApplication::processEvents();
+    return turns;
+}
+
+// Closed at the show, while the worker reads (range 0), after the first
+// slices of the taking-in (1), or at its last slice (2): from the close
+// until the window and its book are gone.
+void BM_CloseWhileTheContactsLoad(benchmark::State &state)
+{
+    app();
+    const QString book = bookOf(int(state.range(0)));
+    const int when = int(state.range(1));
+    int lastTurn = 2;
+    if (when == 2) {
+        KTCMMainWindow *doc = openWindow(copyOf(book));
+        lastTurn = takeInTurns(doc, 1 << 30) - 1;
+        closeAll(doc);
+    }
+    double longest = 0;
+    int whileLoading = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KTCMMainWindow *doc = openWindow(copyOf(book));
+        if (!doc) {
+            state.SkipWithError("the book does not open");
+            return;
+        }
+        if (when > 0)
+            takeInTurns(doc, lastTurn);
+        whileLoading += doc->addressBook()->managedObjectContext()->isLoadingDeferredObjectsInBackground() ? 1 : 0;
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        doc->updateChangeCount(vp::Document::ChangeCleared);
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_close_ms"] = longest;
+    // How many of the closes came while the contacts were still loading.
+    state.counters["closed_while_loading"] = whileLoading;
+}
+BENCHMARK(BM_CloseWhileTheContactsLoad)
+    ->ArgsProduct({{10000, 65535}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

@@ -1,5 +1,5 @@
-// A book's window at 1,000, 10,000 and 65,535 contacts. The save after one
-// edit: Ctrl+S pressed on the shown window, with the two backup copies of a
+// A book's window at 1,000, 10,000 and 65,535 contacts, with its contacts in
+// and its list filled. The save after one edit: Ctrl+S pressed on the shown window, with the two backup copies of a
 // save; reports the window thread's CPU time for the key (gui_cpu_ms), its
 // wall time (wall_ms), the longest stretch the window's thread handled no
 // events from the key until the backups are written (longest_stall_ms), and
@@ -12,6 +12,7 @@
 #include "BenchResources.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMBackup.h"
@@ -26,10 +27,12 @@
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "ContactXMLItem.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/Store/ManagedObjectContext.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +89,33 @@ QString bookFile(int n)
     return path;
 }
 
+// Turns the event loop, as the program does, until the window's book has
+// taken in the contacts it reads after the window shows.
+void waitForContactsIn(KTCMMainWindow *doc)
+{
+    vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
+    if (!context->isLoadingDeferredObjectsInBackground())
+        return;
+    bool in = false;
+    const auto token = context->notificationCenter().addObserver(
+        QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [&in](const vp::Notification &) { in = true; });
+    while (!in)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    context->notificationCenter().removeObserver(token);
+}
+
+// Turns the event loop until the window's contact list has filled in its
+// steps after the open or a whole reload: what a save costs the window is
+// measured on a settled window.
+void waitForTheList(KTCMMainWindow *doc)
+{
+    QMainWindow *w = doc->windowControllers().first()->window();
+    for (KTCMContactListPane *pane : w->findChildren<KTCMContactListPane *>())
+        while (pane->isFilling())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // The book's window, opened as the program opens a file, with the File menu's save.
 KTCMMainWindow *window(int n)
 {
@@ -106,6 +136,8 @@ KTCMMainWindow *window(int n)
                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
         QApplication::setActiveWindow(w);
         QApplication::processEvents();
+        waitForContactsIn(doc);
+        waitForTheList(doc);
     }
     return doc;
 }
@@ -125,6 +157,7 @@ KTCMMainWindow *savedWindow(int n)
         if (!doc->save(&e))
             qFatal("%s", qPrintable(e.localizedDescription()));
         doc->addressBook()->backups().waitForCopies();
+        waitForTheList(doc);
     }
     return doc;
 }

@@ -320,15 +320,23 @@ bool ManagedObjectContext::takeInBackgroundRows(bool whole, Error *error) const
     PersistentStore::TakeIn step = PersistentStore::TakeIn::Failed;
     QElapsedTimer clock;
     clock.start();
-    for (size_t taken = 0; m_store;) {
-        const size_t chunk = whole ? kTakeInChunk : std::min(kTakeInChunk, g_takeInStepsPerSlice - taken);
-        step = m_store->applyDeferredRows(*d->q, *d->takingIn, chunk, &failed);
-        taken += chunk;
-        if (step != PersistentStore::TakeIn::More
-            || (!whole && (taken >= g_takeInStepsPerSlice || clock.elapsed() >= kTakeInSliceMs)))
-            break;
-    }
-    if (step == PersistentStore::TakeIn::More) {
+    const bool finishing = std::exchange(d->takenInWhole, false);
+    if (finishing)
+        step = PersistentStore::TakeIn::Done;
+    else
+        for (size_t taken = 0; m_store;) {
+            const size_t chunk = whole ? kTakeInChunk : std::min(kTakeInChunk, g_takeInStepsPerSlice - taken);
+            step = m_store->applyDeferredRows(*d->q, *d->takingIn, chunk, &failed);
+            taken += chunk;
+            if (step != PersistentStore::TakeIn::More
+                || (!whole && (taken >= g_takeInStepsPerSlice || clock.elapsed() >= kTakeInSliceMs)))
+                break;
+        }
+    // The finish after the last rows takes a turn of its own: together
+    // with a full slice it would hold the loop twice as long.
+    if (step == PersistentStore::TakeIn::Done && !whole && !finishing)
+        d->takenInWhole = true;
+    if (step == PersistentStore::TakeIn::More || d->takenInWhole) {
         m_deferredPending = true;
         return true;
     }

@@ -647,6 +647,37 @@ TEST_F(DeferredRows, AFileChangedByAnotherProgramSinceTheOpenIsNotMixedIn)
     EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
 }
 
+TEST_F(DeferredRows, TheLoadHandlerRunsInATurnAfterTheLastRowsWereTakenIn)
+{
+    EventLoop loop;
+    // Every row in one slice: the read's finish still waits for the next turn.
+    struct SliceSize {
+        size_t before = ManagedObjectContext::setTakeInStepsPerSlice(size_t(1) << 30);
+        ~SliceSize() { ManagedObjectContext::setTakeInStepsPerSlice(before); }
+    } slices;
+    auto c = open(deferring());
+    int turns = 0, turnAtRows = -1, turnAtHandler = -1, handled = 0;
+    bool inAtHandler = false;
+    c->setDeferredLoadHandler([&] {
+        ++handled;
+        turnAtHandler = turns;
+        inAtHandler = !c->fetch(QStringLiteral("Phone")).isEmpty();
+    });
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] { ++turns; });
+    ticks.start();
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    c->whenBackgroundRowsRead([&] { turnAtRows = turns; });
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    ticks.stop();
+    ASSERT_GE(turnAtRows, 0);
+    EXPECT_GT(turnAtHandler, turnAtRows);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(inAtHandler);
+    EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*open({})));
+}
+
 TEST_F(DeferredRows, RowsTakenInOverSeveralTurnsLetTheLoopAnswerAndShowTheWholeGraphOnlyAtTheEnd)
 {
     EventLoop loop;

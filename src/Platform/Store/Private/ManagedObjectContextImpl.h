@@ -66,6 +66,9 @@ struct ManagedObjectContext::Impl {
     // The worker's rows once there, taken in a slice per turn of the event
     // loop until the last (see ManagedObjectContext::takeInBackgroundRows).
     std::optional<PersistentStore::DeferredRows> takingIn;
+    // Set when a slice took the last of those rows in: the read's finish
+    // (the objects' awakening, the load handler) is a slice of its own.
+    bool takenInWhole = false;
     // Set while such a take-in finishes: its worker gave the memory its
     // read left free back already.
     bool memoryGivenBack = false;
