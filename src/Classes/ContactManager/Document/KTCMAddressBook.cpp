@@ -200,8 +200,12 @@ void KTCMAddressBook::setupContacts()
 
 void KTCMAddressBook::startLoadingContacts()
 {
+    // The contacts' items too, straight after them: the card shows the
+    // first contact as soon as the list has it, and an item looked at while
+    // the worker reads is simply not there yet, where an item left in the
+    // file would be read on the window's thread, all of its tables at once.
     if (isLoadingContacts())
-        m_context->loadDeferredObjectsInBackground(KTCMBookReader::contactEntities());
+        m_context->loadDeferredObjectsInBackground();
 }
 
 bool KTCMAddressBook::isLoadingContacts() const
