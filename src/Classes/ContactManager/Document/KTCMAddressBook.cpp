@@ -81,6 +81,8 @@ bool KTCMAddressBook::readFromFile(const QString &path, const QString &typeName,
 bool KTCMAddressBook::save(SaveOperation op, const QString &path, vp::Error *error,
                            const std::optional<QString> &newPassword)
 {
+    // What is saved has every default the open gives.
+    m_reader->finishItemDefaults();
     return m_saver->save(op, path, error, newPassword);
 }
 
@@ -215,6 +217,7 @@ bool KTCMAddressBook::isLoadingContacts() const
 
 bool KTCMAddressBook::loadContacts(vp::Error *error)
 {
+    m_reader->finishItemDefaults();
     if (!isLoadingContacts())
         return true;
     startLoadingContacts();

@@ -7,6 +7,7 @@
 #include "KTCMBookViewState.h"
 #include "KTCMContactDefaults.h"
 #include "KTCMGroupListUtil.h"
+#include "KTCMItemDefaultsSteps.h"
 #include "KTCMManagedObjectContextUtil.h"
 #include "KTCMModelSupport.h"
 
@@ -160,20 +161,12 @@ bool KTCMBookReader::offerClearPrinted()
 
 void KTCMBookReader::setupItemDefaults()
 {
-    // The defaults of the contacts' items, once those are read.
+    // The defaults of the contacts' items, once those are read: a big book's
+    // in slices from the event loop.
     std::weak_ptr<vp::ManagedObjectContext> weak = m_book.m_context;
-    auto itemDefaults = [weak] {
-        const auto moc = weak.lock();
-        if (!moc)
-            return;
-        KTCMModel::StampingSuspender stamping;
-        vp::UndoManager *undo = moc->undoManager();
-        if (undo)
-            undo->disableUndoRegistration();
-        for (vp::ManagedObject *o : moc->fetch(ContactXMLItem::entityName()))
-            KTCMContactDefaults::initOldVersionAddressType(static_cast<ContactXMLItem *>(o));
-        if (undo)
-            undo->enableUndoRegistration();
+    auto itemDefaults = [this, weak] {
+        if (const auto moc = weak.lock())
+            m_itemDefaults = KTCMItemDefaultsSteps::start(moc, moc->fetch(ContactXMLItem::entityName()));
     };
     if (m_book.m_context->hasDeferredObjects())
         m_book.m_context->setDeferredLoadHandler(itemDefaults);
@@ -202,4 +195,10 @@ void KTCMBookReader::setupContactDefaults()
 void KTCMBookReader::contactsDidLoad()
 {
     m_clearPrintedAfterLoad = offerClearPrinted();
+}
+
+void KTCMBookReader::finishItemDefaults()
+{
+    if (m_itemDefaults)
+        m_itemDefaults->finish();
 }

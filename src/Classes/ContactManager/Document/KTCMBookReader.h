@@ -5,7 +5,9 @@
 #pragma once
 
 #include "KTCMAddressBook.h"
+#include "KTCMItemDefaultsSteps.h"
 
+#include <memory>
 #include <utility>
 
 class KTCMBookReader {
@@ -27,6 +29,8 @@ public:
     void setupContactDefaults();
     // After they are in: the offer to clear printed marks.
     void contactsDidLoad();
+    // The item defaults still given in slices, given now.
+    void finishItemDefaults();
 
 private:
     bool readNative(const QString &path, vp::Error *error);
@@ -40,6 +44,7 @@ private:
     // The defaults of the contacts' items, given when those are read.
     void setupItemDefaults();
 
+    std::unique_ptr<KTCMItemDefaultsSteps> m_itemDefaults;
     bool m_clearPrintedAfterLoad = false;
     bool m_leftContacts = false;
     bool m_contactsRead = false;

@@ -464,8 +464,11 @@ bool KTCMMainWindow::contactsAreInFor(const QString &command)
     // Closing and quitting stop the read instead.
     static const QSet<QString> without{QStringLiteral("performClose:"), QStringLiteral("terminate:"),
                                        QStringLiteral("performMiniaturize:"), QStringLiteral("closeAll:")};
-    if (!m_book || !m_book->isLoadingContacts() || without.contains(command))
+    if (!m_book || without.contains(command))
         return true;
+    // Read already: the book's last set-up, if any is left, before the command.
+    if (!m_book->isLoadingContacts())
+        return m_book->loadContacts();
     vp::ManagedObjectContext *context = m_book->managedObjectContext();
     if (!context->backgroundRowsAreRead()) {
         // The window draws and answers its timers meanwhile; the command
