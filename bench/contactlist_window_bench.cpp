@@ -56,6 +56,9 @@ namespace {
 struct Figure {
     double seconds = 0;
     double longestStall = 0;
+    // The longest stretch after the step's own turn (the later turns it left
+    // to the event loop, as the list's fill).
+    double longestLaterStall = 0;
     bool done = false;
 };
 
@@ -65,13 +68,17 @@ Figure measure(const std::function<void()> &step, const std::function<bool()> &d
 {
     Figure f;
     QElapsedTimer clock;
-    qint64 lastTick = 0, worst = 0;
+    qint64 lastTick = 0, worst = 0, worstLater = 0;
+    bool firstTick = true;
     QEventLoop loop;
     QTimer tick;
     tick.setInterval(1);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         worst = std::max(worst, now - lastTick);
+        if (!firstTick)
+            worstLater = std::max(worstLater, now - lastTick);
+        firstTick = false;
         lastTick = now;
         if (done()) {
             f.seconds = double(now) / 1e9;
@@ -90,6 +97,7 @@ Figure measure(const std::function<void()> &step, const std::function<bool()> &d
     });
     loop.exec();
     f.longestStall = double(worst) / 1e9;
+    f.longestLaterStall = double(worstLater) / 1e9;
     return f;
 }
 
@@ -133,13 +141,17 @@ void runBook(int contacts, const QString &folder)
         KTCMMainWindowController *wc = doc->mainWindowController();
         return wc ? qobject_cast<KTCMContactListPane *>(wc->contactListPane()) : nullptr;
     };
-    report(contacts, "window shown and the list filled", measure([&] {
-               doc->makeWindowControllers();
-               doc->showWindows();
-           }, [&] {
-               pane = paneOf();
-               return pane && !pane->isFilling();
-           }));
+    const Figure opened = measure([&] {
+        doc->makeWindowControllers();
+        doc->showWindows();
+    }, [&] {
+        pane = paneOf();
+        return pane && !pane->isFilling();
+    });
+    report(contacts, "window shown and the list filled", opened);
+    // The turns after the window first shows: the list's fill alone.
+    std::printf("%6d  %-40s %9s    longest turn  %8.3f s\n", contacts, "the list's fill after the first show", "",
+                opened.longestLaterStall);
     KTCMMainWindowController *c = doc->mainWindowController();
     c->window()->activateWindow();
     if (!QTest::qWaitForWindowExposed(c->window()) || !QTest::qWaitForWindowActive(c->window()))

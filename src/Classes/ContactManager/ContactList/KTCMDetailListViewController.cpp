@@ -44,6 +44,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QSet>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 #include <algorithm>
@@ -566,17 +567,22 @@ void KTCMDetailListViewController::reload()
         const KTCMListNode *n = m_model->nodeForIndex(i);
         return n->kind == KTCMListNode::Organization && expandedMembers.contains(membersOf(*n));
     };
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        const QModelIndex top = m_model->index(r, 0);
-        if (m_model->nodeForIndex(top)->kind == KTCMListNode::Section)
-            m_view->expand(top);
-        for (int c = 0; c < m_model->rowCount(top); ++c) {
-            const QModelIndex child = m_model->index(c, 0, top);
-            if (wasExpanded(child))
-                m_view->expand(child);
+    // The rows' selection goes to the window once, after the rows are open
+    // (each opened row would hand it on, a walk of every selected row).
+    {
+        const QScopedValueRollback opening(m_pushing, true);
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            const QModelIndex top = m_model->index(r, 0);
+            if (m_model->nodeForIndex(top)->kind == KTCMListNode::Section)
+                m_view->expand(top);
+            for (int c = 0; c < m_model->rowCount(top); ++c) {
+                const QModelIndex child = m_model->index(c, 0, top);
+                if (wasExpanded(child))
+                    m_view->expand(child);
+            }
+            if (wasExpanded(top))
+                m_view->expand(top);
         }
-        if (wasExpanded(top))
-            m_view->expand(top);
     }
     if (records.isEmpty())
         selectContacts(remembered);
