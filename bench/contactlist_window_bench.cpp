@@ -227,9 +227,13 @@ void runBook(int contacts, const QString &folder)
         outline->setFocus();
         QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
     };
+    // Home alone selects the first row only (with Ctrl it would move the
+    // current row and keep the selection); the book hears of it before the
+    // next measure starts.
     const auto selectOne = [&] {
         outline->setFocus();
-        QTest::keyClick(outline, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(outline, Qt::Key_Home);
+        measure([] {}, [&] { return book->selectedContacts().size() < contacts; });
     };
     selectOne();
     report(contacts, "Ctrl+A", measure(selectAll, allSelected, 60));
