@@ -6,7 +6,7 @@
 // stretch the window's thread handled no events (longest_stall_ms).
 // BM_InlineExport writes the same file on the calling thread in one go, as
 // the window did before its export ran beside it.
-#include "BenchResources.h"
+#include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/ModalSteps.h"
 
@@ -44,28 +44,7 @@ namespace {
 
 vp::Application *app()
 {
-    static vp::Application *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        setUpResources();
-        qputenv("HOME", workDir().path().toUtf8());
-        qputenv("VARNO_CONFIG_HOME", (workDir().path() + QStringLiteral("/config")).toUtf8());
-        vp::UserDefaults::resetStandardUserDefaults();
-        vp::Bundle::resetMainBundle();
-        static int argc = 1;
-        static char name[] = "exchange_window_bench";
-        static char *argv[] = {name, nullptr};
-        auto *application = new vp::Application(argc, argv);
-        registerContactListPane();
-        return application;
-    }();
-    return a;
-}
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return windowBenchApplication("exchange_window_bench");
 }
 
 // Lets the window's own work after it first shows (the list filling in)

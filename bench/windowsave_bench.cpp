@@ -9,7 +9,7 @@
 // window thread's CPU time and longest stretch without events until the
 // contacts are in), beside the same file read into the book on the calling
 // thread in one go (BM_InlineImport).
-#include "BenchResources.h"
+#include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
@@ -49,29 +49,7 @@ namespace {
 
 vp::Application *app()
 {
-    static vp::Application *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        setUpResources();
-        qputenv("HOME", workDir().path().toUtf8());
-        qputenv("VARNO_CONFIG_HOME", (workDir().path() + QStringLiteral("/config")).toUtf8());
-        vp::UserDefaults::resetStandardUserDefaults();
-        vp::Bundle::resetMainBundle();
-        static int argc = 1;
-        static char name[] = "windowsave_bench";
-        static char *argv[] = {name, nullptr};
-        auto *application = new vp::Application(argc, argv);
-        // The panes the program gives a book's window.
-        registerContactListPane();
-        return application;
-    }();
-    return a;
-}
-
-double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    return windowBenchApplication("windowsave_bench");
 }
 
 QString bookFile(int n)

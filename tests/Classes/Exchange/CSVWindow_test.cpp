@@ -59,6 +59,23 @@
 
 namespace {
 
+// Clicks the progress sheet's cancel button once, as soon as its caption
+// shows marker (a count of records or contacts), from the timer's turns.
+void cancelWhenTheSheetCounts(QTimer &canceller, bool &clicked, const QString &marker)
+{
+    QObject::connect(&canceller, &QTimer::timeout, [&clicked, marker] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
+                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
+                if (caption && caption->text().contains(marker)) {
+                    clicked = true;
+                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
+                }
+            }
+    });
+}
+
+
 // The item of the address-book menu as the user finds it when opening the menu.
 QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
 {
@@ -661,16 +678,7 @@ TEST_F(CSVWindow, AnImportLetsTheWindowAnswerAndItsCancelLeavesTheBookAsBefore)
     QTimer canceller;
     canceller.setInterval(0);
     bool clicked = false;
-    QObject::connect(&canceller, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
-                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
-                if (caption && caption->text().contains(QStringLiteral("[1000/20000]"))) {
-                    clicked = true;
-                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
-                }
-            }
-    });
+    cancelWhenTheSheetCounts(canceller, clicked, QStringLiteral("[1000/20000]"));
     canceller.start();
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
@@ -1016,16 +1024,7 @@ TEST(BigBookExport, TheWindowAnswersAndACancelKeepsTheOldFile)
     bool clicked = false;
     QTimer canceller;
     canceller.setInterval(0);
-    QObject::connect(&canceller, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("ProgressPanelController") && w->isVisible() && !clicked) {
-                auto *caption = w->findChild<QLabel *>(QStringLiteral("ProgressCaption"));
-                if (caption && caption->text().contains(QStringLiteral("[1000/3000]"))) {
-                    clicked = true;
-                    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("CancelButton")), Qt::LeftButton);
-                }
-            }
-    });
+    cancelWhenTheSheetCounts(canceller, clicked, QStringLiteral("[1000/3000]"));
     canceller.start();
     onModals({[](QWidget *a) {
         // The panel asks before replacing the file.
