@@ -10,6 +10,7 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSource.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
+#include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -21,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 
 namespace shell_test {
 
@@ -44,7 +46,7 @@ struct Shell {
 };
 
 // Launches the program's shell over the resources given (a colon-separated
-// list), past the first-run wizard.
+// list), past the first-run wizard and the putting in place of its fonts.
 inline Shell launch(const char *resources)
 {
     qputenv("VARNO_RESOURCES", resources);
@@ -64,6 +66,13 @@ inline Shell launch(const char *resources)
     shell.delegate->awakeFromNib();
     shell.delegate->applicationWillFinishLaunching();
     shell.delegate->applicationDidFinishLaunching();
+    // The launch puts the program's fonts in place on a worker, and opens
+    // wait for that as they do for a user; the tests start once it is done.
+    const KTFontInstallManager *fonts = KTFontInstallManager::sharedInstance();
+    while (fonts->isInstallStarted() && !fonts->isWaitOver()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
     return shell;
 }
 
