@@ -10,7 +10,15 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
 #include <ctime>
+#include <functional>
 
 // Made once, on first call, under the name of the benchmark.
 inline vp::Application *windowBenchApplication(const char *name)
@@ -38,4 +46,47 @@ inline double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// What a step cost the window's thread: its CPU time, the longest stretch
+// without handling an event, and the time until it was done.
+struct Stall {
+    double cpuMs = 0, longestMs = 0, wallMs = 0;
+
+    // Adds another round's figures (times summed, the longest stretch kept).
+    void add(const Stall &s)
+    {
+        cpuMs += s.cpuMs;
+        wallMs += s.wallMs;
+        longestMs = std::max(longestMs, s.longestMs);
+    }
+    // The counters of rounds added: times per round, the longest stretch.
+    void report(benchmark::State &state, double rounds = 1) const
+    {
+        state.counters["gui_cpu_ms"] = cpuMs / rounds;
+        state.counters["wall_ms"] = wallMs / rounds;
+        state.counters["longest_stall_ms"] = longestMs;
+    }
+};
+
+// The window thread's figures for what `run` starts, until `busy` says it
+// is done, a 1 ms timer noting the longest gap between its ticks.
+inline Stall measureStall(const std::function<void()> &run, const std::function<bool()> &busy)
+{
+    QElapsedTimer clock;
+    qint64 lastTick = 0, longest = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+        lastTick = clock.nsecsElapsed();
+    });
+    heartbeat.start();
+    clock.start();
+    const double cpu0 = threadCpuMs();
+    run();
+    while (busy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
 }

@@ -9,6 +9,7 @@
 // number of contacts.
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "PeakMemory.h"
+#include "WindowBench.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -31,29 +32,9 @@
 
 namespace {
 
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
 void app()
 {
-    static QApplication *a = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
-        qputenv("HOME", workDir().path().toUtf8());
-        qputenv("VARNO_CONFIG_HOME", (workDir().path() + QStringLiteral("/config")).toUtf8());
-        vp::UserDefaults::resetStandardUserDefaults();
-        vp::Bundle::resetMainBundle();
-        static int argc = 1;
-        static char name[] = "bookopen_bench";
-        static char *argv[] = {name, nullptr};
-        auto *made = new QApplication(argc, argv);
-        registerContactListPane();
-        return made;
-    }();
-    (void)a;
+    windowBenchApplication("bookopen_bench");
 }
 
 // The generated book of n contacts, written once; each run opens a copy.

@@ -95,37 +95,15 @@ KTCMMainWindow *window(int n)
     return doc;
 }
 
-struct Stall {
-    double cpuMs = 0, longestMs = 0, wallMs = 0;
-};
-
-// The window thread's CPU time and the longest stretch without events of
-// what `run` starts, until no export runs.
+// What `run` starts, until no export runs.
 Stall measure(const std::function<void()> &run)
 {
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-        lastTick = clock.nsecsElapsed();
-    });
-    heartbeat.start();
-    clock.start();
-    const double cpu0 = threadCpuMs();
-    run();
-    while (KTCMBackgroundExport::running() > 0)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
+    return measureStall(run, [] { return KTCMBackgroundExport::running() > 0; });
 }
 
 void report(benchmark::State &state, const Stall &s, const QString &target)
 {
-    state.counters["gui_cpu_ms"] = s.cpuMs;
-    state.counters["wall_ms"] = s.wallMs;
-    state.counters["longest_stall_ms"] = s.longestMs;
+    s.report(state);
     state.counters["file_MB"] = double(QFileInfo(target).size()) / 1e6;
 }
 

@@ -222,31 +222,6 @@ QString csvFile(int n)
     return path;
 }
 
-// The window thread's CPU time and the longest stretch without events of
-// what `run` starts, until `busy` says it is done.
-struct Stall {
-    double cpuMs = 0, longestMs = 0, wallMs = 0;
-};
-Stall measure(const std::function<void()> &run, const std::function<bool()> &busy)
-{
-    QElapsedTimer clock;
-    qint64 lastTick = 0, longest = 0;
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-        lastTick = clock.nsecsElapsed();
-    });
-    heartbeat.start();
-    clock.start();
-    const double cpu0 = threadCpuMs();
-    run();
-    while (busy())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
-}
-
 void BM_WindowImport(benchmark::State &state)
 {
     const int n = int(state.range(0));
@@ -268,22 +243,17 @@ void BM_WindowImport(benchmark::State &state)
         state.ResumeTiming();
         // From the menu item (its file dialog and panel answered at once)
         // until the contacts are in.
-        const Stall s = measure([&] { import->trigger(); }, [] { return KTCMBackgroundImport::running() > 0; });
+        const Stall s = measureStall([&] { import->trigger(); }, [] { return KTCMBackgroundImport::running() > 0; });
         state.PauseTiming();
         if (int(doc->addressBook()->contacts().size()) < n)
             state.SkipWithError("the import did not happen");
-        sum.cpuMs += s.cpuMs;
-        sum.wallMs += s.wallMs;
-        sum.longestMs = std::max(sum.longestMs, s.longestMs);
+        sum.add(s);
         doc->updateChangeCount(vp::Document::ChangeCleared);
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    const double k = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["gui_cpu_ms"] = sum.cpuMs / k;
-    state.counters["wall_ms"] = sum.wallMs / k;
-    state.counters["longest_stall_ms"] = sum.longestMs;
+    sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
 }
 BENCHMARK(BM_WindowImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -296,7 +266,7 @@ void BM_InlineImport(benchmark::State &state)
         state.PauseTiming();
         KTCMMainWindow *doc = window(0);
         state.ResumeTiming();
-        const Stall s = measure(
+        const Stall s = measureStall(
             [&] {
                 KTCSV csv;
                 csv.setManagedObjectContext(doc->addressBook()->managedObjectContext());
@@ -311,18 +281,13 @@ void BM_InlineImport(benchmark::State &state)
             },
             [] { return false; });
         state.PauseTiming();
-        sum.cpuMs += s.cpuMs;
-        sum.wallMs += s.wallMs;
-        sum.longestMs = std::max(sum.longestMs, s.longestMs);
+        sum.add(s);
         doc->updateChangeCount(vp::Document::ChangeCleared);
         doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    const double k = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["gui_cpu_ms"] = sum.cpuMs / k;
-    state.counters["wall_ms"] = sum.wallMs / k;
-    state.counters["longest_stall_ms"] = sum.longestMs;
+    sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
 }
 BENCHMARK(BM_InlineImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
 
