@@ -8,7 +8,11 @@ vp_run_ctest() {
   shift
   local status=0 outside=0
   ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -LE outside "$@" || status=$?
-  ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -L outside "$@" || outside=$?
+  # A folder with no outside test among those chosen (the sanitizer runs
+  # choose a few programs) skips that pass instead of reporting no tests.
+  if ctest -N -L outside "$@" | grep -q '^Total Tests: [1-9]'; then
+    ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -L outside "$@" || outside=$?
+  fi
   if [ "$outside" != 0 ]; then
     local failed=Testing/Temporary/LastTestsFailed.log first
     first="$(sed 's/^[0-9]*://' "$failed" 2>/dev/null | sort || true)"
