@@ -10,7 +10,7 @@ vp_run_ctest() {
   ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -LE outside "$@" || status=$?
   # A folder with no outside test among those chosen (the sanitizer runs
   # choose a few programs) skips that pass instead of reporting no tests.
-  if ctest -N -L outside "$@" | grep -q '^Total Tests: [1-9]'; then
+  if ctest -N -L outside "$@" 2>/dev/null | grep -q '^Total Tests: [1-9]'; then
     ctest --output-on-failure -j "$(nproc)" --timeout "$timeout" -L outside "$@" || outside=$?
   fi
   if [ "$outside" != 0 ]; then
