@@ -13,6 +13,7 @@
 #include "KTCommon/TestEnvironment.h"
 
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -167,7 +168,6 @@ TEST_F(FileDownload, FailuresKeepNothingAndSayTheDownloadFailed)
 {
     testing_https::Reply stall;
     stall.neverAnswer = true;
-    KVMTFileDownload::setStallLimitSeconds(0.5);
     const struct {
         const char *name;
         std::function<void(FileDownload &)> prepare;
@@ -196,6 +196,10 @@ TEST_F(FileDownload, FailuresKeepNothingAndSayTheDownloadFailed)
         recorder.results.clear();
         ui.alerts.clear();
         c.prepare(*this);
+        // Only the stalled case waits for the stall limit: the others must
+        // not be taken for a stall on a loaded machine.
+        const bool stalls = c.name == std::string_view("stall");
+        KVMTFileDownload::setStallLimitSeconds(stalls ? 0.5 : 60);
         EXPECT_EQ(run(url(c.path)), KVMTDownloadFailed) << c.name;
         EXPECT_EQ(ui.alerts, std::vector<KVMTDownloadAlert>{c.alert}) << c.name;
         EXPECT_TRUE(ui.opened.empty()) << c.name;
