@@ -100,7 +100,11 @@ class ManagedObject;
 // with a membership index made once the list grows past a few dozen members
 // and kept in step by every change made through this class, so that adding
 // to a relationship of tens of thousands of members stays linear overall.
-// It reads like the list it holds (iteration, size, comparison, conversion).
+// Removing one member from a list that has its index is marked only (the
+// index forgets it at once); the list drops every marked member in one pass
+// when it is next read in order, so that removing many members one by one
+// (a delete of many objects) stays linear as well. It reads like the list it
+// holds (iteration, size, comparison, conversion).
 class MemberList {
 public:
     using List = QList<ManagedObject *>;
@@ -132,13 +136,20 @@ public:
     }
 
     operator const List &() const { return list(); }
-    const List &list() const { return d ? d->list : emptyList(); }
+    const List &list() const
+    {
+        if (!d)
+            return emptyList();
+        if (d->removing)
+            dropRemoved();
+        return d->list;
+    }
 
     const_iterator begin() const { return list().cbegin(); }
     const_iterator end() const { return list().cend(); }
     const_iterator cbegin() const { return list().cbegin(); }
     const_iterator cend() const { return list().cend(); }
-    qsizetype size() const { return d ? d->list.size() : 0; }
+    qsizetype size() const { return d ? d->list.size() - d->removedCount : 0; }
     qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
     bool empty() const { return size() == 0; }
@@ -159,7 +170,7 @@ public:
     {
         if (!contains(member))
             return -1;
-        return d->list.indexOf(member);
+        return list().indexOf(member);
     }
 
     void reserve(qsizetype n) { data().list.reserve(n); }
@@ -173,12 +184,16 @@ public:
     void insert(qsizetype position, ManagedObject *member)
     {
         Data &m = data();
+        if (m.removing)
+            dropRemoved();
         m.list.insert(position, member);
         if (m.index)
             ++(*m.index)[member];
     }
     void removeAt(qsizetype i)
     {
+        if (d->removing)
+            dropRemoved();
         if (d->index) {
             auto it = d->index->find(d->list.at(i));
             if (it != d->index->end() && --it.value() <= 0)
@@ -186,11 +201,37 @@ public:
         }
         d->list.removeAt(i);
     }
+    // Removes the first copy of member, as removeAt(indexOf(member)) does;
+    // false when it is not a member. A list with its index only marks it.
+    bool removeOne(ManagedObject *member)
+    {
+        if (!d)
+            return false;
+        if (!d->index) {
+            const qsizetype at = indexOf(member);
+            if (at < 0)
+                return false;
+            removeAt(at);
+            return true;
+        }
+        auto it = d->index->find(member);
+        if (it == d->index->end())
+            return false;
+        if (--it.value() <= 0)
+            d->index->erase(it);
+        if (!d->removing)
+            d->removing = std::make_unique<Index>();
+        ++(*d->removing)[member];
+        ++d->removedCount;
+        return true;
+    }
     template <typename Pred>
     qsizetype removeIf(Pred pred)
     {
         if (!d)
             return 0;
+        if (d->removing)
+            dropRemoved();
         const qsizetype n = d->list.removeIf(pred);
         if (n)
             d->index.reset();
@@ -216,6 +257,10 @@ private:
     struct Data {
         List list;
         std::unique_ptr<Index> index;
+        // Members marked removed (see removeOne) and how many copies of each:
+        // the first copies in the list go. list still holds them.
+        std::unique_ptr<Index> removing;
+        qsizetype removedCount = 0;
     };
     static const List &emptyList()
     {
@@ -239,6 +284,21 @@ private:
         auto made = std::make_unique<Data>();
         made->list = std::forward<L>(list);
         d = std::move(made);
+    }
+    // Drops the members marked removed, in one pass over the list.
+    void dropRemoved() const
+    {
+        Index &left = *d->removing;
+        d->list.removeIf([&left](ManagedObject *m) {
+            auto it = left.find(m);
+            if (it == left.end())
+                return false;
+            if (--it.value() <= 0)
+                left.erase(it);
+            return true;
+        });
+        d->removing.reset();
+        d->removedCount = 0;
     }
     const Index &index() const
     {

@@ -365,13 +365,13 @@ struct ManagedObjectContext::Impl {
     void rawRemoveMany(ManagedObject *o, int index, ManagedObject *member)
     {
         auto &slot = o->m_relations[size_t(index)];
-        const qsizetype at = slot.many.indexOf(member);
-        if (at < 0)
+        if (!slot.many.contains(member))
             return;
         const QString &key = rel(o, index).name;
         o->willChangeValueForKey(key);
         willModify(o, RelationParts);
-        slot.many.removeAt(at);
+        // After willModify: its snapshot keeps the list as it was.
+        slot.many.removeOne(member);
         o->didChangeValueForKey(key);
     }
 
@@ -508,8 +508,8 @@ struct ManagedObjectContext::Impl {
         // Keep every relationship for undo before the rules change them, and
         // where the object stands in the ordered lists of the objects it
         // points to, so that an undo puts it back in its place.
-        const ManagedObject::Relations before = o->m_relations;
-        const std::vector<std::pair<int, qsizetype>> positions = orderedPositions(o);
+        ManagedObject::Relations before = o->m_relations;
+        std::vector<std::pair<int, qsizetype>> positions = orderedPositions(o);
         o->m_deleted = true;
         if (!o->m_pendingDelete) {
             markPending(o);
@@ -519,13 +519,17 @@ struct ManagedObjectContext::Impl {
         const auto &rels = o->entity()->relationships();
         // Cascaded deletions first, while their links are intact, so each
         // records (for undo) the link back to this object.
+        // (before is this call's own copy: what the deletions change leaves it
+        // as it is.)
         for (size_t i = 0; i < rels.size(); ++i) {
             if (rels[i].deleteRule != DeleteRule::Cascade)
                 continue;
-            const QList<ManagedObject *> targets = rels[i].toMany
-                ? before[i].many.list()
-                : (before[i].one ? QList<ManagedObject *>{before[i].one} : QList<ManagedObject *>{});
-            for (ManagedObject *t : targets)
+            if (!rels[i].toMany) {
+                if (before[i].one)
+                    deleteObject(before[i].one);
+                continue;
+            }
+            for (ManagedObject *t : before[i].many)
                 deleteObject(t);
         }
         ++undoSuppressed;
@@ -533,18 +537,18 @@ struct ManagedObjectContext::Impl {
             const RelationshipDescription &r = rels[i];
             if (r.deleteRule == DeleteRule::Deny || r.deleteRule == DeleteRule::NoAction)
                 continue;
-            const QList<ManagedObject *> targets = r.toMany
-                ? o->m_relations[i].many.list()
-                : (o->m_relations[i].one ? QList<ManagedObject *>{o->m_relations[i].one} : QList<ManagedObject *>{});
-            for (ManagedObject *t : targets) {
-                if (r.toMany)
-                    removeMany(o, int(i), t);
-                else
+            if (!r.toMany) {
+                if (o->m_relations[i].one)
                     setOne(o, int(i), nullptr);
+                continue;
             }
+            const QList<ManagedObject *> targets = o->m_relations[i].many.list();
+            for (ManagedObject *t : targets)
+                removeMany(o, int(i), t);
         }
         --undoSuppressed;
-        registerUndo([this, o, before, positions] {
+        // The undo step keeps before and positions themselves (no copy).
+        registerUndo([this, o, before = std::move(before), positions = std::move(positions)] {
             q->undeleteObject(o);
             ++undoSuppressed;
             const auto &rels = o->entity()->relationships();
