@@ -54,12 +54,27 @@ void ContextAccess::adoptLoadedObject(ManagedObjectContext &context, std::unique
     ManagedObject *o = object.get();
     d->owned.push_back(std::move(object));
     o->m_context = &context;
+    // Its ID and its place now, while its memory is at hand: a walk over
+    // every object at the finish would hold the event loop.
+    if (context.m_store)
+        o->m_id = ObjectID(o->entity(), o->m_id.key(), false, d->sharedIdentifier(context.m_store->identifier()));
     d->permanent.insert(o->m_id.key(), o);
     // Fetches find it once the load is finished: a load taken in over
     // several turns of the event loop shows its objects all at once.
     o->m_registered = true;
-    d->unlisted.push_back(o);
-    d->loadedSinceFinish.push_back(o);
+    const size_t e = size_t(o->entity()->index());
+    if (e >= d->unlisted.size())
+        d->unlisted.resize(d->byEntity.size());
+    d->unlisted[e].push_back(o);
+    d->adoptedSinceFinish.push_back(o);
+}
+
+void ContextAccess::awakeAdopted(ManagedObjectContext &context, ManagedObject *object)
+{
+    auto *d = context.d.get();
+    ++d->undoSuppressed;
+    object->awakeFromFetch();
+    --d->undoSuppressed;
 }
 
 void ContextAccess::finishLoading(ManagedObjectContext &context)
@@ -72,14 +87,20 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
         context.m_store ? d->sharedIdentifier(context.m_store->identifier()) : ObjectID::StoreIdentifier();
     for (ManagedObject *o : loaded)
         o->m_id = ObjectID(o->entity(), o->m_id.key(), false, store);
-    for (ManagedObject *o : std::exchange(d->unlisted, {}))
-        if (o->m_registered)
-            d->byEntity[size_t(o->entity()->index())].push_back(o);
+    std::vector<char> grown(d->byEntity.size(), 0);
+    // The adopted objects join their entities' lists whole; nothing takes
+    // one out before the load is finished (a change takes the rest in first).
+    const std::vector<std::vector<ManagedObject *>> unlisted = std::exchange(d->unlisted, {});
+    const size_t adopted = std::exchange(d->adoptedSinceFinish, {}).size();
+    for (size_t e = 0; e < unlisted.size() && e < grown.size(); ++e)
+        if (!unlisted[e].empty()) {
+            d->byEntity[e].insert(d->byEntity[e].end(), unlisted[e].begin(), unlisted[e].end());
+            grown[e] = 1;
+        }
     // The tables grew by doubling while the store was read; a book's objects
     // stay for as long as it is open. Only the lists of the entities read
     // change: a read of deferred rows may run inside a scan of another list.
     d->owned.shrink_to_fit();
-    std::vector<char> grown(d->byEntity.size(), 0);
     for (ManagedObject *o : loaded)
         if (const int e = o->entity()->index(); e >= 0 && size_t(e) < grown.size())
             grown[size_t(e)] = 1;
@@ -95,7 +116,7 @@ void ContextAccess::finishLoading(ManagedObjectContext &context)
     // waiting for their objects, the tables' earlier sizes) left free memory
     // between the texts that stay; the objects themselves lie in chunks, so
     // nothing fills it: it goes back to the system.
-    if (loaded.size() >= TrimAfterLoading && !d->memoryGivenBack)
+    if (loaded.size() + adopted >= TrimAfterLoading && !d->memoryGivenBack)
         giveBackFreeMemory();
 #endif
 }
@@ -139,12 +160,14 @@ void ContextAccess::expectKeysBelow(ManagedObjectContext &context, qint64 keyLim
 void ContextAccess::abortLoading(ManagedObjectContext &context)
 {
     auto *d = context.d.get();
-    for (ManagedObject *o : d->loadedSinceFinish) {
-        o->m_registered = false;
-        d->needsCompact = true;
-        d->permanent.remove(o->m_id.key());
-    }
+    for (const std::vector<ManagedObject *> *made : {&d->loadedSinceFinish, &d->adoptedSinceFinish})
+        for (ManagedObject *o : *made) {
+            o->m_registered = false;
+            d->needsCompact = true;
+            d->permanent.remove(o->m_id.key());
+        }
     d->loadedSinceFinish.clear();
+    d->adoptedSinceFinish.clear();
     d->unlisted.clear();
     d->loadArena.reset();
     d->compact();

@@ -374,15 +374,23 @@ bool ManagedObjectContext::finishDeferredRead(bool read, const Error &failed, co
     // Told from the event loop, after a failed read too (loadDeferredObjects
     // then gives its error): the read may have run inside a fetch or a
     // change, which a window that reads the book again must not break into.
+    // Not in the turn right after: what the finish asked of the loop runs
+    // in that one, and with the observers' work it would hold the loop as
+    // one long turn.
     if (QCoreApplication *app = QCoreApplication::instance()) {
         const std::weak_ptr<bool> alive = d->alive;
         ManagedObjectContext *self = d->q;
         QMetaObject::invokeMethod(
             app,
-            [alive, self] {
-                if (const auto live = alive.lock(); live && *live)
-                    self->notificationCenter().postNotification(
-                        QString::fromLatin1(ManagedObjectContextDidLoadDeferredObjectsNotification), self, {});
+            [app, alive, self] {
+                QMetaObject::invokeMethod(
+                    app,
+                    [alive, self] {
+                        if (const auto live = alive.lock(); live && *live)
+                            self->notificationCenter().postNotification(
+                                QString::fromLatin1(ManagedObjectContextDidLoadDeferredObjectsNotification), self, {});
+                    },
+                    Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
     }

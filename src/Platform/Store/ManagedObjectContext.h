@@ -119,8 +119,9 @@ public:
     // a slice of bounded work per turn, so that the loop answers between
     // slices; until the last, what reads the context sees the objects as
     // they were before, and what needs the rows takes the rest in at once.
-    // The read's finish (the objects' awakening, the load handler) takes the
-    // turn after the last rows'.
+    // The objects awake as their rows are taken in; the read's finish
+    // (making them fetchable, the load handler) takes the turn after the
+    // last rows'.
     // The other deferred entities stay in the file until first needed. The read
     // stops when the context goes, and when the application goes (the rows
     // are then read when first needed). False when nothing is left to read,

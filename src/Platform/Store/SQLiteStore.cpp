@@ -848,10 +848,22 @@ public:
         ContextAccess::adoptLoadedObject(m_context, std::move(object));
         return true;
     }
-    // The links that follow are the given object's (one adopted before).
-    void resume(ManagedObject *object) { m_current = object; }
+    // The links that follow are the given object's (one adopted before),
+    // which awakes once they are in.
+    void resume(ManagedObject *object)
+    {
+        awakeResumed();
+        m_current = m_resumed = object;
+    }
+    // The adopted object whose links were given last awakes.
+    void awakeResumed()
+    {
+        if (m_resumed)
+            ContextAccess::awakeAdopted(m_context, std::exchange(m_resumed, nullptr));
+    }
     bool existing(const EntityDescription *entity, qint64 key) override
     {
+        awakeResumed();
         m_current = ContextAccess::storedObject(m_context, key);
         return m_current && m_current->entity() == entity;
     }
@@ -920,6 +932,7 @@ private:
     ManagedObjectContext &m_context;
     const PassPlan &m_plan;
     ManagedObject *m_current = nullptr;
+    ManagedObject *m_resumed = nullptr;
     std::vector<PendingLink> m_links;
     std::vector<PendingMember> m_members;
     RelationIndexes m_indexes;
@@ -1006,6 +1019,7 @@ struct DetachedRows final : RowSink {
         RowSteps::Step step;
         for (; budget > 0; --budget) {
             if (!steps.take(&step)) {
+                sink.awakeResumed();
                 sink.linkMembers();
                 return Progress::Done;
             }

@@ -747,3 +747,52 @@ TEST_F(DeferredRows, RowsTakenInOverSeveralTurnsLetTheLoopAnswerAndShowTheWholeG
         }
     }
 }
+
+TEST_F(DeferredRows, ObjectsTakenInOverSeveralTurnsAwakeOnceWithTheirRowsAndCarryTheStoresIDs)
+{
+    EventLoop loop;
+    struct SliceSize {
+        size_t before = ManagedObjectContext::setTakeInStepsPerSlice(3);
+        ~SliceSize() { ManagedObjectContext::setTakeInStepsPerSlice(before); }
+    } slices;
+    const auto whole = open({});
+    StoreOptions options = deferring();
+    options.deferredEntities << QStringLiteral("Person");
+    auto c = open(options);
+    QStringList uris;
+    for (ManagedObject *o : whole->fetch(QStringLiteral("Person")))
+        uris << o->objectID().uriRepresentation();
+    ASSERT_EQ(uris.size(), 4);
+    ASSERT_TRUE(c->loadDeferredObjectsInBackground());
+    // Between slices the people are not fetched yet, but those whose rows
+    // are in have awoken, once, under the IDs a whole read gives them.
+    int turnsWithSomeAwake = 0;
+    bool listedEarly = false, awokeTwice = false;
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!c->backgroundRowsAreRead() || !c->isLoadingDeferredObjectsInBackground())
+            return;
+        listedEarly = listedEarly || !c->fetch(QStringLiteral("Person")).isEmpty();
+        int awake = 0;
+        for (const QString &uri : uris)
+            if (auto *p = dynamic_cast<Person *>(c->objectWithURI(uri))) {
+                awake += p->fetchAwakenings > 0;
+                awokeTwice = awokeTwice || p->fetchAwakenings > 1;
+            }
+        turnsWithSomeAwake += awake > 0 && awake < int(uris.size());
+    });
+    ticks.start();
+    EXPECT_EQ(loop.untilLoaded(*c), 1);
+    ticks.stop();
+    EXPECT_FALSE(listedEarly);
+    EXPECT_FALSE(awokeTwice);
+    EXPECT_GE(turnsWithSomeAwake, 1);
+    const QList<ManagedObject *> people = c->fetch(QStringLiteral("Person"));
+    ASSERT_EQ(people.size(), 4);
+    for (ManagedObject *o : people) {
+        EXPECT_EQ(static_cast<Person *>(o)->fetchAwakenings, 1);
+        EXPECT_TRUE(uris.contains(o->objectID().uriRepresentation())) << o->objectID().uriRepresentation().toStdString();
+    }
+    EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
+}

@@ -159,19 +159,20 @@ bool KTCMBookReader::offerClearPrinted()
            delegate->confirmClearPrintedOnOpen();
 }
 
-void KTCMBookReader::setupItemDefaults()
+void KTCMBookReader::setupItemDefaults(KTCMItemDefaultsSteps::Slices slices)
 {
     // The defaults of the contacts' items, once those are read: a big book's
     // in slices from the event loop.
     std::weak_ptr<vp::ManagedObjectContext> weak = m_book.m_context;
-    auto itemDefaults = [this, weak] {
+    auto itemDefaults = [this, weak](KTCMItemDefaultsSteps::Slices when) {
         if (const auto moc = weak.lock())
-            m_itemDefaults = KTCMItemDefaultsSteps::start(moc, moc->fetch(ContactXMLItem::entityName()));
+            m_itemDefaults = KTCMItemDefaultsSteps::start(moc, moc->fetch(ContactXMLItem::entityName()), when);
     };
+    // A later read of the items tells no one that would begin held slices.
     if (m_book.m_context->hasDeferredObjects())
-        m_book.m_context->setDeferredLoadHandler(itemDefaults);
+        m_book.m_context->setDeferredLoadHandler([itemDefaults] { itemDefaults(KTCMItemDefaultsSteps::Slices::Now); });
     else
-        itemDefaults();
+        itemDefaults(slices);
 }
 
 const QStringList &KTCMBookReader::contactEntities()
@@ -189,12 +190,16 @@ void KTCMBookReader::setupContactDefaults()
             KTCMContactDefaults::setContactOwnDefaultValues(static_cast<ContactXMLItem *>(o));
     }
     m_contactsRead = true;
-    setupItemDefaults();
+    // Their slices after the observers of the read have been told: beside
+    // those, a slice would hold the event loop as long as both.
+    setupItemDefaults(KTCMItemDefaultsSteps::Slices::Held);
 }
 
 void KTCMBookReader::contactsDidLoad()
 {
     m_clearPrintedAfterLoad = offerClearPrinted();
+    if (m_itemDefaults)
+        m_itemDefaults->begin();
 }
 
 void KTCMBookReader::finishItemDefaults()

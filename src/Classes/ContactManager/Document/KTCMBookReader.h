@@ -27,7 +27,8 @@ public:
     static const QStringList &contactEntities();
     // What a read gives the contacts, run once they are in when it left them.
     void setupContactDefaults();
-    // After they are in: the offer to clear printed marks.
+    // After they are in: the offer to clear printed marks, and the slices of
+    // their items' defaults begin.
     void contactsDidLoad();
     // The item defaults still given in slices, given now.
     void finishItemDefaults();
@@ -41,8 +42,9 @@ private:
 
     KTCMAddressBook &m_book;
     bool offerClearPrinted();
-    // The defaults of the contacts' items, given when those are read.
-    void setupItemDefaults();
+    // The defaults of the contacts' items, given when those are read; held
+    // slices begin with contactsDidLoad.
+    void setupItemDefaults(KTCMItemDefaultsSteps::Slices slices = KTCMItemDefaultsSteps::Slices::Now);
 
     std::unique_ptr<KTCMItemDefaultsSteps> m_itemDefaults;
     bool m_clearPrintedAfterLoad = false;

@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Up to this many contacts the defaults are given at once, as a small
@@ -25,14 +27,21 @@ constexpr int kSliceMs = 20;
 } // namespace
 
 std::unique_ptr<KTCMItemDefaultsSteps> KTCMItemDefaultsSteps::start(const std::shared_ptr<vp::ManagedObjectContext> &context,
-                                                                    QList<vp::ManagedObject *> contacts)
+                                                                    QList<vp::ManagedObject *> contacts, Slices slices)
 {
     std::unique_ptr<KTCMItemDefaultsSteps> steps(new KTCMItemDefaultsSteps(context, std::move(contacts)));
     if (steps->m_contacts.size() <= kAtOnce || !QCoreApplication::instance())
         steps->finish();
-    else
-        steps->scheduleNext();
+    else if (slices == Slices::Now)
+        steps->begin();
     return steps;
+}
+
+void KTCMItemDefaultsSteps::begin()
+{
+    if (std::exchange(m_scheduled, true) || isDone())
+        return;
+    scheduleNext(true);
 }
 
 KTCMItemDefaultsSteps::KTCMItemDefaultsSteps(const std::shared_ptr<vp::ManagedObjectContext> &context,
@@ -75,12 +84,16 @@ void KTCMItemDefaultsSteps::run(int budgetMs)
         undo->enableUndoRegistration();
 }
 
-void KTCMItemDefaultsSteps::scheduleNext()
+void KTCMItemDefaultsSteps::scheduleNext(bool afterNextTurn)
 {
     const std::weak_ptr<bool> alive = m_alive;
-    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive] {
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive, afterNextTurn] {
         if (const auto live = alive.lock(); !live || !*live || isDone())
             return;
+        if (afterNextTurn) {
+            scheduleNext(false);
+            return;
+        }
         run(kSliceMs);
         if (!isDone())
             scheduleNext();

@@ -16,12 +16,17 @@ class KTCMItemDefaultsSteps {
 public:
     // Gives the items of contacts their defaults: at once for a book of a few
     // thousand contacts, else from the event loop in slices, the first in
-    // the next turn.
+    // the turn after the next (what else was asked of the loop then runs in
+    // a turn of its own), or, when held, after begin.
+    enum class Slices { Now, Held };
     static std::unique_ptr<KTCMItemDefaultsSteps> start(const std::shared_ptr<vp::ManagedObjectContext> &context,
-                                                        QList<vp::ManagedObject *> contacts);
+                                                        QList<vp::ManagedObject *> contacts,
+                                                        Slices slices = Slices::Now);
     ~KTCMItemDefaultsSteps();
 
     bool isDone() const { return m_next >= m_contacts.size(); }
+    // The held slices begin (nothing when they run already).
+    void begin();
     // The contacts left, all now: a save or a command that reads the whole
     // book sees every default given.
     void finish();
@@ -31,11 +36,12 @@ private:
     // Gives the defaults of the next contacts, for at most budgetMs (all when
     // negative).
     void run(int budgetMs);
-    void scheduleNext();
+    void scheduleNext(bool afterNextTurn = false);
 
     std::weak_ptr<vp::ManagedObjectContext> m_context;
     QList<vp::ManagedObject *> m_contacts;
     qsizetype m_next = 0;
+    bool m_scheduled = false;
     // Lets a slice already asked of the event loop see that the steps went.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -30,10 +30,13 @@ struct ContextAccess {
                                              qint64 key, const QVariant *values);
     // Takes such an object, with its key, into the context as
     // makeLoadedObject places one, on the context's thread; fetches find it
-    // once finishLoading ends the load.
+    // once finishLoading ends the load. It awakes when awakeAdopted is
+    // called, once its rows' links are in: a load taken in over several
+    // turns of the event loop awakes its objects with them.
     static void adoptLoadedObject(ManagedObjectContext &context, std::unique_ptr<ManagedObject> object);
+    static void awakeAdopted(ManagedObjectContext &context, ManagedObject *object);
     // Calls awakeFromFetch on every object made by makeLoadedObject since the
-    // last call.
+    // last call, and makes those and the adopted ones fetchable.
     static void finishLoading(ManagedObjectContext &context);
     // Gives the free memory between what stays back to the system (a big
     // load leaves much of it): a walk over the whole heap.

@@ -36,10 +36,15 @@ struct ManagedObjectContext::Impl {
     std::vector<ManagedObject *> changed;
     // Since the last processPendingChanges.
     std::vector<ManagedObject *> pending;
+    // The objects a store load made since the last finish, which awake
+    // then.
     std::vector<ManagedObject *> loadedSinceFinish;
-    // Of those, the objects a worker made, which fetches find once the load
-    // is finished (see ContextAccess::adoptLoadedObject).
-    std::vector<ManagedObject *> unlisted;
+    // The objects a worker made, taken in since the last finish: each has
+    // its ID and awakes as its rows are taken in, and fetches find them,
+    // per entity index, once the load is finished (see
+    // ContextAccess::adoptLoadedObject).
+    std::vector<ManagedObject *> adoptedSinceFinish;
+    std::vector<std::vector<ManagedObject *>> unlisted;
     // Where a store load places the objects it makes and their blocks; made
     // by the load's first object, dropped when the load ends (the chunks
     // stay as long as their blocks).
@@ -67,7 +72,7 @@ struct ManagedObjectContext::Impl {
     // loop until the last (see ManagedObjectContext::takeInBackgroundRows).
     std::optional<PersistentStore::DeferredRows> takingIn;
     // Set when a slice took the last of those rows in: the read's finish
-    // (the objects' awakening, the load handler) is a slice of its own.
+    // (making the objects fetchable, the load handler) is a slice of its own.
     bool takenInWhole = false;
     // Set while such a take-in finishes: its worker gave the memory its
     // read left free back already.

@@ -170,7 +170,9 @@ TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     ASSERT_GT(whole.searched.size(), 0);
     ASSERT_LT(whole.searched.size(), whole.rows.size());
 
-    // Small steps: the turn of the loop that takes the contacts in may take one.
+    // Small steps: the turn of the loop that takes the contacts in may take
+    // one, and so may the turn between it and the one that tells the
+    // read's observers.
     constexpr int first = 10;
     FirstBatch batch(first);
     KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Filled.vrb29")));
@@ -181,7 +183,7 @@ TEST_F(LargeBookFill, TheWindowShowsFirstAndFillsToWhatTheWholeBookShows)
     // The window is there with the first contacts; the counts are the whole book's.
     EXPECT_TRUE(listPaneOf(c)->isFilling());
     const qsizetype atFirst = shownNames(c).size();
-    EXPECT_TRUE(atFirst == first || atFirst == 2 * first) << atFirst;
+    EXPECT_TRUE(atFirst == first || atFirst == 2 * first || atFirst == 4 * first) << atFirst;
     doc->addressBook()->setSelectedContacts({doc->addressBook()->arrangedContacts().first()});
     EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(whole.rows.size()));
 
@@ -586,4 +588,53 @@ TEST_F(LargeBookFill, ClosingAWindowWhoseContactsLoadStopsTheirRead)
     closeAllDocumentsDiscardingChanges();
     EXPECT_EQ(vp::StoreReadGate::passes(), 1);
     EXPECT_EQ(contentsOf(path), contentsOf(original));
+}
+
+TEST_F(LargeBookFill, ACommandBetweenTheContactsSetUpAndItsObserversSeesTheWholeBook)
+{
+    const QString path = copyOf(env, bigBook(), QStringLiteral("Between.vrb29"));
+    FirstBatch batch(kFirstBatch);
+    KTCMMainWindow *doc = openLoadingWindow(path);
+    ASSERT_TRUE(doc);
+    KTCMAddressBook *book = doc->addressBook();
+    vp::ManagedObjectContext *context = book->managedObjectContext();
+    bool told = false;
+    const auto token = context->notificationCenter().addObserver(
+        QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [&told](const vp::Notification &) { told = true; });
+    // The turns of the read's finish: the contacts are in and set up in
+    // one, the observers are told in a later one.
+    while (book->isLoadingContacts() && !told)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_FALSE(book->isLoadingContacts());
+    EXPECT_FALSE(told);
+    const QList<ContactXMLItem *> contacts = book->contacts();
+    ASSERT_EQ(contacts.size(), kContacts);
+    for (qsizetype i = 0; i < contacts.size(); ++i)
+        ASSERT_EQ(contacts[i]->recordNumber(), i + 1);
+
+    // A new contact and a save pressed then: the book is whole, and the
+    // list shows it with the new one once the observers hear of it.
+    KTCMMainWindowController *c = doc->mainWindowController();
+    QMainWindow *window = c->window();
+    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    QApplication::setActiveWindow(window);
+    QToolButton *add = toolbarButton(c, QStringLiteral("addAction:"));
+    ASSERT_TRUE(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QApplication::setActiveWindow(window);
+    book->undoManager()->processEndOfEvent();
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    while (!told)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    context->notificationCenter().removeObserver(token);
+    EXPECT_TRUE(pumpUntilFilled(c));
+    EXPECT_EQ(book->contacts().size(), kContacts + 1);
+    EXPECT_EQ(shownNames(c).size(), book->arrangedContacts().size());
+    closeAllDocumentsDiscardingChanges();
+    std::unique_ptr<KTCMAddressBook> reread = openBook(path);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->contacts().size(), kContacts + 1);
 }
