@@ -958,6 +958,28 @@ TEST(ListWindow, ClicksAfterSelectAllKeepTheSetAcrossSectionsAndTheCardShowsItOn
     w.controller->setCardViewVisible(true);
     EXPECT_EQ(card->shownContacts(), QList<ContactXMLItem *>{shown[1]});
     EXPECT_EQ(card->nameInfoViewController()->lastNameField()->text(), shown[1]->valueForKey(u"lastName"_qs).toString());
+
+    // Beside the card: select-all in the detail list, then a ctrl-click
+    // there; the window, the rows and the card name the same contacts (no
+    // organization rows, each contact a row of its own).
+    w.controller->setCardViewVisible(false);
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    QTreeView *rows = detail->outlineView();
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_A, Qt::ControlModifier);
+    const QList<ContactXMLItem *> all = w.book()->selectedContacts();
+    ASSERT_EQ(all.size(), 12);
+    EXPECT_EQ(card->shownContacts(), all);
+    const QModelIndex fifth = detail->model()->indexForContact(all[4]);
+    rows->scrollTo(fifth);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rows->visualRect(fifth).center());
+    QList<ContactXMLItem *> rest = all;
+    rest.removeAt(4);
+    EXPECT_EQ(w.book()->selectedContacts(), rest);
+    EXPECT_EQ(detail->selectedContacts(), rest);
+    EXPECT_EQ(card->shownContacts(), rest);
 }
 
 TEST(ListWindow, SelectAllDeleteAndUndoInASectionedOrganizedList)
