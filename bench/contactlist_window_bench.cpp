@@ -4,7 +4,8 @@
 // Ctrl+A beside the card, the
 // first and second key of a search and Escape, a click on the 名 and
 // 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
-// accessibility layer on as well, Delete of all and Ctrl+Z. Each step is a
+// accessibility layer on as well, the selection of all the end of an import
+// makes, Delete of all and Ctrl+Z. Each step but the import's selection is a
 // key or a click on the window; it reports the time until the step's
 // outcome shows and the longest stretch the GUI thread went without
 // handling a timer event meanwhile.
@@ -227,11 +228,13 @@ void runBook(int contacts, const QString &folder)
         outline->setFocus();
         QTest::keyClick(outline, Qt::Key_A, Qt::ControlModifier);
     };
-    // Home alone selects the first row only (with Ctrl it would move the
-    // current row and keep the selection); the book hears of it before the
-    // next measure starts.
+    // End and Home alone select the last row and then the first only (with
+    // Ctrl they would move the current row and keep the selection; Home
+    // alone on the first row changes nothing); the book hears of it before
+    // the next measure starts.
     const auto selectOne = [&] {
         outline->setFocus();
+        QTest::keyClick(outline, Qt::Key_End);
         QTest::keyClick(outline, Qt::Key_Home);
         measure([] {}, [&] { return book->selectedContacts().size() < contacts; });
     };
@@ -241,6 +244,12 @@ void runBook(int contacts, const QString &folder)
     QAccessible::setActive(true);
     report(contacts, "Ctrl+A (accessibility on)", measure(selectAll, allSelected, 60));
     QAccessible::setActive(false);
+    // The end of an import selects the contacts read in (all of them, in an
+    // empty book): until the list's rows show that selection.
+    selectOne();
+    report(contacts, "import's selection of all", measure([&] { book->setSelectedContacts(book->arrangedContacts()); }, [&] {
+               return list->selectedContacts().size() == contacts;
+           }, 60));
 
     // Delete of all, asked and answered, and Ctrl+Z.
     if (allSelected()) {

@@ -80,8 +80,10 @@ bool KTCMAbstractCardPanelViewController::hasSameStringValue(const QList<Contact
 {
     if (contacts.isEmpty())
         return false;
+    // Each against the first: one read per contact.
+    const QString first = stringOf(contacts.first(), key);
     for (qsizetype i = 1; i < contacts.size(); ++i)
-        if (stringOf(contacts.at(i - 1), key) != stringOf(contacts.at(i), key))
+        if (stringOf(contacts.at(i), key) != first)
             return false;
     return true;
 }
@@ -91,8 +93,9 @@ bool KTCMAbstractCardPanelViewController::hasSameNumberValue(const QList<Contact
 {
     if (contacts.isEmpty())
         return false;
+    const qlonglong first = contacts.first()->valueForKey(key).toLongLong();
     for (qsizetype i = 1; i < contacts.size(); ++i)
-        if (contacts.at(i - 1)->valueForKey(key).toLongLong() != contacts.at(i)->valueForKey(key).toLongLong())
+        if (contacts.at(i)->valueForKey(key).toLongLong() != first)
             return false;
     return true;
 }

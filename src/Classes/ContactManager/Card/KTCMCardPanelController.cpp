@@ -31,11 +31,26 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+QList<ContactXMLItem *> liveContacts(const QList<ContactXMLItem *> &contacts)
+{
+    QList<ContactXMLItem *> out;
+    out.reserve(contacts.size());
+    for (ContactXMLItem *c : contacts)
+        if (!c->isDeleted() && c->managedObjectContext())
+            out << c;
+    return out;
+}
+
+} // namespace
 
 KTCMCardPanelController::KTCMCardPanelController(QWidget *parent)
     : QWidget(parent), m_dataObserver(std::make_unique<KTCMCardDataObserver>(*this)),
@@ -188,25 +203,43 @@ void KTCMCardPanelController::setCurrentDoc(KTCMAddressBook *doc)
 
 QList<ContactXMLItem *> KTCMCardPanelController::shownContacts() const
 {
-    QList<ContactXMLItem *> out;
-    for (ContactXMLItem *c : m_shownContacts)
-        if (!c->isDeleted() && c->managedObjectContext())
-            out << c;
-    return out;
+    // Nothing is deleted while the editors refresh: the list filtered as
+    // the refresh began serves all of them.
+    if (m_synchronizing)
+        return m_liveWhileSynchronizing;
+    return liveContacts(m_shownContacts);
 }
 
 void KTCMCardPanelController::selectionDidChange()
 {
     if (auto *field = qobject_cast<KTCMTextField *>(QApplication::focusWidget()); field && isAncestorOf(field))
         field->commitEditing();
+    // Over a big selection a refresh compares every field of every selected
+    // contact: a card whose area is hidden (the list alone shows) waits
+    // until the area shows. A card behind another page of its area stays
+    // current, as an undo may put the focus back in one of its fields.
+    if (!isHidden() && !isVisibleTo(window())) {
+        m_selectionStale = true;
+        return;
+    }
     synchronizeViews();
+}
+
+void KTCMCardPanelController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_selectionStale)
+        synchronizeViews();
 }
 
 void KTCMCardPanelController::synchronizeViews()
 {
     if (!m_doc)
         return;
+    m_selectionStale = false;
     m_shownContacts = m_doc->selectedContacts();
+    m_liveWhileSynchronizing = liveContacts(m_shownContacts);
+    const QScopedValueRollback synchronizing(m_synchronizing, true);
     vp::UndoManager *undo = m_doc->undoManager();
     const bool wasOn = undo && undo->isUndoRegistrationEnabled();
     if (wasOn)

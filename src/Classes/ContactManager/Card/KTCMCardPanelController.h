@@ -60,7 +60,8 @@ public:
     // typed for), without those deleted since.
     QList<ContactXMLItem *> shownContacts() const;
     // The selection changed: an edit in progress is written to the contacts
-    // it was typed for, then the card shows the new selection.
+    // it was typed for, then the card shows the new selection (while the
+    // area holding the card is hidden, when it shows again).
     void selectionDidChange();
     // The last update, default print location and sender of the selection.
     KTCMCardSelectionFields &selectionFields() const { return *m_selectionFields; }
@@ -116,6 +117,9 @@ public:
     // The fields that take roman text (the keyboard switches to roman input in them).
     bool isTextFieldIsApplyKeyScriptRoman(QWidget *field) const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QList<KTCMAddressViewController *> addressEditors() const;
 
@@ -138,4 +142,9 @@ private:
     std::unique_ptr<KTCMCardSelectionFields> m_selectionFields;
     std::unique_ptr<KTCMCardEditCommands> m_editCommands;
     bool m_settingUp = false;
+    // The selection changed while the card's area was hidden: it refreshes on show.
+    bool m_selectionStale = false;
+    // The shown contacts not deleted, while every editor refreshes.
+    bool m_synchronizing = false;
+    QList<ContactXMLItem *> m_liveWhileSynchronizing;
 };

@@ -149,6 +149,9 @@ struct KTCMContactListPane::Impl {
             return; // the rebuild at the batch's end shows the selection
 
         const QList<ContactXMLItem *> wanted = book->selectedContacts();
+        // The window heard it from the detail list just now: the same rows.
+        if (detail->isTellingHostOf(wanted))
+            return;
         const QList<ContactXMLItem *> shown = detail->selectedContacts();
         // The detail list's own choice comes back here: leave it as it is.
         if (QSet<ContactXMLItem *>(wanted.begin(), wanted.end()) != QSet<ContactXMLItem *>(shown.begin(), shown.end()))

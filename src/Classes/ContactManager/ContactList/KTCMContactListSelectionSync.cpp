@@ -14,6 +14,61 @@
 #include <QScrollBar>
 #include <QScopedValueRollback>
 
+namespace {
+
+// The selection's whole rows under each parent, as sorted runs of rows:
+// whether a row is selected is then read walking the rows in order.
+class SelectedRuns {
+public:
+    SelectedRuns(const QItemSelectionModel &selection, const KTCMContactListModel &model)
+    {
+        const int lastColumn = model.columnCount() - 1;
+        for (const QItemSelectionRange &range : selection.selection()) {
+            const QModelIndex parent = range.parent();
+            const KTCMListNode *p = model.nodeForIndex(parent);
+            if (!p)
+                continue;
+            std::vector<std::pair<int, int>> &runs = m_runs[p];
+            // A range over some of the columns selects a row only with others.
+            if (range.left() <= 0 && range.right() >= lastColumn) {
+                runs.emplace_back(range.top(), range.bottom());
+                continue;
+            }
+            for (int r = range.top(); r <= range.bottom(); ++r)
+                if (selection.isRowSelected(r, parent))
+                    runs.emplace_back(r, r);
+        }
+        for (auto &runs : m_runs)
+            std::sort(runs.begin(), runs.end());
+    }
+    // Visits every row below the node in display order, with whether it is
+    // selected.
+    template<typename Visit>
+    void walk(const KTCMListNode &node, const Visit &visit) const
+    {
+        const auto found = m_runs.constFind(&node);
+        const std::vector<std::pair<int, int>> *runs = found == m_runs.constEnd() ? nullptr : &found.value();
+        size_t at = 0;
+        for (size_t r = 0; r < node.children.size(); ++r) {
+            const KTCMListNode &child = *node.children[r];
+            bool selected = false;
+            if (runs) {
+                while (at < runs->size() && (*runs)[at].second < int(r))
+                    ++at;
+                selected = at < runs->size() && (*runs)[at].first <= int(r);
+            }
+            visit(child, selected);
+            if (!child.children.empty())
+                walk(child, visit);
+        }
+    }
+
+private:
+    QHash<const KTCMListNode *, std::vector<std::pair<int, int>>> m_runs;
+};
+
+} // namespace
+
 KTCMContactListSelectionSync::KTCMContactListSelectionSync(KTCMListTableView &list) : KTCMContactListPart(list) {}
 
 QSet<const KTCMListNode *> KTCMContactListSelectionSync::selectedNodes() const
@@ -42,17 +97,12 @@ QSet<const KTCMListNode *> KTCMContactListSelectionSync::selectedNodes() const
 
 QList<ContactXMLItem *> KTCMContactListSelectionSync::selectedContacts() const
 {
+    // In display order, in one walk of the rows.
     QList<ContactXMLItem *> out;
-    QSet<ContactXMLItem *> chosen;
-    for (const KTCMListNode *n : selectedNodes()) {
-        if (n->kind == KTCMListNode::Contact)
-            chosen.insert(n->contact);
-    }
-    // In display order.
-    for (ContactXMLItem *c : m_rows->displayedContacts()) {
-        if (chosen.contains(c))
-            out << c;
-    }
+    SelectedRuns(*m_outline->selectionModel(), *m_model).walk(*m_model->root(), [&](const KTCMListNode &n, bool selected) {
+        if (selected && n.kind == KTCMListNode::Contact)
+            out << n.contact;
+    });
     return out;
 }
 
@@ -256,15 +306,46 @@ void KTCMContactListSelectionSync::pushSelectionToHost()
 {
     if (m_pushingSelection || m_model->isChangingTree())
         return;
-    widenSelectionToContactTrees(selectedNodes());
-    QList<ContactXMLItem *> selected = selectedContacts();
-    // A selected history row selects its contact.
-    QSet<const ContactXMLItem *> inSelection(selected.begin(), selected.end());
-    for (const KTCMListNode *n : selectedNodes()) {
-        if (n->kind == KTCMListNode::History && !inSelection.contains(n->contact)) {
-            inSelection.insert(n->contact);
-            selected << n->contact;
-        }
+    // The selected contacts in display order, then those of selected history
+    // rows whose own row is not selected, in one walk of the rows.
+    QList<ContactXMLItem *> selected;
+    QList<ContactXMLItem *> ofHistoryRows;
+    bool widens = false;
+    const auto collect = [&] {
+        selected.clear();
+        ofHistoryRows.clear();
+        widens = false;
+        const KTCMListNode *contactRow = nullptr;
+        bool ownRow = false, historySelected = false, historyUnselected = false;
+        SelectedRuns(*m_outline->selectionModel(), *m_model).walk(*m_model->root(), [&](const KTCMListNode &n, bool isSelected) {
+            if (n.kind == KTCMListNode::Contact) {
+                contactRow = &n;
+                ownRow = isSelected;
+                historySelected = historyUnselected = false;
+                if (isSelected)
+                    selected << n.contact;
+                return;
+            }
+            if (n.kind != KTCMListNode::History || n.parent != contactRow)
+                return;
+            // Once per contact whose own row is not selected.
+            if (isSelected && !ownRow && !historySelected)
+                ofHistoryRows << n.contact;
+            (isSelected ? historySelected : historyUnselected) = true;
+            // A contact with some of its history rows takes all of them.
+            widens = widens || (ownRow && historySelected && historyUnselected);
+        });
+    };
+    collect();
+    if (widens) {
+        widenSelectionToContactTrees(selectedNodes());
+        collect();
+    }
+    if (!ofHistoryRows.isEmpty()) {
+        const QSet<const ContactXMLItem *> inSelection(selected.begin(), selected.end());
+        for (ContactXMLItem *c : ofHistoryRows)
+            if (!inSelection.contains(c))
+                selected << c;
     }
     if (selected == m_host->selectedContacts())
         return;
@@ -276,7 +357,8 @@ void KTCMContactListSelectionSync::pushSelectionToHost()
     }
     // Unless the window took another selection than the rows'.
     const QList<ContactXMLItem *> taken = m_host->selectedContacts();
-    if (QSet<ContactXMLItem *>(taken.begin(), taken.end()) != QSet<ContactXMLItem *>(selected.begin(), selected.end()))
+    if (taken != selected
+        && QSet<ContactXMLItem *>(taken.begin(), taken.end()) != QSet<ContactXMLItem *>(selected.begin(), selected.end()))
         showContacts(taken);
 }
 

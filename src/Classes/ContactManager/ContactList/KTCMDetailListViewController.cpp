@@ -949,8 +949,12 @@ void KTCMDetailListViewController::selectByContactlistSelections(const QList<KTC
 
 void KTCMDetailListViewController::pushSelection()
 {
-    if (!m_pushing)
-        m_host->setSelectedContacts(selectedContacts());
+    if (m_pushing)
+        return;
+    const QScopedValueRollback telling(m_tellingHost, true);
+    m_toldHost = selectedContacts();
+    m_host->setSelectedContacts(m_toldHost);
+    m_toldHost.clear();
 }
 
 bool KTCMDetailListViewController::eventFilter(QObject *watched, QEvent *event)

@@ -92,6 +92,12 @@ public:
     // selectedRows gives them, read in one pass over the selection.
     QModelIndexList selectedRowIndexes() const;
     void selectContacts(const QList<ContactXMLItem *> &contacts);
+    // Whether the rows are telling the window of exactly this selection: the
+    // window's answer then has nothing for the rows to show.
+    bool isTellingHostOf(const QList<ContactXMLItem *> &selection) const
+    {
+        return m_tellingHost && selection == m_toldHost;
+    }
     // The records of the selected rows, in row order (section rows give
     // none), and the selection made again from records: a contact hidden in
     // a collapsed organization opens it; records that find nothing are skipped.
@@ -181,4 +187,6 @@ private:
     vp::ScopedObserver m_settingObserver;
     bool m_pushing = false;
     bool m_adjustingSelection = false;
+    bool m_tellingHost = false;
+    QList<ContactXMLItem *> m_toldHost;
 };

@@ -108,6 +108,13 @@ void KTCMNoDisclosureOutlineView::dataChanged(const QModelIndex &topLeft, const 
         QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
+QRegion KTCMNoDisclosureOutlineView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    if (KTCMRowRangeRepaint::selectionCoversScreen(*this, selection))
+        return QRegion(viewport()->rect());
+    return QTreeView::visualRegionForSelection(selection);
+}
+
 void KTCMNoDisclosureOutlineView::selectAll()
 {
     KTCMShownRowsSelection::selectAll(*this);

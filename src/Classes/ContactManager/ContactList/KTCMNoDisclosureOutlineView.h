@@ -46,6 +46,8 @@ protected:
     // A change of many rows' values repaints what is on screen.
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
+    // So does a change of the selection over many rows.
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
     // Row backgrounds: an expanded organization and its members in their
     // own colours (stronger while the list has the focus), section rows in

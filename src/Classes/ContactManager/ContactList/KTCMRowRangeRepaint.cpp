@@ -1,8 +1,9 @@
-// The repaint of an outline for a change of several rows' values.
+// The repaint of an outline for a change of several rows' values or of its selection.
 #include "KTCMRowRangeRepaint.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QItemSelection>
 
 namespace KTCMRowRangeRepaint {
 
@@ -12,6 +13,14 @@ bool repaintForRows(QAbstractItemView &view, bool editing, const QModelIndex &to
         return false;
     view.viewport()->update();
     return true;
+}
+
+bool selectionCoversScreen(const QAbstractItemView &view, const QItemSelection &selection)
+{
+    qsizetype rows = 0;
+    for (const QItemSelectionRange &range : selection)
+        rows += range.height();
+    return rows > view.viewport()->height();
 }
 
 } // namespace KTCMRowRangeRepaint

@@ -28,7 +28,8 @@ QItemSelection shownRows(const QTreeView &view)
             rows.append(QItemSelectionRange(m->index(r, 0, parent), m->index(end, lastColumn, parent)));
             for (int k = r; k <= end; ++k) {
                 const QModelIndex child = m->index(k, 0, parent);
-                if (view.isExpanded(child) && m->hasChildren(child))
+                // Most rows have none: the expansion is looked up only then.
+                if (m->hasChildren(child) && view.isExpanded(child))
                     walk(child);
             }
             r = end + 1;

@@ -141,6 +141,13 @@ void KTCMTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &b
         QTreeView::dataChanged(topLeft, bottomRight, roles);
 }
 
+QRegion KTCMTableView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    if (KTCMRowRangeRepaint::selectionCoversScreen(*this, selection))
+        return QRegion(viewport()->rect());
+    return QTreeView::visualRegionForSelection(selection);
+}
+
 void KTCMTableView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && state() != EditingState) {

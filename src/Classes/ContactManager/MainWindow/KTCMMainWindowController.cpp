@@ -645,13 +645,14 @@ void KTCMMainWindowController::setCardViewVisible(bool visible)
     auto &center = vp::NotificationCenter::defaultCenter();
     const QVariantMap info{{QStringLiteral("visibility"), visible}};
     center.postNotification(QStringLiteral("KTCMSplitViewWillChangeCardVisibilityNotificaiton"), this, info);
-    m_cardTabs->setVisible(visible);
-    syncListWithCardVisibility();
     // A card coming back shows the selection as it is now: what the list
-    // changed meanwhile (a contact added and named there) included.
+    // changed meanwhile (a contact added and named there) included. Done
+    // before it shows, the card has nothing left to refresh as it does.
     if (visible)
         if (auto *card = qobject_cast<KTCMCardPanelController *>(m_cardPane.data()))
             card->synchronizeViews();
+    m_cardTabs->setVisible(visible);
+    syncListWithCardVisibility();
     updateCardView();
     center.postNotification(QStringLiteral("KTCMSplitViewDidChangeCardVisibilityNotificaiton"), this, info);
     updateViews();

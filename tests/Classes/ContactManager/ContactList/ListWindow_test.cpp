@@ -17,6 +17,7 @@
 #include "KTCMTableView.h"
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
@@ -896,6 +897,89 @@ TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"やり直す"_qs);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, item(u"undo:"_qs)));
     EXPECT_EQ(item(u"redo:"_qs)->text(), u"「%1」をやり直す"_qs.arg(name));
+}
+
+TEST(ListWindow, ClicksAfterSelectAllKeepTheSetAcrossSectionsAndTheCardShowsItOnReturn)
+{
+    ListWindow w(12);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.controller->window()));
+    // Sections by reading: the contacts are rows under several parents.
+    w.controller->listModes().changeSectionMode(1);
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), 12);
+    ASSERT_GE(w.column(u"lastName"_qs), 0);
+    const auto click = [&](ContactXMLItem *c, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex at = w.list->model()->indexForContact(c, w.column(u"lastName"_qs));
+        w.outline()->scrollTo(at);
+        QTest::mouseClick(w.outline()->viewport(), Qt::LeftButton, modifiers, w.outline()->visualRect(at).center());
+    };
+    const auto from = [&](int first, int last) { return shown.mid(first, last - first + 1); };
+    w.outline()->setFocus();
+    QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(w.book()->selectedContacts(), shown);
+
+    // Ctrl-click takes one contact out; the rest stay, in the order shown.
+    click(shown[3], Qt::ControlModifier);
+    QList<ContactXMLItem *> allBut3 = shown;
+    allBut3.removeAt(3);
+    EXPECT_EQ(w.book()->selectedContacts(), allBut3);
+    EXPECT_EQ(w.list->selectedContacts(), allBut3);
+    // And puts it back.
+    click(shown[3], Qt::ControlModifier);
+    EXPECT_EQ(w.book()->selectedContacts(), shown);
+
+    // A plain click on the first row after a select-all, then a shift-click
+    // far down: the contacts between, over the sections' rows.
+    QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+    click(shown[10], Qt::ControlModifier);
+    click(shown[10], {});
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>{shown[10]});
+    click(shown[2], Qt::ShiftModifier);
+    EXPECT_EQ(w.book()->selectedContacts(), from(2, 10));
+    EXPECT_EQ(w.list->selectedContacts(), from(2, 10));
+    // Ctrl-clicks spread the selection over sections: the window names the
+    // same set the rows show.
+    click(shown[0], Qt::ControlModifier);
+    click(shown[11], Qt::ControlModifier);
+    click(shown[5], Qt::ControlModifier);
+    QList<ContactXMLItem *> spread = from(0, 11);
+    spread.removeAll(shown[1]);
+    spread.removeAll(shown[5]);
+    EXPECT_EQ(w.book()->selectedContacts(), spread);
+    EXPECT_EQ(w.list->selectedContacts(), spread);
+
+    // The card, hidden meanwhile, shows the last choice when it comes back.
+    click(shown[1], {});
+    ASSERT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>{shown[1]});
+    auto *card = qobject_cast<KTCMCardPanelController *>(w.controller->cardPane());
+    ASSERT_TRUE(card);
+    w.controller->setCardViewVisible(true);
+    EXPECT_EQ(card->shownContacts(), QList<ContactXMLItem *>{shown[1]});
+    EXPECT_EQ(card->nameInfoViewController()->lastNameField()->text(), shown[1]->valueForKey(u"lastName"_qs).toString());
+
+    // Beside the card: select-all in the detail list, then a ctrl-click
+    // there; the window, the rows and the card name the same contacts (no
+    // organization rows, each contact a row of its own).
+    w.controller->setCardViewVisible(false);
+    w.pane->sectionManager()->setOrganizesByOrganization(false);
+    w.controller->setCardViewVisible(true);
+    KTCMDetailListViewController *detail = w.pane->detailListController();
+    QTreeView *rows = detail->outlineView();
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_A, Qt::ControlModifier);
+    const QList<ContactXMLItem *> all = w.book()->selectedContacts();
+    ASSERT_EQ(all.size(), 12);
+    EXPECT_EQ(card->shownContacts(), all);
+    const QModelIndex fifth = detail->model()->indexForContact(all[4]);
+    rows->scrollTo(fifth);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier, rows->visualRect(fifth).center());
+    QList<ContactXMLItem *> rest = all;
+    rest.removeAt(4);
+    EXPECT_EQ(w.book()->selectedContacts(), rest);
+    EXPECT_EQ(detail->selectedContacts(), rest);
+    EXPECT_EQ(card->shownContacts(), rest);
 }
 
 TEST(ListWindow, SelectAllDeleteAndUndoInASectionedOrganizedList)
