@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Store/ContextDisposal.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,6 +138,12 @@ ManagedObjectContext::~ManagedObjectContext()
     }
     if (m_undoManager)
         m_undoManager->removeAllActionsWithTarget(this);
+    // The graph, and the rows of a read not taken in yet, are freed after
+    // the context: a big book's window closes without waiting for that.
+    std::shared_ptr<const void> rows;
+    if (d->takingIn)
+        rows = std::move(d->takingIn->rows);
+    ContextDisposal::dispose(std::move(d->owned), m_model, std::move(rows));
 }
 
 // --- store ---
