@@ -89,6 +89,7 @@ void KTCMContactListRowTree::reload()
         m_model->setPositions(positions);
         reset = m_model->setTree(std::move(tree));
         m_rowsCurrent = true;
+        m_builtFor = rowsFor();
     } else {
         m_rowsCurrent = false;
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
@@ -136,7 +137,7 @@ void KTCMContactListRowTree::sortInPlace()
                 return false;
         return true;
     };
-    if (!m_rebuildEnabled || !m_rowsCurrent || byHistory || m_history->needsShowHistory()
+    if (!m_rebuildEnabled || !m_rowsCurrent || m_builtFor != rowsFor() || byHistory || m_history->needsShowHistory()
         || !m_history->historyEntity().isEmpty() || !sameContacts
         || !plain(*m_model->root())) {
         reload();
@@ -179,6 +180,11 @@ void KTCMContactListRowTree::sortInPlace()
     m_outline->decorateSections();
     m_columns->updateSortIndicator();
     emit m_list.reloaded();
+}
+
+std::array<qint64, 3> KTCMContactListRowTree::rowsFor() const
+{
+    return {m_sections->sectionMode(), qint64(m_sections->displayMode()), qint64(m_host->viewType())};
 }
 
 void KTCMContactListRowTree::refreshCellContext()

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <array>
+
 class ContactXMLItem;
 struct KTCMListNode;
 
@@ -60,5 +62,9 @@ private:
     // The rows were built from the book's present contacts and values: no
     // contact changed since, so sorting them again gives what a rebuild would.
     bool m_rowsCurrent = false;
+    // What the rows were built for: the section mode, display mode and view
+    // type (a change of either needs the rows built again).
+    std::array<qint64, 3> m_builtFor {};
+    std::array<qint64, 3> rowsFor() const;
     vp::ScopedObserver m_tagObserver;
 };
