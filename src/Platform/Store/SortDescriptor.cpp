@@ -12,6 +12,8 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -191,6 +193,43 @@ int SortDescriptor::compareObjects(const QVariant &a, const QVariant &b) const
 
 namespace {
 
+// The collator of a localized comparison, none for the others.
+std::optional<CollatorKind> collatorKindOf(SortComparison comparison)
+{
+    switch (comparison) {
+    case SortComparison::LocalizedCompare:
+        return CollatorKind::Default;
+    case SortComparison::LocalizedCaseInsensitiveCompare:
+        return CollatorKind::CaseInsensitive;
+    case SortComparison::LocalizedStandardCompare:
+        return CollatorKind::Standard;
+    default:
+        return std::nullopt;
+    }
+}
+
+QByteArray collationKey(icu::Collator &c, const QString &text)
+{
+    QByteArray key(qsizetype(text.size()) * 4 + 16, Qt::Uninitialized);
+    const auto *chars = reinterpret_cast<const UChar *>(text.utf16());
+    int32_t length = c.getSortKey(chars, int32_t(text.size()), reinterpret_cast<uint8_t *>(key.data()),
+                                  int32_t(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = c.getSortKey(chars, int32_t(text.size()), reinterpret_cast<uint8_t *>(key.data()), length);
+    }
+    key.resize(std::max(0, length));
+    return key;
+}
+
+// One descriptor's collation keys of the texts among its values: comparing
+// two keys gives what the collator's comparison of the texts gives.
+struct CollatedColumn {
+    std::optional<CollatorKind> kind;
+    std::vector<QByteArray> keys;
+    std::vector<bool> keyed;
+};
+
 template <typename Item>
 void sortByKeys(QList<Item> &items, const QList<SortDescriptor> &descriptors, const std::function<QVariant(const Item &)> &box)
 {
@@ -206,25 +245,70 @@ void sortByKeys(QList<Item> &items, const QList<SortDescriptor> &descriptors, co
         for (const SortDescriptor &descriptor : descriptors)
             keys.push_back(descriptor.key().isEmpty() ? v : valueForKeyPath(v, descriptor.key()));
     }
-    std::vector<qsizetype> order(size_t(items.size()));
-    std::iota(order.begin(), order.end(), qsizetype(0));
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
-        const QVariant *a = keys.data() + x * d, *b = keys.data() + y * d;
-        for (qsizetype k = 0; k < d; ++k) {
-            const int c = descriptors[k].compareValues(a[k], b[k]);
-            if (c)
-                return c < 0;
-        }
-        return false;
-    });
     QList<Item> out;
     out.reserve(items.size());
-    for (qsizetype i : order)
+    for (qsizetype i : sortedOrder(keys, descriptors))
         out.append(items[i]);
     items = std::move(out);
 }
 
 } // namespace
+
+std::vector<qsizetype> sortedOrder(const std::vector<QVariant> &keys, const QList<SortDescriptor> &descriptors)
+{
+    const qsizetype d = descriptors.size();
+    const size_t n = d > 0 ? keys.size() / size_t(d) : 0;
+    std::vector<qsizetype> order(n);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    if (d == 0 || n < 2)
+        return order;
+    // Collating a text costs about what one comparison does: each text is
+    // collated once instead of at every comparison it takes part in.
+    std::vector<CollatedColumn> collated {size_t(d)};
+    for (qsizetype k = 0; k < d; ++k) {
+        CollatedColumn &column = collated[size_t(k)];
+        if (descriptors[k].hasCustomComparator())
+            continue;
+        column.kind = collatorKindOf(descriptors[k].comparison());
+        icu::Collator *c = column.kind ? collator(*column.kind) : nullptr;
+        if (!c) {
+            column.kind.reset();
+            continue;
+        }
+        column.keys.resize(n);
+        column.keyed.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const QVariant &v = keys[i * size_t(d) + size_t(k)];
+            if (v.metaType().id() != QMetaType::QString)
+                continue;
+            column.keys[i] = collationKey(*c, v.toString());
+            column.keyed[i] = true;
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype x, qsizetype y) {
+        const QVariant *a = keys.data() + x * d, *b = keys.data() + y * d;
+        for (qsizetype k = 0; k < d; ++k) {
+            const CollatedColumn &column = collated[size_t(k)];
+            int c = 0;
+            if (column.kind && column.keyed[size_t(x)] && column.keyed[size_t(y)]) {
+                const QByteArray &p = column.keys[size_t(x)], &q = column.keys[size_t(y)];
+                const int r = std::memcmp(p.constData(), q.constData(), size_t(std::min(p.size(), q.size())));
+                c = r != 0 ? r : (p.size() == q.size() ? 0 : (p.size() < q.size() ? -1 : 1));
+                if (c == 0 && *column.kind != CollatorKind::CaseInsensitive)
+                    // Collation ties are broken by code units, as collate() does.
+                    c = QString::compare(a[k].toString(), b[k].toString());
+                if (!descriptors[k].ascending())
+                    c = -c;
+            } else {
+                c = descriptors[k].compareValues(a[k], b[k]);
+            }
+            if (c)
+                return c < 0;
+        }
+        return false;
+    });
+    return order;
+}
 
 void sortObjects(QList<ManagedObject *> &objects, const QList<SortDescriptor> &descriptors)
 {

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 namespace vp {
 
@@ -72,6 +73,11 @@ void registerSortDescriptorArchiving();
 // Stable sorts by the descriptors, first most significant.
 void sortObjects(QList<ManagedObject *> &objects, const QList<SortDescriptor> &descriptors);
 void sortValues(QVariantList &values, const QList<SortDescriptor> &descriptors);
+// The stable order of items by key values already read (item i's value for
+// descriptor k at keys[i * descriptors.size() + k]), first most significant:
+// the items' positions in sorted order. Localized texts are compared by
+// collation keys made once per value, in the order compareValues gives.
+std::vector<qsizetype> sortedOrder(const std::vector<QVariant> &keys, const QList<SortDescriptor> &descriptors);
 
 // Text comparisons (-1, 0, 1).
 int localizedCompare(const QString &a, const QString &b);

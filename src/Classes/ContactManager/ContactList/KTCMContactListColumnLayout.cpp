@@ -313,7 +313,7 @@ void KTCMContactListColumnLayout::sortByColumn(const QString &identifier, bool a
         if (undo)
             undo->endUndoGrouping();
     }
-    m_rows->reload();
+    m_rows->sortInPlace();
 }
 
 const vp::SortDescriptor *KTCMContactListColumnLayout::sortPrototype(const QString &identifier)

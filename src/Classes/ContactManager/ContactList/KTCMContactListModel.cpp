@@ -205,6 +205,31 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
     walk(incoming);
 }
 
+void KTCMContactListModel::reorderRows(const std::function<void(KTCMListNode &parent)> &order)
+{
+    const QScopedValueRollback changing(m_changingTree, true);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::function<void(KTCMListNode &)> walk = [&](KTCMListNode &parent) {
+        if (parent.kind == KTCMListNode::History || parent.children.empty())
+            return;
+        order(parent);
+        parent.renumberChildren();
+        for (auto &c : parent.children)
+            walk(*c);
+    };
+    walk(*m_root);
+    // Each persistent index follows its node to the row it has now.
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
+        after << (node ? createIndex(node->row, i.column(), i.internalPointer()) : i);
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 bool KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)
 {
     KTCMListTree copy = cloneTree(*m_root);

@@ -34,6 +34,11 @@ public:
     // Changes a copy of the present tree (rows taken out, nothing re-sorted)
     // that then replaces it as setTree does.
     bool editTree(const std::function<void(KTCMListNode &)> &edit);
+    // Puts the children of every parent in a new order where they stand (no
+    // row comes or goes): order is handed each parent's children and
+    // reorders them. The views hear of one layout change and keep their
+    // selection, current cell and scroll position on the same rows.
+    void reorderRows(const std::function<void(KTCMListNode &parent)> &order);
     // Whether the tree is being replaced: the views' selection changes on
     // the way are no choice of the user's.
     bool isChangingTree() const { return m_changingTree; }

@@ -17,6 +17,7 @@
 #include "KTCMIndexStrip.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMListTableView.h"
+#include "KTCMSectioningUtil.h"
 #include "KTCMTableView.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -27,6 +28,18 @@ namespace {
 std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
 {
     return std::vector<ContactXMLItem *>(l.begin(), l.end());
+}
+
+// Whether a change of the book's objects touched anything a row shows or
+// is sorted or sectioned by (the book's root only keeps settings, as the
+// sort orders).
+bool changesRows(const QVariantMap &change)
+{
+    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey, vp::UpdatedObjectsKey})
+        for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
+            if (!dynamic_cast<ContactXML *>(v.value<vp::ManagedObject *>()))
+                return true;
+    return false;
 }
 
 } // namespace
@@ -75,7 +88,10 @@ void KTCMContactListRowTree::reload()
             positions.insert(order[i], int(i));
         m_model->setPositions(positions);
         reset = m_model->setTree(std::move(tree));
+        m_rowsCurrent = true;
+        m_builtFor = rowsFor();
     } else {
+        m_rowsCurrent = false;
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
         m_model->refreshValues();
     }
@@ -89,6 +105,86 @@ void KTCMContactListRowTree::reload()
         m_selection->showHostSelection();
     updateIndexView();
     emit m_list.reloaded();
+}
+
+void KTCMContactListRowTree::sortInPlace()
+{
+    vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (!context || m_reloading)
+        return;
+    {
+        const QScopedValueRollback reloading(m_reloading, true);
+        context->processPendingChanges();
+    }
+    const auto descriptors = KTCMListSortOrder::withoutSectionPriority(m_columns->listSortDescriptors());
+    const bool byHistory = std::any_of(descriptors.begin(), descriptors.end(), [](const vp::SortDescriptor &d) {
+        return d.key().startsWith(QLatin1String("historyItem."));
+    });
+    const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
+    const QList<ContactXMLItem *> shown = displayedContacts();
+    QHash<const ContactXMLItem *, int> arrangedPosition;
+    arrangedPosition.reserve(arranged.size());
+    for (qsizetype i = 0; i < arranged.size(); ++i)
+        arrangedPosition.insert(arranged[i], int(i));
+    const bool sameContacts = shown.size() == arranged.size()
+        && std::all_of(shown.begin(), shown.end(), [&](ContactXMLItem *c) { return arrangedPosition.contains(c); });
+    // The views with history entries keep each contact's entries in an
+    // order that follows the sort, which a rebuild reads again; organization
+    // items are not sorted here.
+    std::function<bool(const KTCMListNode &)> plain = [&](const KTCMListNode &node) {
+        for (const auto &c : node.children)
+            if (c->kind == KTCMListNode::Organization || c->kind == KTCMListNode::History || !plain(*c))
+                return false;
+        return true;
+    };
+    if (!m_rebuildEnabled || !m_rowsCurrent || m_builtFor != rowsFor() || byHistory || m_history->needsShowHistory()
+        || !m_history->historyEntity().isEmpty() || !sameContacts
+        || !plain(*m_model->root())) {
+        reload();
+        return;
+    }
+    m_model->reorderRows([&](KTCMListNode &parent) {
+        auto &rows = parent.children;
+        if (rows.empty() || rows.front()->kind != KTCMListNode::Contact)
+            return;
+        // A rebuild sorts each section's contacts stably from the arranged
+        // order: the same start gives the same order among equal keys.
+        std::sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+            return arrangedPosition.value(a->contact) < arrangedPosition.value(b->contact);
+        });
+        if (parent.kind == KTCMListNode::Section) {
+            KTCMSectioningUtil::sortNodes(rows, descriptors);
+            return;
+        }
+        // The list without sections sorts its contacts as objects.
+        std::vector<ContactXMLItem *> contacts;
+        contacts.reserve(rows.size());
+        for (const auto &r : rows)
+            contacts.push_back(r->contact);
+        KTCMSectioningUtil::sortContacts(contacts, descriptors);
+        QHash<const ContactXMLItem *, int> sorted;
+        sorted.reserve(qsizetype(contacts.size()));
+        for (size_t i = 0; i < contacts.size(); ++i)
+            sorted.insert(contacts[i], int(i));
+        std::sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+            return sorted.value(a->contact) < sorted.value(b->contact);
+        });
+    });
+    KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
+    QHash<const ContactXMLItem *, int> positions;
+    positions.reserve(shown.size());
+    const QList<ContactXMLItem *> order = displayedContacts();
+    for (qsizetype i = 0; i < order.size(); ++i)
+        positions.insert(order[i], int(i));
+    m_model->setPositions(positions);
+    m_outline->decorateSections();
+    m_columns->updateSortIndicator();
+    emit m_list.reloaded();
+}
+
+std::array<qint64, 3> KTCMContactListRowTree::rowsFor() const
+{
+    return {m_sections->sectionMode(), qint64(m_sections->displayMode()), qint64(m_host->viewType())};
 }
 
 void KTCMContactListRowTree::refreshCellContext()
@@ -108,6 +204,7 @@ void KTCMContactListRowTree::refreshCellContext()
 
 void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &gone)
 {
+    m_rowsCurrent = false;
     const bool reset = m_model->editTree([&](KTCMListNode &root) {
         KTCMContactListOperationHelper::removeContactsFromSections(gone, root);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(root);
@@ -128,6 +225,8 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
 void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
+    if (changesRows(change))
+        m_rowsCurrent = false;
     if (!context || (m_reloading && m_rebuildEnabled))
         return;
     const auto objects = [&change](const char *key) {

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <array>
+
 class ContactXMLItem;
 struct KTCMListNode;
 
@@ -22,6 +24,12 @@ public:
     // Full refresh: tree, record numbers, index strip, floating header. The
     // rows keep their selection; the window's loses the contacts no longer shown.
     void reload();
+    // After a change of sort order: the rows take the new order where they
+    // stand (each section's contacts sorted as a rebuild sorts them, the
+    // sections in place), keeping the selection, current cell and scroll
+    // position. Rows that may no longer match the book (values changed, a
+    // history view, a different set of contacts) are built again instead.
+    void sortInPlace();
     // The book's pop-up entries the cells show (locations, blood types, folders).
     void refreshCellContext();
     // The contacts leave the tree where it stands, the rest numbered again.
@@ -51,5 +59,12 @@ private:
     bool m_rebuildEnabled = false;
     // A reload is under way: the changes it hands on are shown by it.
     bool m_reloading = false;
+    // The rows were built from the book's present contacts and values: no
+    // contact changed since, so sorting them again gives what a rebuild would.
+    bool m_rowsCurrent = false;
+    // What the rows were built for: the section mode, display mode and view
+    // type (a change of either needs the rows built again).
+    std::array<qint64, 3> m_builtFor {};
+    std::array<qint64, 3> rowsFor() const;
     vp::ScopedObserver m_tagObserver;
 };

@@ -395,21 +395,10 @@ void KTCMSectioningUtil::sortNodes(std::vector<std::unique_ptr<KTCMListNode>> &n
         for (qsizetype d = 0; d < nd; ++d)
             values[i * size_t(nd) + size_t(d)] = itemValueForKey(*nodes[i], descriptors[d].key());
     }
-    std::vector<size_t> order(nodes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (qsizetype d = 0; d < nd; ++d) {
-            const int r = descriptors[d].compareValues(values[a * size_t(nd) + size_t(d)], values[b * size_t(nd) + size_t(d)]);
-            if (r != 0)
-                return r < 0;
-        }
-        return false;
-    });
     std::vector<std::unique_ptr<KTCMListNode>> sorted;
     sorted.reserve(nodes.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(nodes[i]));
+    for (qsizetype i : vp::sortedOrder(values, descriptors))
+        sorted.push_back(std::move(nodes[size_t(i)]));
     nodes = std::move(sorted);
 }
 

@@ -57,6 +57,7 @@
 #include <QMimeData>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1170,6 +1171,63 @@ TEST(ListWindow, AHeaderClickShowsTheChangesOfTheBookNotYetShown)
             const QString x = sorted[i - 1]->valueForKey(u"postCode"_qs).toString();
             const QString y = sorted[i]->valueForKey(u"postCode"_qs).toString();
             EXPECT_LE(ascending ? QString::localeAwareCompare(x, y) : QString::localeAwareCompare(y, x), 0) << i;
+        }
+    }
+}
+
+TEST(ListWindow, AHeaderClickSortsTheRowsWhereTheyStandInTheOrderARebuildGives)
+{
+    // Equal postal codes among the contacts: their order is the one a
+    // rebuild gives, in every section and without sections, both ways.
+    ListWindow w(60);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    const QList<ContactXMLItem *> contacts = w.list->displayedContacts();
+    ASSERT_EQ(contacts.size(), 60);
+    for (qsizetype i = 0; i < contacts.size(); i += 3)
+        contacts[i]->setValueForKey(u"100-0001"_qs, u"postCode"_qs);
+    contacts[4]->setValueForKey(QVariant(), u"firstName"_qs);
+    contacts[7]->setValueForKey(u""_qs, u"firstName"_qs);
+    w.outline()->resize(w.outline()->width(), 200);
+    for (const qint64 mode : {qint64(0), qint64(6)}) {
+        SCOPED_TRACE(mode);
+        w.controller->listModes().changeSectionMode(mode);
+        const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+        const QList<ContactXMLItem *> chosen {shown[2], shown[31], shown[57]};
+        w.list->selectContacts(chosen);
+        ContactXMLItem *current = w.list->model()->nodeForIndex(w.outline()->currentIndex())->contact;
+        for (const char *column : {"postCode", "postCode", "firstName", "firstName"}) {
+            SCOPED_TRACE(column);
+            QScrollBar *bar = w.outline()->verticalScrollBar();
+            bar->setValue(bar->maximum() / 2);
+            const int scrolled = bar->value();
+            QSignalSpy resets(w.list->model(), &QAbstractItemModel::modelReset);
+            QSignalSpy removed(w.list->model(), &QAbstractItemModel::rowsRemoved);
+            QSignalSpy inserted(w.list->model(), &QAbstractItemModel::rowsInserted);
+            QSignalSpy layouts(w.list->model(), &QAbstractItemModel::layoutChanged);
+            w.clickHeader(QString::fromLatin1(column));
+            const QList<ContactXMLItem *> sorted = w.list->displayedContacts();
+            // The rows took their new order where they stand.
+            EXPECT_EQ(resets.count() + removed.count() + inserted.count(), 0);
+            EXPECT_GE(layouts.count(), 1);
+            EXPECT_EQ(bar->value(), scrolled);
+            const QList<ContactXMLItem *> selected = w.list->selectedContacts();
+            EXPECT_EQ(QSet<ContactXMLItem *>(selected.begin(), selected.end()),
+                      QSet<ContactXMLItem *>(chosen.begin(), chosen.end()));
+            EXPECT_EQ(w.list->model()->nodeForIndex(w.outline()->currentIndex())->contact, current);
+            // The record numbers count the rows in their new order.
+            for (qsizetype i = 0; i < sorted.size(); ++i)
+                EXPECT_EQ(sorted[i]->recordNumber(), i + 1) << i;
+            // The same rows, sections and order as the list built anew.
+            QStringList sections;
+            for (ContactXMLItem *c : sorted)
+                sections << w.list->model()->nodeForIndex(w.list->model()->indexForContact(c))->parent->name;
+            w.list->reload();
+            EXPECT_EQ(w.list->displayedContacts(), sorted);
+            QStringList rebuilt;
+            for (ContactXMLItem *c : w.list->displayedContacts())
+                rebuilt << w.list->model()->nodeForIndex(w.list->model()->indexForContact(c))->parent->name;
+            EXPECT_EQ(rebuilt, sections);
         }
     }
 }
