@@ -198,8 +198,14 @@ TEST_P(VCardXMLWindow, AnImportAddsWhatTheFileReadInOneGoAddsAsOneUndoStep)
 
     EXPECT_EQ(importFromTheMenu(path), QString());
     ASSERT_EQ(book->contacts().size(), 2 * before);
-    EXPECT_EQ(dump(book->managedObjectContext(), contactsFrom(book, before)).toStdString(),
-              dump(otherContext, contactsFrom(other->addressBook(), before)).toStdString());
+    const QString imported = dump(book->managedObjectContext(), contactsFrom(book, before));
+    EXPECT_EQ(imported.toStdString(), dump(otherContext, contactsFrom(other->addressBook(), before)).toStdString());
+    // The fixture's contacts carry what the formats keep: phones, and in XML
+    // the greeting history the book's side of the read files into its categories.
+    EXPECT_TRUE(imported.contains(u"<PhoneItem"_qs));
+    if (format == Format::XML) {
+        EXPECT_TRUE(imported.contains(u"X-NYCardHistory"_qs));
+    }
     EXPECT_EQ(shownContactCount(c), 2 * before);
     EXPECT_TRUE(book->file().isEdited());
     book->undoManager()->undo();
