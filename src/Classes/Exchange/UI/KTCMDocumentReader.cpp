@@ -92,11 +92,6 @@ void KTCMImportDocumentReader::setProgressFactory(std::function<KTImportProgress
     progressFactory() = std::move(factory);
 }
 
-KTImportProgressHandler KTCMImportDocumentReader::newProgressHandler()
-{
-    return progressFactory() ? progressFactory()() : KTImportProgressHandler();
-}
-
 void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
 {
     openPanelEncoding() = std::move(chosenEncoding);

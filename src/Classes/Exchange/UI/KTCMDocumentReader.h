@@ -31,9 +31,6 @@ public:
     // Gives each read through the registered readers a progress handler
     // (the window layer's progress panel); none by default.
     static void setProgressFactory(std::function<KTImportProgressHandler()> factory);
-    // A handler of the factory for an import into an open book (a drop),
-    // or none when no factory is set.
-    static KTImportProgressHandler newProgressHandler();
 
     vp::Encoding encoding() const { return m_encoding; }
     void setEncoding(vp::Encoding encoding) { m_encoding = encoding; }
