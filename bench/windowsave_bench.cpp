@@ -9,7 +9,10 @@
 // an empty book's window through 住所録 ▸ 読み込む… (BM_WindowImport: the
 // window thread's CPU time and longest stretch without events until the
 // contacts are in), beside the same file read into the book on the calling
-// thread in one go (BM_InlineImport).
+// thread in one go (BM_InlineImport). A vCard or XML file opened as a new
+// book as the program opens it (BM_OpenImportAsBook: the window thread's
+// CPU time and longest stretch without events from the open until the
+// book's contacts are in).
 #include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
@@ -24,7 +27,9 @@
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTVCardImport.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "../tests/Classes/Exchange/ModalSteps.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -367,6 +372,46 @@ void BM_InlineImport(benchmark::State &state)
 }
 BENCHMARK(BM_InlineImport)
     ->ArgsProduct({{1000, 10000, 65535}, {CSV, VCard, XML}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_OpenImportAsBook(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString source = importFile(n, int(state.range(1)));
+    app();
+    static const bool registered = [] {
+        registerKTCMDocumentClass();
+        KTCMImportDocumentReader::registerImportReaders();
+        return true;
+    }();
+    benchmark::DoNotOptimize(registered);
+    Stall sum;
+    for (auto _ : state) {
+        vp::Document *doc = nullptr;
+        // From the open until the contacts are in.
+        const Stall s = measureStall(
+            [&] {
+                vp::Error e;
+                doc = vp::DocumentController::shared().openDocument(source, true, &e);
+            },
+            [] { return KTCMBackgroundImport::running() > 0; });
+        state.PauseTiming();
+        auto *book = dynamic_cast<KTCMMainWindow *>(doc);
+        if (!book || int(book->addressBook()->contacts().size()) < n)
+            state.SkipWithError("the file did not open with its contacts");
+        sum.add(s);
+        if (doc) {
+            doc->updateChangeCount(vp::Document::ChangeCleared);
+            doc->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
+}
+BENCHMARK(BM_OpenImportAsBook)
+    ->ArgsProduct({{10000, 65535}, {VCard, XML}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -6,17 +6,21 @@
 #include "BookTestSupport.h"
 #include "ExchangeWaits.h"
 #include "ModalSteps.h"
+#include "OpenImportedBook.h"
 #include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTVCardConverter.h"
 #include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "ContactXMLItem.h"
 #include "KTCMUndoManager.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -30,6 +34,8 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <memory>
@@ -61,6 +67,16 @@ QList<const ContactXMLItem *> contactsFrom(KTCMAddressBook *book, qsizetype from
     QList<const ContactXMLItem *> out;
     for (qsizetype i = from; i < all.size(); ++i)
         out << all.at(i);
+    return out;
+}
+
+// The book's contacts by name.
+QList<const ContactXMLItem *> byName(KTCMAddressBook *book)
+{
+    QList<const ContactXMLItem *> out = contactsFrom(book, 0);
+    std::sort(out.begin(), out.end(), [](const ContactXMLItem *a, const ContactXMLItem *b) {
+        return a->lastName() + a->firstName() < b->lastName() + b->firstName();
+    });
     return out;
 }
 
@@ -254,6 +270,69 @@ TEST_P(VCardXMLWindow, TheSheetCountsTheImportedContacts)
     qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+}
+
+// The file opened as a new book (ファイル ▸ 開く…): its window shows the empty
+// book at once and the contacts come in beside it, under the sheet; the book
+// is the one the same file read whole on the calling thread makes (the same
+// contacts and fields, unsaved, no undo history, named after the file).
+TEST_P(VCardXMLWindow, AFileOpenedAsANewBookShowsItsWindowThenReadsBesideIt)
+{
+    const Format format = GetParam();
+    registerKTCMDocumentClass();
+    KTCMImportDocumentReader::registerImportReaders();
+    // The contacts' dates are the moment they were made.
+    vp::Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Tokyo")));
+    const auto clockBack = qScopeGuard([] { vp::Clock::reset(); });
+    const QString path = write(format == Format::VCard ? QStringLiteral("新しい.vcf") : QStringLiteral("新しい.xml"),
+                               fileOfBook(book, format));
+    const QString typeName = format == Format::VCard ? QStringLiteral("vCard") : QStringLiteral("XML Address Data");
+
+    KTCMAddressBook whole;
+    whole.setLoadsContactsLater(false);
+    vp::Error error;
+    ASSERT_TRUE(whole.readFromFile(path, typeName, &error)) << error.localizedDescription().toStdString();
+    whole.setupAfterLoad();
+    ASSERT_EQ(whole.contacts().size(), book->contacts().size());
+
+    vp::DocumentController &controller = vp::DocumentController::shared();
+    auto *opened = dynamic_cast<KTCMMainWindow *>(controller.openDocument(path, true, &error));
+    ASSERT_TRUE(opened) << error.localizedDescription().toStdString();
+    const auto closeOpened = qScopeGuard([opened = QPointer<KTCMMainWindow>(opened)] {
+        if (opened)
+            opened->close();
+    });
+    // The window is up before a contact is in, the sheet on it.
+    QMainWindow *window = opened->mainWindowController()->window();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(opened->addressBook()->contacts().isEmpty());
+    EXPECT_GT(KTCMBackgroundImport::running(), 0);
+    auto *sheet = window->findChild<QWidget *>(QStringLiteral("ProgressPanelController"));
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    waitForExchanges();
+
+    KTCMAddressBook *in = opened->addressBook();
+    ASSERT_EQ(in->contacts().size(), whole.contacts().size());
+    // The list numbers the contacts in the order it shows them, once they
+    // are in (as after any open); the contacts are compared one by one, by name.
+    const QList<const ContactXMLItem *> got = byName(in), wanted = byName(&whole);
+    for (qsizetype i = 0; i < got.size(); ++i)
+        EXPECT_EQ(dump(in->managedObjectContext(), {got[i]}).toStdString(),
+                  dump(whole.managedObjectContext(), {wanted[i]}).toStdString())
+            << i;
+    EXPECT_EQ(shownContactCount(opened->mainWindowController()), whole.contacts().size());
+    EXPECT_TRUE(in->file().path().isEmpty()) << "the file is never written";
+    EXPECT_EQ(opened->displayName(), QStringLiteral("新しい"));
+    EXPECT_TRUE(opened->isDocumentEdited());
+    EXPECT_FALSE(in->undoManager()->canUndo());
+    // The user's changes are steps again.
+    QApplication::setActiveWindow(window);
+    in->undoManager()->processEndOfEvent();
+    in->contacts().first()->setValueForKey(QStringLiteral("変更"), QStringLiteral("lastName"));
+    in->managedObjectContext()->processPendingChanges();
+    in->undoManager()->processEndOfEvent();
+    EXPECT_TRUE(in->undoManager()->canUndo());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, VCardXMLWindow, ::testing::Values(Format::VCard, Format::XML),

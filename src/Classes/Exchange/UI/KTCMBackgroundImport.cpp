@@ -119,6 +119,8 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
     }
     if (m_lengthCheck)
         return checkLengths(clock, budget);
+    if (m_nextMade)
+        return afterMade(clock, budget);
     bool workerDone = false;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
@@ -167,6 +169,22 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
     }
     if (m_result.cancelled || !m_result.error.isEmpty() || m_result.contacts.isEmpty())
         return finish();
+    m_nextMade = 0;
+    return afterMade(clock, budget);
+}
+
+KTCMEventLoopSteps::Next KTCMBackgroundImport::afterMade(const QElapsedTimer &clock, qint64 budget)
+{
+    if (m_forEachMade) {
+        const QList<ContactXMLItem *> &made = m_result.contacts;
+        qsizetype &next = *m_nextMade;
+        while (next < made.size() && clock.nsecsElapsed() < budget)
+            for (const qsizetype stop = std::min<qsizetype>(next + 64, made.size()); next < stop;)
+                m_forEachMade(made.at(next++));
+        if (next < made.size())
+            return KTCMEventLoopSteps::Again;
+        m_context->processPendingChanges();
+    }
     // The new contacts' over-long fields next, in what is left of this turn
     // and in the next ones.
     m_lengthCheck = std::make_unique<KTConvertedLengthChecker::Steps>(m_result.contacts);

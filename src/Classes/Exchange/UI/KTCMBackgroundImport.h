@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class ContactXMLItem;
 class KTImportContactMaker;
 
 namespace vp {
@@ -44,6 +45,9 @@ public:
                                        std::function<bool()> stopped, Finished finished);
     // A worker still reading is stopped; the finished handler is not called.
     ~KTCMBackgroundImport() override;
+    // What each new contact gets once all are made, before their over-long
+    // fields are cut (in turns as well; set before the first turn).
+    void setForEachMade(std::function<void(ContactXMLItem *)> step) { m_forEachMade = std::move(step); }
     // Imports under way in the application (its quit waits for none of them:
     // they stop with their windows).
     static int running();
@@ -53,6 +57,7 @@ private:
     KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, std::shared_ptr<KTImportReader> reader,
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
     KTCMEventLoopSteps::Next turn(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next afterMade(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next checkLengths(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next finish();
     void stopWorker();
@@ -70,5 +75,8 @@ private:
     std::unique_ptr<KTImportContactMaker> m_maker;
     std::unique_ptr<KTConvertedLengthChecker::Steps> m_lengthCheck;
     std::deque<KTImportReader::RecordPtr> m_taken;
+    std::function<void(ContactXMLItem *)> m_forEachMade;
+    // Once all contacts are made: the next one forEachMade goes over.
+    std::optional<qsizetype> m_nextMade;
     bool m_done = false;
 };
