@@ -842,6 +842,44 @@ TEST(ListWindow, ADroppedVCardFileIsReadBesideTheWindowUnderTheSheet)
     EXPECT_EQ(w.book()->undoManager()->canUndo(), canUndoBefore);
 }
 
+// Two vCard files dropped together on a tag's list are read one after the
+// other, each beside the window: their contacts join the tag, each file an
+// undo step of its own.
+TEST(ListWindow, VCardFilesDroppedOnATagJoinItOneFileAfterTheOther)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    GroupInfItem *tag = KTCMGroupListUtil::newUserGroups({u"友人"_qs}, w.moc()).value(0);
+    ASSERT_TRUE(tag);
+    w.moc()->processPendingChanges();
+    w.book()->undoManager()->processEndOfEvent();
+    w.controller->groupList()->selectGroupID(tag->groupIDValue());
+    ASSERT_TRUE(w.list->displayedContacts().isEmpty());
+    QTemporaryDir dir;
+    QMimeData first, second;
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"a.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nEND:VCARD\r\n"
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:佐藤;一郎;;;\r\nEND:VCARD\r\n",
+                                       &first));
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"b.vcf"_qs, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:鈴木;次郎;;;\r\nEND:VCARD\r\n",
+                                       &second));
+    QMimeData both;
+    both.setUrls(first.urls() + second.urls());
+    ASSERT_TRUE(w.list->acceptDrop(&both, 0));
+    waitForExchanges();
+    QStringList inTag;
+    for (ContactXMLItem *c : w.list->displayedContacts())
+        inTag << c->lastName();
+    inTag.sort();
+    EXPECT_EQ(inTag, (QStringList{u"佐藤"_qs, u"山田"_qs, u"鈴木"_qs}));
+    EXPECT_EQ(w.book()->contacts().size(), 5u);
+    // The second file's step first.
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 4u);
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+}
+
 // The greeting view's default columns are the sent and received columns of
 // the first greeting category, next year and this year; a book that stored
 // the names earlier versions made of the category's name shows them too.
