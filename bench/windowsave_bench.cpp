@@ -4,11 +4,15 @@
 // wall time (wall_ms), the longest stretch the window's thread handled no
 // events from the key until the backups are written (longest_stall_ms), and
 // that time (backups_done_ms). BM_InlineBackupCopies times the two copies
-// made one after the other on the calling thread, for comparison. The import of a CSV file of that many records into
+// made one after the other on the calling thread, for comparison. The import of a CSV, vCard or XML file (the second
+// argument: 0, 1, 2) of that many contacts into
 // an empty book's window through 住所録 ▸ 読み込む… (BM_WindowImport: the
 // window thread's CPU time and longest stretch without events until the
 // contacts are in), beside the same file read into the book on the calling
-// thread in one go (BM_InlineImport).
+// thread in one go (BM_InlineImport). A vCard or XML file opened as a new
+// book as the program opens it (BM_OpenImportAsBook: the window thread's
+// CPU time and longest stretch without events from the open until the
+// book's contacts are in).
 #include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
@@ -21,7 +25,11 @@
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
 #include "Classes/Exchange/KTCSV.h"
+#include "Classes/Exchange/KTContactXML.h"
+#include "Classes/Exchange/KTVCardImport.h"
+#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "../tests/Classes/Exchange/ModalSteps.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -222,10 +230,62 @@ QString csvFile(int n)
     return path;
 }
 
+enum ImportFormat { CSV, VCard, XML };
+
+// A vCard 3.0 file of n cards with the same names, addresses and phones.
+QString vCardFile(int n)
+{
+    const QString path = workDir().filePath(QStringLiteral("in%1.vcf").arg(n));
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        QString text;
+        for (int i = 0; i < n; ++i)
+            text += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田%1;太郎;;;\r\nX-PHONETIC-LAST-NAME:やまだ\r\n"
+                                   "X-PHONETIC-FIRST-NAME:たろう\r\nADR;TYPE=HOME:;;東京都千代田区千代田一丁目%1番地;;;100-%2;\r\n"
+                                   "TEL;TYPE=HOME:03-1234-%2\r\nNOTE:いつもお世話になっております\r\nEND:VCARD\r\n")
+                        .arg(i)
+                        .arg(i % 10000, 4, 10, QLatin1Char('0'));
+        f.write(text.toUtf8());
+    }
+    return path;
+}
+
+// An XML address file of n items with the same names, addresses and phones.
+QString xmlFile(int n)
+{
+    const QString path = workDir().filePath(QStringLiteral("in%1.xml").arg(n));
+    if (!QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<ContactXML xmlns=\"http://www.xmlns.org/2002/ContactXML\" version=\"1.1\">\n");
+        for (int i = 0; i < n; ++i)
+            text += QStringLiteral("<ContactXMLItem><PersonName><PersonNameItem><LastName pronunciation=\"やまだ\">山田%1</LastName>"
+                                   "<FirstName pronunciation=\"たろう\">太郎</FirstName></PersonNameItem></PersonName>"
+                                   "<Address><AddressItem locationType=\"Home\"><AddressCode codeDomain=\"ZIP7\">100-%2</AddressCode>"
+                                   "<FullAddress>東京都千代田区千代田一丁目%1番地</FullAddress></AddressItem></Address>"
+                                   "<Phone><PhoneItem usage=\"Home\">03-1234-%2</PhoneItem></Phone></ContactXMLItem>\n")
+                        .arg(i)
+                        .arg(i % 10000, 4, 10, QLatin1Char('0'));
+        text += QStringLiteral("</ContactXML>\n");
+        f.write(text.toUtf8());
+    }
+    return path;
+}
+
+QString importFile(int n, int format)
+{
+    return format == VCard ? vCardFile(n) : format == XML ? xmlFile(n) : csvFile(n);
+}
+
 void BM_WindowImport(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    const QString source = csvFile(n);
+    const int format = int(state.range(1));
+    const QString source = importFile(n, format);
     Stall sum;
     for (auto _ : state) {
         state.PauseTiming();
@@ -233,13 +293,17 @@ void BM_WindowImport(benchmark::State &state)
         QMainWindow *w = doc->windowControllers().first()->window();
         QApplication::setActiveWindow(w);
         QAction *import = vp::CommandRouter::shared().existingAction(QStringLiteral("importDocument:"));
-        onModals({chooseFile(source), [](QWidget *m) {
-                      auto *panel = dynamic_cast<KTCMReadCSVPanel *>(m);
-                      if (!panel)
-                          return false;
-                      panel->run();
-                      return true;
-                  }});
+        // vCard and XML files need no column panel.
+        if (format == CSV)
+            onModals({chooseFile(source), [](QWidget *m) {
+                          auto *panel = dynamic_cast<KTCMReadCSVPanel *>(m);
+                          if (!panel)
+                              return false;
+                          panel->run();
+                          return true;
+                      }});
+        else
+            onModals({chooseFile(source)});
         state.ResumeTiming();
         // From the menu item (its file dialog and panel answered at once)
         // until the contacts are in.
@@ -255,12 +319,16 @@ void BM_WindowImport(benchmark::State &state)
     }
     sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
 }
-BENCHMARK(BM_WindowImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WindowImport)
+    ->ArgsProduct({{1000, 10000, 65535}, {CSV, VCard, XML}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_InlineImport(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    const QString source = csvFile(n);
+    const int format = int(state.range(1));
+    const QString source = importFile(n, format);
     Stall sum;
     for (auto _ : state) {
         state.PauseTiming();
@@ -268,6 +336,19 @@ void BM_InlineImport(benchmark::State &state)
         state.ResumeTiming();
         const Stall s = measureStall(
             [&] {
+                vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
+                if (format == VCard) {
+                    benchmark::DoNotOptimize(KTVCardImport::importFile(context, source, vp::Encoding::Automatic));
+                    context->processPendingChanges();
+                    return;
+                }
+                if (format == XML) {
+                    KTContactXML xml;
+                    xml.setManagedObjectContext(context);
+                    benchmark::DoNotOptimize(xml.importFromContactXMLFile(source));
+                    context->processPendingChanges();
+                    return;
+                }
                 KTCSV csv;
                 csv.setManagedObjectContext(doc->addressBook()->managedObjectContext());
                 csv.setDelimiterStr(QStringLiteral(","));
@@ -289,6 +370,49 @@ void BM_InlineImport(benchmark::State &state)
     }
     sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
 }
-BENCHMARK(BM_InlineImport)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InlineImport)
+    ->ArgsProduct({{1000, 10000, 65535}, {CSV, VCard, XML}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_OpenImportAsBook(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString source = importFile(n, int(state.range(1)));
+    app();
+    static const bool registered = [] {
+        registerKTCMDocumentClass();
+        KTCMImportDocumentReader::registerImportReaders();
+        return true;
+    }();
+    benchmark::DoNotOptimize(registered);
+    Stall sum;
+    for (auto _ : state) {
+        vp::Document *doc = nullptr;
+        // From the open until the contacts are in.
+        const Stall s = measureStall(
+            [&] {
+                vp::Error e;
+                doc = vp::DocumentController::shared().openDocument(source, true, &e);
+            },
+            [] { return KTCMBackgroundImport::running() > 0; });
+        state.PauseTiming();
+        auto *book = dynamic_cast<KTCMMainWindow *>(doc);
+        if (!book || int(book->addressBook()->contacts().size()) < n)
+            state.SkipWithError("the file did not open with its contacts");
+        sum.add(s);
+        if (doc) {
+            doc->updateChangeCount(vp::Document::ChangeCleared);
+            doc->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    sum.report(state, double(std::max<benchmark::IterationCount>(1, state.iterations())));
+}
+BENCHMARK(BM_OpenImportAsBook)
+    ->ArgsProduct({{10000, 65535}, {VCard, XML}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "KTCSVSplitter.h"
 #include "KTCMCSVFiles.h"
 #include "KTCMContactLimit.h"
-#include "KTImportContactMaker.h"
+#include "KTImportReader.h"
 #include "PhoneItem.h"
 #include "SocialItem.h"
 #include "URLItem.h"
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -550,49 +551,72 @@ KTCSV::RecordRead KTCSV::readRecords(const TextSource &source, QChar delimiter, 
     return out;
 }
 
+namespace {
+
+struct FieldsRecord : KTImportReader::Record {
+    QStringList fields;
+};
+
+// Delimited text as an import reader: the records of a read (counted, then
+// handed over one by one) made contacts by the assignment.
+class RecordsReader : public KTImportReader {
+public:
+    using ReadRecords = std::function<KTCSV::RecordRead(const Sink &sink,
+                                                        const std::function<bool(QStringList &record)> &onRecord)>;
+    RecordsReader(ReadRecords read, const KTCSV::Assignment &assignment)
+        : m_read(std::move(read)), m_filler(assignment)
+    {
+    }
+
+    Read read(const Sink &sink) override
+    {
+        const KTCSV::RecordRead read = m_read(sink, [&sink](QStringList &fields) {
+            auto record = std::make_unique<FieldsRecord>();
+            record->fields = std::move(fields);
+            RecordPtr handed = std::move(record);
+            return sink.record(handed);
+        });
+        return {read.error, read.unterminatedRecord};
+    }
+
+    void fill(ContactXMLItem *contact, Record &record) override
+    {
+        m_filler.fill(contact, static_cast<FieldsRecord &>(record).fields);
+    }
+
+private:
+    ReadRecords m_read;
+    KTCSV::RecordFiller m_filler;
+};
+
+} // namespace
+
+std::unique_ptr<KTImportReader> KTCSV::fileReader(const QString &path, vp::Encoding encoding, QChar delimiter,
+                                                  bool titleRecord, const Assignment &assignment)
+{
+    return std::make_unique<RecordsReader>(
+        [=](const KTImportReader::Sink &sink, const std::function<bool(QStringList &)> &onRecord) {
+            return readRecordsOfFile(path, encoding, delimiter, titleRecord, sink.room, sink.existing, sink.counted,
+                                     onRecord, sink.stop);
+        },
+        assignment);
+}
+
 KTCSVImportResult KTCSV::importRecords(const TextSource &source, const Assignment &assignment,
                                        const QString &fileName) const
 {
-    KTCSVImportResult result;
-    KTCMCSVFiles::refuseOutOfMemory(fileName, &result.error,
-                                    [&] { importRecordsInto(result, source, assignment, fileName); });
-    return result;
-}
-
-void KTCSV::importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
-                              const QString &fileName) const
-{
     if (!m_context || m_delimiter.size() != 1) {
+        KTCSVImportResult result;
         result.error = u"読み込み先の住所録がありません。"_qs;
-        return;
+        return result;
     }
-    const auto existing = m_context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
-    const int n0 = existing.ok() ? int(*existing) : 0;
-    const RecordFiller filler(assignment);
-    // A new contact's last update is the moment it was made, not each field
-    // set after it.
-    KTCMModel::StampingSuspender stamping;
-    std::optional<KTImportContactMaker> maker;
-    const RecordRead read = readRecords(
-        source, m_delimiter.at(0), m_enableItemNames, KTCMContactLimit::room(n0), n0, fileName,
-        [&](qint64 total) {
-            result.contacts.reserve(total);
-            maker.emplace(m_context, n0, total, m_progress, result);
+    RecordsReader reader(
+        [&](const KTImportReader::Sink &sink, const std::function<bool(QStringList &)> &onRecord) {
+            return readRecords(source, m_delimiter.at(0), m_enableItemNames, sink.room, sink.existing, fileName,
+                               sink.counted, onRecord, sink.stop);
         },
-        [&](QStringList &record) {
-            ContactXMLItem *c = maker->make();
-            if (!c)
-                return false;
-            filler.fill(c, record);
-            return maker->made(c);
-        });
-    result.unterminatedRecord = read.unterminatedRecord;
-    if (!read.error.isEmpty()) {
-        if (!maker || !maker->stopped())
-            result.error = read.error;
-        return;
-    }
-    maker->finish();
+        assignment);
+    return KTImportReader::importInto(m_context, reader, m_progress, fileName);
 }
 
 KTCSV::RecordFiller::RecordFiller(const Assignment &assignment)

@@ -20,8 +20,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class ContactXMLItem;
+class KTImportReader;
 
 namespace vp {
 class ManagedObjectContext;
@@ -93,6 +95,10 @@ public:
                                         qint64 room, qint64 existing, const std::function<void(qint64 total)> &onCounted,
                                         const std::function<bool(QStringList &record)> &onRecord,
                                         const std::atomic<bool> *stop = nullptr, qint64 pieceBytes = 1024 * 1024);
+    // The same read as an import reader (KTImportReader), its records made
+    // contacts by the assignment.
+    static std::unique_ptr<KTImportReader> fileReader(const QString &path, vp::Encoding encoding, QChar delimiter,
+                                                      bool titleRecord, const Assignment &assignment);
     // The making half: a record of the file filled into a new contact by the
     // assignment (the title rules of the import).
     class RecordFiller {
@@ -123,8 +129,6 @@ private:
                                   const std::function<void(qint64 total)> &onCounted,
                                   const std::function<bool(QStringList &record)> &onRecord,
                                   const std::atomic<bool> *stop = nullptr);
-    void importRecordsInto(KTCSVImportResult &result, const TextSource &source, const Assignment &assignment,
-                           const QString &fileName) const;
 
     KTImportProgressHandler m_progress;
     qint64 m_pieceBytes = 1024 * 1024;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -192,9 +193,10 @@ private:
 // or larger than the limits.
 class ItemReader {
 public:
-    using Receiver = std::function<bool(const XmlElement &item)>;
+    // The receiver may take the item.
+    using Receiver = std::function<bool(std::unique_ptr<XmlElement> &item)>;
     // buildItems false: the items are only found (the receiver gets each as
-    // an empty element), for a pass that counts them.
+    // none), for a pass that counts them.
     explicit ItemReader(Receiver receiver, bool buildItems = true)
         : m_receiver(std::move(receiver)), m_buildItems(buildItems)
     {
@@ -301,7 +303,8 @@ private:
                 return true;
             }
             if (!m_buildItems) {
-                if (closing == 2 && m_isItem && !m_receiver(XmlElement())) {
+                std::unique_ptr<XmlElement> none;
+                if (closing == 2 && m_isItem && !m_receiver(none)) {
                     m_stopped = true;
                     return false;
                 }
@@ -311,10 +314,10 @@ private:
                 m_stack.pop_back();
                 return true;
             }
-            const std::unique_ptr<XmlElement> item = std::move(m_item);
+            std::unique_ptr<XmlElement> item = std::move(m_item);
             m_stack.clear();
             m_pool.clear();
-            if (item && item->name == QLatin1String("ContactXMLItem") && !m_receiver(*item)) {
+            if (item && item->name == QLatin1String("ContactXMLItem") && !m_receiver(item)) {
                 m_stopped = true;
                 return false;
             }
@@ -918,6 +921,166 @@ vp::Encoding documentEncoding(const QByteArray &head)
 
 } // namespace
 
+namespace {
+
+// Gives the text decoded in the encoding to the receiver, piece by piece;
+// false (with a message or none) when it does not decode.
+using TextSource =
+    std::function<bool(vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message)>;
+
+struct ItemRecord : KTImportReader::Record {
+    std::unique_ptr<XmlElement> item;
+};
+
+// The document's items read in two passes (KTImportReader): the items
+// counted on any thread, then each handed over as its element tree; the
+// greeting history goes into the book's categories on the book's thread.
+class ItemsReader : public KTImportReader {
+public:
+    // head: the document's first bytes (its encoding).
+    ItemsReader(const QByteArray &head, TextSource source, const QString &fileName)
+        : m_declared(documentEncoding(head)), m_source(std::move(source)), m_fileName(fileName)
+    {
+    }
+    // A file, opened on the read.
+    ItemsReader(const QString &path, qint64 pieceBytes)
+        : m_path(path), m_fileName(QFileInfo(path).fileName())
+    {
+        // Pieces end after a tag as well as at line ends: a document may be one line.
+        m_source = [path, pieceBytes](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver,
+                                      QString *message) {
+            return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>',
+                                                MaxLineBytes);
+        };
+    }
+
+    Read read(const Sink &sink) override
+    {
+        Read out;
+        KTCMCSVFiles::refuseOutOfMemory(m_fileName, &out.error, [&] { readInto(sink, out); });
+        return out;
+    }
+
+    void begin(vp::ManagedObjectContext *context) override
+    {
+        // Its years relate to the file's base year, else the book's.
+        m_book = KTCMHistoryDataManager::rootOf(context);
+        if (m_book)
+            KTCMHistoryDataManager::createMasterTables(m_book);
+        m_history.emplace(context, KTCMHistoryDataManager::identifierBaseYear(context));
+    }
+
+    void fill(ContactXMLItem *contact, Record &record) override
+    {
+        fillContact(contact, *static_cast<ItemRecord &>(record).item, *m_history);
+    }
+
+    void end(vp::ManagedObjectContext *, qint64 existing) override
+    {
+        // A new book takes the file's year; a book that had contacts keeps its
+        // own, since moving it back would shift its greeting columns. Only the
+        // greeting entries the file carries are made: the empty ones of every
+        // category and year are made when the book opens, as for contacts read
+        // from delimited text.
+        if (m_book && m_history && m_history->sawBaseYear() && existing == 0)
+            m_book->setValueForKey(m_history->baseYear(), QStringLiteral("nowYear"));
+    }
+
+private:
+    void readInto(const Sink &sink, Read &out)
+    {
+        if (!m_path.isEmpty()) {
+            QFile file(m_path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                out.error = QStringLiteral("「%1」を開けません: %2").arg(m_fileName, file.errorString());
+                return;
+            }
+            m_declared = documentEncoding(file.read(200));
+        }
+        // First pass: the document is read through and its contacts counted, so
+        // that a file that cannot be read or holds too many adds nothing. The
+        // declared encoding first; a file that does not read in it (a lying
+        // declaration) is tried once more as Shift_JIS.
+        struct Scan {
+            bool read = false; // decoded and parsed to its end, or stopped at the limit
+            bool overLimit = false;
+            qint64 items = 0;
+            QString rootName, message;
+        };
+        bool stoppedCount = false;
+        const auto scan = [&](vp::Encoding encoding) {
+            Scan scanned;
+            ItemReader counter(
+                [&](std::unique_ptr<XmlElement> &) {
+                    scanned.overLimit = ++scanned.items > sink.room;
+                    stoppedCount = sink.stop && sink.stop->load();
+                    return !scanned.overLimit && !stoppedCount;
+                },
+                false);
+            QString problem;
+            const bool decoded = m_source(encoding, [&](QStringView piece) { return counter.feed(piece); }, &problem);
+            if (decoded && !counter.stopped())
+                counter.finish();
+            scanned.read = decoded && !counter.failed();
+            scanned.message = counter.failed() ? counter.message() : (decoded ? QString() : problem);
+            scanned.rootName = counter.rootName();
+            return scanned;
+        };
+        vp::Encoding encoding = m_declared;
+        Scan document = scan(encoding);
+        if (stoppedCount)
+            return;
+        if (!document.read && encoding != vp::Encoding::ShiftJIS) {
+            Scan again = scan(vp::Encoding::ShiftJIS);
+            if (stoppedCount)
+                return;
+            if (again.read) {
+                document = again;
+                encoding = vp::Encoding::ShiftJIS;
+            }
+        }
+        if (!document.read) {
+            out.error = document.message.isEmpty() ? QStringLiteral("文字コードが正しくありません。") : document.message;
+            return;
+        }
+        if (document.rootName != QLatin1String("ContactXML")) {
+            out.error = QStringLiteral("住所録の XML ファイルではありません。");
+            return;
+        }
+        if (document.overLimit) {
+            out.error = KTCMContactLimit::refusal(m_fileName, sink.existing);
+            return;
+        }
+        sink.counted(document.items);
+
+        // Second pass: each item goes on as soon as it is read.
+        bool stopped = false;
+        ItemReader reader([&](std::unique_ptr<XmlElement> &item) {
+            auto record = std::make_unique<ItemRecord>();
+            record->item = std::move(item);
+            RecordPtr handed = std::move(record);
+            stopped = !sink.record(handed);
+            return !stopped;
+        });
+        QString problem;
+        const bool read = m_source(encoding, [&](QStringView piece) { return reader.feed(piece); }, &problem);
+        if (read && !stopped)
+            reader.finish();
+        if (!stopped && (!read || reader.failed()))
+            out.error = read ? reader.message() : problem; // the file changed between the passes
+    }
+
+    QString m_path;
+    vp::Encoding m_declared = vp::Encoding::UTF8;
+    TextSource m_source;
+    QString m_fileName;
+    // The book's side.
+    ContactXML *m_book = nullptr;
+    std::optional<KTContactXMLHistory::Reader> m_history;
+};
+
+} // namespace
+
 bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXMLItem *> *made, QString *message)
 {
     if (bytes.size() > MaxDocumentBytes) {
@@ -933,7 +1096,8 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
         receiver(text);
         return true;
     };
-    KTCSVImportResult result = importItems(documentEncoding(bytes), wholeText, QStringLiteral("XML"), {});
+    ItemsReader reader(bytes.left(200), wholeText, QStringLiteral("XML"));
+    KTCSVImportResult result = KTImportReader::importInto(m_context, reader, {}, QStringLiteral("XML"));
     if (made)
         *made = std::move(result.contacts);
     *message = result.error;
@@ -943,117 +1107,11 @@ bool KTContactXML::importFromContactXML(const QByteArray &bytes, QList<ContactXM
 KTCSVImportResult KTContactXML::importFromContactXMLFile(const QString &path, const KTImportProgressHandler &progress,
                                                          qint64 pieceBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        KTCSVImportResult result;
-        result.error = QStringLiteral("「%1」を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString());
-        return result;
-    }
-    const QByteArray head = file.read(200);
-    file.close();
-    // Pieces end after a tag as well as at line ends: a document may be one line.
-    const auto pieces = [&](vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message) {
-        return KTCMCSVFiles::readTextPieces(path, encoding, receiver, nullptr, message, pieceBytes, '>',
-                                            MaxLineBytes);
-    };
-    const QString name = QFileInfo(path).fileName();
-    KTCSVImportResult result;
-    KTCMCSVFiles::refuseOutOfMemory(name, &result.error,
-                                    [&] { result = importItems(documentEncoding(head), pieces, name, progress); });
-    return result;
+    ItemsReader reader(path, pieceBytes);
+    return KTImportReader::importInto(m_context, reader, progress, QFileInfo(path).fileName());
 }
 
-KTCSVImportResult KTContactXML::importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,
-                                            const KTImportProgressHandler &progress)
+std::unique_ptr<KTImportReader> KTContactXML::fileReader(const QString &path)
 {
-    KTCSVImportResult result;
-    vp::ManagedObjectContext *context = m_context;
-    const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
-    const qint64 n0 = existing.ok() ? qint64(*existing) : 0;
-    const qint64 room = KTCMContactLimit::room(n0);
-
-    // First pass: the document is read through and its contacts counted, so
-    // that a file that cannot be read or holds too many adds nothing. The
-    // declared encoding first; a file that does not read in it (a lying
-    // declaration) is tried once more as Shift_JIS.
-    struct Scan {
-        bool read = false; // decoded and parsed to its end, or stopped at the limit
-        bool overLimit = false;
-        qint64 items = 0;
-        QString rootName, message;
-    };
-    const auto scan = [&](vp::Encoding encoding) {
-        Scan out;
-        ItemReader counter(
-            [&](const XmlElement &) {
-                out.overLimit = ++out.items > room;
-                return !out.overLimit;
-            },
-            false);
-        QString problem;
-        const bool decoded = source(encoding, [&](QStringView piece) { return counter.feed(piece); }, &problem);
-        if (decoded && !counter.stopped())
-            counter.finish();
-        out.read = decoded && !counter.failed();
-        out.message = counter.failed() ? counter.message() : (decoded ? QString() : problem);
-        out.rootName = counter.rootName();
-        return out;
-    };
-    vp::Encoding encoding = declared;
-    Scan document = scan(encoding);
-    if (!document.read && encoding != vp::Encoding::ShiftJIS) {
-        Scan again = scan(vp::Encoding::ShiftJIS);
-        if (again.read) {
-            document = again;
-            encoding = vp::Encoding::ShiftJIS;
-        }
-    }
-    if (!document.read) {
-        result.error = document.message.isEmpty() ? QStringLiteral("文字コードが正しくありません。") : document.message;
-        return result;
-    }
-    if (document.rootName != QLatin1String("ContactXML")) {
-        result.error = QStringLiteral("住所録の XML ファイルではありません。");
-        return result;
-    }
-    if (document.overLimit) {
-        result.error = KTCMContactLimit::refusal(fileName, n0);
-        return result;
-    }
-
-    // Second pass: each item becomes a contact as soon as it is read. The
-    // greeting history goes into the book's categories; its years relate to
-    // the file's base year, else the book's.
-    ContactXML *book = KTCMHistoryDataManager::rootOf(context);
-    if (book)
-        KTCMHistoryDataManager::createMasterTables(book);
-    KTContactXMLHistory::Reader history(context, KTCMHistoryDataManager::identifierBaseYear(context));
-    KTImportContactMaker maker(context, n0, document.items, progress, result);
-    ItemReader reader([&](const XmlElement &item) {
-        ContactXMLItem *c = maker.make();
-        if (!c)
-            return false;
-        fillContact(c, item, history);
-        return maker.made(c);
-    });
-    QString problem;
-    const bool read = source(encoding, [&](QStringView piece) { return reader.feed(piece); }, &problem);
-    if (read && !maker.stopped())
-        reader.finish();
-    if (!maker.stopped() && (!read || reader.failed())) {
-        // The file changed between the passes.
-        result.error = read ? reader.message() : problem;
-        return result;
-    }
-    maker.finish();
-    if (result.cancelled)
-        return result;
-    // A new book takes the file's year; a book that had contacts keeps its
-    // own, since moving it back would shift its greeting columns. Only the
-    // greeting entries the file carries are made: the empty ones of every
-    // category and year are made when the book opens, as for contacts read
-    // from delimited text.
-    if (book && history.sawBaseYear() && n0 == 0)
-        book->setValueForKey(history.baseYear(), QStringLiteral("nowYear"));
-    return result;
+    return std::make_unique<ItemsReader>(path, KTCMCSVFiles::DefaultPieceBytes);
 }

@@ -15,10 +15,13 @@
 #include "KTContactXMLHistory.h"
 #include "KTExportTextParts.h"
 #include "KTImportProgress.h"
+#include "KTImportReader.h"
 #include "Platform/Foundation/TextEncoding.h"
 
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 class ContactXMLItem;
 
@@ -70,6 +73,9 @@ public:
     // caller to take back). The result's error is set when nothing was added.
     KTCSVImportResult importFromContactXMLFile(const QString &path, const KTImportProgressHandler &progress = {},
                                                qint64 pieceBytes = KTCMCSVFiles::DefaultPieceBytes);
+    // The reader of such a file, its halves apart (KTImportReader): the same
+    // two passes, the items handed over as plain element trees.
+    static std::unique_ptr<KTImportReader> fileReader(const QString &path);
 
     // Text for element content and attribute values: "&" first, then "<",
     // ">", "\"" and "'"; characters XML cannot hold are dropped.
@@ -82,12 +88,6 @@ public:
     static bool isCheckedShiftJisXML(const QByteArray &bytes);
 
 private:
-    // Gives the text decoded in the encoding to the receiver, piece by piece;
-    // false (with a message or none) when it does not decode.
-    using TextSource =
-        std::function<bool(vp::Encoding encoding, const KTCMCSVFiles::TextPieceReceiver &receiver, QString *message)>;
-    KTCSVImportResult importItems(vp::Encoding declared, const TextSource &source, const QString &fileName,
-                                  const KTImportProgressHandler &progress);
     // historyBaseYear: the year the greeting history relates to (the book's);
     // categories: the book's greeting categories of the history items.
     QString contactBlock(const ContactXMLItem *c, int historyBaseYear,

@@ -1,12 +1,8 @@
 #include "KTVCardImport.h"
 
 #include "KTCMContactLimit.h"
-#include "KTImportContactMaker.h"
 #include "KTVCardConverter.h"
 #include "KTVCardParser.h"
-
-#include "ContactXMLItem.h"
-#include "Platform/Store/ManagedObjectContext.h"
 
 #include <QFileInfo>
 
@@ -22,17 +18,26 @@ bool readPieces(const QString &path, vp::Encoding encoding, const KTCMCSVFiles::
                                         2 * KTVCardParser::MaxPhysicalLineLength);
 }
 
-void importInto(KTCSVImportResult &result, vp::ManagedObjectContext *context, const QString &path,
-                vp::Encoding encoding, const KTVCardImport::Options &options, vp::Encoding *used, QString *version)
-{
-    if (!context) {
-        result.error = QStringLiteral("読み込み先の住所録がありません。");
-        return;
-    }
-    const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
-    const qint64 n0 = existing.ok() ? qint64(*existing) : 0;
-    const qint64 room = KTCMContactLimit::room(n0);
+struct CardRecord : KTImportReader::Record {
+    KTVCard card;
+};
 
+} // namespace
+
+KTVCardImport::FileReader::FileReader(const QString &path, vp::Encoding encoding, qint64 pieceBytes)
+    : m_path(path), m_encoding(encoding), m_pieceBytes(pieceBytes), m_used(encoding)
+{
+}
+
+KTImportReader::Read KTVCardImport::FileReader::read(const Sink &sink)
+{
+    Read out;
+    KTCMCSVFiles::refuseOutOfMemory(QFileInfo(m_path).fileName(), &out.error, [&] { readInto(sink, out); });
+    return out;
+}
+
+void KTVCardImport::FileReader::readInto(const Sink &sink, Read &out)
+{
     // First pass: the cards are read and counted, then dropped.
     bool overLimit = false;
     qint64 counted = 0;
@@ -40,62 +45,72 @@ void importInto(KTCSVImportResult &result, vp::ManagedObjectContext *context, co
     KTVCardParser::Incremental counter([&](KTVCard &card) {
         if (++counted == 1)
             firstVersion = card.version;
-        overLimit = counted > room;
-        return !overLimit;
+        overLimit = counted > sink.room;
+        return !overLimit && !(sink.stop && sink.stop->load());
     });
-    vp::Encoding chosen = encoding;
+    vp::Encoding chosen = m_encoding;
     QString message;
-    if (!readPieces(path, encoding, [&](QStringView piece) { return counter.feed(piece); }, &chosen, &message,
-                    options.pieceBytes)) {
-        result.error = message;
+    if (!readPieces(m_path, m_encoding, [&](QStringView piece) { return counter.feed(piece); }, &chosen, &message,
+                    m_pieceBytes)) {
+        out.error = message;
         return;
     }
+    if (sink.stop && sink.stop->load())
+        return;
     if (!counter.stopped())
         counter.finish();
     if (overLimit) {
-        result.error = KTCMContactLimit::refusal(QFileInfo(path).fileName(), n0);
+        out.error = KTCMContactLimit::refusal(QFileInfo(m_path).fileName(), sink.existing);
         return;
     }
     if (counter.failed()) {
-        result.error = counter.error().localizedDescription();
+        out.error = counter.error().localizedDescription();
         return;
     }
-    if (used)
-        *used = chosen;
-    if (version)
-        *version = firstVersion;
-    const qint64 total = counter.cardCount();
+    m_used = chosen;
+    m_version = firstVersion;
+    sink.counted(counter.cardCount());
 
-    // Second pass: each card becomes a contact as soon as it is read.
-    KTImportContactMaker maker(context, n0, total, options.progress, result);
+    // Second pass: each card goes on as soon as it is read.
+    bool stopped = false;
     KTVCardParser::Incremental reader([&](KTVCard &card) {
-        ContactXMLItem *c = maker.make();
-        if (!c)
-            return false;
-        KTVCardConverter::fillContact(c, card);
-        return maker.made(c);
+        auto record = std::make_unique<CardRecord>();
+        record->card = std::move(card);
+        RecordPtr handed = std::move(record);
+        stopped = !sink.record(handed);
+        return !stopped;
     });
     const bool read =
-        readPieces(path, chosen, [&](QStringView piece) { return reader.feed(piece); }, nullptr, &message,
-                   options.pieceBytes);
-    if (read && !maker.stopped())
+        readPieces(m_path, chosen, [&](QStringView piece) { return reader.feed(piece); }, nullptr, &message, m_pieceBytes);
+    if (read && !stopped)
         reader.finish();
-    if (!read && !maker.stopped())
-        result.error = message; // the file changed between the passes
-    else if (!maker.stopped() && reader.failed())
-        result.error = reader.error().localizedDescription();
-    else
-        maker.finish();
+    if (!read && !stopped)
+        out.error = message; // the file changed between the passes
+    else if (!stopped && reader.failed())
+        out.error = reader.error().localizedDescription();
 }
 
-} // namespace
+void KTVCardImport::FileReader::fill(ContactXMLItem *contact, Record &record)
+{
+    KTVCardConverter::fillContact(contact, static_cast<CardRecord &>(record).card);
+}
+
+std::unique_ptr<KTImportReader> KTVCardImport::fileReader(const QString &path, vp::Encoding encoding)
+{
+    return std::make_unique<FileReader>(path, encoding);
+}
 
 KTCSVImportResult KTVCardImport::importFile(vp::ManagedObjectContext *context, const QString &path,
                                             vp::Encoding encoding, const Options &options, vp::Encoding *used,
                                             QString *version)
 {
-    KTCSVImportResult result;
-    KTCMCSVFiles::refuseOutOfMemory(QFileInfo(path).fileName(), &result.error,
-                                    [&] { importInto(result, context, path, encoding, options, used, version); });
+    FileReader reader(path, encoding, options.pieceBytes);
+    KTCSVImportResult result = KTImportReader::importInto(context, reader, options.progress, QFileInfo(path).fileName());
+    if (result.error.isEmpty()) {
+        if (used)
+            *used = reader.used();
+        if (version)
+            *version = reader.version();
+    }
     return result;
 }

@@ -3,6 +3,7 @@
 // read into the open book as one undo step, and a broken file refused.
 #include "BookTestSupport.h"
 #include "ExchangeWaits.h"
+#include "OpenImportedBook.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
 #include "ProgressPanelSteps.h"
@@ -1077,7 +1078,7 @@ TEST_F(ImportedFiles, AVCardFileOpensAsANewUnsavedBook)
                                               "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nN:佐藤;花子;;;\r\nEND:VCARD")
                                    .toUtf8());
     vp::Error error;
-    auto *doc = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(path, true, &error));
+    auto *doc = dynamic_cast<KTCMMainWindow *>(openImportedBook(vp::DocumentController::shared(), path, &error));
     ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
     KTCMAddressBook *opened = doc->addressBook();
     ASSERT_EQ(opened->arrangedContacts().size(), 2);
@@ -1105,7 +1106,7 @@ TEST_F(ImportedFiles, ACSVFileOpensThroughTheImportPanel)
         return true;
     }});
     vp::Error error;
-    auto *doc = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(path, true, &error));
+    auto *doc = dynamic_cast<KTCMMainWindow *>(openImportedBook(vp::DocumentController::shared(), path, &error));
     ASSERT_TRUE(panelShown);
     ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
     const QList<ContactXMLItem *> contacts = doc->addressBook()->arrangedContacts();
@@ -1116,9 +1117,9 @@ TEST_F(ImportedFiles, ACSVFileOpensThroughTheImportPanel)
     EXPECT_TRUE(found);
 }
 
-// Opened as a new book, a CSV file reads under the progress panel; its
-// cancel opens no book and writes nothing beside the file, as the cancel of
-// the column panel.
+// Opened as a new book, a CSV file reads beside its window under the import
+// sheet; its cancel closes the window again and writes nothing beside the
+// file, as the cancel of the column panel.
 TEST_F(ImportedFiles, ACSVFileCancelledAtTheProgressPanelOpensNothing)
 {
     const QString path = writeManyRecords(env.path(QStringLiteral("many.csv")), 1200);
@@ -1127,7 +1128,7 @@ TEST_F(ImportedFiles, ACSVFileCancelledAtTheProgressPanelOpensNothing)
     CancelWhenProgressShows cancel;
     onModals({runImportPanel()});
     vp::Error error;
-    EXPECT_FALSE(vp::DocumentController::shared().openDocument(path, true, &error));
+    EXPECT_FALSE(openImportedBook(vp::DocumentController::shared(), path, &error));
     EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
     EXPECT_EQ(vp::DocumentController::shared().documents().size(), before);
     EXPECT_EQ(QDir(env.path(QString())).entryList(QDir::Files), filesBefore);
@@ -1138,8 +1139,10 @@ TEST_F(ImportedFiles, ABrokenVCardFileIsRefusedWithAClearError)
     const QString path = write(QStringLiteral("broken.vcf"), QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:a;b\r\n"));
     const qsizetype before = vp::DocumentController::shared().documents().size();
     vp::Error error;
-    vp::Document *doc = vp::DocumentController::shared().openDocument(path, true, &error);
+    // The window that showed says why, then closes.
+    QString alert;
+    vp::Document *doc = openImportedBook(vp::DocumentController::shared(), path, &error, &alert);
     EXPECT_FALSE(doc);
-    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("END:VCARD"))) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(alert.contains(QStringLiteral("END:VCARD"))) << alert.toStdString();
     EXPECT_EQ(vp::DocumentController::shared().documents().size(), before);
 }

@@ -3,6 +3,7 @@
 // opened as File ▸ Open does gives a new book with the same history.
 #include "BookTestSupport.h"
 #include "ExchangeWaits.h"
+#include "OpenImportedBook.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -141,7 +142,7 @@ void XMLHistoryWindow::roundTrip(bool renamed)
     EXPECT_EQ(doc->changeCount(), changes);
 
     vp::Error error;
-    auto *opened = dynamic_cast<KTCMMainWindow *>(vp::DocumentController::shared().openDocument(target, true, &error));
+    auto *opened = dynamic_cast<KTCMMainWindow *>(openImportedBook(vp::DocumentController::shared(), target, &error));
     ASSERT_TRUE(opened) << error.localizedDescription().toStdString();
     ContactXMLItem *back = nullptr;
     for (ContactXMLItem *x : opened->addressBook()->contacts())

@@ -4,6 +4,7 @@
 // contact list; a protected version is refused with a message.
 #include "BookTestSupport.h"
 #include "ModalSteps.h"
+#include "OpenImportedBook.h"
 #include "OldBinaryFixture.h"
 #include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
@@ -151,10 +152,10 @@ TEST_F(OldBookWindow, AnOldBookCancelledAtTheProgressPanelOpensNothing)
     EXPECT_TRUE(cancel.clicked) << "no progress panel showed";
     EXPECT_EQ(controller->documents().size(), before);
 }
-// A vCard or XML address file opened as a new book reads under the progress
-// panel too: its cancel opens no book; a file over the contact limit opens
-// none either and says why.
-TEST_F(OldBookWindow, VCardAndXMLFilesReadUnderTheProgressPanelAndTheLimit)
+// A vCard or XML address file opened as a new book reads beside its window
+// under the import sheet: its cancel closes the window again; a file over
+// the contact limit closes it too, after the window says why.
+TEST_F(OldBookWindow, VCardAndXMLFilesReadUnderTheSheetAndTheLimit)
 {
     const struct {
         const char *name;
@@ -175,19 +176,18 @@ TEST_F(OldBookWindow, VCardAndXMLFilesReadUnderTheProgressPanelAndTheLimit)
         {
             CancelWhenProgressShows cancel;
             vp::Error error;
-            EXPECT_FALSE(controller->openDocument(f.fileName(), true, &error)) << format.name;
-            EXPECT_TRUE(cancel.clicked) << format.name << ": no progress panel showed";
+            EXPECT_FALSE(openImportedBook(*controller, f.fileName(), &error)) << format.name;
+            EXPECT_TRUE(cancel.clicked) << format.name << ": no sheet showed";
             EXPECT_EQ(controller->documents().size(), before) << format.name;
         }
         vp::UserDefaults::standard().setInteger(2, QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
         vp::Error error;
-        EXPECT_FALSE(controller->openDocument(f.fileName(), true, &error)) << format.name;
-        EXPECT_TRUE(error.localizedDescription().contains(
-            KTCMContactLimit::refusal(QString::fromUtf8(format.name), 0)))
-            << error.localizedDescription().toStdString();
+        QString alert;
+        EXPECT_FALSE(openImportedBook(*controller, f.fileName(), &error, &alert)) << format.name;
+        EXPECT_TRUE(alert.contains(KTCMContactLimit::refusal(QString::fromUtf8(format.name), 0))) << alert.toStdString();
         EXPECT_EQ(controller->documents().size(), before) << format.name;
         vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
-        auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(f.fileName(), true, &error));
+        auto *doc = dynamic_cast<KTCMMainWindow *>(openImportedBook(*controller, f.fileName(), &error));
         ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
         EXPECT_EQ(doc->addressBook()->arrangedContacts().size(), 3) << format.name;
         EXPECT_EQ(shownContactCount(doc->mainWindowController()), 3) << format.name;
@@ -309,7 +309,7 @@ TEST_F(OldBookWindow, AVCardWithOverLongFieldsListsThemAfterOpening)
     bool closed = false;
     answerImportErrorWindow(&shown, &copied, &closed);
     vp::Error error;
-    auto *doc = dynamic_cast<KTCMMainWindow *>(controller->openDocument(f.fileName(), true, &error));
+    auto *doc = dynamic_cast<KTCMMainWindow *>(openImportedBook(*controller, f.fileName(), &error));
     ASSERT_TRUE(doc) << error.localizedDescription().toStdString();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("1：") + QString(15, u'姓') + QStringLiteral(" 花子 ") + QString(60, u'社') +
                                QStringLiteral("：姓,会社名；")))

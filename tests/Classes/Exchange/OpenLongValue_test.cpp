@@ -1,7 +1,8 @@
 // vCard and XML address files opened with the program's Open command, each
-// with one value longer than any field keeps: the open is refused with a
-// message naming the line, and no window or book is made.
+// with one value longer than any field keeps: the window that shows says
+// why with a message naming the line and closes again; no book is left.
 #include "BookTestSupport.h"
+#include "OpenImportedBook.h"
 #include "WindowTestSupport.h"
 
 #include "Classes/Common/KTDocumentController.h"
@@ -64,8 +65,10 @@ TEST_F(OpenLongValue, AFileWithAValueLongerThanAnyFieldIsRefusedAndOpensNothing)
         const QStringList filesBefore = QDir(env.path(QStringLiteral("."))).entryList(QDir::Files);
         const qsizetype before = controller->documents().size();
         vp::Error error;
-        EXPECT_FALSE(controller->openDocument(f.fileName(), true, &error));
-        EXPECT_TRUE(error.localizedDescription().contains(c.message)) << error.localizedDescription().toStdString();
+        // The window that showed says why, then closes.
+        QString alert;
+        EXPECT_FALSE(openImportedBook(*controller, f.fileName(), &error, &alert));
+        EXPECT_TRUE(alert.contains(c.message)) << alert.toStdString();
         EXPECT_EQ(controller->documents().size(), before);
         EXPECT_EQ(QDir(env.path(QStringLiteral("."))).entryList(QDir::Files), filesBefore);
     }

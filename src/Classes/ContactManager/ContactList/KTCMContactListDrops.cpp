@@ -31,12 +31,35 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPointer>
+#include <QWidget>
 
 namespace {
 constexpr qint64 MaxVCardFileBytes = 64LL * 1024 * 1024;
 }
 
 KTCMContactListDrops::KTCMContactListDrops(KTCMListTableView &list) : KTCMContactListPart(list) {}
+
+void KTCMContactListDrops::importVCardFiles(QStringList paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString path = paths.takeFirst();
+    QWidget *window = m_list.view() ? m_list.view()->window() : nullptr;
+    KTCMVCardDrop::start(window, {m_host->managedObjectContext(), m_host->undoManager(), m_host->selectedGroup()}, path,
+                         [this, list = QPointer<KTCMListTableView>(&m_list), paths](const QList<ContactXMLItem *> &made,
+                                                                                    const QString &error) {
+                             if (!list)
+                                 return;
+                             if (!error.isEmpty())
+                                 m_host->presentError(error);
+                             if (!made.isEmpty()) {
+                                 m_list.reload();
+                                 m_list.selectContacts(made);
+                             }
+                             importVCardFiles(paths);
+                         });
+}
 
 bool KTCMContactListDrops::importVCardBytes(const QByteArray &bytes, const QString &name)
 {
@@ -172,7 +195,7 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
     }
     if (!acceptsVCardFiles())
         return false;
-    bool any = false;
+    QStringList files;
     for (const QString &path : vp::Pasteboard::filePaths(data)) {
         if (!path.endsWith(QLatin1String(".vcf")))
             continue;
@@ -185,18 +208,13 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
             m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
             continue;
         }
-        // Read as the vCard import reads files: piece by piece, under the progress panel.
-        QString problem;
-        const QList<ContactXMLItem *> made = KTCMVCardDrop::importFile(
-            {m_host->managedObjectContext(), m_host->undoManager(), m_host->selectedGroup()}, path, &problem);
-        if (!problem.isEmpty())
-            m_host->presentError(problem);
-        if (!made.isEmpty()) {
-            m_list.reload();
-            m_list.selectContacts(made);
-            any = true;
-        }
+        files << path;
     }
+    // Read as the vCard import reads files: beside the window under its
+    // sheet, one file after the other.
+    bool any = !files.isEmpty();
+    if (any)
+        importVCardFiles(files);
     if (!any && (data->hasFormat(u"text/vcard"_qs) || data->hasFormat(u"text/x-vcard"_qs))) {
         const QByteArray text = data->hasFormat(u"text/vcard"_qs) ? data->data(u"text/vcard"_qs)
                                                                   : data->data(u"text/x-vcard"_qs);

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ContactXMLItem;
 class KTCMListTableView;
@@ -30,5 +31,7 @@ private:
     bool isDragFromThisList(const QMimeData *data) const;
     bool canMoveRowsHere(int row) const;
     bool acceptsVCardFiles() const;
+    // Imports the files one after the other, each beside the window.
+    void importVCardFiles(QStringList paths);
 
 };

@@ -1,15 +1,19 @@
 // A vCard file dropped on a contact list, read into the open book as the
-// vCard import reads files: piece by piece in two passes, counted against
-// the book's contact limit, under the progress panel. The new contacts go
-// into the list's tag or folder and are one undo step; a file refused,
-// unreadable or stopped at the panel leaves the book as it was.
+// window's vCard import reads files: beside the window (a worker reads the
+// file, the window's turns make the contacts) under the import sheet, whose
+// cancel leaves the book as it was, counted against the book's contact
+// limit. The new contacts go into the list's tag or folder and are one undo
+// step; a file refused, unreadable or cancelled leaves the book as it was.
 #pragma once
 
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ContactXMLItem;
 class GroupInfItem;
+class QWidget;
 
 namespace vp {
 class ManagedObjectContext;
@@ -25,8 +29,13 @@ struct Target {
     GroupInfItem *group = nullptr;
 };
 
-// The contacts made from the file; none, with *error set unless the user
-// stopped the import, when nothing was added.
-QList<ContactXMLItem *> importFile(const Target &target, const QString &path, QString *error);
+// made: the contacts made from the file; none, with error set unless the
+// user cancelled, when nothing was added.
+using Finished = std::function<void(const QList<ContactXMLItem *> &made, const QString &error)>;
+
+// Starts the import of the file; the sheet shows on `window`, the import
+// goes with it (finished is then not called). The sheet is window-modal:
+// the book and its list do not change under it.
+void start(QWidget *window, const Target &target, const QString &path, Finished finished);
 
 } // namespace KTCMVCardDrop

@@ -25,6 +25,7 @@
 #include "Classes/ContactManager/Document/KTCMBookBackups.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMBookPassword.h"
+#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "ContactXMLItem.h"
 
 #include <QApplication>
@@ -243,6 +244,8 @@ bool KTCMMainWindow::readFromFile(const QString &path, const QString &type, vp::
     m_readPathModified = QFileInfo(path).lastModified();
     if (!book->readFromFile(path, type, error))
         return false;
+    // A file of another format may have left its contacts to the window.
+    m_openImport = KTCMImportDocumentReader::takeOpenImport(*book);
     book->setupAfterLoad();
     // A second read replaces the book under windows that show it.
     if (m_book) {
@@ -518,6 +521,8 @@ void KTCMMainWindow::showWindows()
     }
     if (m_book)
         m_book->startLoadingContacts();
+    if (m_openImport)
+        runOpenImport();
     markWhenContactsAreIn();
 }
 
@@ -549,14 +554,19 @@ void KTCMMainWindow::contactsCouldNotBeRead(const vp::Error &error)
 {
     const QString message = KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")), displayName()) +
                             QLatin1Char('\n') + error.localizedDescription();
+    sayAndClose(message, QStringLiteral("KTCMContactsUnreadable"));
+}
+
+void KTCMMainWindow::sayAndClose(const QString &message, const QString &objectName)
+{
     // From the event loop: the book that asks is not taken down under it.
-    QTimer::singleShot(0, this, [this, message] {
+    QTimer::singleShot(0, this, [this, message, objectName] {
         if (g_confirmation) {
             g_confirmation(message);
         } else {
             QWidget *owner = documentWindow();
             QMessageBox box(QMessageBox::Warning, displayName(), message, QMessageBox::Ok, owner);
-            box.setObjectName(QStringLiteral("KTCMContactsUnreadable"));
+            box.setObjectName(objectName);
             if (vp::Application *app = vp::Application::instance(); app && owner)
                 app->runSheet(&box, owner);
             else

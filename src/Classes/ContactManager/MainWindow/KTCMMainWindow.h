@@ -14,6 +14,7 @@
 #include <memory>
 
 class KTCMMainWindowController;
+struct KTCMOpenImport;
 class QTimer;
 
 class KTCMMainWindow : public vp::Document, public KTCMAddressBookDelegate {
@@ -157,6 +158,13 @@ signals:
 private:
     // The start-up benchmark's marker once the book's contacts are all in.
     void markWhenContactsAreIn();
+    // The main read of a file opened as a new book, beside the window that
+    // shows it (KTCMOpenImport); the window closes when it is cancelled or
+    // fails.
+    void runOpenImport();
+    // From the event loop: the message on the window, then the document
+    // closes unsaved. objectName: the alert's.
+    void sayAndClose(const QString &message, const QString &objectName);
     // The alert on this book's own window.
     bool ask(const QString &message);
     QWidget *documentWindow() const;
@@ -175,6 +183,8 @@ private:
     void scheduleAutosave();
     void deleteWindowControllers();
     std::unique_ptr<KTCMAddressBook> m_book;
+    // The first read's main read, left to the window until it shows.
+    std::shared_ptr<KTCMOpenImport> m_openImport;
     // The file read last and when it was changed before, for the questions
     // asked about it during the read and once its contacts are in.
     QString m_readPath;

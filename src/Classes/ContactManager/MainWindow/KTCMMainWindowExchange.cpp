@@ -1,6 +1,7 @@
-// The address-book window's import of CSV, tab text and old binary books and
-// its export in every format the export panel offers; the import of
-// delimited text and every export run beside the window, under a sheet.
+// The address-book window's import of CSV, tab text, vCard and XML files and
+// old binary books and its export in every format the export panel offers;
+// the import of every format but the old books and every export run beside
+// the window, under a sheet.
 #include "KTCMMainWindowBookCommands.h"
 
 #include "KTCMMainWindowController.h"
@@ -122,14 +123,16 @@ void KTCMMainWindowBookCommands::importDocument()
             undo->setActionName(QStringLiteral("KTCM Import Item"));
             undo->endUndoGrouping();
         }
-        if (result.cancelled || result.contacts.isEmpty()) {
+        // A file that turned out unreadable part way (it changed after its
+        // count) adds nothing either.
+        if (result.cancelled || result.contacts.isEmpty() || !result.error.isEmpty()) {
             takeBackImport(book, result.contacts, editedBefore);
             return;
         }
         book->setSelectedContacts(result.contacts);
     };
     QMainWindow *window = m_window.window();
-    if (request->isOldBook) {
+    if (request->kind == KTCMCSVCommands::ImportRequest::OldBook) {
         // The application's progress panel shows the import and can stop it.
         std::unique_ptr<KTCMProgressPanelController> ownPanel;
         KTCMProgressPanelController *panel = KTCMSharedPanels::progressPanelController();
@@ -146,10 +149,11 @@ void KTCMMainWindowBookCommands::importDocument()
         finished(result);
         return;
     }
-    // Delimited text is read on a worker while the window answers; a sheet
-    // on the window counts the contacts in and can stop the import.
+    // The file is read on a worker while the window answers; a sheet on the
+    // window counts the contacts in and can stop the import.
     const KTCMExchangeSheet sheet(window, QStringLiteral("連絡先を読み込んでいます..."));
-    KTCMBackgroundImport::start(window, book->managedObjectContext(), *request, sheet.progress(), sheet.stopped(),
+    KTCMBackgroundImport::start(window, book->managedObjectContext(), KTCMCSVCommands::importReader(*request),
+                                sheet.progress(), sheet.stopped(),
                                 [finished, sheet, window, request = *request](KTCSVImportResult &result,
                                                                               const QString &lengthReport) {
                                     sheet.close();

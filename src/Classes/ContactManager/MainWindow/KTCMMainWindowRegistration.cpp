@@ -20,8 +20,10 @@ void registerKTCMDocumentClass(std::function<bool()> refusesKeyWindows)
     vp::DocumentController::registerDocumentClass(QStringLiteral("KTCMMainWindow"),
                                                   [] { return new KTCMMainWindow; });
     KTCMListWindow::setRefusesKeyWhile(std::move(refusesKeyWindows));
-    // A CSV, tab-text, vCard, XML address or old binary file opened as a new
-    // book reads under the progress panel; its cancel opens nothing.
+    // An old binary book opened as a new book, and a file of another format
+    // read whole (a second read under an open window), read under the
+    // progress panel; its cancel opens nothing. (A first open of a CSV,
+    // tab-text, vCard or XML file reads beside its window, under its sheet.)
     KTCMImportDocumentReader::setProgressFactory([]() -> KTImportProgressHandler {
         struct Run {
             std::unique_ptr<KTCMProgressPanelController> ownPanel;

@@ -1,4 +1,4 @@
-// Delimited text read on a worker and made contacts in turns of the event loop.
+// A file read on a worker and made contacts in turns of the event loop.
 #include "KTCMBackgroundImport.h"
 
 #include "Classes/Exchange/KTCMContactLimit.h"
@@ -29,20 +29,20 @@ std::atomic<int> g_running{0};
 struct KTCMBackgroundImport::Pipe {
     std::mutex mutex;
     std::condition_variable room;
-    std::deque<QStringList> records;
+    std::deque<KTImportReader::RecordPtr> records;
     std::optional<qint64> total;
-    std::optional<KTCSV::RecordRead> read; // set when the worker is done
+    std::optional<KTImportReader::Read> read; // set when the worker is done
     bool stop = false;
     // The same, read by the count that comes before any record.
     std::atomic<bool> stopCount{false};
 };
 
 KTCMBackgroundImport *KTCMBackgroundImport::start(QObject *parent, vp::ManagedObjectContext *context,
-                                                  const KTCMCSVCommands::ImportRequest &request,
+                                                  std::unique_ptr<KTImportReader> reader,
                                                   KTImportProgressHandler progress, std::function<bool()> stopped,
                                                   Finished finished)
 {
-    return new KTCMBackgroundImport(parent, context, request, std::move(progress), std::move(stopped),
+    return new KTCMBackgroundImport(parent, context, std::move(reader), std::move(progress), std::move(stopped),
                                     std::move(finished));
 }
 
@@ -52,38 +52,35 @@ int KTCMBackgroundImport::running()
 }
 
 KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context,
-                                           const KTCMCSVCommands::ImportRequest &request,
-                                           KTImportProgressHandler progress, std::function<bool()> stopped,
-                                           Finished finished)
-    : QObject(parent), m_context(context), m_filler(request.assignment), m_progress(std::move(progress)),
+                                           std::shared_ptr<KTImportReader> reader, KTImportProgressHandler progress,
+                                           std::function<bool()> stopped, Finished finished)
+    : QObject(parent), m_context(context), m_reader(std::move(reader)), m_progress(std::move(progress)),
       m_stopped(std::move(stopped)), m_finished(std::move(finished)), m_pipe(std::make_shared<Pipe>())
 {
     ++g_running;
     const auto existing = context->countForFetchRequest(vp::FetchRequest(ContactXMLItem::entityName()));
     m_existing = existing.ok() ? qint64(*existing) : 0;
-    // Values only cross to the worker: the file, how to read it and the room left.
-    const QString path = request.path;
-    const vp::Encoding encoding = request.encoding;
-    const QChar delimiter = request.isCSV ? u',' : u'\t';
-    const bool title = request.skipFirstRecord;
+    // Values only cross to the worker: the reader (its read half) and the room left.
     const qint64 room = KTCMContactLimit::room(m_existing);
     const qint64 n0 = m_existing;
-    QThreadPool::globalInstance()->start([pipe = m_pipe, path, encoding, delimiter, title, room, n0] {
-        KTCSV::RecordRead read = KTCSV::readRecordsOfFile(
-            path, encoding, delimiter, title, room, n0,
-            [&](qint64 total) {
-                std::lock_guard<std::mutex> lock(pipe->mutex);
-                pipe->total = total;
-            },
-            [&](QStringList &record) {
-                std::unique_lock<std::mutex> lock(pipe->mutex);
-                pipe->room.wait(lock, [&] { return pipe->stop || pipe->records.size() < kWaitingRecords; });
-                if (pipe->stop)
-                    return false;
-                pipe->records.push_back(std::move(record));
-                return true;
-            },
-            &pipe->stopCount);
+    QThreadPool::globalInstance()->start([pipe = m_pipe, reader = m_reader, room, n0] {
+        KTImportReader::Sink sink;
+        sink.room = room;
+        sink.existing = n0;
+        sink.counted = [&](qint64 total) {
+            std::lock_guard<std::mutex> lock(pipe->mutex);
+            pipe->total = total;
+        };
+        sink.record = [&](KTImportReader::RecordPtr &record) {
+            std::unique_lock<std::mutex> lock(pipe->mutex);
+            pipe->room.wait(lock, [&] { return pipe->stop || pipe->records.size() < kWaitingRecords; });
+            if (pipe->stop)
+                return false;
+            pipe->records.push_back(std::move(record));
+            return true;
+        };
+        sink.stop = &pipe->stopCount;
+        KTImportReader::Read read = reader->read(sink);
         std::lock_guard<std::mutex> lock(pipe->mutex);
         pipe->read = std::move(read);
     });
@@ -122,12 +119,15 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
     }
     if (m_lengthCheck)
         return checkLengths(clock, budget);
+    if (m_nextMade)
+        return afterMade(clock, budget);
     bool workerDone = false;
     {
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
         if (!m_maker && m_pipe->total) {
             m_result.contacts.reserve(*m_pipe->total);
             m_maker = std::make_unique<KTImportContactMaker>(m_context, m_existing, *m_pipe->total, m_progress, m_result);
+            m_reader->begin(m_context);
         }
         while (!m_pipe->records.empty()) {
             m_taken.push_back(std::move(m_pipe->records.front()));
@@ -144,7 +144,7 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
             ContactXMLItem *c = m_maker->make();
             if (!c)
                 return finish();
-            m_filler.fill(c, m_taken.front());
+            m_reader->fill(c, *m_taken.front());
             m_taken.pop_front();
             if (!m_maker->made(c))
                 return finish();
@@ -157,15 +157,34 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
         std::lock_guard<std::mutex> lock(m_pipe->mutex);
         if (!m_pipe->records.empty())
             return KTCMEventLoopSteps::Again;
-        const KTCSV::RecordRead &read = *m_pipe->read;
+        const KTImportReader::Read &read = *m_pipe->read;
         m_result.unterminatedRecord = read.unterminatedRecord;
         if (!read.error.isEmpty())
             m_result.error = read.error;
     }
-    if (m_result.error.isEmpty() && m_maker)
+    if (m_result.error.isEmpty() && m_maker) {
         m_maker->finish();
+        if (!m_result.cancelled)
+            m_reader->end(m_context, m_existing);
+    }
     if (m_result.cancelled || !m_result.error.isEmpty() || m_result.contacts.isEmpty())
         return finish();
+    m_nextMade = 0;
+    return afterMade(clock, budget);
+}
+
+KTCMEventLoopSteps::Next KTCMBackgroundImport::afterMade(const QElapsedTimer &clock, qint64 budget)
+{
+    if (m_forEachMade) {
+        const QList<ContactXMLItem *> &made = m_result.contacts;
+        qsizetype &next = *m_nextMade;
+        while (next < made.size() && clock.nsecsElapsed() < budget)
+            for (const qsizetype stop = std::min<qsizetype>(next + 64, made.size()); next < stop;)
+                m_forEachMade(made.at(next++));
+        if (next < made.size())
+            return KTCMEventLoopSteps::Again;
+        m_context->processPendingChanges();
+    }
     // The new contacts' over-long fields next, in what is left of this turn
     // and in the next ones.
     m_lengthCheck = std::make_unique<KTConvertedLengthChecker::Steps>(m_result.contacts);

@@ -1,8 +1,8 @@
-// An import of delimited text into an open book that keeps the window
-// answering: a worker thread reads and splits the file (the count against
-// the contact limit first, then the records) and hands over plain records,
-// lists of fields, never seeing the book; the window's thread makes them
-// contacts from its event loop, a few milliseconds' worth a turn (as long
+// An import into an open book that keeps the window answering: a worker
+// thread runs the read of the format's reader (KTImportReader: the count
+// against the contact limit first, then the records) and hands over plain
+// records, never seeing the book; the window's thread makes them contacts
+// (the reader's fill) from its event loop, a few milliseconds' worth a turn (as long
 // as the window's own work between two turns, at least: KTCMEventLoopSteps). A full
 // hand-over holds the worker back, so only some thousand records wait at a
 // time. Once all are made, their over-long fields are cut, in turns as
@@ -15,7 +15,7 @@
 
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
-#include "Classes/Exchange/UI/KTCMCSVCommands.h"
+#include "Classes/Exchange/KTImportReader.h"
 
 #include "Classes/Exchange/UI/KTCMEventLoopSteps.h"
 
@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 
+class ContactXMLItem;
 class KTImportContactMaker;
 
 namespace vp {
@@ -40,25 +41,30 @@ public:
 
     // Starts reading at once; parent: the window (the import goes with it).
     static KTCMBackgroundImport *start(QObject *parent, vp::ManagedObjectContext *context,
-                                       const KTCMCSVCommands::ImportRequest &request, KTImportProgressHandler progress,
+                                       std::unique_ptr<KTImportReader> reader, KTImportProgressHandler progress,
                                        std::function<bool()> stopped, Finished finished);
     // A worker still reading is stopped; the finished handler is not called.
     ~KTCMBackgroundImport() override;
+    // What each new contact gets once all are made, before their over-long
+    // fields are cut (in turns as well; set before the first turn).
+    void setForEachMade(std::function<void(ContactXMLItem *)> step) { m_forEachMade = std::move(step); }
     // Imports under way in the application (its quit waits for none of them:
     // they stop with their windows).
     static int running();
 
 private:
     struct Pipe;
-    KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, const KTCMCSVCommands::ImportRequest &request,
+    KTCMBackgroundImport(QObject *parent, vp::ManagedObjectContext *context, std::shared_ptr<KTImportReader> reader,
                          KTImportProgressHandler progress, std::function<bool()> stopped, Finished finished);
     KTCMEventLoopSteps::Next turn(const QElapsedTimer &clock, qint64 budget);
+    KTCMEventLoopSteps::Next afterMade(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next checkLengths(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next finish();
     void stopWorker();
 
     vp::ManagedObjectContext *m_context;
-    KTCSV::RecordFiller m_filler;
+    // Its read runs on the worker, the rest on the window's thread.
+    std::shared_ptr<KTImportReader> m_reader;
     KTImportProgressHandler m_progress;
     std::function<bool()> m_stopped;
     Finished m_finished;
@@ -68,6 +74,9 @@ private:
     KTCSVImportResult m_result;
     std::unique_ptr<KTImportContactMaker> m_maker;
     std::unique_ptr<KTConvertedLengthChecker::Steps> m_lengthCheck;
-    std::deque<QStringList> m_taken;
+    std::deque<KTImportReader::RecordPtr> m_taken;
+    std::function<void(ContactXMLItem *)> m_forEachMade;
+    // Once all contacts are made: the next one forEachMade goes over.
+    std::optional<qsizetype> m_nextMade;
     bool m_done = false;
 };

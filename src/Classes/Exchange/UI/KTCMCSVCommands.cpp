@@ -6,6 +6,7 @@
 #include "Classes/Exchange/UI/KTCMReadCSVPanel.h"
 #include "Classes/Exchange/UI/KTCMWriteCSVPanel.h"
 #include "Classes/Exchange/KTVCardConverter.h"
+#include "Classes/Exchange/KTVCardImport.h"
 #include "Classes/Exchange/KTContactXML.h"
 #include "Classes/Exchange/KTConvertedLengthChecker.h"
 #include "Classes/Exchange/KTFileConverter.h"
@@ -20,12 +21,13 @@
 #include <algorithm>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
 
-// The file to import: delimited text by extension, old binary books (which
-// have none) by their signature, or any file.
+// The file to import: delimited text, vCard and XML files by extension, old
+// binary books (which have none) by their signature, or any file.
 QString chooseImportFile(QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("読み込む"));
@@ -33,8 +35,11 @@ QString chooseImportFile(QWidget *parent)
     vp::prepareFileDialog(dialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     vp::OpenPanelTypes::setAllowedFileTypes(
-        dialog, QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")} + KTFileConverter::classicTypeCodes(),
-        &KTFileConverter::classicTypeCodeOfFile, QStringLiteral("カンマ区切り・タブ区切り・以前の住所録"),
+        dialog,
+        QStringList{QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv"), QStringLiteral("vcf"),
+                    QStringLiteral("xml")} +
+            KTFileConverter::classicTypeCodes(),
+        &KTFileConverter::classicTypeCodeOfFile, QStringLiteral("カンマ区切り・タブ区切り・vCard・XML・以前の住所録"),
         {QStringLiteral("すべて (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -113,10 +118,15 @@ std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget
     const QString path = chooseImportFile(parent);
     if (path.isEmpty())
         return std::nullopt;
-    if (KTCMVarnoOldDocumentReader::isOldBinaryFile(path)) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const auto kind = KTCMVarnoOldDocumentReader::isOldBinaryFile(path) ? ImportRequest::OldBook
+                      : suffix == u"vcf"                                 ? ImportRequest::VCard
+                      : suffix == u"xml"                                 ? ImportRequest::ContactXML
+                                                                         : ImportRequest::DelimitedText;
+    if (kind != ImportRequest::DelimitedText) {
         ImportRequest request;
         request.path = path;
-        request.isOldBook = true;
+        request.kind = kind;
         return request;
     }
     KTCMReadCSVPanel panel(parent);
@@ -124,23 +134,35 @@ std::optional<KTCMCSVCommands::ImportRequest> KTCMCSVCommands::askImport(QWidget
     panel.exec();
     if (panel.state() != KTCMReadCSVPanel::Run)
         return std::nullopt;
-    return ImportRequest{panel.readCSVFilePath(), false, panel.usedEncoding(), panel.isCSV(), panel.isSkipFirstRec(),
-                         panel.assignDic()};
+    return ImportRequest{panel.readCSVFilePath(), ImportRequest::DelimitedText, panel.usedEncoding(), panel.isCSV(),
+                         panel.isSkipFirstRec(), panel.assignDic()};
+}
+
+std::unique_ptr<KTImportReader> KTCMCSVCommands::importReader(const ImportRequest &request)
+{
+    switch (request.kind) {
+    case ImportRequest::DelimitedText:
+        return KTCSV::fileReader(request.path, request.encoding, request.isCSV ? u',' : u'\t', request.skipFirstRecord,
+                                 request.assignment);
+    case ImportRequest::VCard:
+        return KTVCardImport::fileReader(request.path, request.encoding);
+    case ImportRequest::ContactXML:
+        return KTContactXML::fileReader(request.path);
+    case ImportRequest::OldBook:
+        break;
+    }
+    return nullptr;
 }
 
 KTCSVImportResult KTCMCSVCommands::runImport(QWidget *parent, vp::ManagedObjectContext *context,
                                              const ImportRequest &request, const KTImportProgressHandler &progress)
 {
     KTCSVImportResult result;
-    if (request.isOldBook) {
+    if (request.kind == ImportRequest::OldBook) {
         result = importOldBook(context, request.path, progress);
     } else {
-        KTCSV csv;
-        csv.setManagedObjectContext(context);
-        csv.setDelimiterStr(request.isCSV ? QStringLiteral(",") : QStringLiteral("\t"));
-        csv.setEnableItemNames(request.skipFirstRecord);
-        csv.setProgressHandler(progress);
-        result = csv.importFromCSVFile(request.path, request.encoding, request.assignment);
+        const std::unique_ptr<KTImportReader> reader = importReader(request);
+        result = KTImportReader::importInto(context, *reader, progress, QFileInfo(request.path).fileName());
     }
     if (!result.cancelled)
         reportImport(parent, request, result);

@@ -1,19 +1,21 @@
 // The CSV, tab-text, vCard and XML address format commands of the address-book window: the export
 // (export panel, then for delimited text the column panel; the window writes the file) and the import (the
-// file, then for delimited text the import panel, then new contacts in the open book; a book of
-// the earlier binary releases, known by its signature, is added as it is). The window groups the
+// file, then for delimited text the import panel, then new contacts in the open book through the
+// format's reader; a book of the earlier binary releases, known by its signature, is added as it is). The window groups the
 // import into one undo step.
 #pragma once
 
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTExportTextParts.h"
+#include "Classes/Exchange/KTImportReader.h"
 #include "Classes/Exchange/KTVCardParser.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class ContactXMLItem;
@@ -43,19 +45,24 @@ std::optional<ExportRequest> askExport(QWidget *parent, vp::ManagedObjectContext
 void reportExport(QWidget *parent, const QString &message);
 
 // What the import panel settled: the file's encoding and how to read it;
-// for an old binary book only its path.
+// for a vCard or XML file or an old binary book only its path.
 struct ImportRequest {
+    enum Kind { DelimitedText, VCard, ContactXML, OldBook };
     QString path;
-    bool isOldBook = false;
+    Kind kind = DelimitedText;
     vp::Encoding encoding = vp::Encoding::Automatic;
     bool isCSV = true;
     bool skipFirstRecord = false;
     KTCSV::Assignment assignment;
 };
 
-// Runs the file dialog (delimited text and old books) and, for delimited
-// text, the import panel; nothing when cancelled.
+// Runs the file dialog (delimited text, vCard and XML files by their
+// extension, old books by their signature) and, for delimited text, the
+// import panel; nothing when cancelled.
 std::optional<ImportRequest> askImport(QWidget *parent);
+// The reader of the request's file (none for an old binary book, which is
+// added as it is).
+std::unique_ptr<KTImportReader> importReader(const ImportRequest &request);
 // Adds the contacts of the request to the context, reading the file as it
 // goes; the result's error is set (and has been shown) when nothing was
 // imported, the import-error window lists what was cut. The progress handler

@@ -27,6 +27,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 
 std::function<vp::Encoding()> &openPanelEncoding()
@@ -35,12 +37,15 @@ std::function<vp::Encoding()> &openPanelEncoding()
     return provider;
 }
 
-vp::Error readError(const QString &path, const QString &reason)
+// The error of a file that cannot be read; message: its whole text when
+// already made.
+vp::Error readError(const QString &path, const QString &reason, const QString &message = QString())
 {
     return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3000,
-                     KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")),
-                                                QFileInfo(path).fileName()) +
-                         (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                     !message.isEmpty() ? message
+                                        : KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")),
+                                                                     QFileInfo(path).fileName()) +
+                                              (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
                      {{QString::fromLatin1(vp::FilePathErrorKey), path}});
 }
 
@@ -92,9 +97,65 @@ void KTCMImportDocumentReader::setProgressFactory(std::function<KTImportProgress
     progressFactory() = std::move(factory);
 }
 
-KTImportProgressHandler KTCMImportDocumentReader::newProgressHandler()
+namespace {
+
+// The main reads left to the windows of the books they belong to, until
+// the book's document takes its own.
+std::map<const KTCMAddressBook *, std::unique_ptr<KTCMOpenImport>> &openImports()
 {
-    return progressFactory() ? progressFactory()() : KTImportProgressHandler();
+    static std::map<const KTCMAddressBook *, std::unique_ptr<KTCMOpenImport>> imports;
+    return imports;
+}
+
+} // namespace
+
+std::unique_ptr<KTCMOpenImport> KTCMImportDocumentReader::takeOpenImport(const KTCMAddressBook &book)
+{
+    auto it = openImports().find(&book);
+    if (it == openImports().end())
+        return nullptr;
+    std::unique_ptr<KTCMOpenImport> import = std::move(it->second);
+    openImports().erase(it);
+    return import;
+}
+
+bool KTCMImportDocumentReader::leaveToWindow(std::unique_ptr<KTCMImportDocumentReader> owned, KTCMAddressBook &book,
+                                             const QString &path, vp::Error *error)
+{
+    // The reader's answers (the format's messages and reports) go with the
+    // import, which outlives this read.
+    const std::shared_ptr<KTCMImportDocumentReader> self(std::move(owned));
+    if (!self->preRead(book, path, error))
+        return false;
+    std::unique_ptr<KTImportReader> reader = self->mainReader(book, path);
+    if (!reader)
+        return false;
+    // The window shows the book under the file's name while it reads.
+    book.file().adoptForeignFile(path);
+    auto import = std::make_unique<KTCMOpenImport>();
+    import->path = path;
+    import->reader = std::move(reader);
+    // One year and moment for every contact, as when the file is read whole.
+    import->finishContact = [year = std::optional<int>(), now = QDateTime()](ContactXMLItem *c) mutable {
+        if (!year) {
+            now = vp::Clock::now();
+            year = now.toLocalTime().date().year();
+        }
+        finishContact(c, *year, now);
+    };
+    import->report = [path, self](const KTCSVImportResult &result, const QString &lengthReport, QWidget *window) {
+        // Over-long fields were cut by the import; they are listed until the user closes the report.
+        KTCMImportErrorReport::showLengthReport(path, lengthReport);
+        self->reportRead(window, result);
+    };
+    import->failure = [path, self](const KTCSVImportResult &result) { return self->failureMessage(path, result.error); };
+    openImports()[&book] = std::move(import);
+    return true;
+}
+
+QString KTCMImportDocumentReader::failureMessage(const QString &path, const QString &reason) const
+{
+    return readError(path, reason).localizedDescription();
 }
 
 void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding()> chosenEncoding)
@@ -107,6 +168,9 @@ void KTCMImportDocumentReader::registerImportReaders(std::function<vp::Encoding(
                 return std::nullopt;
             if (openPanelEncoding())
                 reader->setEncoding(openPanelEncoding()());
+            // A book whose window is to come reads its contacts beside it.
+            if (book.loadsContactsLater() && reader->readsBesideWindow())
+                return leaveToWindow(std::move(reader), book, path, error);
             // The handler (and the panel it drives) ends with the reader.
             if (progressFactory())
                 reader->setProgressHandler(progressFactory()());
@@ -140,25 +204,28 @@ bool KTCMImportDocumentReader::postRead(KTCMAddressBook &book, const QString &pa
     vp::ManagedObjectContext *context = book.managedObjectContext();
     const int year = vp::Clock::now().toLocalTime().date().year();
     const QDateTime now = vp::Clock::now();
-    for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName())) {
-        auto *c = static_cast<ContactXMLItem *>(o);
-        KTCMHistoryDataManager::fillHistoryContactXMLItem(c, year);
-        // Creation dates: the last update, else now.
-        if (!c->dateOfCreation().isValid()) {
-            if (c->lastUpdate().isValid()) {
-                c->setDateOfCreation(c->lastUpdate());
-            } else {
-                c->setDateOfCreation(now);
-                c->setLastUpdate(now);
-            }
-        }
-    }
+    for (vp::ManagedObject *o : context->fetch(ContactXMLItem::entityName()))
+        finishContact(static_cast<ContactXMLItem *>(o), year, now);
     context->processPendingChanges();
     // Over-long fields are cut and the report shown until the user closes it.
     KTCMImportErrorReport::showLengthReport(path, KTConvertedLengthChecker::checkLength(context));
     // The book opens unsaved, under the name of the file it came from.
     book.file().adoptForeignFile(path);
     return true;
+}
+
+void KTCMImportDocumentReader::finishContact(ContactXMLItem *c, int year, const QDateTime &now)
+{
+    KTCMHistoryDataManager::fillHistoryContactXMLItem(c, year);
+    // Creation dates: the last update, else now.
+    if (!c->dateOfCreation().isValid()) {
+        if (c->lastUpdate().isValid()) {
+            c->setDateOfCreation(c->lastUpdate());
+        } else {
+            c->setDateOfCreation(now);
+            c->setLastUpdate(now);
+        }
+    }
 }
 
 bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *)
@@ -185,6 +252,48 @@ bool KTCMCSVDocumentReader::readMain(KTCMAddressBook &book, const QString &path,
     }
     KTCMImportErrorReport::showIfNeeded(dialogParent(m_window), result);
     return true;
+}
+
+std::unique_ptr<KTImportReader> KTCMCSVDocumentReader::mainReader(KTCMAddressBook &, const QString &path)
+{
+    KTCMReadCSVPanel panel(dialogParent(m_window));
+    panel.setReadCSVFilePath(path);
+    panel.setIsCSV(m_isCSV);
+    panel.exec();
+    if (panel.state() != KTCMReadCSVPanel::Run)
+        return nullptr;
+    m_isCSV = panel.isCSV();
+    return KTCSV::fileReader(path, panel.usedEncoding(), m_isCSV ? u',' : u'\t', panel.isSkipFirstRec(),
+                             panel.assignDic());
+}
+
+void KTCMCSVDocumentReader::reportRead(QWidget *window, const KTCSVImportResult &result)
+{
+    KTCMImportErrorReport::showIfNeeded(dialogParent(window), result);
+}
+
+std::unique_ptr<KTImportReader> KTCMVCardDocumentReader::mainReader(KTCMAddressBook &, const QString &path)
+{
+    // UTF-16 big-endian chosen by the user still lets a byte-order mark decide.
+    return KTVCardImport::fileReader(path, encoding() == vp::Encoding::UTF16BigEndian ? vp::Encoding::Unicode
+                                                                                      : encoding());
+}
+
+std::unique_ptr<KTImportReader> KTCMContactXMLDocumentReader::mainReader(KTCMAddressBook &book, const QString &path)
+{
+    // The root first: the greeting history is read into its categories.
+    book.makeRootIfMissing();
+    return KTContactXML::fileReader(path);
+}
+
+QString KTCMContactXMLDocumentReader::failureMessage(const QString &path, const QString &reason) const
+{
+    return readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
+                               QLatin1Char('\n') +
+                               vp::localizedString(
+                                   QStringLiteral("May be corrupted or choped, invaild file invaild formatted.")) +
+                               QLatin1Char('\n') + reason)
+        .localizedDescription();
 }
 
 bool KTCMVCardDocumentReader::readMain(KTCMAddressBook &book, const QString &path, vp::Error *error)
@@ -220,11 +329,7 @@ bool KTCMContactXMLDocumentReader::readMain(KTCMAddressBook &book, const QString
         return false;
     if (!result.error.isEmpty()) {
         if (error)
-            *error = readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
-                                         QLatin1Char('\n') +
-                                         vp::localizedString(QStringLiteral(
-                                             "May be corrupted or choped, invaild file invaild formatted.")) +
-                                         QLatin1Char('\n') + result.error);
+            *error = readError(path, QString(), failureMessage(path, result.error));
         return false;
     }
     return true;

@@ -3,20 +3,43 @@
 // the XML address format and the binary address books of earlier releases. Each runs a pre-read (an empty book, the text encoding settled from
 // the file when it was left to the program), its own main read, and a
 // post-read (the report of cut fields; the book opens unsaved, without
-// undo history, under the file's name).
+// undo history, under the file's name). The first read of a book that
+// shows a window (KTCMAddressBook::loadsContactsLater) leaves the main read
+// of comma and tab text, vCard and XML files to that window: the window
+// shows the empty book and runs the format's reader beside it
+// (KTCMOpenImport), and the post-read follows there.
 #pragma once
 
+#include "Classes/Exchange/KTCSV.h"
 #include "Classes/Exchange/KTImportProgress.h"
+#include "Classes/Exchange/KTImportReader.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/TextEncoding.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class ContactXMLItem;
 class KTCMAddressBook;
 class QWidget;
+
+// The main read a file opened as a new book left to the book's window.
+struct KTCMOpenImport {
+    QString path;
+    std::unique_ptr<KTImportReader> reader;
+    // After the last contact of a read that ended well, on the book's
+    // thread: the post-read, first over each new contact (greeting history,
+    // creation dates; the window runs it in turns), then its reports shown
+    // on the window (the over-long fields were cut by the import:
+    // lengthReport lists them).
+    std::function<void(ContactXMLItem *contact)> finishContact;
+    std::function<void(const KTCSVImportResult &result, const QString &lengthReport, QWidget *window)> report;
+    // What a read that failed says (it opens nothing).
+    std::function<QString(const KTCSVImportResult &result)> failure;
+};
 
 class KTCMImportDocumentReader {
 public:
@@ -31,9 +54,10 @@ public:
     // Gives each read through the registered readers a progress handler
     // (the window layer's progress panel); none by default.
     static void setProgressFactory(std::function<KTImportProgressHandler()> factory);
-    // A handler of the factory for an import into an open book (a drop),
-    // or none when no factory is set.
-    static KTImportProgressHandler newProgressHandler();
+
+    // The main read the book's first read left to its window, taken once;
+    // none when the file was read whole.
+    static std::unique_ptr<KTCMOpenImport> takeOpenImport(const KTCMAddressBook &book);
 
     vp::Encoding encoding() const { return m_encoding; }
     void setEncoding(vp::Encoding encoding) { m_encoding = encoding; }
@@ -44,8 +68,26 @@ public:
 
     // The three steps in order; a step that fails stops the chain.
     bool readFromFile(KTCMAddressBook &book, const QString &path, vp::Error *error);
+    // The pre-read, then the main read and post-read left to the window
+    // (takeOpenImport); false when the format cannot leave them or the
+    // user cancelled what the read asks first.
+    static bool leaveToWindow(std::unique_ptr<KTCMImportDocumentReader> reader, KTCMAddressBook &book,
+                              const QString &path, vp::Error *error);
 
 protected:
+    // The format's reader of the main read, made after whatever the read
+    // asks first (the column panel); none when the format reads here only
+    // or the user cancelled.
+    virtual std::unique_ptr<KTImportReader> mainReader(KTCMAddressBook &, const QString &) { return nullptr; }
+    virtual bool readsBesideWindow() const { return false; }
+    // What a main read that failed says.
+    virtual QString failureMessage(const QString &path, const QString &reason) const;
+    // Reports of a main read that ended well (records cut short).
+    virtual void reportRead(QWidget *, const KTCSVImportResult &) {}
+    // The post-read's part over a new contact: greeting history and
+    // creation date (now when it has no last update either).
+    static void finishContact(ContactXMLItem *contact, int year, const QDateTime &now);
+
     virtual bool preRead(KTCMAddressBook &book, const QString &path, vp::Error *error);
     virtual bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) = 0;
     virtual bool postRead(KTCMAddressBook &book, const QString &path, vp::Error *error);
@@ -65,6 +107,9 @@ public:
 
 protected:
     bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
+    bool readsBesideWindow() const override { return true; }
+    std::unique_ptr<KTImportReader> mainReader(KTCMAddressBook &book, const QString &path) override;
+    void reportRead(QWidget *window, const KTCSVImportResult &result) override;
 
 private:
     bool m_isCSV = true;
@@ -74,6 +119,9 @@ private:
 class KTCMContactXMLDocumentReader : public KTCMImportDocumentReader {
 protected:
     bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
+    bool readsBesideWindow() const override { return true; }
+    std::unique_ptr<KTImportReader> mainReader(KTCMAddressBook &book, const QString &path) override;
+    QString failureMessage(const QString &path, const QString &reason) const override;
 };
 
 // vCard 2.1 and 3.0 files.
@@ -84,6 +132,8 @@ public:
 
 protected:
     bool readMain(KTCMAddressBook &book, const QString &path, vp::Error *error) override;
+    bool readsBesideWindow() const override { return true; }
+    std::unique_ptr<KTImportReader> mainReader(KTCMAddressBook &book, const QString &path) override;
 
 private:
     QString m_vcardVersion;

@@ -24,6 +24,7 @@
 #include "GroupInfItem.h"
 #include "KTCMFetch.h"
 #include "Platform/UI/Pasteboard.h"
+#include "ExchangeWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,7 @@ TEST(ListView, DragOutAndBackInThroughVCard)
     QMimeData fileDrop;
     vp::Pasteboard::setFilePaths(&fileDrop, files);
     ASSERT_TRUE(b.list->acceptDrop(&fileDrop));
+    waitForExchanges();
     ASSERT_EQ(b.book.contacts().size(), 5u);
     QStringList names, back;
     for (ContactXMLItem *c : dragged)
@@ -267,7 +269,9 @@ TEST(ListView, DragOutAndBackInThroughVCard)
     out.close();
     QMimeData badDrop;
     vp::Pasteboard::setFilePaths(&badDrop, {bad});
-    EXPECT_FALSE(b.list->acceptDrop(&badDrop));
+    // Taken, then refused once the read finds the card unended.
+    EXPECT_TRUE(b.list->acceptDrop(&badDrop));
+    waitForExchanges();
     EXPECT_EQ(b.book.contacts().size(), 5u);
     EXPECT_FALSE(b.host.errors.isEmpty());
 }

@@ -25,6 +25,8 @@
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTImportErrorWindowController.h"
 #include "Classes/Util/KTPanel.h"
+#include "ExchangeWaits.h"
+#include "ProgressPanelSteps.h"
 #include "Platform/Foundation/TextEncoding.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -50,6 +52,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -752,6 +755,7 @@ TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
     QMimeData files;
     ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"cards.vcf"_qs, vp::TextEncoding::encode(text, vp::Encoding::ShiftJIS), &files));
     ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    waitForExchanges();
     QStringList surnames;
     for (ContactXMLItem *c : w.book()->contacts())
         surnames << c->lastName();
@@ -768,9 +772,9 @@ TEST(ListWindow, ADroppedShiftJISVCardIsDecodedAndLengthChecked)
 }
 
 // A vCard file dropped on the list is read as the vCard import reads files:
-// piece by piece under the progress panel (whose cancel leaves the book as
+// beside the window under the import sheet (whose cancel leaves the book as
 // it was), counted against the book's contact limit with its refusal.
-TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
+TEST(ListWindow, ADroppedVCardFileIsReadBesideTheWindowUnderTheSheet)
 {
     ListWindow w(2);
     ASSERT_TRUE(w.list);
@@ -780,31 +784,43 @@ TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
         cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田" + QByteArray::number(i) + ";花子;;;\r\nEND:VCARD\r\n";
     QMimeData files;
     ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"many.vcf"_qs, cards, &files));
-    QList<qint64> told;
-    bool goOn = true;
-    // The factory refers to this test's variables: it goes with them.
-    struct FactoryReset {
-        ~FactoryReset() { KTCMImportDocumentReader::setProgressFactory({}); }
-    } factoryReset;
-    KTCMImportDocumentReader::setProgressFactory([&]() -> KTImportProgressHandler {
-        return [&](qint64 done, qint64) {
-            told << done;
-            return goOn;
-        };
-    });
-
+    // The sheet's last count, read as it goes.
+    QString caption;
+    struct Watch : QObject {
+        QString *caption;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("ProgressPanelController"))
+                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(u"ProgressCaption"_qs))
+                    *caption = label->text();
+            return false;
+        }
+    } watch;
+    watch.caption = &caption;
+    qApp->installEventFilter(&watch);
+    // The drop is taken at once; the contacts come in the window's turns.
     ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    waitForExchanges();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(caption, u"連絡先を読み込んでいます...[1500/1500]"_qs);
     EXPECT_EQ(w.book()->contacts().size(), 1502u);
-    EXPECT_EQ(told, (QList<qint64>{1000, 1500}));
+    EXPECT_EQ(w.list->displayedContacts().size(), 1502);
+    EXPECT_EQ(w.book()->selectedContacts().size(), 1500);
     w.book()->undoManager()->undo();
     EXPECT_EQ(w.book()->contacts().size(), 2u);
 
-    // Stopped at the panel: nothing stays, and no message is shown.
-    told.clear();
-    goOn = false;
-    EXPECT_FALSE(w.list->acceptDrop(&files, 0));
-    EXPECT_EQ(told, (QList<qint64>{1000}));
+    // Cancelled at the sheet: nothing stays, and no message is shown.
+    const bool editedBefore = w.book()->file().isEdited();
+    const bool canUndoBefore = w.book()->undoManager()->canUndo();
+    {
+        CancelWhenProgressShows cancel;
+        ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+        waitForExchanges();
+        EXPECT_TRUE(cancel.clicked);
+    }
     EXPECT_EQ(w.book()->contacts().size(), 2u);
+    EXPECT_EQ(w.book()->file().isEdited(), editedBefore);
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), canUndoBefore);
     EXPECT_FALSE(w.book()->undoManager()->canRedo());
 
     // More than the book may take: refused with the import's message.
@@ -818,11 +834,51 @@ TEST(ListWindow, ADroppedVCardFileIsReadPieceByPieceUnderTheProgressPanel)
         }
     });
     poll.start(0);
-    EXPECT_FALSE(w.list->acceptDrop(&files, 0));
+    EXPECT_TRUE(w.list->acceptDrop(&files, 0));
+    waitForExchanges();
     poll.stop();
     const QString refusal = KTCMContactLimit::refusal(u"many.vcf"_qs, 2);
     vp::UserDefaults::standard().removeObjectForKey(QString::fromLatin1(KTCMContactLimit::MaxContactCountKey));
     EXPECT_EQ(shown.toStdString(), refusal.toStdString());
+    EXPECT_EQ(w.book()->contacts().size(), 2u);
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), canUndoBefore);
+}
+
+// Two vCard files dropped together on a tag's list are read one after the
+// other, each beside the window: their contacts join the tag, each file an
+// undo step of its own.
+TEST(ListWindow, VCardFilesDroppedOnATagJoinItOneFileAfterTheOther)
+{
+    ListWindow w(2);
+    ASSERT_TRUE(w.list);
+    GroupInfItem *tag = KTCMGroupListUtil::newUserGroups({u"友人"_qs}, w.moc()).value(0);
+    ASSERT_TRUE(tag);
+    w.moc()->processPendingChanges();
+    w.book()->undoManager()->processEndOfEvent();
+    w.controller->groupList()->selectGroupID(tag->groupIDValue());
+    ASSERT_TRUE(w.list->displayedContacts().isEmpty());
+    QTemporaryDir dir;
+    QMimeData first, second;
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"a.vcf"_qs,
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nEND:VCARD\r\n"
+                                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:佐藤;一郎;;;\r\nEND:VCARD\r\n",
+                                       &first));
+    ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"b.vcf"_qs, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:鈴木;次郎;;;\r\nEND:VCARD\r\n",
+                                       &second));
+    QMimeData both;
+    both.setUrls(first.urls() + second.urls());
+    ASSERT_TRUE(w.list->acceptDrop(&both, 0));
+    waitForExchanges();
+    QStringList inTag;
+    for (ContactXMLItem *c : w.list->displayedContacts())
+        inTag << c->lastName();
+    inTag.sort();
+    EXPECT_EQ(inTag, (QStringList{u"佐藤"_qs, u"山田"_qs, u"鈴木"_qs}));
+    EXPECT_EQ(w.book()->contacts().size(), 5u);
+    // The second file's step first.
+    w.book()->undoManager()->undo();
+    EXPECT_EQ(w.book()->contacts().size(), 4u);
+    w.book()->undoManager()->undo();
     EXPECT_EQ(w.book()->contacts().size(), 2u);
 }
 
@@ -881,6 +937,7 @@ TEST(ListWindow, TheEditMenuNamesTheStepToUndoAndRedo)
     ASSERT_NO_FATAL_FAILURE(dropOfFile(dir, u"card.vcf"_qs,
                                        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:山田;花子;;;\r\nFN:山田 花子\r\nEND:VCARD\r\n", &files));
     ASSERT_TRUE(w.list->acceptDrop(&files, 0));
+    waitForExchanges();
     w.book()->undoManager()->processEndOfEvent();
     w.outline()->setFocus();
     ASSERT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Import Item"_qs);
