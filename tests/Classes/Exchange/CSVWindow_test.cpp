@@ -3,6 +3,7 @@
 // read into the open book as one undo step, and a broken file refused.
 #include "BookTestSupport.h"
 #include "ExchangeWaits.h"
+#include "FixtureBookWindow.h"
 #include "OpenImportedBook.h"
 #include "ModalSteps.h"
 #include "OldBinaryFixture.h"
@@ -90,23 +91,8 @@ QAction *bookMenuItem(KTCMMainWindowController *c, const QString &title)
     return nullptr;
 }
 
-class CSVWindow : public ::testing::Test {
+class CSVWindow : public FixtureBookWindow<> {
 protected:
-    void SetUp() override
-    {
-        registerContactListPane();
-        doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 6));
-        ASSERT_TRUE(doc);
-        c = doc->mainWindowController();
-        book = doc->addressBook();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     // Surname and given name of every contact of the book.
     QStringList fullNames() const
     {
@@ -169,10 +155,6 @@ protected:
         QAction *exportAction = vp::CommandRouter::shared().existingAction(QStringLiteral("exportDocument:"));
         return exportAction ? qobject_cast<QToolButton *>(c->toolbar()->widgetForAction(exportAction)) : nullptr;
     }
-    BookEnvironment env;
-    KTCMMainWindow *doc = nullptr;
-    KTCMMainWindowController *c = nullptr;
-    KTCMAddressBook *book = nullptr;
 };
 
 TEST_F(CSVWindow, ExportFromTheToolbarWritesTheChosenColumns)

@@ -5,6 +5,7 @@
 // reason.
 #include "BookTestSupport.h"
 #include "ExchangeWaits.h"
+#include "FixtureBookWindow.h"
 #include "ModalSteps.h"
 #include "OpenImportedBook.h"
 #include "ProgressPanelSteps.h"
@@ -123,30 +124,8 @@ QByteArray manyContacts(Format format, int n)
     return out;
 }
 
-class VCardXMLWindow : public ::testing::TestWithParam<Format> {
+class VCardXMLWindow : public FixtureBookWindow<::testing::TestWithParam<Format>> {
 protected:
-    void SetUp() override
-    {
-        registerContactListPane();
-        doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 6));
-        ASSERT_TRUE(doc);
-        c = doc->mainWindowController();
-        book = doc->addressBook();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(c->window()));
-    }
-    void TearDown() override
-    {
-        if (doc)
-            doc->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(env.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
     // 読み込む… from the address-book menu with the file chosen in its
     // dialog; the text of a warning shown after, answered with Return.
     QString importFromTheMenu(const QString &path)
@@ -178,10 +157,6 @@ protected:
         names.sort();
         return names;
     }
-    BookEnvironment env;
-    KTCMMainWindow *doc = nullptr;
-    KTCMMainWindowController *c = nullptr;
-    KTCMAddressBook *book = nullptr;
 };
 
 // The book's own contacts written in the format and read back in: the new
