@@ -18,9 +18,11 @@
 
 // Runs the steps on the modal windows that open next, one step per window; a
 // step that answers false is tried again on the window at the next tick.
+// Steps for a window that may not come (a warning) wait until the
+// application goes, which frees their timer.
 inline void onModals(std::vector<std::function<bool(QWidget *)>> steps)
 {
-    auto *timer = new QTimer();
+    auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(5);
     auto remaining = std::make_shared<std::vector<std::function<bool(QWidget *)>>>(std::move(steps));
     auto last = std::make_shared<QPointer<QWidget>>();
