@@ -215,7 +215,7 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                        if (n.userInfo.contains(key))
                                            d->list->contactDataDidUpdate(n.userInfo.value(key).toMap());
                                        else
-                                           d->list->reload();
+                                           d->list->reloadForShownContacts();
                                    }));
     d->selection = vp::ScopedObserver(center, center.addObserver(u"KTCMDocumentAddressSelectionChanged"_qs, book,
                                                                  [this](const vp::Notification &) {

@@ -50,6 +50,13 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
                                        m_host->document(), [this](const vp::Notification &n) {
                                            operationHelperDidRemoveContactsFromTag(n.userInfo);
                                        });
+    // The context's own report of every change (also of those the list is
+    // not told of while the card hides it); without a context every reload builds.
+    m_observedContext = m_host->managedObjectContext();
+    if (m_observedContext)
+        m_contextObserver = m_observedContext->notificationCenter().observe(
+            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
+            [this](const vp::Notification &) { m_builtFrom.reset(); });
 }
 
 void KTCMContactListRowTree::reload()
@@ -76,22 +83,21 @@ void KTCMContactListRowTree::reload()
                                                ? filter->historyPredicate().value_or(vp::Predicate())
                                                : vp::Predicate());
         m_history->rebuildHistoryCache(arranged, descriptors);
-        KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
-        // In the event views every contact's further entries are rows under it.
-        if (m_history->needsShowHistory())
-            addHistoryRows(*tree);
-        KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
-        QHash<const ContactXMLItem *, int> positions;
-        std::vector<ContactXMLItem *> order;
-        tree->collectContacts(order);
-        for (size_t i = 0; i < order.size(); ++i)
-            positions.insert(order[i], int(i));
-        m_model->setPositions(positions);
-        reset = m_model->setTree(std::move(tree));
-        m_rowsCurrent = true;
-        m_builtFor = rowsFor();
+        // Rows of history entries or sorted by them follow the entries and
+        // the stored filter: those are always built again.
+        const bool plainRows = context == m_observedContext && !m_history->needsShowHistory()
+            && m_history->historyEntity().isEmpty();
+        const bool same = m_mayKeepRows && plainRows && m_rowsCurrent && m_builtFrom && m_builtFrom->arranged == arranged
+            && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor()
+            && m_builtFrom->contentsMade == KTCMContactListSectionManager::contentsMade();
+        if (same)
+            // Another list of the book may have numbered the contacts in its order.
+            KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
+        else
+            reset = rebuild(arranged, descriptors, plainRows);
     } else {
         m_rowsCurrent = false;
+        m_builtFrom.reset();
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
         m_model->refreshValues();
     }
@@ -105,6 +111,36 @@ void KTCMContactListRowTree::reload()
         m_selection->showHostSelection();
     updateIndexView();
     emit m_list.reloaded();
+}
+
+void KTCMContactListRowTree::reloadForShownContacts()
+{
+    const QScopedValueRollback keep(m_mayKeepRows, true);
+    reload();
+}
+
+bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
+                                     const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
+{
+    KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
+    // In the event views every contact's further entries are rows under it.
+    if (m_history->needsShowHistory())
+        addHistoryRows(*tree);
+    KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
+    QHash<const ContactXMLItem *, int> positions;
+    std::vector<ContactXMLItem *> order;
+    tree->collectContacts(order);
+    for (size_t i = 0; i < order.size(); ++i)
+        positions.insert(order[i], int(i));
+    m_model->setPositions(positions);
+    const bool reset = m_model->setTree(std::move(tree));
+    m_rowsCurrent = true;
+    m_builtFor = rowsFor();
+    if (rememberInputs)
+        m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::contentsMade()};
+    else
+        m_builtFrom.reset();
+    return reset;
 }
 
 void KTCMContactListRowTree::sortInPlace()
@@ -143,6 +179,8 @@ void KTCMContactListRowTree::sortInPlace()
         reload();
         return;
     }
+    // The rows no longer stand as the remembered inputs built them.
+    m_builtFrom.reset();
     m_model->reorderRows([&](KTCMListNode &parent) {
         auto &rows = parent.children;
         if (rows.empty() || rows.front()->kind != KTCMListNode::Contact)
@@ -205,6 +243,7 @@ void KTCMContactListRowTree::refreshCellContext()
 void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &gone)
 {
     m_rowsCurrent = false;
+    m_builtFrom.reset();
     const bool reset = m_model->editTree([&](KTCMListNode &root) {
         KTCMContactListOperationHelper::removeContactsFromSections(gone, root);
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(root);

@@ -7,12 +7,14 @@
 #include "KTCMContactListPart.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Store/SortDescriptor.h"
 
 #include <QList>
 #include <QSet>
 #include <QVariantMap>
 
 #include <array>
+#include <optional>
 
 class ContactXMLItem;
 struct KTCMListNode;
@@ -24,6 +26,12 @@ public:
     // Full refresh: tree, record numbers, index strip, floating header. The
     // rows keep their selection; the window's loses the contacts no longer shown.
     void reload();
+    // The same after the book reported its shown contacts changed (a group
+    // chosen, a search): one step of the user often reports it more than
+    // once, so the tree stays as it stands when it was built from the same
+    // contacts in the same order, sort, section and display mode and view
+    // type, and the book's context reported no change since.
+    void reloadForShownContacts();
     // After a change of sort order: the rows take the new order where they
     // stand (each section's contacts sorted as a rebuild sorts them, the
     // sections in place), keeping the selection, current cell and scroll
@@ -66,5 +74,24 @@ private:
     // type (a change of either needs the rows built again).
     std::array<qint64, 3> m_builtFor {};
     std::array<qint64, 3> rowsFor() const;
+    // Builds the rows of the contacts anew; whether the model was reset.
+    // The inputs are remembered for the next reload when asked.
+    bool rebuild(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors,
+                 bool rememberInputs);
+    // What the rows were last built from; reset by anything that changes the
+    // rows or the book's objects afterwards.
+    struct BuiltFrom {
+        QList<ContactXMLItem *> arranged;
+        QList<vp::SortDescriptor> descriptors;
+        std::array<qint64, 3> rows {};
+        // Another list's build writes the contacts' sections over this one's.
+        quint64 contentsMade = 0;
+    };
+    std::optional<BuiltFrom> m_builtFrom;
     vp::ScopedObserver m_tagObserver;
+    // The reload under way may keep the rows built from the same inputs.
+    bool m_mayKeepRows = false;
+    // Any change of the context's objects forgets the remembered inputs.
+    vp::ManagedObjectContext *m_observedContext = nullptr;
+    vp::ScopedObserver m_contextObserver;
 };

@@ -85,10 +85,24 @@ QVariantMap KTCMContactListSectionManager::sectionInfo(const KTCMListNode &secti
             {QStringLiteral("priority"), section.priority}};
 }
 
+namespace {
+quint64 &contentsCounter()
+{
+    static quint64 made = 0;
+    return made;
+}
+} // namespace
+
+quint64 KTCMContactListSectionManager::contentsMade()
+{
+    return contentsCounter();
+}
+
 KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
     const std::vector<ContactXMLItem *> &contacts, const QList<vp::SortDescriptor> &descriptors, bool organizes) const
 {
     auto kind = KTCMDLSectionFactory::sectionWithMode(sectionMode(), organizes);
+    ++contentsCounter();
     KTCMListTree root;
     if (kind) {
         root = kind->contentsUsingPredicateInContacts(contacts, descriptors);

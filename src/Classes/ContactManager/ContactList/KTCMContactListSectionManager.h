@@ -56,6 +56,9 @@ public:
     }
     // The section dictionary a contact keeps for a section node.
     static QVariantMap sectionInfo(const KTCMListNode &section);
+    // How many contents were made so far, by any manager: each one wrote the
+    // contacts' sections again.
+    static quint64 contentsMade();
 
 private:
     vp::ManagedObjectContext *m_context = nullptr;

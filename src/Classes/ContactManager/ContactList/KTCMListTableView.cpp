@@ -175,6 +175,11 @@ void KTCMListTableView::reload()
     m_rows->reload();
 }
 
+void KTCMListTableView::reloadForShownContacts()
+{
+    m_rows->reloadForShownContacts();
+}
+
 void KTCMListTableView::contactDataDidUpdate(const QVariantMap &change)
 {
     m_rows->contactDataDidUpdate(change);

@@ -72,6 +72,10 @@ public:
     void enableRebuildDataTree();
     // Full refresh: tree, record numbers, index strip, floating header.
     void reload();
+    // After the book reported its shown contacts changed: the rows stay when
+    // they were built from the same contacts, sort and modes (see
+    // KTCMContactListRowTree::reloadForShownContacts).
+    void reloadForShownContacts();
     // The book's objects changed (the context's change: "inserted",
     // "updated" and "deleted" objects). Changed values only redraw the rows
     // where they stand; contacts that left the list go from the tree without

@@ -14,6 +14,14 @@
 #include "KTCMMainWindowSearch.h"
 #include "KTCMQuickHelpViewController.h"
 #include "KTCMSearchOptionMenuController.h"
+#include "KTCMToolBarController.h"
+
+#include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
+#include "Classes/ContactManager/ContactList/KTCMContactListSectionManager.h"
+#include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Platform/UI/SegmentedControl.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
@@ -28,6 +36,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+#include <QSet>
 #include <QToolBar>
 
 #include <functional>
@@ -306,5 +315,72 @@ TEST(WindowSearch, QuickHelpLeavesOnlyItsOwnCommand)
     c->viewModes().setViewMode(1);
     EXPECT_EQ(c->viewModes().viewMode(), 0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("showPrintView:"), nullptr), vp::CommandResponse::Disabled);
+    doc->close();
+}
+
+// A key in the search field and Escape each build the list's rows once (the
+// shown contacts are reported changed more than once on the way); the list
+// shows exactly the matches, then every contact in its former order with the
+// selected contact still selected and current.
+TEST(WindowSearch, AKeyAndEscapeBuildTheListOnceAndKeepTheSelection)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    KTCMContactListPane *pane = listPaneOf(c);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+    if (c->isCardPanelActive()) {
+        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
+        views->setFocus();
+        views->setKeySegment(0);
+        QTest::keyClick(views, Qt::Key_Space);
+    }
+    ASSERT_FALSE(c->isCardPanelActive());
+    // すべての連絡先 chosen in the sidebar.
+    KTCMGroupSidebar *sidebar = c->groupList();
+    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
+                                                                      book->managedObjectContext());
+    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    ASSERT_EQ(book->selectedGroup(), everyone);
+    KTCMListTableView *list = pane->listController();
+    KTCMTableView *outline = list->outlineView();
+    const QList<ContactXMLItem *> all = list->displayedContacts();
+    ASSERT_EQ(all.size(), 25);
+    const QString name = all.at(3)->valueForKey(QStringLiteral("lastName")).toString();
+    ASSERT_FALSE(name.isEmpty());
+
+    // The fourth row chosen with the mouse.
+    const QPoint row = outline->visualRect(list->model()->indexForContact(all.at(3))).center();
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, row);
+    ASSERT_EQ(book->selectedContacts(), QList<ContactXMLItem *>({all.at(3)}));
+
+    QLineEdit *field = c->search().searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+    const quint64 beforeKey = KTCMContactListSectionManager::contentsMade();
+    typeText(field, name.left(1));
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeKey, 1u);
+    ASSERT_TRUE(book->searchGroups().isSelected());
+    const QList<ContactXMLItem *> matches = book->arrangedContacts();
+    EXPECT_LT(matches.size(), 25);
+    const QList<ContactXMLItem *> shown = list->displayedContacts();
+    EXPECT_EQ(QSet<ContactXMLItem *>(shown.begin(), shown.end()), QSet<ContactXMLItem *>(matches.begin(), matches.end()));
+    EXPECT_EQ(shown.size(), matches.size());
+    EXPECT_TRUE(shown.contains(all.at(3)));
+    EXPECT_EQ(list->selectedContacts(), QList<ContactXMLItem *>({all.at(3)}));
+
+    const quint64 beforeEscape = KTCMContactListSectionManager::contentsMade();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeEscape, 1u);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_FALSE(book->searchGroups().searchGroup());
+    EXPECT_EQ(list->displayedContacts(), all);
+    EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>({all.at(3)}));
+    EXPECT_EQ(list->selectedContacts(), QList<ContactXMLItem *>({all.at(3)}));
+    EXPECT_EQ(outline->currentIndex().row(), list->model()->indexForContact(all.at(3)).row());
+    EXPECT_EQ(outline->currentIndex().parent(), list->model()->indexForContact(all.at(3)).parent());
     doc->close();
 }
