@@ -49,9 +49,11 @@ inline double threadCpuMs()
 }
 
 // What a step cost the window's thread: its CPU time, the longest stretch
-// without handling an event, and the time until it was done.
+// without handling an event, and the time until it was done; and of those,
+// what the step's own turn took (before the work it left to later turns).
 struct Stall {
     double cpuMs = 0, longestMs = 0, wallMs = 0;
+    double turnCpuMs = 0, turnWallMs = 0;
 
     // Adds another round's figures (times summed, the longest stretch kept).
     void add(const Stall &s)
@@ -85,8 +87,10 @@ inline Stall measureStall(const std::function<void()> &run, const std::function<
     clock.start();
     const double cpu0 = threadCpuMs();
     run();
+    const double turnCpu = threadCpuMs() - cpu0;
+    const double turnWall = double(clock.nsecsElapsed()) / 1e6;
     while (busy())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6};
+    return {threadCpuMs() - cpu0, double(longest) / 1e6, double(clock.nsecsElapsed()) / 1e6, turnCpu, turnWall};
 }

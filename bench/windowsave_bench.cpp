@@ -166,30 +166,15 @@ void BM_WindowSaveAfterOneEdit(benchmark::State &state)
         QApplication::setActiveWindow(w);
         state.ResumeTiming();
 
-        QElapsedTimer clock;
-        qint64 lastTick = 0, longest = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(1);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.nsecsElapsed() - lastTick);
-            lastTick = clock.nsecsElapsed();
-        });
-        heartbeat.start();
-        clock.start();
-        const double cpu0 = threadCpuMs();
-        QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
-        const double key = threadCpuMs() - cpu0;
-        const qint64 keyWall = clock.nsecsElapsed();
-        // The heartbeat wakes the loop every millisecond.
-        while (book->backups().busy())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+        // The heartbeat wakes the loop every millisecond until the backups are made.
+        const Stall s = measureStall([w] { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); },
+                                     [book] { return book->backups().busy(); });
         if (doc->isDocumentEdited())
             state.SkipWithError("the save did not happen");
-        cpu += key;
-        wall += double(keyWall) / 1e6;
-        stall = std::max(stall, double(longest) / 1e6);
-        done += double(clock.nsecsElapsed()) / 1e6;
+        cpu += s.turnCpuMs;
+        wall += s.turnWallMs;
+        stall = std::max(stall, s.longestMs);
+        done += s.wallMs;
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["gui_cpu_ms"] = cpu / n;

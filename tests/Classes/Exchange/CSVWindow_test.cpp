@@ -200,15 +200,7 @@ TEST_F(CSVWindow, AnExportThatCannotBeWrittenKeepsTheOldFile)
         if (!panel)
             return false;
         panel->findChild<QLineEdit *>(QStringLiteral("exportPath"))->setText(target);
-        onModals({[](QWidget *a) {
-            auto *box = qobject_cast<QMessageBox *>(a);
-            if (!box)
-                return false;
-            for (QAbstractButton *b : box->buttons())
-                if (b->text() == QStringLiteral("置き換える"))
-                    b->click();
-            return true;
-        }});
+        onModals({pressInMessageBox(QStringLiteral("置き換える"))});
         panel->accept();
         return true;
     };
@@ -581,25 +573,12 @@ TEST_F(CSVWindow, TheProgressPanelCountsTheImportedContacts)
 {
     const QString source = writeManyRecords(env.path(QStringLiteral("many.csv")), 2100);
     const qsizetype before = book->contacts().size();
-    QStringList captions;
-    struct Watch : QObject {
-        QStringList *captions;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("ProgressPanelController"))
-                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(QStringLiteral("ProgressCaption")))
-                    *captions << label->text();
-            return false;
-        }
-    } watch;
-    watch.captions = &captions;
-    qApp->installEventFilter(&watch);
+    ProgressCaptionsAtClose closed;
     onModals({chooseFile(source), runImportPanel()});
     bookMenuItem(c, QStringLiteral("読み込む…"))->trigger();
     waitForExchanges();
-    qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
-    EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    EXPECT_EQ(closed.captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
     book->undoManager()->undo();
     EXPECT_EQ(book->contacts().size(), before);
 }
@@ -1009,16 +988,8 @@ TEST(BigBookExport, TheWindowAnswersAndACancelKeepsTheOldFile)
     canceller.setInterval(0);
     cancelWhenTheSheetCounts(canceller, clicked, QStringLiteral("[1000/3000]"));
     canceller.start();
-    onModals({[](QWidget *a) {
-        // The panel asks before replacing the file.
-        auto *box = qobject_cast<QMessageBox *>(a);
-        if (!box)
-            return false;
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == QStringLiteral("置き換える"))
-                b->click();
-        return true;
-    }});
+    // The panel asks before replacing the file.
+    onModals({pressInMessageBox(QStringLiteral("置き換える"))});
     exportXML();
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
@@ -1043,13 +1014,7 @@ protected:
     {
         closeAllDocumentsDiscardingChanges();
     }
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(env.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
+    QString write(const QString &name, const QByteArray &bytes) { return writeTestFile(env, name, bytes); }
     BookEnvironment env;
 };
 

@@ -16,6 +16,15 @@
 
 #include <gtest/gtest.h>
 
+// The bytes written to a file of that name in the test's folder.
+inline QString writeTestFile(const BookEnvironment &env, const QString &name, const QByteArray &bytes)
+{
+    QFile f(env.path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
 template <class Base = ::testing::Test>
 class FixtureBookWindow : public Base {
 protected:
@@ -34,14 +43,7 @@ protected:
             doc->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The bytes written to a file of that name in the test's folder.
-    QString write(const QString &name, const QByteArray &bytes)
-    {
-        QFile f(env.path(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
+    QString write(const QString &name, const QByteArray &bytes) { return writeTestFile(env, name, bytes); }
 
     BookEnvironment env;
     KTCMMainWindow *doc = nullptr;

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -40,6 +42,21 @@ inline void onModals(std::vector<std::function<bool(QWidget *)>> steps)
         }
     });
     timer->start();
+}
+
+// A step that presses the button of that title in a message box, as when the
+// export panel asks before replacing a file (置き換える).
+inline std::function<bool(QWidget *)> pressInMessageBox(const QString &title)
+{
+    return [title](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box)
+            return false;
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == title)
+                b->click();
+        return true;
+    };
 }
 
 // A step that picks the file in the open dialog.

@@ -228,23 +228,10 @@ TEST_P(VCardXMLWindow, TheSheetCountsTheImportedContacts)
 {
     const QString path = write(fileName(GetParam()), manyContacts(GetParam(), 2100));
     const qsizetype before = book->contacts().size();
-    QStringList captions;
-    struct Watch : QObject {
-        QStringList *captions;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Hide && watched->objectName() == QLatin1String("ProgressPanelController"))
-                if (auto *label = static_cast<QWidget *>(watched)->findChild<QLabel *>(QStringLiteral("ProgressCaption")))
-                    *captions << label->text();
-            return false;
-        }
-    } watch;
-    watch.captions = &captions;
-    qApp->installEventFilter(&watch);
+    ProgressCaptionsAtClose closed;
     importFromTheMenu(path);
-    qApp->removeEventFilter(&watch);
     ASSERT_EQ(book->contacts().size(), before + 2100);
-    EXPECT_EQ(captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    EXPECT_EQ(closed.captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
 }
 
 // The file opened as a new book (ファイル ▸ 開く…): its window shows the empty
