@@ -11,7 +11,9 @@
 #include "ProgressPanelSteps.h"
 #include "WindowTestSupport.h"
 
+#include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
@@ -211,6 +213,7 @@ TEST_P(VCardXMLWindow, TheSheetsCancelLeavesTheBookAsItWas)
 {
     const QString path = write(fileName(GetParam()), manyContacts(GetParam(), 3500));
     const QStringList namesBefore = sortedNames();
+    const qsizetype shownBefore = shownContactCount(c);
     const bool editedBefore = book->file().isEdited();
     const bool canUndoBefore = book->undoManager()->canUndo();
     CancelWhenProgressShows cancel;
@@ -218,20 +221,36 @@ TEST_P(VCardXMLWindow, TheSheetsCancelLeavesTheBookAsItWas)
     ASSERT_TRUE(cancel.clicked) << "no sheet showed";
     QCoreApplication::processEvents();
     EXPECT_EQ(sortedNames(), namesBefore);
+    EXPECT_EQ(shownContactCount(c), shownBefore);
     EXPECT_EQ(book->file().isEdited(), editedBefore);
     EXPECT_EQ(book->undoManager()->canUndo(), canUndoBefore);
     EXPECT_FALSE(book->undoManager()->canRedo());
 }
 
-// Without a cancel the sheet counts the file's contacts to the end.
-TEST_P(VCardXMLWindow, TheSheetCountsTheImportedContacts)
+// Without a cancel the sheet counts the file's contacts to the end. The
+// window under it builds its list once, at the end, over every new contact
+// (not after each turn's batch), and shows them selected.
+TEST_P(VCardXMLWindow, TheSheetCountsTheImportedContactsAndTheListIsBuiltOnceAtTheEnd)
 {
     const QString path = write(fileName(GetParam()), manyContacts(GetParam(), 2100));
+    c->groupList()->selectGroupID(0);
     const qsizetype before = book->contacts().size();
+    KTCMContactListPane *pane = listPaneOf(c);
+    ASSERT_TRUE(pane);
+    int builds = 0;
+    for (KTCMContactListModel *model : {pane->listController()->model(), pane->detailListController()->model()})
+        QObject::connect(model, &KTCMContactListModel::treeReplaced, model, [&builds] { ++builds; });
     ProgressCaptionsAtClose closed;
     importFromTheMenu(path);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(closed.captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(shownContactCount(c), before + 2100);
+    EXPECT_EQ(book->selectedContacts().size(), 2100);
+    EXPECT_EQ((c->isCardPanelActive() ? pane->detailListController()->selectedContacts()
+                                      : pane->listController()->selectedContacts())
+                  .size(),
+              2100);
 }
 
 // The file opened as a new book (ファイル ▸ 開く…): its window shows the empty

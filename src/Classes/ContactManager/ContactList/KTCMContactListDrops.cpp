@@ -46,7 +46,10 @@ void KTCMContactListDrops::importVCardFiles(QStringList paths)
         return;
     const QString path = paths.takeFirst();
     QWidget *window = m_list.view() ? m_list.view()->window() : nullptr;
-    KTCMVCardDrop::start(window, {m_host->managedObjectContext(), m_host->undoManager(), m_host->selectedGroup()}, path,
+    KTCMVCardDrop::start(window,
+                         {m_host->managedObjectContext(), m_host->undoManager(), m_host->selectedGroup(),
+                          m_host->holdArrangedChanges()},
+                         path,
                          [this, list = QPointer<KTCMListTableView>(&m_list), paths](const QList<ContactXMLItem *> &made,
                                                                                     const QString &error) {
                              if (!list)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class ContactXML;
 class ContactXMLItem;
 class GroupInfItem;
@@ -55,6 +57,9 @@ public:
     virtual QString itemNameFromIdentifier(const QString &identifier) { return identifier; }
     // The list shows changes of the card at once (the card panel refreshes).
     virtual void synchronizeViews() {}
+    // Holds the book's arranged-contacts notices until the hold is let go
+    // (KTCMBookViewState::holdArrangedChanges); none by default.
+    virtual std::shared_ptr<void> holdArrangedChanges() { return {}; }
     // Shows an error to the user (a sheet of the window); tests record it.
     virtual void presentError(const QString &message) = 0;
     // Stored column widths by identifier (the list window status).

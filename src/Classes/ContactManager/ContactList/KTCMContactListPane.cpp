@@ -16,6 +16,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactListPrinting.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
@@ -67,6 +68,7 @@ public:
     void setSelectedContacts(const QList<ContactXMLItem *> &contacts) override { m_book->setSelectedContacts(contacts); }
     GroupInfItem *selectedGroup() override { return m_book->selectedGroup(); }
     void selectAllContactsGroup() override { m_book->selectGroupID(0); }
+    std::shared_ptr<void> holdArrangedChanges() override { return m_book->viewState().holdArrangedChanges(); }
     void disableEventFilter() override
     {
         if (auto *document = dynamic_cast<KTCMMainWindow *>(m_book->delegate()))

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class ContactXMLItem;
 class GroupInfItem;
@@ -27,6 +28,9 @@ struct Target {
     vp::UndoManager *undo = nullptr;
     // The list's group: a tag or folder takes the new contacts.
     GroupInfItem *group = nullptr;
+    // The book's notices, held until the import and its handler are done
+    // (the handler builds the list once, over all the new contacts).
+    std::shared_ptr<void> hold;
 };
 
 // made: the contacts made from the file; none, with error set unless the

@@ -16,6 +16,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 void KTCMBookViewState::observe(vp::ManagedObjectContext &context)
 {
@@ -64,8 +65,23 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
 void KTCMBookViewState::postArrangedChanged(const QVariantMap &userInfo)
 {
     m_arrangedCache.reset();
+    if (m_holds > 0) {
+        m_changedWhileHeld = true;
+        return;
+    }
     vp::NotificationCenter::defaultCenter().postNotification(
         QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), &m_book, userInfo);
+}
+
+std::shared_ptr<void> KTCMBookViewState::holdArrangedChanges()
+{
+    ++m_holds;
+    return std::shared_ptr<void>(nullptr, [this, alive = std::weak_ptr<char>(m_alive)](void *) {
+        if (alive.expired())
+            return;
+        if (--m_holds == 0 && std::exchange(m_changedWhileHeld, false))
+            postArrangedChanged();
+    });
 }
 
 QList<ContactXMLItem *> KTCMBookViewState::contacts() const

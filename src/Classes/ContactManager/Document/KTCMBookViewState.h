@@ -10,6 +10,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 class ContactXMLItem;
@@ -34,6 +35,13 @@ public:
     void forgetContacts() { m_contactsCache.reset(); }
     // The shown contacts are worked out again; observers are told.
     void postArrangedChanged(const QVariantMap &userInfo = {});
+    // While held, a change still makes the lists stale, but its notice
+    // waits: one notice (as for a change of everything) goes out when the
+    // last hold ends. An import holds it over its turns under its sheet, so
+    // the window follows the import once, at its end, not after each batch
+    // of contacts (each would build the list over the whole book again).
+    // The hold may outlive the book.
+    std::shared_ptr<void> holdArrangedChanges();
     // Orders the lists again after record numbers were changed in place.
     void resort()
     {
@@ -69,4 +77,8 @@ private:
     mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
     mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
     QList<ContactXMLItem *> m_selection;
+    int m_holds = 0;
+    bool m_changedWhileHeld = false;
+    // What a hold's end checks: the state is still there.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

@@ -8,6 +8,7 @@
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 #include "ContactXMLItem.h"
 #include "Classes/Exchange/UI/KTCMCSVCommands.h"
 #include "KTCMImportProgress.h"
@@ -152,13 +153,14 @@ void KTCMMainWindowBookCommands::importDocument()
     // The file is read on a worker while the window answers; a sheet on the
     // window counts the contacts in and can stop the import.
     const KTCMExchangeSheet sheet(window, QStringLiteral("連絡先を読み込んでいます..."));
-    KTCMBackgroundImport::start(window, book->managedObjectContext(), KTCMCSVCommands::importReader(*request),
-                                sheet.progress(), sheet.stopped(),
-                                [finished, sheet, window, request = *request](KTCSVImportResult &result,
-                                                                              const QString &lengthReport) {
-                                    sheet.close();
-                                    finished(result);
-                                    if (!result.cancelled)
-                                        KTCMCSVCommands::reportImport(window, request, result, lengthReport);
-                                });
+    KTCMBackgroundImport *run = KTCMBackgroundImport::start(
+        window, book->managedObjectContext(), KTCMCSVCommands::importReader(*request), sheet.progress(),
+        sheet.stopped(),
+        [finished, sheet, window, request = *request](KTCSVImportResult &result, const QString &lengthReport) {
+            sheet.close();
+            finished(result);
+            if (!result.cancelled)
+                KTCMCSVCommands::reportImport(window, request, result, lengthReport);
+        });
+    run->setHold(book->viewState().holdArrangedChanges());
 }

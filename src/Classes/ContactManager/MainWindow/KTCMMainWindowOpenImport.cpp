@@ -10,6 +10,7 @@
 
 #include "KTCMExchangeSheet.h"
 
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Classes/Exchange/UI/KTCMBackgroundImport.h"
 #include "Classes/Exchange/UI/KTCMDocumentReader.h"
@@ -55,4 +56,5 @@ void KTCMMainWindow::runOpenImport()
         });
     // The post-read over each new contact (greeting history, creation date).
     run->setForEachMade(import->finishContact);
+    run->setHold(m_book->viewState().holdArrangedChanges());
 }

@@ -145,11 +145,13 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::turn(const QElapsedTimer &clock, 
             if (!c)
                 return finish();
             m_reader->fill(c, *m_taken.front());
+            m_spent.push_back(std::move(m_taken.front()));
             m_taken.pop_front();
             if (!m_maker->made(c))
                 return finish();
         }
     }
+    freeSpentRecords();
     // Nothing waiting: the next look a little later, not at once.
     if (!workerDone || !m_taken.empty())
         return m_taken.empty() ? KTCMEventLoopSteps::Later : KTCMEventLoopSteps::Again;
@@ -198,9 +200,22 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::checkLengths(const QElapsedTimer 
     return m_lengthCheck->done() ? finish() : KTCMEventLoopSteps::Again;
 }
 
+void KTCMBackgroundImport::freeSpentRecords()
+{
+    if (m_spent.empty())
+        return;
+    // The worker's memory goes back to the worker's heap: freed here, a
+    // turn could meet the heap's sweep of all the small blocks freed before
+    // (half a second in a big XML file).
+    auto spent = std::make_shared<std::vector<KTImportReader::RecordPtr>>(std::move(m_spent));
+    m_spent.clear();
+    QThreadPool::globalInstance()->start([spent] { spent->clear(); });
+}
+
 KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()
 {
     m_done = true;
+    freeSpentRecords();
     --g_running;
     // What the finished handler shows (a report) may turn the event loop.
     m_steps->stop();
@@ -208,6 +223,11 @@ KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()
     const Finished finished = std::move(m_finished);
     deleteLater();
     const QString lengthReport = m_lengthCheck && !m_result.cancelled ? m_lengthCheck->report() : QString();
+    // Contacts kept are shown before the handler selects them; contacts the
+    // handler takes back are never shown at all.
+    std::shared_ptr<void> hold = std::move(m_hold);
+    if (!m_result.cancelled && m_result.error.isEmpty())
+        hold.reset();
     if (finished)
         finished(m_result, lengthReport);
     return KTCMEventLoopSteps::Done;

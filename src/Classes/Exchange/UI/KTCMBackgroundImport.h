@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ContactXMLItem;
 class KTImportContactMaker;
@@ -48,6 +49,10 @@ public:
     // What each new contact gets once all are made, before their over-long
     // fields are cut (in turns as well; set before the first turn).
     void setForEachMade(std::function<void(ContactXMLItem *)> step) { m_forEachMade = std::move(step); }
+    // Kept until the import ends (a hold of the book's notices, as
+    // KTCMBookViewState::holdArrangedChanges): let go before the finished
+    // handler runs, or after it when the handler takes the contacts back.
+    void setHold(std::shared_ptr<void> hold) { m_hold = std::move(hold); }
     // Imports under way in the application (its quit waits for none of them:
     // they stop with their windows).
     static int running();
@@ -61,6 +66,7 @@ private:
     KTCMEventLoopSteps::Next checkLengths(const QElapsedTimer &clock, qint64 budget);
     KTCMEventLoopSteps::Next finish();
     void stopWorker();
+    void freeSpentRecords();
 
     vp::ManagedObjectContext *m_context;
     // Its read runs on the worker, the rest on the window's thread.
@@ -75,8 +81,11 @@ private:
     std::unique_ptr<KTImportContactMaker> m_maker;
     std::unique_ptr<KTConvertedLengthChecker::Steps> m_lengthCheck;
     std::deque<KTImportReader::RecordPtr> m_taken;
+    // Records made into contacts in this turn, freed on a worker after it.
+    std::vector<KTImportReader::RecordPtr> m_spent;
     std::function<void(ContactXMLItem *)> m_forEachMade;
     // Once all contacts are made: the next one forEachMade goes over.
     std::optional<qsizetype> m_nextMade;
+    std::shared_ptr<void> m_hold;
     bool m_done = false;
 };

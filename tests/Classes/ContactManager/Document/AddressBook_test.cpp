@@ -677,3 +677,39 @@ TEST(AddressBook, CommonFolderOnlyForUUIDs)
         EXPECT_TRUE(KTCMAddressBook::commonFolderPath(QStringLiteral("/c"), QString::fromLatin1(bad)).isEmpty()) << bad;
     EXPECT_TRUE(KTCMAddressBook::commonFolderPath(QString(), uuid).isEmpty());
 }
+
+// While the shown contacts' notices are held (an import's turns), changes
+// still make the lists stale but are told once, when the last hold ends;
+// a hold over no change tells nothing, and a hold may outlive its book.
+TEST(AddressBook, HeldArrangedChangesAreToldOnceWhenTheLastHoldEnds)
+{
+    BookEnvironment env;
+    auto book = openBook(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 12));
+    ASSERT_TRUE(book);
+    int told = 0;
+    auto &center = vp::NotificationCenter::defaultCenter();
+    const vp::ScopedObserver observer(
+        center, center.addObserver(QString::fromLatin1(KTCMDocumentArrangedContactsChangedNotification), book.get(),
+                                   [&told](const vp::Notification &) { ++told; }));
+    std::shared_ptr<void> outer = book->viewState().holdArrangedChanges();
+    std::shared_ptr<void> inner = book->viewState().holdArrangedChanges();
+    ASSERT_TRUE(book->addRecord());
+    book->managedObjectContext()->processPendingChanges();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(book->contacts().size(), 13) << "the lists are read again all the same";
+    inner.reset();
+    EXPECT_EQ(told, 0);
+    outer.reset();
+    EXPECT_EQ(told, 1);
+
+    outer = book->viewState().holdArrangedChanges();
+    outer.reset();
+    EXPECT_EQ(told, 1);
+
+    outer = book->viewState().holdArrangedChanges();
+    ASSERT_TRUE(book->addRecord());
+    book->managedObjectContext()->processPendingChanges();
+    book.reset();
+    outer.reset();
+    EXPECT_EQ(told, 1);
+}
