@@ -22,6 +22,7 @@ namespace {
 // Up to this many contacts the defaults are given at once, as a small
 // book's take no longer than a turn.
 constexpr qsizetype kAtOnce = 4000;
+// The longest a slice holds the event loop.
 int &sliceMs()
 {
     static int ms = 20;
