@@ -3,6 +3,7 @@
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/Document/KTCMShownContactsQuery.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -30,16 +31,37 @@ std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
     return std::vector<ContactXMLItem *>(l.begin(), l.end());
 }
 
-// Whether a change of the book's objects touched anything a row shows or
-// is sorted or sectioned by (the book's root only keeps settings, as the
-// sort orders).
+// Whether a change of the book's objects touched anything the rows are
+// made, sorted or sectioned by (the book's root only keeps settings, as the
+// sort orders; the slot records' numbers and labels only show in cells, as
+// the defaults a big book's items are given after the open).
 bool changesRows(const QVariantMap &change)
 {
+    if (KTCMShownContactsQuery::onlySlotValuesChanged(change))
+        return false;
     for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey, vp::UpdatedObjectsKey})
         for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
             if (!dynamic_cast<ContactXML *>(v.value<vp::ManagedObject *>()))
                 return true;
     return false;
+}
+
+// A copy of rows as built (sections, organizations, contacts).
+KTCMListTree cloneRows(const KTCMListNode &node)
+{
+    auto copy = std::make_unique<KTCMListNode>();
+    copy->kind = node.kind;
+    copy->name = node.name;
+    copy->index = node.index;
+    copy->priority = node.priority;
+    copy->organizationNamePronunciation = node.organizationNamePronunciation;
+    copy->printStatus = node.printStatus;
+    copy->customIndexes = node.customIndexes;
+    copy->contact = node.contact;
+    copy->historyItem = node.historyItem;
+    for (const auto &child : node.children)
+        copy->append(cloneRows(*child));
+    return copy;
 }
 
 } // namespace
@@ -56,7 +78,12 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
     if (m_observedContext)
         m_contextObserver = m_observedContext->notificationCenter().observe(
             QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
-            [this](const vp::Notification &) { m_builtFrom.reset(); });
+            [this](const vp::Notification &n) {
+                if (!KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo)) {
+                    m_builtFrom.reset();
+                    m_aside.reset();
+                }
+            });
 }
 
 void KTCMContactListRowTree::reload()
@@ -122,10 +149,23 @@ void KTCMContactListRowTree::reloadForShownContacts()
 bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
                                      const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
 {
-    KTCMListTree tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
-    // In the event views every contact's further entries are rows under it.
-    if (m_history->needsShowHistory())
-        addHistoryRows(*tree);
+    const bool searching = isSearchShown();
+    // Going into a search, the rows shown are kept aside for its end.
+    if (searching && rememberInputs && m_builtFrom && !m_aside)
+        m_aside = RowsAside {cloneRows(*m_model->root()), *m_builtFrom};
+    KTCMListTree tree;
+    if (!searching && rememberInputs && m_aside && m_aside->from.arranged == arranged
+        && m_aside->from.descriptors == descriptors && m_aside->from.rows == rowsFor()) {
+        tree = std::move(m_aside->tree);
+        KTCMContactListSectionManager::restoreSections(*tree);
+    } else {
+        tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
+        // In the event views every contact's further entries are rows under it.
+        if (m_history->needsShowHistory())
+            addHistoryRows(*tree);
+    }
+    if (!searching)
+        m_aside.reset();
     KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
     QHash<const ContactXMLItem *, int> positions;
     std::vector<ContactXMLItem *> order;
@@ -218,6 +258,12 @@ void KTCMContactListRowTree::sortInPlace()
     m_outline->decorateSections();
     m_columns->updateSortIndicator();
     emit m_list.reloaded();
+}
+
+bool KTCMContactListRowTree::isSearchShown() const
+{
+    const GroupInfItem *group = m_host->selectedGroup();
+    return group && group->groupTypeIDValue() == GroupInfItem::Search;
 }
 
 std::array<qint64, 3> KTCMContactListRowTree::rowsFor() const

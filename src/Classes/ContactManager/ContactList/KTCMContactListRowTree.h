@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KTCMContactListPart.h"
+#include "KTCMListNode.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
@@ -17,7 +18,6 @@
 #include <optional>
 
 class ContactXMLItem;
-struct KTCMListNode;
 
 class KTCMContactListRowTree : public KTCMContactListPart {
 public:
@@ -88,10 +88,20 @@ private:
         quint64 contentsMade = 0;
     };
     std::optional<BuiltFrom> m_builtFrom;
+    // The rows shown before a search, kept aside while it shows: when it
+    // ends with the same contacts, sort and modes, and the book's objects
+    // unchanged, they are shown again instead of being built anew.
+    struct RowsAside {
+        KTCMListTree tree;
+        BuiltFrom from;
+    };
+    std::optional<RowsAside> m_aside;
+    bool isSearchShown() const;
     vp::ScopedObserver m_tagObserver;
     // The reload under way may keep the rows built from the same inputs.
     bool m_mayKeepRows = false;
-    // Any change of the context's objects forgets the remembered inputs.
+    // Any change of the context's objects but one of slot values only
+    // forgets the remembered inputs.
     vp::ManagedObjectContext *m_observedContext = nullptr;
     vp::ScopedObserver m_contextObserver;
 };

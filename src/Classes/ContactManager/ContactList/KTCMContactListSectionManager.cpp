@@ -110,8 +110,14 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
         root = std::make_unique<KTCMListNode>();
         root->kind = KTCMListNode::Root;
     }
+    numberSections(*root);
+    return root;
+}
+
+void KTCMContactListSectionManager::numberSections(KTCMListNode &root)
+{
     qint64 counter = 1;
-    for (auto &item : root->children) {
+    for (auto &item : root.children) {
         if (item->kind == KTCMListNode::Section) {
             item->priority = counter++;
             const QVariantMap info = sectionInfo(*item);
@@ -128,5 +134,10 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
                 KTCMContactSection::setSection(c, {});
         }
     }
-    return root;
+}
+
+void KTCMContactListSectionManager::restoreSections(KTCMListNode &root)
+{
+    ++contentsCounter();
+    numberSections(root);
 }

@@ -54,6 +54,9 @@ public:
     {
         return contentsUsingPredicateInContacts(contacts, descriptors, organizesByOrganization());
     }
+    // Rows made earlier by contentsUsingPredicateInContacts are shown again:
+    // their contacts learn their sections anew (a made contents, as counted).
+    static void restoreSections(KTCMListNode &root);
     // The section dictionary a contact keeps for a section node.
     static QVariantMap sectionInfo(const KTCMListNode &section);
     // How many contents were made so far, by any manager: each one wrote the
@@ -61,6 +64,8 @@ public:
     static quint64 contentsMade();
 
 private:
+    // Sections get their "priority" and every contact the section it is shown in.
+    static void numberSections(KTCMListNode &root);
     vp::ManagedObjectContext *m_context = nullptr;
     quint32 m_displayMode = 0;
 };

@@ -16,6 +16,7 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 KTCMBookSearchGroup::KTCMBookSearchGroup(KTCMAddressBook &book) : m_book(book) {}
 
@@ -44,7 +45,10 @@ void KTCMBookSearchGroup::makeSearchGroup(const QVariant &ruleSet)
     g->setValueForKey(10, QStringLiteral("groupSubTypeID"));
     g->setGroupPredicate(ruleSet);
     m_searchGroup = g;
-    m_book.groupsDidChange();
+    // Only the groups changed: the shown contacts change when the group is
+    // selected, which tells of them (the list is built once, for the matches).
+    vp::NotificationCenter::defaultCenter().postNotification(
+        QString::fromLatin1(KTCMDocumentGroupsChangedNotification), &m_book);
 }
 
 void KTCMBookSearchGroup::removeSearchGroup()

@@ -8,10 +8,12 @@
 #include "KTCMBookSearchGroup.h"
 #include "KTCMDuplicateFinder.h"
 #include "KTCMGroupListUtil.h"
+#include "KTCMShownContactsQuery.h"
 
 #include "Classes/ContactManager/History/KTCMHistoryDataManager.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/ObjectModel.h"
 
 #include <QSet>
 
@@ -43,10 +45,14 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
         const QVariantList objects = info.value(QString::fromLatin1(key)).toList();
         for (const QVariant &v : objects)
             if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
-                m_contactsCache.reset();
+                forgetContacts();
                 break;
             }
     }
+    // Values the last query never reads (a slot's number or label) leave
+    // the contacts it kept as they are.
+    if (!KTCMShownContactsQuery::onlySlotValuesChanged(info))
+        m_lastMatch.reset();
     bool selectionLost = false;
     if (!m_contactsCache) {
         const auto gone = std::remove_if(m_selection.begin(), m_selection.end(),
@@ -84,6 +90,12 @@ std::shared_ptr<void> KTCMBookViewState::holdArrangedChanges()
     });
 }
 
+const vp::EntityDescription *KTCMBookViewState::contactEntity() const
+{
+    vp::ManagedObjectContext *context = m_book.managedObjectContext();
+    return context ? context->model().entity(ContactXMLItem::entityName()) : nullptr;
+}
+
 QList<ContactXMLItem *> KTCMBookViewState::contacts() const
 {
     vp::ManagedObjectContext *context = m_book.managedObjectContext();
@@ -116,12 +128,29 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         // ones included.
         if (!p.isNull())
             KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book.managedObjectContext(), p.predicateFormat());
+        // A query that can only keep fewer contacts than the last one (the
+        // next key of a search) tests the last one's contacts alone: when it
+        // reads only the contacts' own values, whose every change the
+        // context tells (entries and marks of other records may change
+        // without that).
+        const vp::EntityDescription *contact = contactEntity();
+        const bool narrower = m_lastMatch && contact && !p.isNull()
+            && KTCMShownContactsQuery::readsOnlyOwnValues(p, *contact)
+            && KTCMShownContactsQuery::narrows(p, m_lastMatch->query, *contact);
+        const QList<ContactXMLItem *> candidates = narrower ? m_lastMatch->contacts : contacts();
         QList<ContactXMLItem *> out;
-        for (ContactXMLItem *c : contacts())
-            if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
-                out << c;
+        if (p.isNull())
+            out = candidates;
+        else
+            for (ContactXMLItem *c : candidates)
+                if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
+                    out << c;
         if (m_book.isLoadingContacts())
             return out;
+        if (!p.isNull() && contact && KTCMShownContactsQuery::readsOnlyOwnValues(p, *contact))
+            m_lastMatch = LastMatch {p, out};
+        else
+            m_lastMatch.reset();
         m_arrangedCache = out;
     }
     return *m_arrangedCache;
@@ -163,8 +192,11 @@ void KTCMBookViewState::selectGroup(GroupInfItem *group)
     auto &center = vp::NotificationCenter::defaultCenter();
     if (notify)
         center.postNotification(QString::fromLatin1(KTCMStartSearchNotification), &m_book);
-    if (division == KTCMGroupListUtil::Duplicates)
+    if (division == KTCMGroupListUtil::Duplicates) {
+        // The duplicate marks are values that queries read.
+        m_lastMatch.reset();
         KTCMDuplicateFinder::findDuplicates(contacts());
+    }
     postArrangedChanged();
     keepSelectionOfArranged();
     if (notify)
@@ -173,6 +205,7 @@ void KTCMBookViewState::selectGroup(GroupInfItem *group)
 
 void KTCMBookViewState::findDuplicates()
 {
+    m_lastMatch.reset();
     KTCMDuplicateFinder::findDuplicates(contacts());
     postArrangedChanged();
 }

@@ -18,6 +18,7 @@ class GroupInfItem;
 class KTCMAddressBook;
 
 namespace vp {
+class EntityDescription;
 class ManagedObjectContext;
 }
 
@@ -32,7 +33,11 @@ public:
     QList<ContactXMLItem *> contacts() const;
     QList<ContactXMLItem *> arrangedContacts() const;
     // The contacts are read again at the next question (added, removed or renumbered).
-    void forgetContacts() { m_contactsCache.reset(); }
+    void forgetContacts()
+    {
+        m_contactsCache.reset();
+        m_lastMatch.reset();
+    }
     // The shown contacts are worked out again; observers are told.
     void postArrangedChanged(const QVariantMap &userInfo = {});
     // While held, a change still makes the lists stale, but its notice
@@ -68,6 +73,7 @@ public:
 
 private:
     void contextDidChange(const QVariantMap &info);
+    const vp::EntityDescription *contactEntity() const;
     void keepSelectionOfArranged();
 
     KTCMAddressBook &m_book;
@@ -76,6 +82,15 @@ private:
     vp::Predicate m_filter;
     mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
     mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
+    // The contacts the last query kept, in record order, when it read only
+    // the contacts' own values: a query that can only keep fewer (the next
+    // key of a search) tests these alone. Kept while the book's objects
+    // change in nothing such a query reads.
+    struct LastMatch {
+        vp::Predicate query;
+        QList<ContactXMLItem *> contacts;
+    };
+    mutable std::optional<LastMatch> m_lastMatch;
     QList<ContactXMLItem *> m_selection;
     int m_holds = 0;
     bool m_changedWhileHeld = false;

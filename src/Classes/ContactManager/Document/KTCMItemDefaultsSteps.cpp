@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,9 +23,23 @@ namespace {
 // book's take no longer than a turn.
 constexpr qsizetype kAtOnce = 4000;
 // The longest a slice holds the event loop.
-constexpr int kSliceMs = 20;
+int &sliceMs()
+{
+    static int ms = 20;
+    return ms;
+}
 
 } // namespace
+
+int KTCMItemDefaultsSteps::sliceMilliseconds()
+{
+    return sliceMs();
+}
+
+void KTCMItemDefaultsSteps::setSliceMilliseconds(int ms)
+{
+    sliceMs() = std::max(0, ms);
+}
 
 std::unique_ptr<KTCMItemDefaultsSteps> KTCMItemDefaultsSteps::start(const std::shared_ptr<vp::ManagedObjectContext> &context,
                                                                     QList<vp::ManagedObject *> contacts, Slices slices)
@@ -94,7 +109,7 @@ void KTCMItemDefaultsSteps::scheduleNext(bool afterNextTurn)
             scheduleNext(false);
             return;
         }
-        run(kSliceMs);
+        run(sliceMs());
         if (!isDone())
             scheduleNext();
     });

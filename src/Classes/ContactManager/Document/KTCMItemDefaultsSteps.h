@@ -23,6 +23,10 @@ public:
                                                         QList<vp::ManagedObject *> contacts,
                                                         Slices slices = Slices::Now);
     ~KTCMItemDefaultsSteps();
+    // The longest a slice holds the event loop (20 ms; 0 gives a slice of a
+    // few dozen contacts).
+    static int sliceMilliseconds();
+    static void setSliceMilliseconds(int ms);
 
     bool isDone() const { return m_next >= m_contacts.size(); }
     // The held slices begin (nothing when they run already).

@@ -16,6 +16,7 @@
 #include "KTCMSearchOptionMenuController.h"
 #include "KTCMToolBarController.h"
 
+#include "Classes/ContactManager/ContactList/KTCMContactListFill.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListSectionManager.h"
@@ -24,9 +25,12 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/ContactManager/Document/KTCMItemDefaultsSteps.h"
+#include "Classes/ContactManager/Document/KTCMShownContactsQuery.h"
 #include "Classes/SearchCore/KTCMSearchMgr.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
@@ -382,5 +386,151 @@ TEST(WindowSearch, AKeyAndEscapeBuildTheListOnceAndKeepTheSelection)
     EXPECT_EQ(list->selectedContacts(), QList<ContactXMLItem *>({all.at(3)}));
     EXPECT_EQ(outline->currentIndex().row(), list->model()->indexForContact(all.at(3)).row());
     EXPECT_EQ(outline->currentIndex().parent(), list->model()->indexForContact(all.at(3)).parent());
+    doc->close();
+}
+
+namespace {
+
+// The rows the list shows, in order: section titles and contacts.
+QStringList rowsShown(KTCMListTableView *list)
+{
+    QStringList rows;
+    const std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+        for (const auto &child : node.children) {
+            if (child->kind == KTCMListNode::Contact)
+                rows << child->contact->uniqueID();
+            else
+                rows << QStringLiteral("[%1 %2]").arg(child->name, child->index);
+            walk(*child);
+        }
+    };
+    walk(*list->model()->root());
+    return rows;
+}
+
+// More contacts than a book gives its items' defaults at once (it gives them
+// in slices from the event loop after the open), all in the list's first
+// fill; the slices as short as they go, so that many of them run.
+constexpr int kSlicedBook = 4500;
+
+class SlicedBookSettings {
+public:
+    SlicedBookSettings()
+        : m_batch(KTCMContactListFill::firstBatchSize()), m_slice(KTCMItemDefaultsSteps::sliceMilliseconds())
+    {
+        KTCMContactListFill::setFirstBatchSize(kSlicedBook);
+        KTCMItemDefaultsSteps::setSliceMilliseconds(0);
+    }
+    ~SlicedBookSettings()
+    {
+        KTCMContactListFill::setFirstBatchSize(m_batch);
+        KTCMItemDefaultsSteps::setSliceMilliseconds(m_slice);
+    }
+
+private:
+    int m_batch, m_slice;
+};
+
+} // namespace
+
+// A big book gives its contacts' items their defaults in slices after the
+// open, each a change of the book: keys typed meanwhile still build the list
+// once each, the slices build nothing, and after each key and after Escape
+// the list, the status line and the sidebar show what the list built anew
+// shows.
+TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach)
+{
+    BookEnvironment env;
+    SlicedBookSettings settings;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, kSlicedBook));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    KTCMContactListPane *pane = listPaneOf(c);
+    ASSERT_TRUE(pane);
+    ASSERT_FALSE(pane->isFilling());
+    // The slices' changes (only slot values), counted as they are told.
+    int slices = 0;
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    const vp::ScopedObserver sliceWatch = moc->notificationCenter().observe(
+        QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), moc,
+        [&slices](const vp::Notification &n) { slices += KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo); });
+    if (c->isCardPanelActive()) {
+        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
+        views->setFocus();
+        views->setKeySegment(0);
+        QTest::keyClick(views, Qt::Key_Space);
+    }
+    ASSERT_FALSE(c->isCardPanelActive());
+    KTCMGroupSidebar *sidebar = c->groupList();
+    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc);
+    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    ASSERT_EQ(book->selectedGroup(), everyone);
+    KTCMListTableView *list = pane->listController();
+    const QStringList allRows = rowsShown(list);
+    const QList<ContactXMLItem *> all = list->displayedContacts();
+    ASSERT_EQ(all.size(), kSlicedBook);
+    const QString name = all.at(kSlicedBook / 2)->valueForKey(QStringLiteral("lastName")).toString();
+    ASSERT_GE(name.size(), 2);
+    QLineEdit *field = c->search().searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+
+    // What shows is what the list built anew shows.
+    const auto expectAsBuiltAnew = [&] {
+        const QStringList rows = rowsShown(list);
+        const QString status = c->bottomBar().statusText();
+        const QString lastGroup = lastRowName(c->groupList());
+        list->reload();
+        EXPECT_EQ(rows, rowsShown(list));
+        EXPECT_EQ(c->bottomBar().statusText(), status);
+        EXPECT_EQ(lastRowName(c->groupList()), lastGroup);
+    };
+    // Turns the event loop until a slice more was told (a bounded number of turns).
+    const auto nextSlice = [&] {
+        const int before = slices;
+        for (int turn = 0; turn < 1000 && slices == before; ++turn)
+            QCoreApplication::processEvents();
+        return slices > before;
+    };
+    // A slice of defaults given, and more to come.
+    ASSERT_TRUE(nextSlice());
+    const quint64 beforeFirst = KTCMContactListSectionManager::contentsMade();
+    typeText(field, name.left(1));
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeFirst, 1u);
+    ASSERT_TRUE(book->searchGroups().isSelected());
+    // The slices go on under the search and build nothing.
+    const quint64 afterFirst = KTCMContactListSectionManager::contentsMade();
+    ASSERT_TRUE(nextSlice());
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade(), afterFirst);
+    EXPECT_EQ(lastRowName(c->groupList()), vp::localizedString(QStringLiteral("NewSearchGroup")));
+    expectAsBuiltAnew();
+
+    const quint64 beforeSecond = KTCMContactListSectionManager::contentsMade();
+    typeText(field, name.mid(1, 1));
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeSecond, 1u);
+    const QList<ContactXMLItem *> matches = book->arrangedContacts();
+    EXPECT_FALSE(matches.isEmpty());
+    EXPECT_LT(matches.size(), kSlicedBook);
+    EXPECT_TRUE(list->displayedContacts().contains(all.at(kSlicedBook / 2)));
+    book->setSelectedContacts({matches.first()});
+    EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の 1 件を選択").arg(matches.size()));
+    expectAsBuiltAnew();
+
+    // Escape while the slices run, and after they have all been given.
+    nextSlice();
+    const quint64 beforeEscape = KTCMContactListSectionManager::contentsMade();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_LE(KTCMContactListSectionManager::contentsMade() - beforeEscape, 1u);
+    EXPECT_FALSE(book->searchGroups().searchGroup());
+    EXPECT_EQ(rowsShown(list), allRows);
+    EXPECT_EQ(list->selectedContacts(), QList<ContactXMLItem *>({matches.first()}));
+    expectAsBuiltAnew();
+    ASSERT_TRUE(book->loadContacts());
+    const quint64 afterDefaults = KTCMContactListSectionManager::contentsMade();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade(), afterDefaults);
+    EXPECT_EQ(rowsShown(list), allRows);
+    doc->updateChangeCount(vp::Document::ChangeCleared);
     doc->close();
 }

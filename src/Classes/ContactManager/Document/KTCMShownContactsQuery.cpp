@@ -1,0 +1,177 @@
+// The reach of a shown-contacts query: which of a contact's values it reads,
+// and whether one query can only keep fewer contacts than another.
+#include "KTCMShownContactsQuery.h"
+
+#include "ItemObject.h"
+#include "JointNameItem.h"
+
+#include "Platform/Store/ManagedObject.h"
+#include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/ObjectModel.h"
+
+namespace KTCMShownContactsQuery {
+
+namespace {
+
+using Expr = vp::Expression;
+using Op = vp::Predicate::Operator;
+
+// The composed names a contact makes from its own name attributes.
+bool isComposedName(const QString &key)
+{
+    return key == QLatin1String("compName") || key == QLatin1String("compNamePronunciation")
+        || key == QLatin1String("compNameNonSpace") || key == QLatin1String("compNamePronunciationNonSpace");
+}
+
+// A key path from the contact that starts at one of its own values and
+// walks no collection: a stored attribute or a composed name, then text
+// operations (ktZenkakuValue and the like) only.
+bool isOwnTextPath(const Expr &e, const vp::EntityDescription &contact)
+{
+    if (e.type() != Expr::Type::KeyPath || !e.arguments().isEmpty())
+        return false;
+    const QStringList components = e.keyPath().split(QLatin1Char('.'));
+    for (const QString &c : components)
+        if (c.isEmpty() || c.startsWith(QLatin1Char('@')))
+            return false;
+    const QString &first = components.first();
+    if (isComposedName(first))
+        return true;
+    const vp::AttributeDescription *a = contact.attribute(first);
+    return a && !a->transient && a->type == vp::AttributeType::String;
+}
+
+bool readsOnlyOwn(const Expr &e, const vp::EntityDescription &contact)
+{
+    switch (e.type()) {
+    case Expr::Type::Constant:
+        return true;
+    case Expr::Type::KeyPath: {
+        if (!e.arguments().isEmpty())
+            return false;
+        const QString first = e.keyPath().section(QLatin1Char('.'), 0, 0);
+        if (isComposedName(first))
+            return true;
+        const vp::AttributeDescription *a = contact.attribute(first);
+        return a && !a->transient;
+    }
+    case Expr::Type::Aggregate:
+        for (const Expr &element : e.arguments())
+            if (!readsOnlyOwn(element, contact))
+                return false;
+        return true;
+    default:
+        // SELF, variables, subqueries and functions may read anything.
+        return false;
+    }
+}
+
+bool isText(const Expr &e)
+{
+    return e.type() == Expr::Type::Constant && e.constantValue().typeId() == QMetaType::QString;
+}
+
+// Whether a contact's text that passes narrow's comparison passes wide's.
+bool comparisonNarrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::EntityDescription &contact)
+{
+    if (narrow.comparisonOperator() != wide.comparisonOperator() || narrow.options() != wide.options()
+        || narrow.modifier() != wide.modifier() || narrow.leftExpression().format() != wide.leftExpression().format())
+        return false;
+    if (narrow.rightExpression().format() == wide.rightExpression().format())
+        return true;
+    if (narrow.modifier() != vp::Predicate::Modifier::Direct || !isOwnTextPath(narrow.leftExpression(), contact)
+        || !isText(narrow.rightExpression()) || !isText(wide.rightExpression()))
+        return false;
+    // The texts as the comparison compares them (PredicateEval folds both sides alike).
+    const QString n = vp::foldForComparison(narrow.rightExpression().constantValue().toString(), narrow.options());
+    const QString w = vp::foldForComparison(wide.rightExpression().constantValue().toString(), wide.options());
+    switch (narrow.comparisonOperator()) {
+    case Op::Contains:
+        return n.contains(w);
+    case Op::BeginsWith:
+        return n.startsWith(w);
+    case Op::EndsWith:
+        return n.endsWith(w);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool readsOnlyOwnValues(const vp::Predicate &query, const vp::EntityDescription &contact)
+{
+    if (query.isNull())
+        return true;
+    switch (query.kind()) {
+    case vp::Predicate::Kind::True:
+    case vp::Predicate::Kind::False:
+        return true;
+    case vp::Predicate::Kind::Comparison:
+        return readsOnlyOwn(query.leftExpression(), contact) && readsOnlyOwn(query.rightExpression(), contact);
+    case vp::Predicate::Kind::And:
+    case vp::Predicate::Kind::Or:
+    case vp::Predicate::Kind::Not:
+        for (const vp::Predicate &p : query.subpredicates())
+            if (!readsOnlyOwnValues(p, contact))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::EntityDescription &contact)
+{
+    // No query, or TRUEPREDICATE, keeps every contact; FALSEPREDICATE none.
+    if (wide.isNull() || wide.kind() == vp::Predicate::Kind::True)
+        return true;
+    if (narrow.isNull())
+        return false;
+    if (narrow.kind() == vp::Predicate::Kind::False)
+        return true;
+    if (narrow.kind() != wide.kind())
+        return false;
+    switch (narrow.kind()) {
+    case vp::Predicate::Kind::True:
+    case vp::Predicate::Kind::False:
+        return true;
+    case vp::Predicate::Kind::Comparison:
+        return comparisonNarrows(narrow, wide, contact);
+    case vp::Predicate::Kind::And:
+    case vp::Predicate::Kind::Or: {
+        // Part by part: each part of narrow keeps no more than wide's.
+        const QList<vp::Predicate> n = narrow.subpredicates(), w = wide.subpredicates();
+        if (n.size() != w.size())
+            return false;
+        for (qsizetype i = 0; i < n.size(); ++i)
+            if (!narrows(n[i], w[i], contact))
+                return false;
+        return true;
+    }
+    case vp::Predicate::Kind::Not: {
+        // NOT a keeps fewer than NOT b when b keeps fewer than a.
+        const QList<vp::Predicate> n = narrow.subpredicates(), w = wide.subpredicates();
+        return n.size() == 1 && w.size() == 1 && narrows(w[0], n[0], contact);
+    }
+    default:
+        return false;
+    }
+}
+
+bool onlySlotValuesChanged(const QVariantMap &change)
+{
+    if (!change.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
+        || !change.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty())
+        return false;
+    const QVariantList updated = change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList();
+    for (const QVariant &v : updated) {
+        const vp::ManagedObject *o = v.value<vp::ManagedObject *>();
+        // The slot records are the item records other than the joint names.
+        if (!dynamic_cast<const ItemObject *>(o) || dynamic_cast<const JointNameItem *>(o))
+            return false;
+    }
+    return !updated.isEmpty();
+}
+
+} // namespace KTCMShownContactsQuery
