@@ -7,6 +7,7 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "KTCMContactListChanges.h"
 #include "KTCMContactListColumnLayout.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListModel.h"
@@ -30,18 +31,6 @@ std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
     return std::vector<ContactXMLItem *>(l.begin(), l.end());
 }
 
-// Whether a change of the book's objects touched anything a row shows or
-// is sorted or sectioned by (the book's root only keeps settings, as the
-// sort orders).
-bool changesRows(const QVariantMap &change)
-{
-    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey, vp::UpdatedObjectsKey})
-        for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
-            if (!dynamic_cast<ContactXML *>(v.value<vp::ManagedObject *>()))
-                return true;
-    return false;
-}
-
 } // namespace
 
 KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMContactListPart(list)
@@ -56,7 +45,10 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
     if (m_observedContext)
         m_contextObserver = m_observedContext->notificationCenter().observe(
             QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
-            [this](const vp::Notification &) { m_builtFrom.reset(); });
+            [this](const vp::Notification &n) {
+                if (KTCMContactListChanges::mayChangeRows(n.userInfo))
+                    m_builtFrom.reset();
+            });
 }
 
 void KTCMContactListRowTree::reload()
@@ -88,12 +80,16 @@ void KTCMContactListRowTree::reload()
         const bool plainRows = context == m_observedContext && !m_history->needsShowHistory()
             && m_history->historyEntity().isEmpty();
         const bool same = m_mayKeepRows && plainRows && m_rowsCurrent && m_builtFrom && m_builtFrom->arranged == arranged
-            && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor()
-            && m_builtFrom->contentsMade == KTCMContactListSectionManager::contentsMade();
-        if (same)
-            // Another list of the book may have numbered the contacts in its order.
+            && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor();
+        if (same) {
+            // Another list of the book may have numbered the contacts in its
+            // order and written its sections over the rows' own.
             KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
-        else
+            if (m_builtFrom->sectionsWritten != KTCMContactListSectionManager::sectionsWritten()) {
+                KTCMContactListSectionManager::writeSectionsOfContents(*m_model->root());
+                m_builtFrom->sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
+            }
+        } else
             reset = rebuild(arranged, descriptors, plainRows);
     } else {
         m_rowsCurrent = false;
@@ -137,7 +133,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     m_rowsCurrent = true;
     m_builtFor = rowsFor();
     if (rememberInputs)
-        m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::contentsMade()};
+        m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::sectionsWritten()};
     else
         m_builtFrom.reset();
     return reset;
@@ -264,7 +260,7 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
 void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (changesRows(change))
+    if (KTCMContactListChanges::mayChangeRows(change))
         m_rowsCurrent = false;
     if (!context || (m_reloading && m_rebuildEnabled))
         return;

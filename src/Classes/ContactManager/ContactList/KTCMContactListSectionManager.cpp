@@ -91,11 +91,21 @@ quint64 &contentsCounter()
     static quint64 made = 0;
     return made;
 }
+quint64 &writesCounter()
+{
+    static quint64 written = 0;
+    return written;
+}
 } // namespace
 
 quint64 KTCMContactListSectionManager::contentsMade()
 {
     return contentsCounter();
+}
+
+quint64 KTCMContactListSectionManager::sectionsWritten()
+{
+    return writesCounter();
 }
 
 KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
@@ -111,9 +121,18 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
         root->kind = KTCMListNode::Root;
     }
     qint64 counter = 1;
-    for (auto &item : root->children) {
-        if (item->kind == KTCMListNode::Section) {
+    for (auto &item : root->children)
+        if (item->kind == KTCMListNode::Section)
             item->priority = counter++;
+    writeSectionsOfContents(*root);
+    return root;
+}
+
+void KTCMContactListSectionManager::writeSectionsOfContents(const KTCMListNode &root)
+{
+    ++writesCounter();
+    for (const auto &item : root.children) {
+        if (item->kind == KTCMListNode::Section) {
             const QVariantMap info = sectionInfo(*item);
             std::vector<ContactXMLItem *> members;
             item->collectContacts(members);
@@ -128,5 +147,4 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
                 KTCMContactSection::setSection(c, {});
         }
     }
-    return root;
 }
