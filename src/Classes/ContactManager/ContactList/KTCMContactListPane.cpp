@@ -1,6 +1,7 @@
 // The contact list pane over an open address book.
 #include "KTCMContactListPane.h"
 
+#include "KTCMContactListChanges.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
@@ -134,7 +135,8 @@ struct KTCMContactListPane::Impl {
     bool cardPanelActive = false;
     int detailBatch = 0; // open reload batches
     bool detailDue = false; // a detail rebuild waits for the batch's end
-    // Rebuilds the detail list and shows the window's selection in it, or
+    // Brings the detail list to the shown contacts (its rows stay when they
+    // were built from the same) and shows the window's selection in it, or
     // notes that it is due while a batch is open.
     void reloadDetail()
     {
@@ -142,7 +144,7 @@ struct KTCMContactListPane::Impl {
             detailDue = true;
             return;
         }
-        detail->reload();
+        detail->reloadForShownContacts();
         syncDetailSelection();
     }
     void syncDetailSelection()
@@ -205,13 +207,19 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
                                        }
                                        const QString key = QString::fromLatin1(KTCMDocumentContextChangesKey);
                                        if (d->cardPanelActive) {
-                                           // Changed values only redraw the rows where they stand.
-                                           if (isValueChangeOnly(n.userInfo.value(key)))
-                                               d->detail->model()->refreshValues();
-                                           else if (d->detailBatch > 0)
+                                           // Changed values only redraw the rows where they stand;
+                                           // the detail rows show none of the values that
+                                           // leave the rows as they are (phones, e-mails ...).
+                                           if (isValueChangeOnly(n.userInfo.value(key))) {
+                                               if (KTCMContactListChanges::mayChangeRows(n.userInfo.value(key).toMap()))
+                                                   d->detail->model()->refreshValues();
+                                           } else if (d->detailBatch > 0) {
                                                d->detailDue = true;
-                                           else
+                                           } else if (n.userInfo.contains(key)) {
                                                d->detail->reload();
+                                           } else {
+                                               d->detail->reloadForShownContacts();
+                                           }
                                            return;
                                        }
                                        if (n.userInfo.contains(key))
@@ -366,10 +374,12 @@ void KTCMContactListPane::setCardPanelActive(bool active)
     const bool wasActive = d->cardPanelActive;
     d->cardPanelActive = active;
     d->stack->setCurrentWidget(active ? d->detail->view() : d->list->view());
+    // Each list keeps the rows it built while the other is shown: they are
+    // built again only when what they show changed meanwhile.
     if (active) {
         d->reloadDetail();
     } else if (wasActive) {
-        d->list->reload();
+        d->list->reloadForShownContacts();
         d->list->syncSelectionFromHost();
     }
     updateOrganizationView();

@@ -3,11 +3,11 @@
 
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
-#include "Classes/ContactManager/Document/KTCMShownContactsQuery.h"
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "KTCMContactListChanges.h"
 #include "KTCMContactListColumnLayout.h"
 #include "KTCMContactListHost.h"
 #include "KTCMContactListModel.h"
@@ -29,21 +29,6 @@ namespace {
 std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
 {
     return std::vector<ContactXMLItem *>(l.begin(), l.end());
-}
-
-// Whether a change of the book's objects touched anything the rows are
-// made, sorted or sectioned by (the book's root only keeps settings, as the
-// sort orders; the slot records' numbers and labels only show in cells, as
-// the defaults a big book's items are given after the open).
-bool changesRows(const QVariantMap &change)
-{
-    if (KTCMShownContactsQuery::onlySlotValuesChanged(change))
-        return false;
-    for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey, vp::UpdatedObjectsKey})
-        for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
-            if (!dynamic_cast<ContactXML *>(v.value<vp::ManagedObject *>()))
-                return true;
-    return false;
 }
 
 // A copy of rows as built (sections, organizations, contacts).
@@ -79,7 +64,7 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
         m_contextObserver = m_observedContext->notificationCenter().observe(
             QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
             [this](const vp::Notification &n) {
-                if (!KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo)) {
+                if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
                     m_aside.reset();
                 }
@@ -115,12 +100,16 @@ void KTCMContactListRowTree::reload()
         const bool plainRows = context == m_observedContext && !m_history->needsShowHistory()
             && m_history->historyEntity().isEmpty();
         const bool same = m_mayKeepRows && plainRows && m_rowsCurrent && m_builtFrom && m_builtFrom->arranged == arranged
-            && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor()
-            && m_builtFrom->contentsMade == KTCMContactListSectionManager::contentsMade();
-        if (same)
-            // Another list of the book may have numbered the contacts in its order.
+            && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor();
+        if (same) {
+            // Another list of the book may have numbered the contacts in its
+            // order and written its sections over the rows' own.
             KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
-        else
+            if (m_builtFrom->sectionsWritten != KTCMContactListSectionManager::sectionsWritten()) {
+                KTCMContactListSectionManager::writeSectionsOfContents(*m_model->root());
+                m_builtFrom->sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
+            }
+        } else
             reset = rebuild(arranged, descriptors, plainRows);
     } else {
         m_rowsCurrent = false;
@@ -177,7 +166,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     m_rowsCurrent = true;
     m_builtFor = rowsFor();
     if (rememberInputs)
-        m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::contentsMade()};
+        m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::sectionsWritten()};
     else
         m_builtFrom.reset();
     return reset;
@@ -310,7 +299,7 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
 void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (changesRows(change))
+    if (KTCMContactListChanges::mayChangeRows(change))
         m_rowsCurrent = false;
     if (!context || (m_reloading && m_rebuildEnabled))
         return;

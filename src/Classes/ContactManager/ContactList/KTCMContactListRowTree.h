@@ -30,7 +30,8 @@ public:
     // chosen, a search): one step of the user often reports it more than
     // once, so the tree stays as it stands when it was built from the same
     // contacts in the same order, sort, section and display mode and view
-    // type, and the book's context reported no change since.
+    // type, and the book's context reported no change since. The same holds
+    // when the list shows again after the detail list stood in for it.
     void reloadForShownContacts();
     // After a change of sort order: the rows take the new order where they
     // stand (each section's contacts sorted as a rebuild sorts them, the
@@ -85,7 +86,7 @@ private:
         QList<vp::SortDescriptor> descriptors;
         std::array<qint64, 3> rows {};
         // Another list's build writes the contacts' sections over this one's.
-        quint64 contentsMade = 0;
+        quint64 sectionsWritten = 0;
     };
     std::optional<BuiltFrom> m_builtFrom;
     // The rows shown before a search, kept aside while it shows: when it

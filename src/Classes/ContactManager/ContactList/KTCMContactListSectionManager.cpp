@@ -91,11 +91,21 @@ quint64 &contentsCounter()
     static quint64 made = 0;
     return made;
 }
+quint64 &writesCounter()
+{
+    static quint64 written = 0;
+    return written;
+}
 } // namespace
 
 quint64 KTCMContactListSectionManager::contentsMade()
 {
     return contentsCounter();
+}
+
+quint64 KTCMContactListSectionManager::sectionsWritten()
+{
+    return writesCounter();
 }
 
 KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
@@ -117,9 +127,17 @@ KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
 void KTCMContactListSectionManager::numberSections(KTCMListNode &root)
 {
     qint64 counter = 1;
-    for (auto &item : root.children) {
-        if (item->kind == KTCMListNode::Section) {
+    for (auto &item : root.children)
+        if (item->kind == KTCMListNode::Section)
             item->priority = counter++;
+    writeSectionsOfContents(root);
+}
+
+void KTCMContactListSectionManager::writeSectionsOfContents(const KTCMListNode &root)
+{
+    ++writesCounter();
+    for (const auto &item : root.children) {
+        if (item->kind == KTCMListNode::Section) {
             const QVariantMap info = sectionInfo(*item);
             std::vector<ContactXMLItem *> members;
             item->collectContacts(members);

@@ -62,6 +62,13 @@ public:
     // How many contents were made so far, by any manager: each one wrote the
     // contacts' sections again.
     static quint64 contentsMade();
+    // The contacts of contents made before learn their sections again (as
+    // their build wrote them), when another list wrote its own over them.
+    static void writeSectionsOfContents(const KTCMListNode &root);
+    // How many times the contacts' sections were written so far (builds and
+    // the writes above): a list whose rows were built at a different count
+    // no longer has its sections on the contacts.
+    static quint64 sectionsWritten();
 
 private:
     // Sections get their "priority" and every contact the section it is shown in.

@@ -13,6 +13,9 @@ namespace {
 
 using Util = KTCMSectioningUtil;
 
+// The distinct-organization filter, which also organizes the contacts of a list.
+constexpr qint64 kOrganizationFilterID = 13;
+
 std::vector<std::unique_ptr<KTCMListNode>> contactNodes(const std::vector<ContactXMLItem *> &contacts)
 {
     std::vector<std::unique_ptr<KTCMListNode>> nodes;
@@ -196,7 +199,22 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
         auto section = std::make_unique<KTCMListNode>();
         section->kind = KTCMListNode::Section;
         section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, matched);
-        if (groupChildren && organizesByOrganization()) {
+        if (groupChildren && organizesByOrganization() && filterID() == kOrganizationFilterID) {
+            // Sections by the organization filter itself: a section's
+            // contacts are one organization (the blank section's stand
+            // alone), as that filter over them would group them.
+            std::vector<std::unique_ptr<KTCMListNode>> grouped;
+            if (i == filter.blankItem) {
+                for (ContactXMLItem *c : matched)
+                    grouped.push_back(KTCMListNode::makeContact(c));
+            } else {
+                grouped.push_back(KTCMSectioningUtil::organizationItem(
+                    filter.itemNames[i], matched, KTCMSectioningUtil::sortDescriptorsForChildContacts(descriptors)));
+            }
+            KTCMSectioningUtil::sortNodes(grouped, KTCMSectioningUtil::sortDescriptorsForOrganization(descriptors));
+            for (auto &n : grouped)
+                section->append(std::move(n));
+        } else if (groupChildren && organizesByOrganization()) {
             // One section per organization in the largest books: the
             // organization filter's definition is read once, not per section.
             if (!organizationFilter)

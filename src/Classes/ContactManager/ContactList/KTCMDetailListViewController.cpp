@@ -9,6 +9,7 @@
 #include "Classes/Util/KTOutlineViewAdditions.h"
 
 #include "KTCMContactDragData.h"
+#include "KTCMContactListChanges.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMDragAndDropOperationHelper.h"
 #include "KTCMContactListHost.h"
@@ -318,6 +319,17 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
     connect(m_view, &QTreeView::collapsed, this, [this] { pushChosenSelection(); });
     // A list chosen before it showed speaks for the window once it shows.
     m_pane->installEventFilter(this);
+    // The context's own report of every change (also of those the list is
+    // not told of while the full list is shown) that may change the rows
+    // forgets what they were built from.
+    m_observedContext = m_host->managedObjectContext();
+    if (m_observedContext)
+        m_contextObserver = m_observedContext->notificationCenter().observe(
+            QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
+            [this](const vp::Notification &n) {
+                if (KTCMContactListChanges::mayChangeRows(n.userInfo))
+                    m_builtFrom.reset();
+            });
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
 
@@ -508,9 +520,96 @@ void KTCMDetailListViewController::seekPreviousSelectableItem()
 
 void KTCMDetailListViewController::reload()
 {
+    reloadRows(false);
+}
+
+void KTCMDetailListViewController::reloadForShownContacts()
+{
+    reloadRows(true);
+}
+
+void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
+{
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
-    if (!context)
+    if (!context || m_processingChanges)
         return;
+    if (mayKeepRows) {
+        // Changes not reported yet forget what the rows were built from; a
+        // reload they ask for on the way is the one made below.
+        const QScopedValueRollback processing(m_processingChanges, true);
+        context->processPendingChanges();
+    }
+    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
+    const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
+    // The selected rows as records, when they still show the window's
+    // selection: an organization row stays an organization row. Rows of
+    // contacts no longer shown are not read (the contact may be gone).
+    const QSet<ContactXMLItem *> live(arranged.begin(), arranged.end());
+    QList<RowRecord> records;
+    {
+        QSet<ContactXMLItem *> rowContacts;
+        bool current = true;
+        for (const QModelIndex &i : selectedRowIndexes()) {
+            std::vector<ContactXMLItem *> members;
+            const KTCMListNode *n = m_model->nodeForIndex(i);
+            if (n && n->kind == KTCMListNode::Contact)
+                members.push_back(n->contact);
+            else if (n)
+                n->collectContacts(members);
+            for (ContactXMLItem *c : members)
+                current = current && live.contains(c);
+            rowContacts.unite(QSet<ContactXMLItem *>(members.begin(), members.end()));
+        }
+        if (current && !rowContacts.isEmpty()
+            && rowContacts == QSet<ContactXMLItem *>(remembered.begin(), remembered.end()))
+            records = selectedRowRecords();
+    }
+    std::optional<QList<vp::SortDescriptor>> stored;
+    if (auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, u"ContactXML"_qs)))
+        stored = root->sortDescriptorsForKey(
+            KTCMContactListOperationHelper::viewModeSortKeyNameWithviewType(m_host->viewType()));
+    if (!stored || stored->isEmpty())
+        stored = QList<vp::SortDescriptor> {
+            vp::SortDescriptor(u"lastNamePronunciation"_qs, true, vp::SortComparison::LocalizedCompare)};
+    const auto descriptors = KTCMListSortOrder::withoutSectionPriority(*KTCMListSortOrder::sortDescriptors(stored));
+    BuiltFrom inputs {arranged, descriptors, m_sections->sectionMode(), m_sections->organizesByOrganization(),
+                      m_host->viewType()};
+    if (mayKeepRows && context == m_observedContext && m_builtFrom == inputs) {
+        // The rows stand as a build makes them; the contacts learn their
+        // sections again if another list wrote its own since.
+        if (m_sectionsWritten != KTCMContactListSectionManager::sectionsWritten()) {
+            KTCMContactListSectionManager::writeSectionsOfContents(*m_model->root());
+            m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
+        }
+    } else {
+        rebuild(arranged, descriptors);
+        m_builtFrom = std::move(inputs);
+        m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
+    }
+    QList<std::pair<const KTCMListNode *, int>> found;
+    for (const RowRecord &r : std::as_const(records))
+        found << std::pair {m_model->nodeForIndex(m_model->indexForContact(r.first)), r.second};
+    if (found.isEmpty())
+        selectContacts(remembered);
+    else
+        selectRecordRows(found);
+    // Nothing of the former selection is left: the first contact row, or
+    // the row of its closed organization, which stands for its members (a
+    // row out of sight would show as selected only once it opens).
+    if (selectedRowIndexes().isEmpty()) {
+        QModelIndex first = firstSelectableContact(true);
+        if (first.isValid() && !KTOutlineView::itemHasRow(m_view, first))
+            first = first.parent();
+        if (first.isValid())
+            selectOnly(first);
+    }
+    pushChosenSelection();
+    updateIndexView();
+}
+
+void KTCMDetailListViewController::rebuild(const QList<ContactXMLItem *> &arranged,
+                                           const QList<vp::SortDescriptor> &descriptors)
+{
     // Organizations expanded before stay expanded: known by their members,
     // since two organizations may share a name.
     const auto membersOf = [](const KTCMListNode &n) {
@@ -528,39 +627,6 @@ void KTCMDetailListViewController::reload()
         for (const auto &c : top->children)
             visit(*c);
     }
-    const QList<ContactXMLItem *> remembered = m_host->selectedContacts();
-    const QList<ContactXMLItem *> arranged = m_host->arrangedContacts();
-    // The selected rows as records, when they still show the window's
-    // selection: an organization row stays an organization row. Rows of
-    // contacts no longer shown are not read (the contact may be gone).
-    const QSet<ContactXMLItem *> live(arranged.begin(), arranged.end());
-    QList<KTCMContactListSelection> records;
-    {
-        QSet<ContactXMLItem *> rowContacts;
-        bool current = true;
-        for (const QModelIndex &i : selectedRowIndexes()) {
-            std::vector<ContactXMLItem *> members;
-            const KTCMListNode *n = m_model->nodeForIndex(i);
-            if (n && n->kind == KTCMListNode::Contact)
-                members.push_back(n->contact);
-            else if (n)
-                n->collectContacts(members);
-            for (ContactXMLItem *c : members)
-                current = current && live.contains(c);
-            rowContacts.unite(QSet<ContactXMLItem *>(members.begin(), members.end()));
-        }
-        if (current && !rowContacts.isEmpty()
-            && rowContacts == QSet<ContactXMLItem *>(remembered.begin(), remembered.end()))
-            records = contactlistSelections();
-    }
-    std::optional<QList<vp::SortDescriptor>> stored;
-    if (auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(context, u"ContactXML"_qs)))
-        stored = root->sortDescriptorsForKey(
-            KTCMContactListOperationHelper::viewModeSortKeyNameWithviewType(m_host->viewType()));
-    if (!stored || stored->isEmpty())
-        stored = QList<vp::SortDescriptor> {
-            vp::SortDescriptor(u"lastNamePronunciation"_qs, true, vp::SortComparison::LocalizedCompare)};
-    const auto descriptors = KTCMListSortOrder::withoutSectionPriority(*KTCMListSortOrder::sortDescriptors(stored));
     m_model->setTree(m_sections->contentsUsingPredicateInContacts(
         std::vector<ContactXMLItem *>(arranged.begin(), arranged.end()), descriptors));
     const auto wasExpanded = [&](const QModelIndex &i) {
@@ -569,37 +635,19 @@ void KTCMDetailListViewController::reload()
     };
     // The rows' selection goes to the window once, after the rows are open
     // (each opened row would hand it on, a walk of every selected row).
-    {
-        const QScopedValueRollback opening(m_pushing, true);
-        for (int r = 0; r < m_model->rowCount(); ++r) {
-            const QModelIndex top = m_model->index(r, 0);
-            if (m_model->nodeForIndex(top)->kind == KTCMListNode::Section)
-                m_view->expand(top);
-            for (int c = 0; c < m_model->rowCount(top); ++c) {
-                const QModelIndex child = m_model->index(c, 0, top);
-                if (wasExpanded(child))
-                    m_view->expand(child);
-            }
-            if (wasExpanded(top))
-                m_view->expand(top);
+    const QScopedValueRollback opening(m_pushing, true);
+    for (int r = 0; r < m_model->rowCount(); ++r) {
+        const QModelIndex top = m_model->index(r, 0);
+        if (m_model->nodeForIndex(top)->kind == KTCMListNode::Section)
+            m_view->expand(top);
+        for (int c = 0; c < m_model->rowCount(top); ++c) {
+            const QModelIndex child = m_model->index(c, 0, top);
+            if (wasExpanded(child))
+                m_view->expand(child);
         }
+        if (wasExpanded(top))
+            m_view->expand(top);
     }
-    if (records.isEmpty())
-        selectContacts(remembered);
-    else
-        selectByContactlistSelections(records);
-    // Nothing of the former selection is left: the first contact row, or
-    // the row of its closed organization, which stands for its members (a
-    // row out of sight would show as selected only once it opens).
-    if (selectedRowIndexes().isEmpty()) {
-        QModelIndex first = firstSelectableContact(true);
-        if (first.isValid() && !KTOutlineView::itemHasRow(m_view, first))
-            first = first.parent();
-        if (first.isValid())
-            selectOnly(first);
-    }
-    pushChosenSelection();
-    updateIndexView();
 }
 
 void KTCMDetailListViewController::updateFontSettings()
@@ -895,20 +943,28 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
     m_pushing = false;
 }
 
-QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
+QList<KTCMDetailListViewController::RowRecord> KTCMDetailListViewController::selectedRowRecords() const
 {
-    QList<KTCMContactListSelection> out;
+    QList<RowRecord> out;
     for (const QModelIndex &i : selectedShownRows()) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         if (n && n->kind == KTCMListNode::Contact && n->contact)
-            out << KTCMContactListSelection {n->contact->uuid(), KTCMContactListSelection::Address};
+            out << RowRecord {n->contact, KTCMContactListSelection::Address};
         else if (n && n->kind == KTCMListNode::Organization) {
             std::vector<ContactXMLItem *> members;
             n->collectContacts(members);
             if (!members.empty())
-                out << KTCMContactListSelection {members.front()->uuid(), KTCMContactListSelection::Organization};
+                out << RowRecord {members.front(), KTCMContactListSelection::Organization};
         }
     }
+    return out;
+}
+
+QList<KTCMContactListSelection> KTCMDetailListViewController::contactlistSelections() const
+{
+    QList<KTCMContactListSelection> out;
+    for (const RowRecord &r : selectedRowRecords())
+        out << KTCMContactListSelection {r.first->uuid(), r.second};
     return out;
 }
 
@@ -925,16 +981,23 @@ void KTCMDetailListViewController::selectByContactlistSelections(const QList<KTC
         }
     };
     index(*m_model->root());
+    QList<std::pair<const KTCMListNode *, int>> found;
+    for (const KTCMContactListSelection &r : records)
+        found << std::pair {byID.value(r.identifier), r.type};
+    selectRecordRows(found);
+}
+
+void KTCMDetailListViewController::selectRecordRows(const QList<std::pair<const KTCMListNode *, int>> &found)
+{
     QItemSelection selection;
-    for (const KTCMContactListSelection &r : records) {
-        const KTCMListNode *n = byID.value(r.identifier);
+    for (const auto &[n, type] : found) {
         if (!n)
             continue;
         const bool member = n->parent && n->parent->kind == KTCMListNode::Organization;
         QModelIndex row;
-        if (r.isOrganization() && member) {
+        if (type == KTCMContactListSelection::Organization && member) {
             row = m_model->indexForNode(n->parent);
-        } else if (r.isAddress()) {
+        } else if (type == KTCMContactListSelection::Address) {
             if (member)
                 m_view->expand(m_model->indexForNode(n->parent));
             row = m_model->indexForNode(n);

@@ -9,6 +9,7 @@
 #include "KTCMContactListModel.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Store/SortDescriptor.h"
 
 #include <QObject>
 #include <QItemSelection>
@@ -17,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class KTCMContactListHost;
 class KTCMContactListSectionManager;
@@ -24,6 +27,9 @@ class KTCMIndexStrip;
 class KTCMNoDisclosureOutlineView;
 class QMimeData;
 class QTreeView;
+namespace vp {
+class ManagedObjectContext;
+}
 
 class KTCMDetailListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -77,6 +83,12 @@ public:
     KTCMContactListModel *model() const { return m_model; }
     // Rebuilds the rows; organizations expanded before stay expanded.
     void reload();
+    // The same after the book reported its shown contacts changed (a group
+    // chosen) or as the list shows again beside the card: the rows stay as
+    // they stand when they were built from the same contacts, sort, section
+    // mode, organization flag and view type and the book's context reported
+    // no change since; the window's selection shows in them as after a rebuild.
+    void reloadForShownContacts();
     // The list font of the settings ("KTInputSettings" "ListFontName"),
     // read at the start and whenever the settings change; a shown list is
     // rebuilt in it with its selection kept.
@@ -154,8 +166,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void reloadRows(bool mayKeepRows);
+    // Builds the rows of the contacts anew, organizations expanded before expanded again.
+    void rebuild(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors);
     // The selected rows shown (not inside a closed organization), top to bottom.
     QList<QModelIndex> selectedShownRows() const;
+    // The records of the selected rows by their contacts (an organization by
+    // its first member), and the selection made again from the rows the
+    // records found (null: nothing found).
+    using RowRecord = std::pair<ContactXMLItem *, int>;
+    QList<RowRecord> selectedRowRecords() const;
+    void selectRecordRows(const QList<std::pair<const KTCMListNode *, int>> &found);
     void pushSelection();
     // After the list chose rows itself (a rebuild, a delete), the window
     // selects what the rows show, so the card and the commands act on the
@@ -185,6 +206,22 @@ private:
     ForeignDrop m_canAcceptForeign;
     ForeignDrop m_acceptForeign;
     vp::ScopedObserver m_settingObserver;
+    // What the rows were last built from; forgotten at any change of the
+    // book's objects.
+    struct BuiltFrom {
+        QList<ContactXMLItem *> arranged;
+        QList<vp::SortDescriptor> descriptors;
+        qint64 sectionMode = 0;
+        bool organizes = false;
+        int viewType = 0;
+        bool operator==(const BuiltFrom &) const = default;
+    };
+    std::optional<BuiltFrom> m_builtFrom;
+    // The contacts' sections were written by the rows' build at this count.
+    quint64 m_sectionsWritten = 0;
+    vp::ManagedObjectContext *m_observedContext = nullptr;
+    vp::ScopedObserver m_contextObserver;
+    bool m_processingChanges = false;
     bool m_pushing = false;
     bool m_adjustingSelection = false;
     bool m_tellingHost = false;

@@ -296,20 +296,26 @@ KTCMSectioningUtil::organizedContacts(const std::vector<ContactXMLItem *> &conta
                 result.push_back(KTCMListNode::makeContact(c));
             continue;
         }
-        auto org = std::make_unique<KTCMListNode>();
-        org->kind = KTCMListNode::Organization;
-        org->name = filter->itemNames[i];
-        org->organizationNamePronunciation = organizationPronunciationWithContacts(m);
-        sortContacts(m, childDescriptors);
-        for (ContactXMLItem *c : m)
-            org->append(KTCMListNode::makeContact(c));
-        org->printStatus = qint16(printStatusValueForKey(QStringLiteral("printStatus"), m));
-        for (int k = 0; k < 6; ++k)
-            org->customIndexes[size_t(k)] = customIndexValueForKey(customIndexKeys()[k], m);
-        result.push_back(std::move(org));
+        result.push_back(organizationItem(filter->itemNames[i], std::move(m), childDescriptors));
     }
     sortNodes(result, sortDescriptorsForOrganization(descriptors));
     return result;
+}
+
+std::unique_ptr<KTCMListNode> KTCMSectioningUtil::organizationItem(const QString &name, std::vector<ContactXMLItem *> members,
+                                                                   const QList<vp::SortDescriptor> &childDescriptors)
+{
+    auto org = std::make_unique<KTCMListNode>();
+    org->kind = KTCMListNode::Organization;
+    org->name = name;
+    org->organizationNamePronunciation = organizationPronunciationWithContacts(members);
+    sortContacts(members, childDescriptors);
+    for (ContactXMLItem *c : members)
+        org->append(KTCMListNode::makeContact(c));
+    org->printStatus = qint16(printStatusValueForKey(QStringLiteral("printStatus"), members));
+    for (int k = 0; k < 6; ++k)
+        org->customIndexes[size_t(k)] = customIndexValueForKey(customIndexKeys()[k], members);
+    return org;
 }
 
 std::vector<std::unique_ptr<KTCMListNode>>

@@ -71,6 +71,11 @@ public:
     static std::vector<std::unique_ptr<KTCMListNode>>
     organizedContacts(const std::vector<ContactXMLItem *> &contacts, const QList<vp::SortDescriptor> &descriptors,
                       const std::optional<KTCMFilterConf> &organizationFilter);
+    // The organization item of members that share one organization (named
+    // so): its reading, print status and manual orders over them, the
+    // members sorted by the descriptors for child contacts.
+    static std::unique_ptr<KTCMListNode> organizationItem(const QString &name, std::vector<ContactXMLItem *> members,
+                                                          const QList<vp::SortDescriptor> &childDescriptors);
     // The definition of the distinct-organization filter (13) read from the
     // definitions file; nullopt when the file does not define it.
     static std::optional<KTCMFilterConf> organizationFilterConf();

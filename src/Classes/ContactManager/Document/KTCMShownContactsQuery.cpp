@@ -159,18 +159,21 @@ bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::E
     }
 }
 
+bool isSlotRecord(const vp::ManagedObject *object)
+{
+    // The slot records are the item records other than the joint names.
+    return dynamic_cast<const ItemObject *>(object) && !dynamic_cast<const JointNameItem *>(object);
+}
+
 bool onlySlotValuesChanged(const QVariantMap &change)
 {
     if (!change.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
         || !change.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty())
         return false;
     const QVariantList updated = change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList();
-    for (const QVariant &v : updated) {
-        const vp::ManagedObject *o = v.value<vp::ManagedObject *>();
-        // The slot records are the item records other than the joint names.
-        if (!dynamic_cast<const ItemObject *>(o) || dynamic_cast<const JointNameItem *>(o))
+    for (const QVariant &v : updated)
+        if (!isSlotRecord(v.value<vp::ManagedObject *>()))
             return false;
-    }
     return !updated.isEmpty();
 }
 

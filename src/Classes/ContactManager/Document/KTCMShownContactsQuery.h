@@ -12,6 +12,7 @@
 
 namespace vp {
 class EntityDescription;
+class ManagedObject;
 }
 
 namespace KTCMShownContactsQuery {
@@ -26,6 +27,11 @@ bool readsOnlyOwnValues(const vp::Predicate &query, const vp::EntityDescription 
 // with it (BEGINSWITH) or ends with it (ENDSWITH), compared as the query
 // compares it, on the contact's own texts.
 bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::EntityDescription &contact);
+
+// A contact's phone, e-mail address, messaging, URL or social account
+// record (a slot record), whose values no query of the shown contacts
+// reads, no list sorts or sections by.
+bool isSlotRecord(const vp::ManagedObject *object);
 
 // True when a change of the book's objects (the context's "inserted",
 // "updated", "deleted" lists) only changed values of the slot records

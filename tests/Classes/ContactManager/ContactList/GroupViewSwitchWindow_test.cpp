@@ -1,0 +1,195 @@
+// A group chosen in the sidebar beside the card and the toolbar's switch
+// between the list and the card: the lists show what a full rebuild shows
+// (rows, order, sections, selection, the sections the contacts keep, the
+// status line), a group choice builds the detail list once, and a switch
+// builds neither list when what it shows did not change meanwhile.
+#include "ListWindow.h"
+
+#include "KTCMMainWindowBottomBar.h"
+#include "KTCMMainWindowListModes.h"
+#include "KTCMToolBarController.h"
+
+#include "KTCMContactListSectionManager.h"
+#include "KTCMContactSection.h"
+#include "KTCMDetailListViewController.h"
+
+#include "KTCMModelSupport.h"
+
+#include "Platform/UI/SegmentedControl.h"
+
+#include <QMainWindow>
+#include <QTreeView>
+
+#include <functional>
+
+namespace {
+
+// The rows of a list, depth first: sections and organizations by their
+// title and index letter, contacts by their identifier.
+QStringList rowsOf(const KTCMContactListModel *model)
+{
+    QStringList out;
+    const std::function<void(const KTCMListNode &, int)> walk = [&](const KTCMListNode &node, int depth) {
+        for (const auto &c : node.children) {
+            const QString row = c->kind == KTCMListNode::Contact
+                ? c->contact->uniqueID()
+                : u"[%1] %2 %3"_qs.arg(int(c->kind)).arg(c->name, c->index);
+            out << QString(depth, u' ') + row;
+            walk(*c, depth + 1);
+        }
+    };
+    walk(*model->root(), 0);
+    return out;
+}
+
+// The section each contact keeps and its record number.
+QList<QVariantMap> sectionsOf(const QList<ContactXMLItem *> &contacts)
+{
+    QList<QVariantMap> out;
+    for (ContactXMLItem *c : contacts) {
+        QVariantMap s = KTCMContactSection::section(c);
+        s.insert(u"recordNumber"_qs, c->recordNumber());
+        out << s;
+    }
+    return out;
+}
+
+struct SwitchWindow : ListWindow {
+    KTCMDetailListViewController *detail = nullptr;
+    QList<ContactXMLItem *> everyone;
+    SwitchWindow() : ListWindow(200)
+    {
+        // Organizations file under their reading beside the card, loose
+        // contacts under their surname: the two lists' sections differ.
+        controller->listModes().changeSectionMode(0);
+        controller->listModes().changeOrganizationMode(true);
+        detail = pane->detailListController();
+        everyone = book()->arrangedContacts();
+        book()->undoManager()->processEndOfEvent();
+    }
+    // The toolbar's segment: 0 the list, 1 the card.
+    void chooseView(int segment) const
+    {
+        vp::SegmentedControl *views = controller->toolBarController()->cardVisibilitySegmentControl();
+        views->setFocus();
+        views->setKeySegment(segment);
+        QTest::keyClick(views, Qt::Key_Space);
+    }
+    void clickGroup(GroupInfItem *group) const
+    {
+        KTCMGroupSidebar *sidebar = controller->groupList();
+        const QModelIndex row = sidebar->model()->index(sidebar->rowOfGroup(group), 0);
+        sidebar->scrollTo(row);
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(row).center());
+    }
+    GroupInfItem *tagNamed(const QString &name) const
+    {
+        for (GroupInfItem *g : KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc()))
+            if (g->valueForKey(u"groupName"_qs).toString() == name)
+                return g;
+        return nullptr;
+    }
+    // The list shown is what a full rebuild of it shows.
+    void expectAsRebuilt(const char *when) const
+    {
+        SCOPED_TRACE(when);
+        const bool card = controller->isCardPanelActive();
+        const KTCMContactListModel *model = card ? detail->model() : list->model();
+        const QStringList rows = rowsOf(model);
+        const QList<QVariantMap> sections = sectionsOf(everyone);
+        const QList<ContactXMLItem *> window = book()->selectedContacts();
+        const QList<ContactXMLItem *> shown = card ? detail->selectedContacts() : list->selectedContacts();
+        const QString status = controller->bottomBar().statusText();
+        ASSERT_FALSE(window.isEmpty());
+        EXPECT_EQ(QSet<ContactXMLItem *>(shown.begin(), shown.end()), QSet<ContactXMLItem *>(window.begin(), window.end()));
+        EXPECT_EQ(status, u"%1 件中の %2 件を選択"_qs.arg(book()->arrangedContacts().size()).arg(window.size()));
+        if (card)
+            detail->reload();
+        else
+            list->reload();
+        EXPECT_EQ(rowsOf(model), rows);
+        EXPECT_EQ(sectionsOf(everyone), sections);
+        EXPECT_EQ(book()->selectedContacts(), window);
+        const QList<ContactXMLItem *> rebuilt = card ? detail->selectedContacts() : list->selectedContacts();
+        EXPECT_EQ(rebuilt, shown);
+        EXPECT_EQ(controller->bottomBar().statusText(), status);
+    }
+};
+
+} // namespace
+
+TEST(GroupViewSwitch, AGroupChoiceBuildsOnceAndAViewSwitchKeepsWhatEachListBuilt)
+{
+    SwitchWindow w;
+    ASSERT_TRUE(w.detail);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    ASSERT_EQ(w.everyone.size(), 200);
+    w.chooseView(1);
+    ASSERT_TRUE(w.controller->isCardPanelActive());
+    GroupInfItem *work = w.tagNamed(u"仕事"_qs);
+    ASSERT_TRUE(work);
+    GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, w.moc());
+
+    // A tag, then すべての連絡先: one build of the detail list each.
+    for (GroupInfItem *g : {work, all}) {
+        const quint64 before = KTCMContactListSectionManager::contentsMade();
+        w.clickGroup(g);
+        ASSERT_EQ(w.book()->selectedGroup(), g);
+        EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - before, 1u);
+    }
+    w.expectAsRebuilt("すべての連絡先 beside the card");
+
+    // A loose contact (not in an organization's row) chosen with the mouse
+    // in the detail list: the third one.
+    QTreeView *rows = w.detail->outlineView();
+    ContactXMLItem *chosen = nullptr;
+    int loose = 0;
+    for (ContactXMLItem *c : std::as_const(w.everyone)) {
+        const QModelIndex i = w.detail->model()->indexForContact(c);
+        if (i.isValid() && w.detail->model()->nodeForIndex(i.parent())->kind == KTCMListNode::Section && ++loose == 3) {
+            chosen = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(chosen);
+    const QModelIndex row = w.detail->model()->indexForContact(chosen);
+    rows->scrollTo(row);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(row).center());
+    ASSERT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+
+    // The list, the card, the list: neither list is built again, each
+    // shows what a rebuild would, the contacts keep the shown list's sections.
+    for (int segment : {0, 1, 0, 1}) {
+        SCOPED_TRACE(segment);
+        const quint64 before = KTCMContactListSectionManager::contentsMade();
+        w.chooseView(segment);
+        ASSERT_EQ(w.controller->isCardPanelActive(), segment == 1);
+        EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - before, 0u);
+        EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+        w.expectAsRebuilt("after the switch");
+    }
+
+    // A phone's label given beside the card, as the item defaults after a
+    // big book's open give them (no last update stamped), changes no row:
+    // the list stays.
+    vp::ManagedObject *phone = chosen->toOne(u"homePhoneItems"_qs);
+    ASSERT_TRUE(phone);
+    {
+        KTCMModel::StampingSuspender stamping;
+        phone->setValueForKey(u"携帯"_qs, u"phoneDevice1"_qs);
+        w.moc()->processPendingChanges();
+    }
+    quint64 before = KTCMContactListSectionManager::contentsMade();
+    w.chooseView(0);
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - before, 0u);
+    w.expectAsRebuilt("after a phone's label changed");
+
+    // A reading changed while the list is shown: the detail list is built
+    // again as the card comes back, with the contact in its new place.
+    w.everyone.first()->setValueForKey(u"ん"_qs, u"lastNamePronunciation"_qs);
+    w.moc()->processPendingChanges();
+    before = KTCMContactListSectionManager::contentsMade();
+    w.chooseView(1);
+    EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - before, 1u);
+    w.expectAsRebuilt("after a reading changed");
+}
