@@ -101,9 +101,14 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         if (!p.isNull())
             KTCMHistoryDataManager::makeGreetingItemsForQuery(m_book.managedObjectContext(), p.predicateFormat());
         QList<ContactXMLItem *> out;
-        for (ContactXMLItem *c : contacts())
-            if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
-                out << c;
+        // Every contact (the whole book's group, no search): nothing to
+        // evaluate, which a big book's window asks after every change.
+        if (p.kind() == vp::Predicate::Kind::True)
+            out = contacts();
+        else
+            for (ContactXMLItem *c : contacts())
+                if (p.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
+                    out << c;
         if (m_book.isLoadingContacts())
             return out;
         m_arrangedCache = out;
