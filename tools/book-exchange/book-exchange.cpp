@@ -81,6 +81,15 @@ Format formatOf(const QString &format, const QString &file)
     return Format::CSV;
 }
 
+// Keys of the book's file that named no record were read as none: said on
+// standard error, and the book is used as it was read.
+void reportSkippedReferences(const KTCMAddressBook &book)
+{
+    if (const qsizetype n = book.danglingReferences(); n > 0)
+        std::fprintf(stderr, "book-exchange: %lld references in the book named no contact or group and were skipped\n",
+                     static_cast<long long>(n));
+}
+
 // Opens the book, or makes a new one when there is no file yet.
 bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
 {
@@ -93,7 +102,10 @@ bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
     // Root record, default groups and record numbers, as the window has
     // them, and the contacts the window reads after it shows.
     book.setupAfterLoad();
-    return book.loadContacts(error);
+    if (!book.loadContacts(error))
+        return false;
+    reportSkippedReferences(book);
+    return true;
 }
 
 int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsizetype added)
@@ -277,6 +289,7 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     book.setupAfterLoad();
     if (!book.loadContacts(&error))
         return fail(error.localizedDescription());
+    reportSkippedReferences(book);
     if (format == Format::VCard21 || format == Format::VCard30 || format == Format::VCard) {
         const bool v21 = format == Format::VCard21;
         if (!v21)

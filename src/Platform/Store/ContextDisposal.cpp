@@ -7,6 +7,7 @@
 #include "Platform/Store/ObjectModel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -37,16 +38,31 @@ State &state()
     return s;
 }
 
-// Frees at most count objects of the oldest batches; their model goes with
-// the last of a batch.
-void freeSome(std::size_t count)
+// A slice also ends after this long: objects holding much (long texts,
+// pictures) take longer to free than the count allows for.
+constexpr qint64 kSliceMs = 8;
+// The clock is looked at after this many objects.
+constexpr std::size_t kObjectsBetweenLooks = 1024;
+
+// Frees at most count objects of the oldest batches, and a slice (timed)
+// for about kSliceMs at most; their model goes with the last of a batch.
+void freeSome(std::size_t count, bool timed)
 {
     State &s = state();
-    while (count > 0 && !s.batches.empty()) {
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t sinceLook = 0;
+    bool late = false;
+    while (count > 0 && !late && !s.batches.empty()) {
         Batch &b = s.batches.front();
         const std::size_t end = std::min(b.objects.size(), b.freed + count);
-        for (; b.freed < end; ++b.freed, --count)
+        for (; b.freed < end && !late; ++b.freed, --count) {
             b.objects[b.freed].reset();
+            if (timed && ++sinceLook == kObjectsBetweenLooks) {
+                sinceLook = 0;
+                late = clock.elapsed() >= kSliceMs;
+            }
+        }
         if (b.freed == b.objects.size())
             s.batches.pop_front();
     }
@@ -66,7 +82,7 @@ void turn()
 {
     State &s = state();
     s.scheduled = false;
-    freeSome(s.perTurn);
+    freeSome(s.perTurn, true);
     if (!s.batches.empty())
         scheduleTurn();
 }
@@ -110,10 +126,10 @@ void dispose(std::vector<std::unique_ptr<ManagedObject>> objects, std::shared_pt
         return;
     s.batches.push_back({std::move(objects), 0, std::move(model)});
     if (!eventLoopAhead()) {
-        freeSome(std::size_t(-1));
+        freeSome(std::size_t(-1), false);
         return;
     }
-    freeSome(s.perTurn);
+    freeSome(s.perTurn, true);
     if (s.batches.empty())
         return;
     if (!s.exitHooked) {

@@ -17,8 +17,9 @@ class ObjectModel;
 namespace ContextDisposal {
 
 // Frees objects (their model kept until the last has gone) and rows. Up to
-// objectsPerTurn() objects are freed at once, the rest in later turns; with
-// no event loop to come (no application, or one closing down) all at once.
+// objectsPerTurn() objects are freed at once, the rest in later turns, each
+// slice also ending after a few milliseconds; with no event loop to come
+// (no application, or one closing down) all at once.
 void dispose(std::vector<std::unique_ptr<ManagedObject>> objects, std::shared_ptr<const ObjectModel> model,
              std::shared_ptr<const void> rows);
 

@@ -872,11 +872,17 @@ public:
     {
         ManagedObject *owner = ContextAccess::storedObject(m_context, ownerKey);
         ManagedObject *member = ContextAccess::storedObject(m_context, memberKey);
+        // A join table is read by the pass that reads both of its sides.
         if (!owner || !member || !owner->entity()->isKindOfEntity(r->entity)
-            || !member->entity()->isKindOfEntity(r->destination))
+            || !member->entity()->isKindOfEntity(r->destination)) {
+            ++m_dangling;
             return;
+        }
         m_members.push_back({owner, m_indexes.of(owner->entity(), r), member});
     }
+
+    // The keys of this read that named no object of their relationship's kind.
+    qsizetype danglingKeys() const { return m_dangling; }
 
     // Room for the members a read has counted already.
     void expectMembers(size_t members) { m_members.reserve(members); }
@@ -906,8 +912,14 @@ private:
     {
         ManagedObject *target = ContextAccess::storedObject(m_context, targetKey);
         const RelationshipDescription &r = object->entity()->relationships()[size_t(relation)];
-        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination)))
-            return; // a dangling key reads as no object
+        if (!target || (target->entity() != r.destination && !target->entity()->isKindOfEntity(r.destination))) {
+            // A dangling key reads as no object. It is counted by the last
+            // pass that gives it: one that leaves entities it may lead to in
+            // the file gives it again when they are read.
+            if (!reachesDeferred(r, m_plan.later))
+                ++m_dangling;
+            return;
+        }
         // Links between objects read before were made then.
         if (!m_plan.first && !isDeferred(object->entity(), m_plan.now) && !isDeferred(target->entity(), m_plan.now))
             return;
@@ -936,6 +948,7 @@ private:
     std::vector<PendingLink> m_links;
     std::vector<PendingMember> m_members;
     RelationIndexes m_indexes;
+    qsizetype m_dangling = 0;
 };
 
 // The rows a later pass read apart from the context: the worker that reads
@@ -1314,6 +1327,7 @@ bool SQLiteStore::read(ManagedObjectContext &context, bool deferredPass, Error *
     if (!readRows(context.model(), m_path, m_options, m_identifier, plan, sink, sized, &outcome, error))
         return false;
     sink.linkAll();
+    m_danglingKeys += sink.danglingKeys();
     finishRead(deferredPass, outcome.maxKey, outcome.nextKey, outcome.uuid, outcome.user);
     if (!deferredPass)
         m_changeCounter = outcome.changeCounter;
@@ -1372,6 +1386,7 @@ PersistentStore::TakeIn SQLiteStore::applyDeferredRows(ManagedObjectContext &con
         break;
     }
     finishRead(true, detached->maxKey);
+    m_danglingKeys += detached->sinkFor(context).danglingKeys();
     m_options.deferredEntities = rows.stillDeferred;
     return TakeIn::Done;
 }

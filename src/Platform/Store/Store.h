@@ -85,6 +85,11 @@ public:
     const QString &identifier() const { return m_identifier; }
     // The user metadata (without the store's own keys).
     const QVariantMap &metadata() const { return m_metadata; }
+    // How many keys the reads so far found naming no object of the kind
+    // their relationship leads to (a to-one column or a row of a join table
+    // whose object is not in the file): each reads as no object, and the
+    // rest of the file is read as it stands.
+    qsizetype danglingKeys() const { return m_danglingKeys; }
 
     // Makes a store object for a path; nothing is read yet.
     static std::unique_ptr<PersistentStore> create(StoreType type, const QString &path, const StoreOptions &options);
@@ -139,6 +144,7 @@ protected:
     QVariantMap m_metadata;
     qint64 m_nextKey = 1;
     bool m_created = false; // the file exists and has the store's layout
+    qsizetype m_danglingKeys = 0;
 };
 
 } // namespace vp

@@ -796,3 +796,48 @@ TEST_F(DeferredRows, ObjectsTakenInOverSeveralTurnsAwakeOnceWithTheirRowsAndCarr
     }
     EXPECT_EQ(graphSnapshot(*c), graphSnapshot(*whole));
 }
+
+TEST_F(DeferredRows, KeysNamingNoObjectAreCountedOnceAndTheRestIsRead)
+{
+    EventLoop loop;
+    {
+        auto sound = open(deferring());
+        ASSERT_TRUE(sound->loadDeferredObjects());
+        EXPECT_EQ(sound->store()->danglingKeys(), 0);
+    }
+    // A phone's owner that is not in the file (read with the phones), a
+    // card that is a group (read after the people that name it), and a
+    // member of a group that is not there (read at the open).
+    rawSql(path(), "UPDATE Phone SET owner = 999999 WHERE number = '03-3-0';"
+                   "UPDATE Person SET card = (SELECT _pk FROM \"Group\") WHERE name = 'person 1';"
+                   "INSERT INTO _vpjoin_Group_members(owner, member, position) "
+                   "SELECT _pk, 999998, 99 FROM \"Group\";");
+    enum Way { Whole, OnFirstNeed, OnAWorker, PhonesFirstOnAWorker };
+    for (const Way way : {Whole, OnFirstNeed, OnAWorker, PhonesFirstOnAWorker}) {
+        SCOPED_TRACE(int(way));
+        auto c = open(way == Whole ? StoreOptions() : deferring());
+        if (way == OnFirstNeed) {
+            ASSERT_TRUE(c->loadDeferredObjects());
+        } else if (way == OnAWorker || way == PhonesFirstOnAWorker) {
+            ASSERT_TRUE(c->loadDeferredObjectsInBackground(
+                way == OnAWorker ? QStringList() : QStringList{QStringLiteral("Phone")}));
+            loop.untilLoaded(*c);
+            ASSERT_TRUE(c->loadDeferredObjects());
+        }
+        EXPECT_EQ(c->store()->danglingKeys(), 3);
+        // Everything else is read as it stands.
+        EXPECT_EQ(c->fetch(QStringLiteral("Person")).size(), 4);
+        EXPECT_EQ(c->fetch(QStringLiteral("Phone")).size(), 6);
+        EXPECT_EQ(shown(person(*c, 3)->toMany(QStringLiteral("phones")), "number"), QStringLiteral("03-3-1|03-3-2"));
+        EXPECT_EQ(person(*c, 1)->toOne(QStringLiteral("card")), nullptr);
+        EXPECT_EQ(person(*c, 3)->valueForKeyPath(QStringLiteral("card.note")).toString(), QStringLiteral("card 3"));
+        ManagedObject *group = c->fetch(QStringLiteral("Group")).first();
+        EXPECT_EQ(group->toMany(QStringLiteral("members")).size(), 3);
+        // The book stays usable: a change is saved.
+        ManagedObject *first = person(*c, 0);
+        first->setValueForKey(QStringLiteral("renamed"), QStringLiteral("name"));
+        EXPECT_TRUE(c->save());
+        first->setValueForKey(QStringLiteral("person 0"), QStringLiteral("name"));
+        EXPECT_TRUE(c->save());
+    }
+}

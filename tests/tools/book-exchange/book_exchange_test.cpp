@@ -534,3 +534,34 @@ TEST(BookExchangeTool, AGigabyteLineIsRefusedInBoundedMemory)
 }
 
 } // namespace
+
+TEST(BookExchangeTool, KeysOfTheBookNamingNoRecordAreSaidAndTheRestIsExported)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  out = dir.filePath(QStringLiteral("out.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("姓,名\n山田,太郎\n川口,花子\n").toUtf8());
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+    const ToolRun sound = run({QStringLiteral("export"), book, out});
+    EXPECT_EQ(sound.exitCode, 0);
+    EXPECT_FALSE(sound.err.contains(QStringLiteral("skipped"))) << sound.err.toStdString();
+    // A contact's phones that are not in the file.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(book).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE ContactXMLItem SET homePhoneItems = 999999 WHERE _pk = (SELECT MIN(_pk) FROM ContactXMLItem)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const ToolRun read = run({QStringLiteral("export"), book, out, QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains(QStringLiteral("book-exchange: 1 references in the book named no contact or group and were skipped")))
+        << read.err.toStdString();
+    QFile exported(out);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(exported.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("山田")) && text.contains(QStringLiteral("花子"))) << text.toStdString();
+}

@@ -164,6 +164,7 @@ void KTCMAddressBook::setupAfterLoad()
             [this](const vp::Notification &) { contactsDidLoad(); });
     } else {
         setupContacts();
+        tellSkippedReferences();
     }
     m_view->forgetContacts();
     moc->processPendingChanges();
@@ -255,6 +256,19 @@ void KTCMAddressBook::contactsDidLoad()
     }
     // The groups' counts and the shown contacts.
     groupsDidChange();
+    tellSkippedReferences();
+}
+
+qsizetype KTCMAddressBook::danglingReferences() const
+{
+    const vp::PersistentStore *store = m_context ? m_context->store() : nullptr;
+    return store ? store->danglingKeys() : 0;
+}
+
+void KTCMAddressBook::tellSkippedReferences()
+{
+    if (const qsizetype count = danglingReferences(); count > 0 && m_delegate)
+        m_delegate->referencesSkipped(count);
 }
 
 bool KTCMAddressBook::advanceGreetingYearIfNeeded()

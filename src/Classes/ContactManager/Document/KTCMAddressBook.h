@@ -98,6 +98,10 @@ public:
     // The contacts read after the window showed could not be read (a
     // damaged file): the book is not to be used.
     virtual void contactsCouldNotBeRead(const vp::Error &error) { (void)error; }
+    // Keys in the file that named no record of their kind (a contact or a
+    // group that is not there) were read as none, count of them; the rest of
+    // the book is read as it stands. Told once, when the contacts are in.
+    virtual void referencesSkipped(qsizetype count) { (void)count; }
 };
 
 class KTCMAddressBook {
@@ -152,6 +156,9 @@ public:
     // it has not started, waits for it and finishes the set-up. False with
     // the read's error when a contact's row is damaged.
     bool loadContacts(vp::Error *error = nullptr);
+    // How many keys of the book's file named no record of their kind and
+    // were read as none (see vp::PersistentStore::danglingKeys).
+    qsizetype danglingReferences() const;
     // The root record of a new book, made when the book has none (readers
     // of imported files need it for the greeting history). True when made.
     bool makeRootIfMissing();
@@ -246,6 +253,8 @@ private:
     // The contacts' part of the set-up, run once they are read.
     void setupContacts();
     void contactsDidLoad();
+    // Tells the delegate of the keys read as none, when there were any.
+    void tellSkippedReferences();
     std::unique_ptr<KTCMBookFile> m_file;
     std::unique_ptr<KTCMBookReader> m_reader;
     std::unique_ptr<KTCMBookPassword> m_password;

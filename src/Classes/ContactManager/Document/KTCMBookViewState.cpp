@@ -139,7 +139,9 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
             && KTCMShownContactsQuery::narrows(p, m_lastMatch->query, *contact);
         const QList<ContactXMLItem *> candidates = narrower ? m_lastMatch->contacts : contacts();
         QList<ContactXMLItem *> out;
-        if (p.isNull())
+        // No query, or the whole book's (no search): nothing to evaluate,
+        // which a big book's window asks after every change.
+        if (p.isNull() || p.kind() == vp::Predicate::Kind::True)
             out = candidates;
         else
             for (ContactXMLItem *c : candidates)

@@ -592,6 +592,26 @@ void KTCMMainWindow::backupCouldNotBeMade(const QString &backupPath)
     box->open();
 }
 
+void KTCMMainWindow::referencesSkipped(qsizetype count)
+{
+    // From the event loop: a book read before its window is made tells it
+    // once the window is there.
+    QTimer::singleShot(0, this, [this, count] {
+        QWidget *owner = documentWindow();
+        if (!owner)
+            return;
+        auto *box = new QMessageBox(QMessageBox::Warning, displayName(),
+                                    KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("Dangling References")),
+                                                               QString::number(count)),
+                                    QMessageBox::Ok, owner);
+        box->setObjectName(QStringLiteral("KTCMDanglingReferences"));
+        box->setInformativeText(vp::localizedString(QStringLiteral("Dangling References Informative")));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::WindowModal);
+        box->open();
+    });
+}
+
 QString KTCMMainWindow::displayName() const
 {
     if (m_book && m_book->file().path().isEmpty() && !m_book->file().migratedDisplayName().isEmpty())

@@ -50,6 +50,8 @@ public:
     // Says so on the window and closes the document, unsaved.
     void contactsCouldNotBeRead(const vp::Error &error) override;
     void backupCouldNotBeMade(const QString &backupPath) override;
+    // A sheet on the window that does not hold it up: the keys read as none.
+    void referencesSkipped(qsizetype count) override;
     QString displayName() const override;
     void close() override;
 

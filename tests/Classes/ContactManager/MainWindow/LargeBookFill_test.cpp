@@ -34,6 +34,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QTest>
@@ -637,4 +638,75 @@ TEST_F(LargeBookFill, ACommandBetweenTheContactsSetUpAndItsObserversSeesTheWhole
     std::unique_ptr<KTCMAddressBook> reread = openBook(path);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->contacts().size(), kContacts + 1);
+}
+
+namespace {
+
+// The sheets on the window that tell of keys read as none.
+QList<QMessageBox *> skippedReferenceSheets(KTCMMainWindow *doc)
+{
+    return doc->mainWindowController()->window()->findChildren<QMessageBox *>(QStringLiteral("KTCMDanglingReferences"));
+}
+
+// Turns of the event loop until the list is filled and a few more.
+void settle(KTCMMainWindowController *c)
+{
+    pumpUntilFilled(c);
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(LargeBookFill, KeysNamingNoRecordAreSaidOnceInASheetOnceTheContactsAreIn)
+{
+    const QString original = bigBook();
+    {
+        // A sound book says nothing.
+        KTCMMainWindow *doc = openWindow(copyOf(env, original, QStringLiteral("Sound.vrb29")));
+        ASSERT_TRUE(doc);
+        settle(doc->mainWindowController());
+        EXPECT_TRUE(skippedReferenceSheets(doc).isEmpty());
+        closeAllDocumentsDiscardingChanges();
+    }
+    // A membership of a tag that is not there and one of a contact that is
+    // not there: both are read after the window shows.
+    const QString path = copyOf(env, original, QStringLiteral("Dangling.vrb29"));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE GroupAndListItem SET groupInfo = 999999 "
+                               "WHERE _pk = (SELECT MIN(_pk) FROM GroupAndListItem);"
+                               "UPDATE GroupAndListItem SET contactXMLItem = 999998 "
+                               "WHERE _pk = (SELECT MAX(_pk) FROM GroupAndListItem);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_total_changes(db), 2);
+        sqlite3_close(db);
+    }
+    FirstBatch batch(kFirstBatch);
+    KTCMMainWindow *doc = openLoadingWindow(path);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->addressBook()->isLoadingContacts());
+    EXPECT_TRUE(skippedReferenceSheets(doc).isEmpty());
+    waitForContactsIn(doc->addressBook());
+    settle(doc->mainWindowController());
+    // The book is read whole but for the two, and said so once, on the window.
+    EXPECT_EQ(doc->addressBook()->contacts().size(), kContacts);
+    EXPECT_EQ(doc->addressBook()->danglingReferences(), 2);
+    const QList<QMessageBox *> sheets = skippedReferenceSheets(doc);
+    ASSERT_EQ(sheets.size(), 1);
+    QMessageBox *sheet = sheets.first();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->text(), QStringLiteral("この住所録には、見つからない連絡先やグループを指す参照が 2 件ありました。"));
+    EXPECT_EQ(sheet->informativeText(), QStringLiteral("それらの参照は読み飛ばしました。ほかの内容はそのまま開いています。"));
+    // OK closes it, and it does not come again.
+    QTest::mouseClick(sheet->button(QMessageBox::Ok), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(doc->mainWindowController());
+    EXPECT_TRUE(skippedReferenceSheets(doc).isEmpty());
+    EXPECT_FALSE(doc->isDocumentEdited());
+    closeAllDocumentsDiscardingChanges();
 }
