@@ -8,7 +8,8 @@
 // makes, Delete of all and Ctrl+Z. Each step but the import's selection is a
 // key or a click on the window; it reports the time until the step's
 // outcome shows and the longest stretch the GUI thread went without
-// handling a timer event meanwhile.
+// handling a timer event meanwhile. VARNO_LIST_BENCH_ACCESSIBLE=1 keeps the
+// accessibility layer on for every step, as with a screen reader running.
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
@@ -109,6 +110,11 @@ void report(int contacts, const char *step, const Figure &f)
     std::fflush(stdout);
 }
 
+bool accessibleThroughout()
+{
+    return qEnvironmentVariableIntValue("VARNO_LIST_BENCH_ACCESSIBLE") == 1;
+}
+
 QPoint headerPoint(KTCMContactListModel *model, KTCMTableView *outline, const QString &id)
 {
     const int c = int(model->columns().indexOf(id));
@@ -136,6 +142,7 @@ void runBook(int contacts, const QString &folder)
         return;
     }
     doc->setFilePath(path);
+    QAccessible::setActive(accessibleThroughout());
     // The window and the list's first fill, until every row is in.
     KTCMContactListPane *pane = nullptr;
     const auto paneOf = [doc] {
@@ -243,7 +250,7 @@ void runBook(int contacts, const QString &folder)
     selectOne();
     QAccessible::setActive(true);
     report(contacts, "Ctrl+A (accessibility on)", measure(selectAll, allSelected, 60));
-    QAccessible::setActive(false);
+    QAccessible::setActive(accessibleThroughout());
     // The end of an import selects the contacts read in (all of them, in an
     // empty book): until the list's rows show that selection.
     selectOne();

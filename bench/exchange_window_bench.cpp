@@ -5,9 +5,7 @@
 // thread's CPU time (gui_cpu_ms), the wall time (wall_ms) and the longest
 // stretch the window's thread handled no events (longest_stall_ms).
 // BM_InlineExport writes the same file on the calling thread in one go, as
-// the window did before its export ran beside it. BM_WindowOpenAsNewBook
-// opens that file as a new book, as the program opens a file, until its
-// contacts are in.
+// the window did before its export ran beside it.
 #include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "../tests/Classes/Exchange/ModalSteps.h"
@@ -16,12 +14,9 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindow.h"
 #include "Classes/ContactManager/MainWindow/KTCMMainWindowController.h"
-#include "Classes/ContactManager/MainWindow/KTCMMainWindowRegistration.h"
 #include "Classes/Exchange/KTCMExportText.h"
 #include "Classes/Exchange/KTExportFile.h"
 #include "Classes/Exchange/UI/KTCMBackgroundExport.h"
-#include "Classes/Exchange/UI/KTCMBackgroundImport.h"
-#include "Classes/Exchange/UI/KTCMDocumentReader.h"
 #include "Classes/Exchange/UI/KTCMEncodingPopUpButton.h"
 #include "Classes/Exchange/UI/KTCMExportPanelController.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -29,7 +24,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
-#include "Platform/UI/DocumentController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,57 +179,3 @@ BENCHMARK(BM_InlineExport)
     ->Iterations(1);
 
 } // namespace
-
-// A vCard or XML file of the book's contacts opened as a new book, as the
-// program opens a file: from the open until the import sheet is done and
-// the window has settled.
-void BM_WindowOpenAsNewBook(benchmark::State &state)
-{
-    const int n = int(state.range(0));
-    const bool xml = state.range(1) == 0;
-    KTCMMainWindow *doc = window(n);
-    static const bool registered = [] {
-        registerKTCMDocumentClass();
-        KTCMImportDocumentReader::registerImportReaders();
-        return true;
-    }();
-    (void)registered;
-    const QString source =
-        workDir().filePath(xml ? QStringLiteral("Open%1.xml").arg(n) : QStringLiteral("Open%1.vcf").arg(n));
-    if (!QFileInfo::exists(source)) {
-        vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
-        KTExportFile file(source, vp::Encoding::UTF8);
-        const bool done = xml ? KTCMCSVCommands::writeContactXML(context, nullptr, vp::Encoding::UTF8,
-                                                                QStringLiteral("\r\n"), file.writer())
-                              : KTCMCSVCommands::writeVCard(context, nullptr, KTVCardParser::Version::V30,
-                                                           QStringLiteral("\r\n"), vp::Encoding::UTF8, file.writer());
-        if (!done || !file.commit()) {
-            state.SkipWithError("the file to open could not be written");
-            return;
-        }
-    }
-    Stall s;
-    for (auto _ : state) {
-        vp::Document *opened = nullptr;
-        vp::Error e;
-        s = measureStall([&] { opened = vp::DocumentController::shared().openDocument(source, true, &e); },
-                         [] { return KTCMBackgroundImport::running() > 0; });
-        if (!opened) {
-            state.SkipWithError("the file did not open");
-            return;
-        }
-        state.PauseTiming();
-        settle();
-        state.counters["contacts_in"] = double(static_cast<KTCMMainWindow *>(opened)->addressBook()->contacts().size());
-        opened->updateChangeCount(vp::Document::ChangeCleared);
-        opened->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
-    s.report(state);
-}
-BENCHMARK(BM_WindowOpenAsNewBook)
-    ->ArgsProduct({{1000, 10000, 65535}, {0, 1}})
-    ->ArgNames({"contacts", "vcard"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
