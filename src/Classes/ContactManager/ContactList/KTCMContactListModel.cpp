@@ -113,9 +113,14 @@ struct KTCMContactListModel::TreeFollower {
 namespace {
 
 // Each run of rows removed or inserted costs the views a pass over every
-// persistent index (the expanded and spanned rows, the selection); past
-// this many steps of that kind the views start again from the new rows.
+// persistent index (the expanded and spanned rows, the selection) and the
+// model a renumbering of its parent's rows; past this many steps of that
+// kind the views start again from the new rows.
 constexpr qint64 kResetBudget = 4'000'000;
+// Most rows of a big list going in this many runs or more (a search's key
+// over it): the views lay out every row again either way, and a reset
+// spares them a pass per run.
+constexpr qint64 kManyRemovalRuns = 256;
 
 } // namespace
 
@@ -125,16 +130,25 @@ bool KTCMContactListModel::setTree(KTCMListTree tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
     const QScopedValueRollback changing(m_changingTree, true);
+    const qsizetype contactsBefore = m_nodeOfContact.size();
     TreeFollower follower {*this, {}};
     follower.moveContactsToTheirNewParents(*tree);
     // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
     follower.plan(*m_root, *tree);
-    qint64 runs = 0;
-    for (const TreeFollower::Step &step : follower.steps)
-        if (step.present->kind != KTCMListNode::History)
-            runs += step.diff.removals.size() + step.diff.insertions.size();
-    if (runs * persistentIndexList().size() > kResetBudget) {
+    const qint64 persistent = persistentIndexList().size();
+    qint64 cost = 0, removalRuns = 0;
+    for (const TreeFollower::Step &step : follower.steps) {
+        if (step.present->kind == KTCMListNode::History)
+            continue;
+        cost += (step.diff.removals.size() + step.diff.insertions.size())
+            * (persistent + qint64(step.present->children.size()));
+        removalRuns += step.diff.removals.size();
+    }
+    std::vector<ContactXMLItem *> after;
+    tree->collectContacts(after);
+    const bool mostGo = removalRuns >= kManyRemovalRuns && qsizetype(after.size()) * 2 < contactsBefore;
+    if (cost > kResetBudget || mostGo) {
         // A search over a big list: most rows go or come, under many parents.
         beginResetModel();
         m_root = std::move(tree);

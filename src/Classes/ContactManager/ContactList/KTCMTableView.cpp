@@ -82,14 +82,31 @@ void KTCMTableView::decorateSections()
                 setFirstColumnSpanned(c, i, true);
         }
     }
-    std::function<bool(const KTCMListNode &)> expanded = [&](const KTCMListNode &parent) {
-        for (const auto &c : parent.children)
-            if (m->rowCount(m->indexForNode(c.get())) > 0 && (!isExpanded(m->indexForNode(c.get())) || !expanded(*c)))
-                return false;
-        return true;
+    // Every row with rows under it is open (sections, organizations, a
+    // contact's further history rows). Only those rows are opened, not every
+    // row as expandAll does: the view keeps a persistent index for each row
+    // it opened, which each later change of the rows walks.
+    QModelIndexList closed;
+    const std::function<void(const KTCMListNode &)> collect = [&](const KTCMListNode &parent) {
+        for (const auto &c : parent.children) {
+            if (c->children.empty())
+                continue;
+            const QModelIndex i = m->indexForNode(c.get());
+            if (m->rowCount(i) == 0)
+                continue;
+            if (!isExpanded(i))
+                closed << i;
+            collect(*c);
+        }
     };
-    if (!expanded(*m->root()))
-        expandAll();
+    collect(*m->root());
+    if (!closed.isEmpty()) {
+        // The rows are laid out once for all of them, as they open.
+        scheduleDelayedItemsLayout();
+        for (const QModelIndex &i : std::as_const(closed))
+            expand(i);
+        executeDelayedItemsLayout();
+    }
     updateFloatingSectionHeader();
 }
 

@@ -17,7 +17,8 @@ public:
 
     void applyFontSize(int fontSize);
     int fontSize() const { return m_fontSize; }
-    // Spans the section rows and expands them (after every reload).
+    // Spans the section and organization rows and expands every row with
+    // rows under it (after every reload).
     void decorateSections();
     // The floating header's title ("" while the top row is no section's).
     QString floatingTitle() const;
