@@ -491,6 +491,8 @@ private:
     bool m_updated = false;
     bool m_registered = false; // inside the context's fetchable objects
     bool m_pendingInsert = false, m_pendingUpdate = false, m_pendingDelete = false;
+    // Set only while a deletion of many objects runs: the object is one of them.
+    bool m_inDeletion = false;
     // The undo group whose undo deletes this new object (0: none known).
     quint64 m_insertUndoGroup = 0;
 };
