@@ -75,21 +75,21 @@ void ManagedObjectContext::Impl::unlinkStayer(ManagedObject *gone, size_t index,
         batch->links.push_back({stayer, inv, gone});
 }
 
-void ManagedObjectContext::Impl::dropDeletedMembers(const StayerLists &lists, DeletedBatch *batch)
+void ManagedObjectContext::Impl::dropDeletedMembers(const StayerLists &lists, DeletedBatch *batch, quint8 mark)
 {
     for (const auto &[stayer, index] : lists.order) {
         auto &slot = stayer->m_relations[size_t(index)];
         std::vector<std::pair<qsizetype, ManagedObject *>> removed;
         const QList<ManagedObject *> &members = slot.many.list();
         for (qsizetype i = 0; i < members.size(); ++i)
-            if (members[i]->m_inDeletion)
+            if (members[i]->m_deletionMark == mark)
                 removed.emplace_back(i, members[i]);
         if (removed.empty())
             continue;
         const QString &key = rel(stayer, index).name;
         stayer->willChangeValueForKey(key);
         willModify(stayer, RelationParts);
-        slot.many.removeIf([](ManagedObject *m) { return m->m_inDeletion; });
+        slot.many.removeIf([mark](ManagedObject *m) { return m->m_deletionMark == mark; });
         stayer->didChangeValueForKey(key);
         if (batch)
             batch->lists.push_back({stayer, index, std::move(removed)});
@@ -98,8 +98,14 @@ void ManagedObjectContext::Impl::dropDeletedMembers(const StayerLists &lists, De
 
 bool ManagedObjectContext::Impl::deleteBatch(const QList<ManagedObject *> &roots)
 {
-    const auto deletable = [this](ManagedObject *o) {
-        return o && !o->m_deleted && o->m_registered && o->m_context == q && !o->m_inDeletion;
+    if (++deletionSerial == 0) {
+        for (const auto &o : owned)
+            o->m_deletionMark = 0;
+        deletionSerial = 1;
+    }
+    const quint8 mark = deletionSerial;
+    const auto deletable = [this, mark](ManagedObject *o) {
+        return o && !o->m_deleted && o->m_registered && o->m_context == q && o->m_deletionMark != mark;
     };
     // The objects reached, in the order deleteObject visits them: each
     // object, then what it cascades to, depth first.
@@ -130,7 +136,7 @@ bool ManagedObjectContext::Impl::deleteBatch(const QList<ManagedObject *> &roots
                 plain = false;
                 break;
             }
-            o->m_inDeletion = true;
+            o->m_deletionMark = mark;
             stack.emplace_back(o, qint64(order.size()));
             order.push_back(o);
             const auto &rels = o->entity()->relationships();
@@ -151,11 +157,8 @@ bool ManagedObjectContext::Impl::deleteBatch(const QList<ManagedObject *> &roots
         if (!plain)
             break;
     }
-    if (!plain) {
-        for (ManagedObject *o : order)
-            o->m_inDeletion = false;
+    if (!plain)
         return false;
-    }
     pending.reserve(pending.size() + order.size());
     changed.reserve(changed.size() + order.size());
     // Marked deleted, with their values and links as last saved kept for a
@@ -191,20 +194,18 @@ bool ManagedObjectContext::Impl::deleteBatch(const QList<ManagedObject *> &roots
                 o->didChangeValueForKey(rels[i].name);
             }
             if (!rels[i].toMany) {
-                if (!slot.one->m_inDeletion)
+                if (slot.one->m_deletionMark != mark)
                     unlinkStayer(o, i, slot.one, batch.get(), lists);
                 continue;
             }
             for (ManagedObject *t : slot.many)
-                if (!t->m_inDeletion)
+                if (t->m_deletionMark != mark)
                     unlinkStayer(o, i, t, batch.get(), lists);
         }
         if (batch)
             batch->relations.push_back(std::move(before));
     }
-    dropDeletedMembers(lists, batch.get());
-    for (ManagedObject *o : order)
-        o->m_inDeletion = false;
+    dropDeletedMembers(lists, batch.get(), mark);
     if (batch) {
         batch->roots = std::move(deletedRoots);
         batch->objects = std::move(order);

@@ -279,4 +279,39 @@ TEST(DeleteObjectsUndo, IsOneStepThatSurvivesRegistrationOff)
     ctx->setUndoManager(nullptr);
 }
 
+// Many deletions one after another (past the 255 a deletion's mark counts
+// before it starts again) each take what they were asked for and no more.
+TEST(DeleteObjectsUndo, ManyDeletionsInARowEachUndoneInTurn)
+{
+    auto ctx = newContext();
+    UndoManager undo;
+    undo.setGroupsByEvent(false);
+    ctx->setUndoManager(&undo);
+    ManagedObject *g = ctx->insertNewObject("Group");
+    QList<ManagedObject *> people;
+    undo.disableUndoRegistration();
+    for (int i = 0; i < 300; ++i) {
+        people << ctx->insertNewObject("Person");
+        people.last()->addToMany("phones", ctx->insertNewObject("Phone"));
+        g->addToMany("members", people.last());
+    }
+    undo.enableUndoRegistration();
+    for (ManagedObject *p : people) {
+        undo.beginUndoGrouping();
+        ctx->deleteObjects({p});
+        undo.endUndoGrouping();
+        ASSERT_TRUE(p->isDeleted());
+    }
+    EXPECT_TRUE(g->toMany("members").isEmpty());
+    EXPECT_EQ(ctx->fetch("Phone").size(), 0);
+    for (qsizetype i = people.size(); i-- > 0;) {
+        undo.undo();
+        ASSERT_FALSE(people[i]->isDeleted());
+        ASSERT_EQ(g->toMany("members").size(), people.size() - i);
+    }
+    EXPECT_EQ(g->toMany("members"), people);
+    EXPECT_EQ(ctx->fetch("Phone").size(), people.size());
+    ctx->setUndoManager(nullptr);
+}
+
 } // namespace

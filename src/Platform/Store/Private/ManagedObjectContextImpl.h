@@ -584,10 +584,13 @@ struct ManagedObjectContext::Impl {
     };
     void unlinkStayer(ManagedObject *gone, size_t index, ManagedObject *stayer, DeletedBatch *batch,
                       StayerLists &lists);
-    void dropDeletedMembers(const StayerLists &lists, DeletedBatch *batch);
+    void dropDeletedMembers(const StayerLists &lists, DeletedBatch *batch, quint8 mark);
     // Per entity index: 1 when every relationship cascades or nullifies, 2
     // when not, 0 while not looked at.
     std::vector<char> batchDeletable;
+    // The serial of the deletion of many objects under way (1 to 255): the
+    // objects it holds bear it. Past 255 every object's mark is cleared.
+    quint8 deletionSerial = 0;
 
     // For each to-one relationship of o whose inverse is an ordered list:
     // the relationship's index and o's position in its target's list.
