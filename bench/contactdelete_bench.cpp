@@ -1,8 +1,9 @@
 // The store's side of deleting every contact of a book and undoing it, over
 // generated books of 10,000 and 65,535 contacts (VARNO_DELETE_BENCH_SIZES
-// overrides, comma separated): each contact deleted with its delete rules in
-// one undo group and the change notification posted, then undo, redo and a
-// save of the emptied book. No window: the figures are the object graph's.
+// overrides, comma separated): every contact deleted with its delete rules in
+// one deletion (deleteObjects, as the window deletes) in one undo group and
+// the change notification posted, then undo, redo and a save of the emptied
+// book. No window: the figures are the object graph's.
 #include "AddressBookFixture.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
@@ -55,8 +56,7 @@ void runBook(int contacts, const QString &folder)
     const QList<vp::ManagedObject *> all = context.fetch(QStringLiteral("ContactXMLItem"));
     report(contacts, "delete of every contact", seconds([&] {
                undo.beginUndoGrouping();
-               for (vp::ManagedObject *c : all)
-                   context.deleteObject(c);
+               context.deleteObjects(all);
                context.processPendingChanges();
                undo.endUndoGrouping();
            }));

@@ -491,6 +491,9 @@ private:
     bool m_updated = false;
     bool m_registered = false; // inside the context's fetchable objects
     bool m_pendingInsert = false, m_pendingUpdate = false, m_pendingDelete = false;
+    // The serial of the last deletion of many objects that held it (see
+    // ManagedObjectContext::deleteObjects), so that no pass clears it.
+    quint8 m_deletionMark = 0;
     // The undo group whose undo deletes this new object (0: none known).
     quint64 m_insertUndoGroup = 0;
 };

@@ -178,6 +178,11 @@ public:
     // Marks the object deleted and applies the delete rules of its
     // relationships; the save removes it from the store.
     void deleteObject(ManagedObject *object);
+    // Deletes the objects as deleteObject does each in turn, with one undo
+    // step for all of them (its undo and redo also act on all at once): a
+    // delete of tens of thousands of contacts with their entries stays linear
+    // and its undo keeps no copy per object of what it can take back.
+    void deleteObjects(const QList<ManagedObject *> &objects);
     // Brings a deleted object back (undo of a deletion).
     void undeleteObject(ManagedObject *object);
     // The object with this identifier, or null.

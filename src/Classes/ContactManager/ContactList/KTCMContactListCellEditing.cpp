@@ -259,15 +259,17 @@ void KTCMContactListCellEditing::step(bool back)
     // A cell edit's step says where it was made (registerReturnToCell);
     // others (paste, delete, moves) redraw the list.
     m_returnTo.reset();
-    if (back)
-        undo->undo();
-    else
-        undo->redo();
-    const std::optional<EditedCell> cell = std::exchange(m_returnTo, std::nullopt);
+    std::optional<EditedCell> cell;
+    // The rows follow the step once, however often its changes ask.
+    m_rows->holdingReloads([&] {
+        if (back)
+            undo->undo();
+        else
+            undo->redo();
+        cell = std::exchange(m_returnTo, std::nullopt);
+    }, [&] { return !cell; });
     if (cell)
         returnToCell(*cell);
-    else
-        m_rows->reload();
 }
 
 void KTCMContactListCellEditing::registerReturnToCell(ContactXMLItem *contact, const QString &identifier)

@@ -288,9 +288,10 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
         KTCMContactSection::setSection(c, {});
         if (type == DeleteFromTag)
             KTCMGroupListUtil::removeContactFromGroup(c, target.currentGroup);
-        else
-            target.context->deleteObject(c);
     }
+    // All in one deletion: one undo step, the links of the groups kept once.
+    if (type != DeleteFromTag)
+        target.context->deleteObjects(QList<vp::ManagedObject *>(contacts.begin(), contacts.end()));
     target.context->processPendingChanges();
     // The remaining contacts keep their manual order without gaps.
     QList<ContactXMLItem *> remaining;

@@ -273,10 +273,12 @@ void KTCMContactListRowCommands::deleteSelected(int deleteType)
         selectedPositions << p;
         deleted.insert(p);
     }
-    KTCMContactListOperationHelper::deleteContacts(
-        contacts, KTCMContactListOperationHelper::DeleteType(deleteType), KTCMContactListOperationHelper::targetForHost(m_host));
-    m_host->setSelectedContacts({});
-    m_rows->reload();
+    // The list shows the deletion with one reload.
+    m_rows->holdingReloads([&] {
+        KTCMContactListOperationHelper::deleteContacts(contacts, KTCMContactListOperationHelper::DeleteType(deleteType),
+                                                       KTCMContactListOperationHelper::targetForHost(m_host));
+        m_host->setSelectedContacts({});
+    }, [] { return true; });
     const auto next = KTCMContactListOperationHelper::indexAfterDeletion(selectedPositions, deleted, before.size());
     const QList<ContactXMLItem *> after = m_rows->displayedContacts();
     if (next && *next < after.size())

@@ -76,6 +76,11 @@ void KTCMContactListRowTree::reload()
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
     if (!context || m_reloading)
         return;
+    if (m_holding) {
+        m_reloadDue = true;
+        m_dueMayKeepRows = m_dueMayKeepRows && m_mayKeepRows;
+        return;
+    }
     {
         // The changes reported on the way need no redisplay of their own:
         // the rows are shown again below.
@@ -127,6 +132,28 @@ void KTCMContactListRowTree::reload()
         m_selection->showHostSelection();
     updateIndexView();
     emit m_list.reloaded();
+}
+
+void KTCMContactListRowTree::holdingReloads(const std::function<void()> &step, const std::function<bool()> &reloadAnyway)
+{
+    if (m_holding) {
+        step();
+        return;
+    }
+    m_holding = true;
+    step();
+    m_holding = false;
+    const bool due = std::exchange(m_reloadDue, false);
+    const bool mayKeep = std::exchange(m_dueMayKeepRows, true);
+    const bool values = std::exchange(m_valuesDue, false);
+    if (reloadAnyway() || (due && !mayKeep)) {
+        reload();
+    } else if (due) {
+        reloadForShownContacts();
+    } else if (values) {
+        refreshCellContext();
+        m_model->refreshValues();
+    }
 }
 
 void KTCMContactListRowTree::reloadForShownContacts()
@@ -303,6 +330,18 @@ void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
         m_rowsCurrent = false;
     if (!context || (m_reloading && m_rebuildEnabled))
         return;
+    if (m_holding) {
+        // Contacts that come or go: the rows are built again at the hold's
+        // end; changed values only are redrawn then.
+        const auto none = [&change](const char *key) { return change.value(QString::fromLatin1(key)).toList().isEmpty(); };
+        if (none(vp::InsertedObjectsKey) && none(vp::DeletedObjectsKey)) {
+            m_valuesDue = true;
+        } else {
+            m_reloadDue = true;
+            m_dueMayKeepRows = false;
+        }
+        return;
+    }
     const auto objects = [&change](const char *key) {
         QList<vp::ManagedObject *> out;
         for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())

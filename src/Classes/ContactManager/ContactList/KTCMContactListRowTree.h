@@ -15,6 +15,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class ContactXMLItem;
@@ -59,6 +60,11 @@ public:
     // The index strip shows the section letters; a chosen one scrolls there.
     void updateIndexView();
     void scrollToIndexLetter(const QString &letter);
+    // Runs step (a deletion, an undo) with the reloads it asks for, and the
+    // row changes the book reports meanwhile, held: afterwards the list
+    // reloads once when one was asked for or reloadAnyway says so, else
+    // redraws the changed values once.
+    void holdingReloads(const std::function<void()> &step, const std::function<bool()> &reloadAnyway);
     // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
     void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
     bool rebuildEnabled() const { return m_rebuildEnabled; }
@@ -105,4 +111,10 @@ private:
     // forgets the remembered inputs.
     vp::ManagedObjectContext *m_observedContext = nullptr;
     vp::ScopedObserver m_contextObserver;
+    // While holdingReloads runs: a reload asked for (and whether every ask
+    // may keep the rows), values changed.
+    bool m_holding = false;
+    bool m_reloadDue = false;
+    bool m_dueMayKeepRows = true;
+    bool m_valuesDue = false;
 };

@@ -392,9 +392,12 @@ void KTCMAddressBook::deleteContacts(const QList<ContactXMLItem *> &list)
         return;
     m_undo->beginUndoGrouping();
     m_undo->setActionName(vp::localizedString(QStringLiteral("KTCM Del Item"), QStringLiteral("UndoStrings")));
+    QList<vp::ManagedObject *> going;
+    going.reserve(list.size());
     for (ContactXMLItem *c : list)
         if (c && !c->isDeleted())
-            m_context->deleteObject(c);
+            going.append(c);
+    m_context->deleteObjects(going);
     m_context->processPendingChanges();
     m_undo->endUndoGrouping();
 }

@@ -570,6 +570,28 @@ struct ManagedObjectContext::Impl {
         });
     }
 
+    // The deletion of many objects at once (ContextBatchDelete.cpp): false
+    // when an object it reaches has a relationship whose delete rule leaves
+    // links in place (deny, no action), which deleteObject handles one by one.
+    bool deleteBatch(const QList<ManagedObject *> &roots);
+    struct DeletedBatch;
+    void undeleteBatch(DeletedBatch &batch);
+    bool deletableInBatch(const EntityDescription *entity);
+    // The lists of objects staying that lose deleted members, each once.
+    struct StayerLists {
+        QSet<std::pair<ManagedObject *, int>> seen;
+        std::vector<std::pair<ManagedObject *, int>> order;
+    };
+    void unlinkStayer(ManagedObject *gone, size_t index, ManagedObject *stayer, DeletedBatch *batch,
+                      StayerLists &lists);
+    void dropDeletedMembers(const StayerLists &lists, DeletedBatch *batch, quint8 mark);
+    // Per entity index: 1 when every relationship cascades or nullifies, 2
+    // when not, 0 while not looked at.
+    std::vector<char> batchDeletable;
+    // The serial of the deletion of many objects under way (1 to 255): the
+    // objects it holds bear it. Past 255 every object's mark is cleared.
+    quint8 deletionSerial = 0;
+
     // For each to-one relationship of o whose inverse is an ordered list:
     // the relationship's index and o's position in its target's list.
     std::vector<std::pair<int, qsizetype>> orderedPositions(ManagedObject *o) const
