@@ -6,7 +6,6 @@
 
 #include "ContactXMLItem.h"
 
-#include <QSet>
 
 namespace {
 qint64 senderOf(const ContactXMLItem *c)
@@ -49,20 +48,25 @@ bool KTCMContactXMLItemList::isSelectedItemsSenderAllBlank() const
 
 bool KTCMContactXMLItemList::isSelectedItemsContainsMultipleSender() const
 {
-    QSet<qint64> senders;
-    for (ContactXMLItem *c : selectedItems())
-        senders.insert(senderOf(c));
-    return senders.size() > 1;
+    // Each against the first: the first other sender answers.
+    const QList<ContactXMLItem *> items = selectedItems();
+    if (items.isEmpty())
+        return false;
+    const qint64 first = senderOf(items.first());
+    for (qsizetype i = 1; i < items.size(); ++i)
+        if (senderOf(items.at(i)) != first)
+            return true;
+    return false;
 }
 
 qint64 KTCMContactXMLItemList::representativeSender() const
 {
-    const QList<ContactXMLItem *> individual = selectedItemsWithoutBlankSender();
-    if (individual.isEmpty())
+    // One sender shared by all (the blank one too) or several: the first's
+    // answers unless another differs.
+    const QList<ContactXMLItem *> items = selectedItems();
+    if (items.isEmpty())
         return BlankSender;
-    if (isSelectedItemsContainsMultipleSender())
-        return MultipleSenders;
-    return individual.first()->senderNumberValue();
+    return isSelectedItemsContainsMultipleSender() ? MultipleSenders : senderOf(items.first());
 }
 
 qint64 KTCMContactXMLItemList::representativeSenderForDesignObject() const

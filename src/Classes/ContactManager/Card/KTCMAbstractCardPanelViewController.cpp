@@ -24,6 +24,26 @@ QString stringOf(const ContactXMLItem *contact, const QString &key)
     return contact->valueForKey(key).toString();
 }
 
+// Whether read(contact) gives the first's value for every contact. A key
+// kept as a stored attribute is read in place by its index, found once:
+// over a big selection the key is not looked up again for each contact.
+template <typename Read>
+bool allAgree(const QList<ContactXMLItem *> &contacts, const QString &key, Read read)
+{
+    if (contacts.isEmpty())
+        return false;
+    const ContactXMLItem *head = contacts.first();
+    const int index = head->storedAttributeIndex(key);
+    const auto value = [&](const ContactXMLItem *c) {
+        return read(index >= 0 && c->entity() == head->entity() ? c->attributeValueAt(index) : c->valueForKey(key));
+    };
+    const auto first = value(head);
+    for (qsizetype i = 1; i < contacts.size(); ++i)
+        if (value(contacts.at(i)) != first)
+            return false;
+    return true;
+}
+
 } // namespace
 
 KTCMAbstractCardPanelViewController::KTCMAbstractCardPanelViewController(QWidget *parent)
@@ -78,26 +98,13 @@ void KTCMAbstractCardPanelViewController::synchronizeWithStringValue(QLineEdit *
 bool KTCMAbstractCardPanelViewController::hasSameStringValue(const QList<ContactXMLItem *> &contacts,
                                                              const QString &key)
 {
-    if (contacts.isEmpty())
-        return false;
-    // Each against the first: one read per contact.
-    const QString first = stringOf(contacts.first(), key);
-    for (qsizetype i = 1; i < contacts.size(); ++i)
-        if (stringOf(contacts.at(i), key) != first)
-            return false;
-    return true;
+    return allAgree(contacts, key, [](const QVariant &v) { return v.toString(); });
 }
 
 bool KTCMAbstractCardPanelViewController::hasSameNumberValue(const QList<ContactXMLItem *> &contacts,
                                                              const QString &key)
 {
-    if (contacts.isEmpty())
-        return false;
-    const qlonglong first = contacts.first()->valueForKey(key).toLongLong();
-    for (qsizetype i = 1; i < contacts.size(); ++i)
-        if (contacts.at(i)->valueForKey(key).toLongLong() != first)
-            return false;
-    return true;
+    return allAgree(contacts, key, [](const QVariant &v) { return v.toLongLong(); });
 }
 
 bool KTCMAbstractCardPanelViewController::disabledTextFieldIfEmptyItems(QLineEdit *field,

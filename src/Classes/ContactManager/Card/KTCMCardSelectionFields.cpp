@@ -101,10 +101,15 @@ void KTCMCardSelectionFields::synchronizeDefaultAddress()
     }
     m_defaultAddress->setEnabled(true);
     const QString first = contacts.first()->defaultPrintTargetLocation();
+    // Several share a location when each has the first's (stops at the
+    // first other); one contact shows its own.
     bool same = true;
-    for (const ContactXMLItem *c : contacts)
-        if (c->defaultPrintTargetLocation().isEmpty() || c->defaultPrintTargetLocation() != first)
-            same = contacts.size() > 1 ? false : same;
+    if (contacts.size() > 1)
+        for (const ContactXMLItem *c : contacts)
+            if (const QString location = c->defaultPrintTargetLocation(); location.isEmpty() || location != first) {
+                same = false;
+                break;
+            }
     if (contacts.size() == 1 || same) {
         removeItemIfNeeded(m_defaultAddress, kNotSelectedItem);
         if (contacts.size() == 1)
@@ -132,12 +137,14 @@ void KTCMCardSelectionFields::synchronizeSender()
         m_sender->setEnabled(false);
         return;
     }
+    // One walk over the selection answers both.
+    const qint64 representative = selection.representativeSender();
     KTDESenderPopUpFiller::setupSenderNamePopupHasMultipleValueAddBlankMenu(
-        m_sender, selection.isSelectedItemsContainsMultipleSender(), true);
+        m_sender, representative == KTCMContactXMLItemList::MultipleSenders, true);
     // The filler cuts long titles for narrow places; the card has the room
     // to show the chosen sender's whole name.
     m_sender->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_sender->setCurrentIndex(m_sender->findData(selection.representativeSender()));
+    m_sender->setCurrentIndex(m_sender->findData(representative));
     m_sender->setEnabled(true);
 }
 

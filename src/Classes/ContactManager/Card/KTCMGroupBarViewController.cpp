@@ -39,14 +39,28 @@ vp::ManagedObjectContext *contextOf(KTCMAddressBook *book)
     return book ? book->managedObjectContext() : nullptr;
 }
 
-// The tags of the contacts, each once, by group number.
-QList<GroupInfItem *> tagsOf(const QList<ContactXMLItem *> &contacts)
+// The tags of the contacts, each once, by group number. A big selection is
+// not walked membership by membership: each of the book's (few) tags is
+// asked for a member among the selected, which the first one answers.
+QList<GroupInfItem *> tagsOf(const QList<ContactXMLItem *> &contacts, vp::ManagedObjectContext *moc)
 {
+    constexpr qsizetype WalkedUpTo = 256;
     QList<GroupInfItem *> tags;
-    for (ContactXMLItem *c : contacts)
-        for (GroupAndListItem *m : c->groupAndListItems())
-            if (GroupInfItem *g = m->groupInfo(); g && g->groupTypeIDValue() == GroupInfItem::Tag && !tags.contains(g))
+    if (contacts.size() > WalkedUpTo && moc) {
+        const QSet<const ContactXMLItem *> selected(contacts.cbegin(), contacts.cend());
+        for (GroupInfItem *g : KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, moc)) {
+            const QList<GroupAndListItem *> members = g->groupAndListItems();
+            if (std::any_of(members.cbegin(), members.cend(),
+                            [&](const GroupAndListItem *m) { return selected.contains(m->contactXMLItem()); }))
                 tags << g;
+        }
+    } else {
+        for (ContactXMLItem *c : contacts)
+            for (GroupAndListItem *m : c->groupAndListItems())
+                if (GroupInfItem *g = m->groupInfo();
+                    g && g->groupTypeIDValue() == GroupInfItem::Tag && !tags.contains(g))
+                    tags << g;
+    }
     std::sort(tags.begin(), tags.end(),
               [](const GroupInfItem *a, const GroupInfItem *b) { return a->groupIDValue() < b->groupIDValue(); });
     return tags;
@@ -285,7 +299,7 @@ void KTCMGroupBarViewController::synchronizeTagsTokenField()
 {
     const QList<ContactXMLItem *> contacts = selectedItems();
     m_tagsField->setEnabled(!contacts.isEmpty());
-    m_tags = tagsOf(contacts);
+    m_tags = tagsOf(contacts, contextOf(currentDoc()));
     m_tagsField->setKnownOrder(allTagNames());
     m_tagsField->setTokens(namesOf(m_tags));
     m_more->setVisible(m_tagsField->isTruncated());

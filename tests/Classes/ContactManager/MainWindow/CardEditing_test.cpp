@@ -10,17 +10,26 @@
 #include "../Card/TypeText.h"
 
 #include "ContactXMLItem.h"
+#include "GroupAndListItem.h"
+#include "GroupInfItem.h"
+#include "KTCMContactXMLItemList.h"
+#include "KTCMMainWindowBottomBar.h"
 #include "KTCMMainWindowListModes.h"
 #include "KTCMMainWindowSearch.h"
 
 #include "Classes/ContactManager/Card/KTCMAddressViewController.h"
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMCardSelectionFields.h"
+#include "Classes/ContactManager/Card/KTCMGroupBarTokenField.h"
+#include "Classes/ContactManager/Card/KTCMGroupBarViewController.h"
 #include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
 #include "Classes/ContactManager/Card/KTCMOfficeNameViewController.h"
 #include "Classes/ContactManager/Card/KTCMTextField.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
+#include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTPanel.h"
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAbstractButton>
@@ -254,6 +263,98 @@ TEST_F(CardEditing, TheCardFollowsTheListsSelectionAfterEveryChangeOfIt)
     for (ContactXMLItem *x : reread->contacts())
         found = found || x->uniqueID() == goneID;
     EXPECT_TRUE(found) << "the undone delete is saved";
+}
+
+// What the card and the status line show for one contact chosen by a click,
+// several by a shift-click and all of a book by Ctrl+A in the list beside
+// the card: each compared with the selected contacts read one by one. The
+// book is big enough for the card's shortcuts over a big selection.
+TEST_F(CardEditing, OneSeveralAndAllSelectedInTheListShowTheirCommonValues)
+{
+    constexpr int Contacts = 300;
+    open(Contacts);
+    vp::ManagedObjectContext *moc = book->managedObjectContext();
+    const QList<ContactXMLItem *> all = book->arrangedContacts();
+    ASSERT_EQ(all.size(), Contacts);
+    KTCMGroupListUtil::addTagsWithNames({QStringLiteral("家族")}, {all[0], all[1]}, moc);
+    KTCMGroupListUtil::addTagsWithNames({QStringLiteral("趣味")}, {all[Contacts - 1]}, moc);
+    KTCMGroupListUtil::addTagsWithNames({QStringLiteral("未使用")}, {}, moc);
+    moc->processPendingChanges();
+    settle();
+    const QString multiple = vp::localizedString(QStringLiteral("MultipleValue"));
+    KTCMGroupBarViewController *bar = card->groupBarViewController();
+
+    const auto expectShown = [&](qsizetype count) {
+        const QList<ContactXMLItem *> selected = book->selectedContacts();
+        ASSERT_EQ(selected.size(), count);
+        EXPECT_EQ(c->bottomBar().statusText(), QStringLiteral("%1 件中の %2 件を選択").arg(Contacts).arg(count));
+        // The name field: the shared last name or the multiple-value hint.
+        QSet<QString> names;
+        for (ContactXMLItem *x : selected)
+            names << stored(x, "lastName");
+        if (names.size() == 1) {
+            EXPECT_EQ(lastName()->text(), *names.cbegin());
+        } else {
+            EXPECT_TRUE(lastName()->text().isEmpty());
+            EXPECT_EQ(lastName()->placeholderText(), multiple);
+        }
+        // The sender: one shared by all or several.
+        QSet<qint64> senders;
+        for (ContactXMLItem *x : selected)
+            senders << (x->hasIndivisualSender() ? x->senderNumberValue() : KTCMContactXMLItemList::BlankSender);
+        QComboBox *sender = card->selectionFields().senderPopUp();
+        EXPECT_EQ(sender->currentText() == multiple, senders.size() > 1);
+        // The last update: one contact's date or the multiple-value text.
+        if (count > 1) {
+            EXPECT_EQ(card->selectionFields().updatedAtField()->text(), multiple);
+        }
+        // The tags: every tag of a selected contact, once, by group number.
+        QList<GroupInfItem *> tags;
+        for (ContactXMLItem *x : selected)
+            for (GroupAndListItem *m : x->groupAndListItems())
+                if (GroupInfItem *g = m->groupInfo(); g && g->groupTypeIDValue() == GroupInfItem::Tag && !tags.contains(g))
+                    tags << g;
+        std::sort(tags.begin(), tags.end(),
+                  [](const GroupInfItem *a, const GroupInfItem *b) { return a->groupIDValue() < b->groupIDValue(); });
+        QStringList tagNames;
+        for (const GroupInfItem *g : tags)
+            tagNames << g->groupName();
+        EXPECT_EQ(bar->tagsTokenField()->tokens(), tagNames);
+    };
+
+    const auto rowPoint = [&](ContactXMLItem *x) {
+        const QModelIndex i = detail->model()->indexForContact(x);
+        outline()->scrollTo(i);
+        return outline()->visualRect(i).center();
+    };
+    // The contacts in the order the list shows them.
+    QList<ContactXMLItem *> rows = all;
+    std::sort(rows.begin(), rows.end(), [&](ContactXMLItem *a, ContactXMLItem *b) {
+        return outline()->visualRect(detail->model()->indexForContact(a)).top() <
+               outline()->visualRect(detail->model()->indexForContact(b)).top();
+    });
+    clickRow(rows[0]);
+    expectShown(1);
+    EXPECT_EQ(card->selectionFields().updatedAtField()->text().isEmpty(), !rows[0]->lastUpdate().isValid());
+
+    // A shift-click two rows further: three contacts.
+    QTest::mouseClick(outline()->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(rows[2]));
+    settle();
+    expectShown(3);
+
+    // Ctrl+A in the list: the whole book, the tags of its last contact among
+    // them and the tag nobody has not.
+    outline()->setFocus();
+    QTest::keyClick(outline(), Qt::Key_A, Qt::ControlModifier);
+    settle();
+    expectShown(Contacts);
+    EXPECT_TRUE(bar->tagsTokenField()->tokens().contains(QStringLiteral("趣味")));
+    EXPECT_FALSE(bar->tagsTokenField()->tokens().contains(QStringLiteral("未使用")));
+
+    // Back to one contact by a click: its own values again.
+    QTest::mouseClick(outline()->viewport(), Qt::LeftButton, {}, rowPoint(all[Contacts - 1]));
+    settle();
+    expectShown(1);
 }
 
 // Each card field edit is one undo step named after the field; Ctrl+Z in the
