@@ -52,6 +52,17 @@ QString lastRowName(KTCMGroupSidebar *sidebar)
     return sidebar->model()->index(sidebar->model()->rowCount() - 1, 0).data().toString();
 }
 
+// The full list instead of the card, chosen on the toolbar with the keyboard.
+void showTheList(KTCMMainWindowController *c)
+{
+    if (!c->isCardPanelActive())
+        return;
+    vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
+    views->setFocus();
+    views->setKeySegment(0);
+    QTest::keyClick(views, Qt::Key_Space);
+}
+
 } // namespace
 
 TEST(WindowSearch, TheFieldShowsTheSearchGroupAndClearingEndsIt)
@@ -336,12 +347,7 @@ TEST(WindowSearch, AKeyAndEscapeBuildTheListOnceAndKeepTheSelection)
     KTCMContactListPane *pane = listPaneOf(c);
     ASSERT_TRUE(pane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    if (c->isCardPanelActive()) {
-        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
-        views->setFocus();
-        views->setKeySegment(0);
-        QTest::keyClick(views, Qt::Key_Space);
-    }
+    showTheList(c);
     ASSERT_FALSE(c->isCardPanelActive());
     // すべての連絡先 chosen in the sidebar.
     KTCMGroupSidebar *sidebar = c->groupList();
@@ -455,12 +461,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
     const vp::ScopedObserver sliceWatch = moc->notificationCenter().observe(
         QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), moc,
         [&slices](const vp::Notification &n) { slices += KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo); });
-    if (c->isCardPanelActive()) {
-        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
-        views->setFocus();
-        views->setKeySegment(0);
-        QTest::keyClick(views, Qt::Key_Space);
-    }
+    showTheList(c);
     ASSERT_FALSE(c->isCardPanelActive());
     KTCMGroupSidebar *sidebar = c->groupList();
     GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc);
