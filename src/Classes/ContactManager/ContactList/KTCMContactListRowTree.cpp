@@ -166,6 +166,9 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
                                      const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
 {
     const bool searching = isSearchShown();
+    // Leaving a search, the list comes back around the contacts chosen in it.
+    const bool searchEnded = m_searchBuilt && !searching;
+    m_searchBuilt = searching;
     // Going into a search, the rows shown are kept aside for its end.
     if (searching && rememberInputs && m_builtFrom && !m_aside)
         m_aside = RowsAside {cloneRows(*m_model->root()), *m_builtFrom};
@@ -196,7 +199,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
         m_builtFrom = BuiltFrom {arranged, descriptors, m_builtFor, KTCMContactListSectionManager::sectionsWritten()};
     else
         m_builtFrom.reset();
-    return reset;
+    return reset || searchEnded;
 }
 
 void KTCMContactListRowTree::sortInPlace()

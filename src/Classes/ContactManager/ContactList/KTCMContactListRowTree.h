@@ -81,8 +81,9 @@ private:
     // type (a change of either needs the rows built again).
     std::array<qint64, 3> m_builtFor {};
     std::array<qint64, 3> rowsFor() const;
-    // Builds the rows of the contacts anew; whether the model was reset.
-    // The inputs are remembered for the next reload when asked.
+    // Builds the rows of the contacts anew; whether the model was reset or
+    // a search's rows gave way to others (the window's selection then shows
+    // again). The inputs are remembered for the next reload when asked.
     bool rebuild(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors,
                  bool rememberInputs);
     // What the rows were last built from; reset by anything that changes the
@@ -103,6 +104,8 @@ private:
         BuiltFrom from;
     };
     std::optional<RowsAside> m_aside;
+    // The rows shown are a search's.
+    bool m_searchBuilt = false;
     bool isSearchShown() const;
     vp::ScopedObserver m_tagObserver;
     // The reload under way may keep the rows built from the same inputs.

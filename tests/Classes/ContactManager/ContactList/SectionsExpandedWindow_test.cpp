@@ -140,10 +140,15 @@ TEST(ListSectionsExpanded, EveryRowShowsAfterAReloadASearchAndEscape)
     EXPECT_EQ(rowsOf(w.list->model()), afterSecond);
     expectEveryRowShown(w, "after a reload of the search");
 
+    // The chosen contact in view among the search's rows; after Escape the
+    // whole list comes back around it.
+    w.outline()->scrollTo(w.list->model()->indexForContact(chosen));
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_FALSE(w.book()->searchGroups().searchGroup());
     EXPECT_EQ(rowsOf(w.list->model()), all);
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *>({chosen}));
     EXPECT_EQ(w.outline()->currentIndex().siblingAtColumn(0), w.list->model()->indexForContact(chosen));
+    EXPECT_TRUE(w.outline()->viewport()->rect().intersects(
+        w.outline()->visualRect(w.list->model()->indexForContact(chosen))));
     expectEveryRowShown(w, "after Escape");
 }
