@@ -86,8 +86,11 @@ Format formatOf(const QString &format, const QString &file)
 void reportSkippedReferences(const KTCMAddressBook &book)
 {
     if (const qsizetype n = book.danglingReferences(); n > 0)
-        std::fprintf(stderr, "book-exchange: %lld references in the book named no contact or group and were skipped\n",
-                     static_cast<long long>(n));
+        std::fprintf(stderr, "book-exchange: %s\n",
+                     QStringLiteral("見つからない連絡先やグループを指す参照が %1 件あり、読み飛ばしました")
+                         .arg(n)
+                         .toLocal8Bit()
+                         .constData());
 }
 
 // Opens the book, or makes a new one when there is no file yet.

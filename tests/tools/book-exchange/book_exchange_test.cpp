@@ -558,7 +558,7 @@ TEST(BookExchangeTool, KeysOfTheBookNamingNoRecordAreSaidAndTheRestIsExported)
     sqlite3_close(db);
     const ToolRun read = run({QStringLiteral("export"), book, out, QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
     EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
-    EXPECT_TRUE(read.err.contains(QStringLiteral("book-exchange: 1 references in the book named no contact or group and were skipped")))
+    EXPECT_TRUE(read.err.contains(QStringLiteral("book-exchange: 見つからない連絡先やグループを指す参照が 1 件あり、読み飛ばしました")))
         << read.err.toStdString();
     QFile exported(out);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
