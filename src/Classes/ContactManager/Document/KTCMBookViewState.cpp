@@ -50,9 +50,12 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
             }
     }
     // Values the last query never reads (a slot's number or label) leave
-    // the contacts it kept as they are.
-    if (!KTCMShownContactsQuery::onlySlotValuesChanged(info))
+    // the contacts it kept as they are, and the shown contacts too when the
+    // group's query reads no slot record (a smart group may read phones).
+    const bool slotValuesOnly = KTCMShownContactsQuery::onlySlotValuesChanged(info);
+    if (!slotValuesOnly)
         m_lastMatch.reset();
+    const bool shownKept = slotValuesOnly && m_arrangedCache && !shownQueryReadsSlotRecords();
     bool selectionLost = false;
     if (!m_contactsCache) {
         const auto gone = std::remove_if(m_selection.begin(), m_selection.end(),
@@ -60,7 +63,7 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
         selectionLost = gone != m_selection.end();
         m_selection.erase(gone, m_selection.end());
     }
-    postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}});
+    postArrangedChanged({{QString::fromLatin1(KTCMDocumentContextChangesKey), info}}, shownKept);
     // Whoever shows the selection (the card, the status line) hears that a
     // deleted contact left it.
     if (selectionLost)
@@ -68,9 +71,12 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
             QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), &m_book);
 }
 
-void KTCMBookViewState::postArrangedChanged(const QVariantMap &userInfo)
+void KTCMBookViewState::postArrangedChanged(const QVariantMap &userInfo, bool shownKept)
 {
-    m_arrangedCache.reset();
+    if (!shownKept) {
+        m_arrangedCache.reset();
+        m_queryReadsSlots.reset();
+    }
     if (m_holds > 0) {
         m_changedWhileHeld = true;
         return;
@@ -121,9 +127,7 @@ QList<ContactXMLItem *> KTCMBookViewState::contacts() const
 QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
 {
     if (!m_arrangedCache) {
-        const ContactXML *r = m_book.root();
-        const int baseYear = r ? r->nowYear().toInt() : 0;
-        const vp::Predicate p = KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
+        const vp::Predicate p = shownQuery();
         // A search over greeting entries sees every contact's entries, empty
         // ones included.
         if (!p.isNull())
@@ -156,6 +160,22 @@ QList<ContactXMLItem *> KTCMBookViewState::arrangedContacts() const
         m_arrangedCache = out;
     }
     return *m_arrangedCache;
+}
+
+vp::Predicate KTCMBookViewState::shownQuery() const
+{
+    const ContactXML *r = m_book.root();
+    const int baseYear = r ? r->nowYear().toInt() : 0;
+    return KTCMGroupListUtil::predicateForGroup(selectedGroup(), m_filter, baseYear);
+}
+
+bool KTCMBookViewState::shownQueryReadsSlotRecords() const
+{
+    if (!m_queryReadsSlots) {
+        const vp::EntityDescription *contact = contactEntity();
+        m_queryReadsSlots = !contact || KTCMShownContactsQuery::readsSlotRecords(shownQuery(), *contact);
+    }
+    return *m_queryReadsSlots;
 }
 
 void KTCMBookViewState::setFilterPredicate(const vp::Predicate &filter)

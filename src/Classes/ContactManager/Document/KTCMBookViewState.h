@@ -38,8 +38,13 @@ public:
         m_contactsCache.reset();
         m_lastMatch.reset();
     }
-    // The shown contacts are worked out again; observers are told.
-    void postArrangedChanged(const QVariantMap &userInfo = {});
+    // The shown contacts are worked out again (unless shownKept: a change
+    // the shown contacts' query does not read); observers are told.
+    void postArrangedChanged(const QVariantMap &userInfo = {}, bool shownKept = false);
+    // Whether the query of the shown contacts (the group's, the filter's)
+    // may read a slot record (a phone, an e-mail address ...): then a change
+    // of slot values alone may change the contacts shown.
+    bool shownQueryReadsSlotRecords() const;
     // While held, a change still makes the lists stale, but its notice
     // waits: one notice (as for a change of everything) goes out when the
     // last hold ends. An import holds it over its turns under its sheet, so
@@ -60,7 +65,11 @@ public:
 
     // The number of the selected stored group (the search group aside).
     qint64 selectedGroupID() const { return m_selectedGroupID; }
-    void setSelectedGroupID(qint64 groupID) { m_selectedGroupID = groupID; }
+    void setSelectedGroupID(qint64 groupID)
+    {
+        m_selectedGroupID = groupID;
+        m_queryReadsSlots.reset();
+    }
     GroupInfItem *selectedGroup() const;
     // Shows this group's contacts (the search group too).
     void selectGroup(GroupInfItem *group);
@@ -74,6 +83,7 @@ public:
 private:
     void contextDidChange(const QVariantMap &info);
     const vp::EntityDescription *contactEntity() const;
+    vp::Predicate shownQuery() const;
     void keepSelectionOfArranged();
 
     KTCMAddressBook &m_book;
@@ -82,6 +92,7 @@ private:
     vp::Predicate m_filter;
     mutable std::optional<QList<ContactXMLItem *>> m_contactsCache;
     mutable std::optional<QList<ContactXMLItem *>> m_arrangedCache;
+    mutable std::optional<bool> m_queryReadsSlots;
     // The contacts the last query kept, in record order, when it read only
     // the contacts' own values: a query that can only keep fewer (the next
     // key of a search) tests these alone. Kept while the book's objects

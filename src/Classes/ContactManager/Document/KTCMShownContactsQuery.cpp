@@ -2,8 +2,13 @@
 // and whether one query can only keep fewer contacts than another.
 #include "KTCMShownContactsQuery.h"
 
+#include "EMailItem.h"
+#include "InstantMessageItem.h"
 #include "ItemObject.h"
 #include "JointNameItem.h"
+#include "PhoneItem.h"
+#include "SocialItem.h"
+#include "URLItem.h"
 
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ManagedObjectContext.h"
@@ -66,6 +71,53 @@ bool readsOnlyOwn(const Expr &e, const vp::EntityDescription &contact)
     }
 }
 
+bool isSlotEntity(const vp::EntityDescription *entity)
+{
+    for (; entity; entity = entity->superentity())
+        for (const QString &name : {PhoneItem::entityName(), EMailItem::entityName(), InstantMessageItem::entityName(),
+                                    URLItem::entityName(), SocialItem::entityName()})
+            if (entity->name() == name)
+                return true;
+    return false;
+}
+
+// Whether a key path from the contact may reach a slot record: it is
+// followed relationship by relationship; it stops at a stored attribute
+// (text operations follow) and at a composed name; any other key (a
+// value the record works out, which may read anything) may.
+bool pathReadsSlots(const QString &keyPath, const vp::EntityDescription &contact)
+{
+    const vp::EntityDescription *at = &contact;
+    for (const QString &component : keyPath.split(QLatin1Char('.'))) {
+        if (at == &contact && isComposedName(component))
+            return false;
+        if (at->attribute(component))
+            return false;
+        const vp::RelationshipDescription *r = at->relationship(component);
+        if (!r || !r->destination || isSlotEntity(r->destination))
+            return true;
+        at = r->destination;
+    }
+    return false;
+}
+
+bool readsSlots(const Expr &e, const vp::EntityDescription &contact)
+{
+    switch (e.type()) {
+    case Expr::Type::Constant:
+        return false;
+    case Expr::Type::KeyPath:
+        return !e.arguments().isEmpty() || pathReadsSlots(e.keyPath(), contact);
+    case Expr::Type::Aggregate:
+        for (const Expr &element : e.arguments())
+            if (readsSlots(element, contact))
+                return true;
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool isText(const Expr &e)
 {
     return e.type() == Expr::Type::Constant && e.constantValue().typeId() == QMetaType::QString;
@@ -118,6 +170,28 @@ bool readsOnlyOwnValues(const vp::Predicate &query, const vp::EntityDescription 
         return true;
     default:
         return false;
+    }
+}
+
+bool readsSlotRecords(const vp::Predicate &query, const vp::EntityDescription &contact)
+{
+    if (query.isNull())
+        return false;
+    switch (query.kind()) {
+    case vp::Predicate::Kind::True:
+    case vp::Predicate::Kind::False:
+        return false;
+    case vp::Predicate::Kind::Comparison:
+        return readsSlots(query.leftExpression(), contact) || readsSlots(query.rightExpression(), contact);
+    case vp::Predicate::Kind::And:
+    case vp::Predicate::Kind::Or:
+    case vp::Predicate::Kind::Not:
+        for (const vp::Predicate &p : query.subpredicates())
+            if (readsSlotRecords(p, contact))
+                return true;
+        return false;
+    default:
+        return true;
     }
 }
 

@@ -28,9 +28,15 @@ bool readsOnlyOwnValues(const vp::Predicate &query, const vp::EntityDescription 
 // compares it, on the contact's own texts.
 bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::EntityDescription &contact);
 
+// Whether the query may read a slot record's values (a smart group's
+// condition on phone numbers, e-mail addresses ...): a key path that
+// reaches one, or anything the query cannot tell (a value a record works
+// out, a function, a subquery).
+bool readsSlotRecords(const vp::Predicate &query, const vp::EntityDescription &contact);
+
 // A contact's phone, e-mail address, messaging, URL or social account
-// record (a slot record), whose values no query of the shown contacts
-// reads, no list sorts or sections by.
+// record (a slot record), whose values no list sorts or sections by and
+// only the queries readsSlotRecords names read.
 bool isSlotRecord(const vp::ManagedObject *object);
 
 // True when a change of the book's objects (the context's "inserted",

@@ -15,6 +15,10 @@
 
 #include "KTCMModelSupport.h"
 
+#include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
+#include "Classes/ContactManager/Document/KTCMShownContactsQuery.h"
+#include "Classes/SearchCore/KTCMPredicate.h"
 #include "Platform/UI/SegmentedControl.h"
 
 #include <QMainWindow>
@@ -192,4 +196,73 @@ TEST(GroupViewSwitch, AGroupChoiceBuildsOnceAndAViewSwitchKeepsWhatEachListBuilt
     w.chooseView(1);
     EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - before, 1u);
     w.expectAsRebuilt("after a reading changed");
+}
+
+// A smart group over home phone numbers follows a phone's change in the
+// full list and beside the card: the book keeps the contacts a query
+// showed over changes of phones only when the query reads none.
+TEST(GroupViewSwitch, ASmartGroupOverPhonesFollowsAPhoneChange)
+{
+    SwitchWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    const auto setHomePhone = [&w](ContactXMLItem *c, const QString &number) {
+        vp::ManagedObject *phone = c->toOne(u"homePhoneItems"_qs);
+        ASSERT_TRUE(phone);
+        phone->setValueForKey(number, u"id1"_qs);
+        w.moc()->processPendingChanges();
+    };
+    ContactXMLItem *first = w.everyone.at(3), *second = w.everyone.at(17), *third = w.everyone.at(40);
+    setHomePhone(first, u"0991-11-2222"_qs);
+    setHomePhone(second, u"0991-33-4444"_qs);
+    KTCMPredicate rules;
+    rules.setPredicateUnitCount(1);
+    KTCMPredicateUnit *u = rules.getPredicateUnitAtIndex(0);
+    u->setIsUse(true);
+    u->setSearchKey(32);
+    u->setSearchKeyType(12);
+    u->setSearchSubKey(13);
+    u->setOperatorType(1);
+    u->setValue1(u"0991-"_qs);
+    GroupInfItem *smart = w.book()->searchGroups().addSmartGroup(rules);
+    ASSERT_TRUE(smart);
+    w.book()->undoManager()->processEndOfEvent();
+    const auto shownSet = [&w] {
+        const QList<ContactXMLItem *> shown = w.book()->arrangedContacts();
+        return QSet<ContactXMLItem *>(shown.begin(), shown.end());
+    };
+    const auto rowContacts = [](const KTCMContactListModel *model) {
+        QSet<ContactXMLItem *> out;
+        const std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
+            for (const auto &c : node.children) {
+                if (c->kind == KTCMListNode::Contact)
+                    out.insert(c->contact);
+                walk(*c);
+            }
+        };
+        walk(*model->root());
+        return out;
+    };
+
+    for (int segment : {0, 1}) {
+        SCOPED_TRACE(segment);
+        w.chooseView(segment);
+        w.clickGroup(smart);
+        ASSERT_EQ(w.book()->selectedGroup(), smart);
+        const KTCMContactListModel *model = segment == 1 ? w.detail->model() : w.list->model();
+        EXPECT_EQ(shownSet(), QSet<ContactXMLItem *>({first, second}));
+        EXPECT_EQ(rowContacts(model), shownSet());
+        // One number changed away from the query, another to it.
+        setHomePhone(first, u"03-1111-2222"_qs);
+        setHomePhone(third, u"0991-55-6666"_qs);
+        EXPECT_EQ(shownSet(), QSet<ContactXMLItem *>({second, third}));
+        EXPECT_TRUE(w.book()->viewState().shownQueryReadsSlotRecords());
+        // The rows stand while values change (as for any edited value);
+        // the next build, after a switch of views, shows the group as it
+        // is now.
+        w.chooseView(1 - segment);
+        w.chooseView(segment);
+        EXPECT_EQ(rowContacts(model), shownSet());
+        setHomePhone(first, u"0991-11-2222"_qs);
+        setHomePhone(third, u"03-5555-6666"_qs);
+    }
 }

@@ -119,6 +119,37 @@ TEST(ShownContactsQuery, OwnValuesAreTheContactsAttributesAndComposedNames)
         fieldSearch(QStringLiteral("ふじ")).makePredicate(), contactEntity()));
 }
 
+TEST(ShownContactsQuery, SlotRecordsAreReadThroughARelationshipToThemOrAnythingUnknown)
+{
+    BookEnvironment env;
+    const struct {
+        const char *format;
+        bool readsSlots;
+    } cases[] = {
+        {"lastName CONTAINS[cd] 'a' OR memoLine1 == 'b'", false},
+        {"compNameNonSpace.ktSeionValue CONTAINS[cd] 'a'", false},
+        {"ANY groupAndListItems.groupID == 5", false},
+        {"jointNameItems.name1 CONTAINS 'a'", false},
+        {"TRUEPREDICATE", false},
+        {"homePhoneItems.id1 CONTAINS '03'", true},
+        {"lastName == 'a' OR ANY phoneItems.id1 CONTAINS '03'", true},
+        {"NOT (officeEMailItems.id1 ENDSWITH '.jp')", true},
+        {"SUBQUERY(phoneItems, $p, $p.id1 == '1').@count > 0", true},
+        // A value the contact works out may read anything.
+        {"defaultFax CONTAINS '03'", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KTCMShownContactsQuery::readsSlotRecords(query(c.format), contactEntity()), c.readsSlots) << c.format;
+    EXPECT_FALSE(KTCMShownContactsQuery::readsSlotRecords(vp::Predicate(), contactEntity()));
+    // None of the field's searches reads one.
+    for (int option : {0, 1, 2, 3})
+        EXPECT_FALSE(KTCMShownContactsQuery::readsSlotRecords(
+            KTCMPredicUtil::predicateWithTemplate(KTCMPredicUtil::predicateTemplatePath(), u"ふじ"_qs, option, false, false)
+                ->makePredicate(),
+            contactEntity()))
+            << option;
+}
+
 // A search narrowed key by key keeps what testing the whole book keeps, also
 // when the contacts changed between the keys, and a wider text tests them all.
 TEST(ShownContactsQuery, ASearchKeyByKeyKeepsWhatTestingTheWholeBookKeeps)
