@@ -9,6 +9,8 @@
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <algorithm>
+
 void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
 {
     // Each registration leaves the centre it was made on (the book's are
@@ -37,14 +39,15 @@ void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
 void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)
 {
     // Only changes of contacts concern the card (not of groups or settings).
+    // The lists are read in place (a loop over a list itself would copy it).
     bool contactChanged = false;
     for (const char *key : {"inserted", "updated", "deleted"}) {
-        for (const QVariant &v : n.userInfo.value(QLatin1String(key)).toList()) {
-            if (dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v))) {
-                contactChanged = true;
-                break;
-            }
-        }
+        const QVariantList objects = n.userInfo.value(QLatin1String(key)).toList();
+        contactChanged = std::any_of(objects.begin(), objects.end(), [](const QVariant &v) {
+            return dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v)) != nullptr;
+        });
+        if (contactChanged)
+            break;
     }
     if (!contactChanged)
         return;

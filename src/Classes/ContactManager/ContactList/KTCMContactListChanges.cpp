@@ -9,7 +9,8 @@ namespace {
 
 bool leavesRows(const vp::ManagedObject *o)
 {
-    return dynamic_cast<const ContactXML *>(o) || KTCMShownContactsQuery::isSlotRecord(o);
+    // Slot records first: a change of a big book lists many of them.
+    return KTCMShownContactsQuery::isSlotRecord(o) || dynamic_cast<const ContactXML *>(o);
 }
 
 } // namespace
@@ -19,7 +20,10 @@ bool KTCMContactListChanges::mayChangeRows(const QVariantMap &change)
     for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey})
         if (!change.value(QString::fromLatin1(key)).toList().isEmpty())
             return true;
-    for (const QVariant &v : change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList())
+    // Read in place: a loop over the list itself would copy it (millions of
+    // objects after a big undo).
+    const QVariantList updated = change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList();
+    for (const QVariant &v : updated)
         if (!leavesRows(v.value<vp::ManagedObject *>()))
             return true;
     return false;

@@ -347,7 +347,8 @@ void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
     }
     const auto objects = [&change](const char *key) {
         QList<vp::ManagedObject *> out;
-        for (const QVariant &v : change.value(QString::fromLatin1(key)).toList())
+        const QVariantList listed = change.value(QString::fromLatin1(key)).toList();
+        for (const QVariant &v : listed)
             if (auto *o = v.value<vp::ManagedObject *>())
                 out << o;
         return out;

@@ -235,8 +235,30 @@ bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::E
 
 bool isSlotRecord(const vp::ManagedObject *object)
 {
+    if (!object)
+        return false;
     // The slot records are the item records other than the joint names.
-    return dynamic_cast<const ItemObject *>(object) && !dynamic_cast<const JointNameItem *>(object);
+    // The answer is the object's class's, and all objects of an entity are
+    // of one class: it is kept for the last few entities met, as a change
+    // of a big book lists hundreds of thousands of records of a few kinds.
+    struct Known {
+        const vp::EntityDescription *entity = nullptr;
+        QString name;
+        bool slot = false;
+    };
+    thread_local Known known[8];
+    thread_local int next = 0;
+    const vp::EntityDescription *entity = object->entity();
+    if (entity)
+        for (const Known &k : known)
+            if (k.entity == entity && k.name == entity->name())
+                return k.slot;
+    const bool slot = dynamic_cast<const ItemObject *>(object) && !dynamic_cast<const JointNameItem *>(object);
+    if (entity) {
+        known[next] = {entity, entity->name(), slot};
+        next = (next + 1) % 8;
+    }
+    return slot;
 }
 
 bool onlySlotValuesChanged(const QVariantMap &change)
