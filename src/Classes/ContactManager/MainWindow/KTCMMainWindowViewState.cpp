@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -93,7 +94,9 @@ void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
     m_window.setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
     if (state.contains(QStringLiteral("selectedGroupID")))
         m_window.groupList()->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
-    const QStringList ids = state.value(uniqueIDsKey()).toStringList();
+    // A set: the selection may hold every contact of a big book.
+    const QStringList idList = state.value(uniqueIDsKey()).toStringList();
+    const QSet<QString> ids(idList.begin(), idList.end());
     QList<ContactXMLItem *> selection;
     for (ContactXMLItem *c : book->arrangedContacts())
         if (ids.contains(c->uniqueID()))
