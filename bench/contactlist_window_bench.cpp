@@ -1,9 +1,9 @@
 // The contact list's steps in the real window over generated books of 1,000,
 // 10,000 and 65,535 contacts (VARNO_LIST_BENCH_SIZES overrides, comma
-// separated): the window shown and its list filled, すべての連絡先 chosen in the sidebar, list and card view and
-// Ctrl+A beside the card, the
-// first and second key of a search and Escape, a click on the 名 and
-// 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
+// separated): the window shown and its list filled, a tag and then
+// すべての連絡先 chosen in the sidebar, list and card view and Ctrl+A beside
+// the card, the first and second key of a search and Escape, a click on the
+// 名 and 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
 // accessibility layer on as well, the selection of all the end of an import
 // makes, Delete of all and Ctrl+Z. Each step but the import's selection is a
 // key or a click on the window; it reports the time until the step's
@@ -187,8 +187,12 @@ void runBook(int contacts, const QString &folder)
     };
     const QList<GroupInfItem *> tags = KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext());
     GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, book->managedObjectContext());
-    if (!tags.isEmpty())
-        clickGroup(tags.first());
+    if (!tags.isEmpty()) {
+        GroupInfItem *tag = tags.first();
+        report(contacts, "a tag (card view)", measure([&] { clickGroup(tag); }, [&] {
+                   return idle() && book->selectedGroup() == tag;
+               }));
+    }
     measure([] {}, idle);
     const auto allShown = [&] { return idle() && book->arrangedContacts().size() == contacts; };
     report(contacts, "すべての連絡先 (card view)", measure([&] { clickGroup(all); }, allShown));
