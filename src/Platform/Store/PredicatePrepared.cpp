@@ -74,6 +74,16 @@ struct TextChain {
 
 struct TextTerms;
 
+// ANY relationship.attribute == an integer constant (a contact's group
+// memberships by the group's number): the members are read where they are
+// stored and each one's number compared in place, without a list of values
+// built for every object.
+struct AnyNumberEquals {
+    qint64 value = 0;
+    std::atomic<quint64> learntRelationship{0};
+    std::atomic<quint64> learntAttribute{0};
+};
+
 struct PreparedNode {
     enum class Kind { General, And, Or, Not, Comparison };
     Kind kind = Kind::General;
@@ -84,6 +94,7 @@ struct PreparedNode {
     // SUBQUERY(...).@count > 0 with its predicate prepared: whether any
     // member satisfies it, up to the first that does.
     bool anyMember = false;
+    std::unique_ptr<AnyNumberEquals> anyNumber; // Comparison: see AnyNumberEquals
     // Or: the members taken out of subs that compare a stored text through
     // a text chain, tried first.
     std::unique_ptr<TextTerms> terms;
@@ -133,6 +144,7 @@ struct PreparedProgram {
     // The combined maps of the text chains' runs of functions.
     std::vector<std::unique_ptr<const CodeUnitMap>> maps;
     bool hasChains = false;
+    bool readsInPlace = false; // comparisons of numbers stored on related objects
 };
 
 namespace {
@@ -241,6 +253,8 @@ public:
                 m_needsVariables = true; // the right side is evaluated the general way
             out.chain = textChain(n, out.lhs);
             out.anyMember = isAnyMember(n, out.lhs);
+            out.anyNumber = anyNumberEquals(n, out.lhs);
+            m_readsInPlace = m_readsInPlace || out.anyNumber;
             return out;
         case Predicate::Kind::True:
         case Predicate::Kind::False:
@@ -270,6 +284,33 @@ public:
         default:
             return false;
         }
+    }
+
+    static bool isInteger(const QVariant &v)
+    {
+        switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UInt:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static std::unique_ptr<AnyNumberEquals> anyNumberEquals(const PredicateNode &n, const PreparedExpression &lhs)
+    {
+        if (n.op != Predicate::Operator::EqualTo || n.modifier != Predicate::Modifier::Any
+            || lhs.kind != PreparedExpression::Kind::KeyPath || lhs.node->components.size() != 2)
+            return nullptr;
+        const ExpressionNode &r = *PredicateEval::node(n.rhs);
+        if (r.type != Expression::Type::Constant || !isInteger(r.constant))
+            return nullptr;
+        auto out = std::make_unique<AnyNumberEquals>();
+        out->value = r.constant.toLongLong();
+        return out;
     }
 
     // The members of the OR n as members of out, those of an OR among them
@@ -406,6 +447,7 @@ public:
     std::vector<PreparedStep> takeSteps() { return std::move(m_steps); }
     std::vector<std::unique_ptr<const CodeUnitMap>> takeMaps() { return std::move(m_maps); }
     bool hasChains() const { return m_hasChains; }
+    bool readsInPlace() const { return m_readsInPlace; }
 
     // The text chain of a comparison of a key path ending in text functions
     // with a folded constant text by an operator that is false for anything
@@ -505,6 +547,7 @@ private:
     QHash<QByteArray, const CodeUnitMap *> m_combined;
     std::vector<std::unique_ptr<const CodeUnitMap>> m_maps;
     bool m_hasChains = false;
+    bool m_readsInPlace = false; // comparisons of values read where they are stored
 };
 
 // The program of a predicate, or of a subquery's predicate for its variable
@@ -523,6 +566,7 @@ std::unique_ptr<PreparedProgram> build(const PredicateNode &n, const QString &va
     program->steps = builder.takeSteps();
     program->maps = builder.takeMaps();
     program->hasChains = builder.hasChains();
+    program->readsInPlace = builder.readsInPlace();
     program->storedIndexes = std::make_unique<std::atomic<quint64>[]>(program->steps.size());
     for (size_t i = 0; i < program->steps.size(); ++i)
         program->storedIndexes[i].store(0, std::memory_order_relaxed);
@@ -919,6 +963,39 @@ bool anyTextTerm(const TextTerms &t, const QVariant &object, Memo &memo)
     return false;
 }
 
+// ANY relationship.attribute == value over the members stored on the
+// object; General when a member, the relationship or a value is read some
+// other way (not stored, not an integer).
+ChainAnswer anyNumberEquals(const PreparedNode &p, const QVariant &object)
+{
+    ManagedObject *self = managedObject(object);
+    if (!self)
+        return ChainAnswer::General;
+    AnyNumberEquals &any = *p.anyNumber;
+    const ExpressionNode &path = *p.lhs.node;
+    const int r = storedRelationshipAt(path, 0, any.learntRelationship, *self);
+    if (r < 0 || r % 2 == 0)
+        return ChainAnswer::General;
+    ContextAccess::needRelation(self, r / 2);
+    const auto &relations = ContextAccess::slotsAsRead(self);
+    if (size_t(r / 2) >= relations.size())
+        return ChainAnswer::General;
+    for (ManagedObject *member : relations[size_t(r / 2)].many) {
+        const int a = storedIndexAt(path, 1, any.learntAttribute, *member);
+        const AttributeValues &values = ContextAccess::attributes(member);
+        if (a < 0 || a >= values.size())
+            return ChainAnswer::General;
+        if (!values.isValid(a))
+            continue; // nil equals no number
+        const QVariant v = values.at(a);
+        if (!Builder::isInteger(v))
+            return ChainAnswer::General;
+        if (v.toLongLong() == any.value)
+            return ChainAnswer::True;
+    }
+    return ChainAnswer::False;
+}
+
 bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
 {
     switch (p.kind) {
@@ -951,6 +1028,9 @@ bool evaluateNode(const PreparedNode &p, const QVariant &object, Memo &memo)
     if (p.chain && memo.functionsCurrent)
         if (const ChainAnswer a = evaluateChain(p, *p.chain, object, memo); a != ChainAnswer::General)
             return a == ChainAnswer::True;
+    if (p.anyNumber)
+        if (const ChainAnswer a = anyNumberEquals(p, object); a != ChainAnswer::General)
+            return a == ChainAnswer::True;
     return PredicateEval::evaluateComparison(*p.node, value(p.lhs, object, memo), object, noVariables());
 }
 
@@ -981,8 +1061,9 @@ const PreparedProgram *PredicateEval::prepared(const PredicateNode &n)
         else
             program = expected; // another thread published its program first
     }
-    // Without a shared prefix the general evaluation does the same work.
-    return program->slotCount > 0 || program->hasChains ? program : nullptr;
+    // Without a shared prefix or a value read in place the general
+    // evaluation does the same work.
+    return program->slotCount > 0 || program->hasChains || program->readsInPlace ? program : nullptr;
 }
 
 bool PredicateEval::evaluatePrepared(const PreparedProgram &program, const QVariant &object)

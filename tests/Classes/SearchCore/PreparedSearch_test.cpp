@@ -201,3 +201,35 @@ TEST(PreparedSearch, AllItemsOverRandomStoredTextsAnswerAsEvaluatedDirectly)
 }
 
 } // namespace
+
+// A group's query (ANY of the contact's memberships by the group's number)
+// answers through the prepared form as evaluated directly, for each group's
+// number and numbers no group has, with a membership whose number is nil.
+TEST(PreparedSearch, GroupMembershipsAnswerAsEvaluatedDirectly)
+{
+    GeneratedBook book;
+    QSet<qint64> numbers {0, -1, 1 << 20};
+    vp::ManagedObject *emptied = nullptr;
+    for (const QVariant &c : std::as_const(book.contacts))
+        for (const QVariant &m : vp::valueForKeyPath(c, u"groupAndListItems"_qs).toList()) {
+            auto *membership = m.value<vp::ManagedObject *>();
+            numbers.insert(membership->valueForKey(u"groupID"_qs).toLongLong());
+            if (!emptied)
+                emptied = membership;
+        }
+    ASSERT_TRUE(emptied);
+    ASSERT_GT(numbers.size(), 4);
+    emptied->setValueForKey(QVariant(), u"groupID"_qs);
+    int kept = 0;
+    for (const qint64 n : std::as_const(numbers))
+        for (const QVariant &value : {QVariant(n), QVariant(int(n))}) {
+            const vp::Predicate p = vp::Predicate::format(u"ANY groupAndListItems.groupID == %@"_qs, {value});
+            const vp::PreparedPredicate prepared(p);
+            for (const QVariant &c : std::as_const(book.contacts)) {
+                const bool direct = p.evaluate(c, {{u"unused"_qs, 0}});
+                EXPECT_EQ(prepared.evaluate(c), direct) << n;
+                kept += direct;
+            }
+        }
+    EXPECT_GT(kept, 0);
+}
