@@ -118,6 +118,31 @@ bool readsSlots(const Expr &e, const vp::EntityDescription &contact)
     }
 }
 
+// Whether each comparison of the query passes ok: TRUE, FALSE and no query
+// have none; any other kind of predicate (a block) fails.
+template <class Ok>
+bool everyComparison(const vp::Predicate &query, const Ok &ok)
+{
+    if (query.isNull())
+        return true;
+    switch (query.kind()) {
+    case vp::Predicate::Kind::True:
+    case vp::Predicate::Kind::False:
+        return true;
+    case vp::Predicate::Kind::Comparison:
+        return ok(query);
+    case vp::Predicate::Kind::And:
+    case vp::Predicate::Kind::Or:
+    case vp::Predicate::Kind::Not:
+        for (const vp::Predicate &p : query.subpredicates())
+            if (!everyComparison(p, ok))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isText(const Expr &e)
 {
     return e.type() == Expr::Type::Constant && e.constantValue().typeId() == QMetaType::QString;
@@ -153,46 +178,16 @@ bool comparisonNarrows(const vp::Predicate &narrow, const vp::Predicate &wide, c
 
 bool readsOnlyOwnValues(const vp::Predicate &query, const vp::EntityDescription &contact)
 {
-    if (query.isNull())
-        return true;
-    switch (query.kind()) {
-    case vp::Predicate::Kind::True:
-    case vp::Predicate::Kind::False:
-        return true;
-    case vp::Predicate::Kind::Comparison:
-        return readsOnlyOwn(query.leftExpression(), contact) && readsOnlyOwn(query.rightExpression(), contact);
-    case vp::Predicate::Kind::And:
-    case vp::Predicate::Kind::Or:
-    case vp::Predicate::Kind::Not:
-        for (const vp::Predicate &p : query.subpredicates())
-            if (!readsOnlyOwnValues(p, contact))
-                return false;
-        return true;
-    default:
-        return false;
-    }
+    return everyComparison(query, [&contact](const vp::Predicate &c) {
+        return readsOnlyOwn(c.leftExpression(), contact) && readsOnlyOwn(c.rightExpression(), contact);
+    });
 }
 
 bool readsSlotRecords(const vp::Predicate &query, const vp::EntityDescription &contact)
 {
-    if (query.isNull())
-        return false;
-    switch (query.kind()) {
-    case vp::Predicate::Kind::True:
-    case vp::Predicate::Kind::False:
-        return false;
-    case vp::Predicate::Kind::Comparison:
-        return readsSlots(query.leftExpression(), contact) || readsSlots(query.rightExpression(), contact);
-    case vp::Predicate::Kind::And:
-    case vp::Predicate::Kind::Or:
-    case vp::Predicate::Kind::Not:
-        for (const vp::Predicate &p : query.subpredicates())
-            if (readsSlotRecords(p, contact))
-                return true;
-        return false;
-    default:
-        return true;
-    }
+    return !everyComparison(query, [&contact](const vp::Predicate &c) {
+        return !readsSlots(c.leftExpression(), contact) && !readsSlots(c.rightExpression(), contact);
+    });
 }
 
 bool narrows(const vp::Predicate &narrow, const vp::Predicate &wide, const vp::EntityDescription &contact)
