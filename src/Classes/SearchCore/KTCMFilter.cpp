@@ -204,6 +204,10 @@ QList<KTCMFilterItemRef> KTCMFilterFromFile::dateBucketItems(QList<KTCMFilterIte
     for (const Dated &d : dated)
         m_contacts << d.contact;
     m_contacts << undated; // the filter's copy, reordered
+    m_datesRead.clear();
+    m_datesRead.reserve(dated.size());
+    for (const Dated &d : dated)
+        m_datesRead.emplace_back(d.contact, d.date);
 
     const QDateTime now = vp::Clock::now();
     const QDateTime recent = now.addSecs(-2592000);

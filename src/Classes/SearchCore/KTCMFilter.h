@@ -54,7 +54,7 @@ protected:
 class KTCMFilterFromFile : public KTCMFilter {
 public:
     using KTCMFilter::KTCMFilter;
-    void setContactXMLItems(const QList<ContactXMLItem *> &contacts) { m_contacts = contacts; }
+    void setContactXMLItems(const QList<ContactXMLItem *> &contacts) { m_contacts = m_givenContacts = contacts; }
     // "すべて", the file's items, for dates the buckets of the contacts (as
     // of the clock's now, days taken in Japan), then "その他" and "未設定".
     QList<KTCMFilterItemRef> filterItems() const override;
@@ -71,10 +71,17 @@ public:
     // The day of a date in the book's zone as days since 1970: the two
     // functions above answer the same for dates of one day.
     static qint64 bookDayNumber(const QDateTime &date);
+    // The contacts the filter was given and, as its last filterItems() read
+    // them, the dates of those that have one (a contact without is not
+    // listed): the buckets' placement reads no date again.
+    const QList<ContactXMLItem *> &givenContacts() const { return m_givenContacts; }
+    const std::vector<std::pair<ContactXMLItem *, QDateTime>> &datesRead() const { return m_datesRead; }
 
 private:
     QList<KTCMFilterItemRef> dateBucketItems(QList<KTCMFilterItemRef> *laterYears) const;
     mutable QList<ContactXMLItem *> m_contacts;
+    QList<ContactXMLItem *> m_givenContacts;
+    mutable std::vector<std::pair<ContactXMLItem *, QDateTime>> m_datesRead;
 };
 
 class KTCMFilterUnique : public KTCMFilter {

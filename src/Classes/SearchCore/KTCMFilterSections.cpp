@@ -110,8 +110,7 @@ QHash<const ContactXMLItem *, int> KTCMFilterSections::itemIndexes(const KTCMFil
     const QDateTime now = vp::Clock::now();
     // The bucket follows from the date's day: worked out once a day.
     QHash<qint64, int> itemOfDay;
-    for (ContactXMLItem *c : std::as_const(pool)) {
-        const QDateTime date = file->bucketDateOfContact(c);
+    auto place = [&](ContactXMLItem *c, const QDateTime &date) {
         int i = blank;
         if (date.isValid()) {
             const qint64 day = KTCMFilterFromFile::bookDayNumber(date);
@@ -133,7 +132,21 @@ QHash<const ContactXMLItem *, int> KTCMFilterSections::itemIndexes(const KTCMFil
         }
         if (i >= 0)
             out.insert(c, i);
+    };
+    if (sameContacts(contacts, file->givenContacts())) {
+        // The dates the items were made from: those of the contacts no fixed
+        // item took (the only ones placed yet) go to their buckets, the
+        // contacts left then have no date.
+        for (const auto &[c, date] : file->datesRead())
+            if (!out.contains(c))
+                place(c, date);
+        for (ContactXMLItem *c : std::as_const(pool))
+            if (!out.contains(c))
+                place(c, QDateTime());
+        return out;
     }
+    for (ContactXMLItem *c : std::as_const(pool))
+        place(c, file->bucketDateOfContact(c));
     return out;
 }
 
