@@ -1,8 +1,14 @@
 // The list filters and find-and-replace: sections by distinct organization
 // (5,000 organizations over 10,000 contacts) and by creation-date buckets
 // (10,000 contacts), each a filter rebuild plus placing every contact; and
-// a replace-all with 10,000 hits, counting the change notifications it posts.
+// a replace-all with 10,000 hits, counting the change notifications it posts;
+// and each section filter of the list (and of its printouts) over a saved
+// generated book of 65,535 contacts, as one build of the list makes it.
+#include "../tools/addressbook-fixtures/AddressBookFixture.h"
 #include "ContactXMLItem.h"
+
+#include "Classes/ContactManager/ContactList/KTCMListNode.h"
+#include "Classes/ContactManager/ContactList/KTCMSectionFilter.h"
 
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
@@ -18,6 +24,7 @@
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -110,5 +117,49 @@ void BM_ReplaceAll(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReplaceAll)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A generated book saved and opened again, so that its contacts lie in memory
+// as a store load puts them.
+const std::vector<ContactXMLItem *> &savedBook(int n)
+{
+    static std::map<int, std::pair<std::unique_ptr<vp::ManagedObjectContext>, std::vector<ContactXMLItem *>>> books;
+    if (auto it = books.find(n); it != books.end())
+        return it->second.second;
+    qputenv("VARNO_RESOURCES", QByteArray(VP_BINARY_DIR "/resources:" VP_SOURCE_DIR "/resources"));
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("generated%1.vrb29").arg(n));
+    AddressBookFixture::Options o;
+    o.contacts = n;
+    o.seed = 7;
+    o.history = false;
+    AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o);
+    auto context = std::make_unique<vp::ManagedObjectContext>(KTCMContactListMigrationManager::latestManagedObjectModel());
+    context->addStore(vp::StoreType::SQLite, path);
+    std::vector<ContactXMLItem *> contacts;
+    for (vp::ManagedObject *c : context->fetch(ContactXMLItem::entityName()))
+        contacts.push_back(static_cast<ContactXMLItem *>(c));
+    return books.emplace(n, std::make_pair(std::move(context), std::move(contacts))).first->second.second;
+}
+
+// The section filter of one number made and asked for every contact's item,
+// as a build of the list does.
+void BM_SectionFilterForID(benchmark::State &state)
+{
+    const std::vector<ContactXMLItem *> &contacts = savedBook(int(state.range(1)));
+    std::vector<std::unique_ptr<KTCMListNode>> nodes;
+    for (ContactXMLItem *c : contacts)
+        nodes.push_back(KTCMListNode::makeContact(c));
+    for (auto _ : state) {
+        const std::optional<KTCMSectionFilter> f = KTCMSectionFilter::filterForID(state.range(0), contacts);
+        int placed = 0;
+        for (const auto &n : nodes)
+            placed += f->classify(*n) >= 0;
+        benchmark::DoNotOptimize(placed);
+        state.counters["items"] = double(f->itemNames.size());
+    }
+}
+BENCHMARK(BM_SectionFilterForID)
+    ->ArgsProduct({{11, 12, 13, 14, 15, 16, 17}, {65535}})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

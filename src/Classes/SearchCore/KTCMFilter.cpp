@@ -46,6 +46,14 @@ QDate bookDay(const QDateTime &t)
     return QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch() + bookOffset(), Qt::UTC).date();
 }
 
+// The day of a moment (milliseconds since 1970) in days since 1970; a day
+// number changes exactly where bookDay does.
+qint64 bookDayNumberOfMoment(qint64 msecs)
+{
+    const auto floorDiv = [](qint64 a, qint64 b) { return a / b - ((a % b) < 0 ? 1 : 0); };
+    return floorDiv(floorDiv(msecs, 1000) + bookOffset(), 86400);
+}
+
 // The moment a day of the book begins.
 QDateTime bookDayStart(const QDate &day)
 {
@@ -145,6 +153,11 @@ QDateTime KTCMFilterFromFile::bucketDateOfContact(const ContactXMLItem *contact)
     return dateOf(contact, m_conf.targetItem() == QLatin1String("dateOfCreation"));
 }
 
+qint64 KTCMFilterFromFile::bookDayNumber(const QDateTime &date)
+{
+    return bookDayNumberOfMoment(date.toMSecsSinceEpoch());
+}
+
 bool KTCMFilterFromFile::isAfterToday(const QDateTime &date, const QDateTime &now)
 {
     return bookDay(date) > bookDay(now);
@@ -168,22 +181,33 @@ QList<KTCMFilterItemRef> KTCMFilterFromFile::dateBucketItems(QList<KTCMFilterIte
     QList<KTCMFilterItemRef> items;
     const QString target = m_conf.targetItem();
     const bool creation = target == QLatin1String("dateOfCreation");
-    // Newest first; contacts without the date belong to "未設定".
-    std::vector<std::pair<QDateTime, ContactXMLItem *>> dated;
+    // Newest first; contacts without the date belong to "未設定". Dates
+    // are ordered by their moment, as QDateTime orders them.
+    struct Dated {
+        qint64 msecs;
+        QDateTime date;
+        ContactXMLItem *contact;
+    };
+    std::vector<Dated> dated;
     QList<ContactXMLItem *> undated;
     dated.reserve(size_t(m_contacts.size()));
     for (ContactXMLItem *c : std::as_const(m_contacts)) {
         const QDateTime d = c ? dateOf(c, creation) : QDateTime();
         if (d.isValid())
-            dated.emplace_back(d, c);
+            dated.push_back({d.toMSecsSinceEpoch(), d, c});
         else
             undated << c;
     }
-    std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::stable_sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) { return a.msecs > b.msecs; });
     m_contacts.clear();
-    for (const auto &d : dated)
-        m_contacts << d.second;
+    m_contacts.reserve(qsizetype(dated.size()) + undated.size());
+    for (const Dated &d : dated)
+        m_contacts << d.contact;
     m_contacts << undated; // the filter's copy, reordered
+    m_datesRead.clear();
+    m_datesRead.reserve(dated.size());
+    for (const Dated &d : dated)
+        m_datesRead.emplace_back(d.contact, d.date);
 
     const QDateTime now = vp::Clock::now();
     const QDateTime recent = now.addSecs(-2592000);
@@ -191,31 +215,55 @@ QList<KTCMFilterItemRef> KTCMFilterFromFile::dateBucketItems(QList<KTCMFilterIte
     const QVariantMap base{{QStringLiteral("TargetItem"), target},
                            {QStringLiteral("CompareType"), -1},
                            {QStringLiteral("CompItems"), QVariantList{QString()}}};
-    // Consecutive contacts of one bucket get the same item again.
+    // The item that matches nothing and the later years' item are the same
+    // for every contact that gets one: made once.
+    KTCMFilterItemRef nothing, later;
+    // Consecutive contacts of one bucket get the same item again; the dates
+    // come by day, so each day's bucket is worked out once.
     KTCMFilterItemRef current;
     QString currentName;
-    for (const auto &entry : dated) {
-        const QDate day = bookDay(entry.first);
-        QString name;
-        QDate first, last;
-        if (day.year() == thisYear && bookDayStart(day) < recent) {
-            name = QStringLiteral("%1月").arg(day.month());
-            first = QDate(day.year(), day.month(), 1);
-            last = first.addMonths(1).addDays(-1);
-        } else if (day.year() == thisYear) {
+    enum Kind { Month, Recent, Year, Later };
+    Kind kind = Month;
+    QString name;
+    QDate first, last;
+    std::optional<qint64> lastDay;
+    for (const Dated &entry : dated) {
+        const qint64 dayNumber = bookDayNumberOfMoment(entry.msecs);
+        if (dayNumber != lastDay) {
+            lastDay = dayNumber;
+            const QDate day = bookDay(entry.date);
+            if (day.year() == thisYear && bookDayStart(day) < recent) {
+                kind = Month;
+                name = QStringLiteral("%1月").arg(day.month());
+                first = QDate(day.year(), day.month(), 1);
+                last = first.addMonths(1).addDays(-1);
+            } else if (day.year() == thisYear) {
+                kind = Recent;
+            } else if (day.year() < thisYear) {
+                kind = Year;
+                name = QStringLiteral("%1年").arg(day.year());
+                first = QDate(day.year(), 1, 1);
+                last = QDate(day.year(), 12, 31);
+            } else {
+                kind = Later;
+            }
+        }
+        if (kind == Recent) {
             // Taken by the fixed recent items; the item of the bucket
             // before, or one that matches nothing.
-            items << (current ? current : commonItem(base, false, false, false));
+            if (!current && !nothing)
+                nothing = commonItem(base, false, false, false);
+            items << (current ? current : nothing);
             continue;
-        } else if (day.year() < thisYear) {
-            name = QStringLiteral("%1年").arg(day.year());
-            first = QDate(day.year(), 1, 1);
-            last = QDate(day.year(), 12, 31);
-        } else {
-            QVariantMap later = base;
-            later.insert(QStringLiteral("Name"), QStringLiteral("日付なし"));
-            later.insert(QStringLiteral("CompItems"), QVariantList{now});
-            *laterYears << commonItem(later, false, false, false);
+        }
+        if (kind == Later) {
+            if (!later) {
+                QVariantMap laterConf = base;
+                laterConf.insert(QStringLiteral("Name"), QStringLiteral("日付なし"));
+                laterConf.insert(QStringLiteral("CompItems"), QVariantList{now});
+                later = commonItem(laterConf, false, false, false);
+            }
+            *laterYears << later;
             continue;
         }
         if (!current || name != currentName) {
@@ -258,16 +306,15 @@ QString KTCMFilterUnique::fieldKeyPath() const
     return field.isEmpty() ? QStringLiteral("organizationName") : field;
 }
 
-QString KTCMFilterUnique::titleKeyForContact(const ContactXMLItem *contact) const
+namespace {
+
+// The key of a field's text: trimmed, folded to the items' form, organization
+// names without company words; empty for a text without any character. The
+// key depends on the text alone: each thread keeps the keys of the texts it
+// met (a list of many contacts holds the same names again and again, and is
+// sectioned anew at every sort and search).
+QString titleKeyOfValue(const QString &value, bool organization)
 {
-    if (auto it = m_titleKeys.constFind(contact); it != m_titleKeys.constEnd())
-        return it.value();
-    const QString field = fieldKeyPath();
-    const QString value = contact->valueForKey(field).toString();
-    // The key depends on the text alone: each thread keeps the keys of the
-    // texts it met (a list of many contacts holds the same names again and
-    // again, and is sectioned anew at every sort and search).
-    const bool organization = field == QLatin1String("organizationName");
     thread_local QHash<QString, QString> known[2];
     QHash<QString, QString> &memo = known[organization ? 1 : 0];
     auto found = memo.constFind(value);
@@ -283,41 +330,98 @@ QString KTCMFilterUnique::titleKeyForContact(const ContactXMLItem *contact) cons
         }
         found = memo.insert(value, key);
     }
-    m_titleKeys.insert(contact, found.value());
     return found.value();
+}
+
+} // namespace
+
+QString KTCMFilterUnique::titleKeyForContact(const ContactXMLItem *contact) const
+{
+    const QString field = fieldKeyPath();
+    return titleKeyOfValue(contact->valueForKey(field).toString(), field == QLatin1String("organizationName"));
 }
 
 QList<ContactXMLItem *> KTCMFilterUnique::contactsWithValue() const
 {
     QList<ContactXMLItem *> out;
-    for (ContactXMLItem *c : m_contacts)
-        if (c && !titleKeyForContact(c).isEmpty())
-            out << c;
+    for (qsizetype i = 0; i < m_contacts.size(); ++i)
+        if (size_t(i) < m_keyOfContact.size() && m_keyOfContact[size_t(i)] >= 0)
+            out << m_contacts[i];
     return out;
 }
 
 QList<KTCMFilterUnique::Title> KTCMFilterUnique::titles() const
 {
-    QSet<QString> seen;
-    QStringList names;
-    for (const ContactXMLItem *c : contactsWithValue()) {
-        const QString key = titleKeyForContact(c);
-        if (!key.isEmpty() && !seen.contains(key)) {
-            seen.insert(key);
-            names << key;
-        }
-    }
+    QStringList names = m_keys;
     std::sort(names.begin(), names.end());
     QList<Title> out;
-    for (const QString &n : names)
+    for (const QString &n : std::as_const(names))
         out.append({n, n});
     return out;
 }
 
 void KTCMFilterUnique::updateFilter(bool)
 {
-    m_titleKeys.clear(); // the contacts' values may have changed since
-    m_titleKeys.reserve(m_contacts.size());
+    // One pass over the contacts: each distinct text of the field is keyed
+    // once, each distinct key listed once.
+    const QString field = fieldKeyPath();
+    const bool organization = field == QLatin1String("organizationName");
+    QHash<QString, int> keyOfText, indexOfKey;
+    m_keys.clear();
+    m_keyOfContact.assign(size_t(m_contacts.size()), -1);
+    for (qsizetype i = 0; i < m_contacts.size(); ++i) {
+        const ContactXMLItem *c = m_contacts[i];
+        if (!c)
+            continue;
+        const QString text = c->valueForKey(field).toString();
+        auto known = keyOfText.constFind(text);
+        if (known == keyOfText.constEnd()) {
+            const QString key = titleKeyOfValue(text, organization);
+            int k = -1;
+            if (!key.isEmpty()) {
+                auto listed = indexOfKey.constFind(key);
+                if (listed == indexOfKey.constEnd()) {
+                    listed = indexOfKey.insert(key, int(m_keys.size()));
+                    m_keys << key;
+                }
+                k = listed.value();
+            }
+            known = keyOfText.insert(text, k);
+        }
+        m_keyOfContact[size_t(i)] = known.value();
+    }
+    m_titles = titles();
+    // Items: "すべて", one per title, "未設定"; a key no title names falls to
+    // "未設定" as its item's query would leave it.
+    const int blank = int(m_titles.size()) + 1;
+    std::vector<int> itemOfKey(size_t(m_keys.size()), blank);
+    for (int t = 0; t < m_titles.size(); ++t)
+        if (auto k = indexOfKey.constFind(m_titles[t].name); k != indexOfKey.constEnd() && itemOfKey[size_t(*k)] == blank)
+            itemOfKey[size_t(*k)] = t + 1;
+    m_itemOfContact.assign(m_keyOfContact.size(), -1);
+    for (size_t i = 0; i < m_keyOfContact.size(); ++i)
+        if (m_contacts[qsizetype(i)])
+            m_itemOfContact[i] = m_keyOfContact[i] < 0 ? blank : itemOfKey[size_t(m_keyOfContact[i])];
+    m_items.clear();
+    m_itemsMade = false;
+    m_updated = true;
+}
+
+QStringList KTCMFilterUnique::sectionItemNames() const
+{
+    QStringList names;
+    names.reserve(m_titles.size() + 1);
+    for (const Title &t : m_titles)
+        names << t.shown;
+    names << QStringLiteral("未設定");
+    return names;
+}
+
+QList<KTCMFilterItemRef> KTCMFilterUnique::filterItems() const
+{
+    if (m_itemsMade || !m_updated)
+        return m_items;
+    m_itemsMade = true;
     // A field the contact has no key path for lists organization names; the
     // items then test the organization name too.
     const bool ownField = !KTCMFilterUtil::targetItemFieldFromKeyString(m_conf.targetItem()).isEmpty();
@@ -325,7 +429,7 @@ void KTCMFilterUnique::updateFilter(bool)
     QList<KTCMFilterItemRef> items{KTCMFilterItemAll::filterItem()};
     QList<KTCMFilterItemRef> titled;
     int i = 0;
-    for (const Title &t : titles()) {
+    for (const Title &t : m_titles) {
         titled << commonItem({{QStringLiteral("TargetItem"), target},
                               {QStringLiteral("CompareType"), -10},
                               {QStringLiteral("ID"), 11 + i++},
@@ -343,14 +447,16 @@ void KTCMFilterUnique::updateFilter(bool)
                              true, false, true);
     items << KTCMFilterItemBlank::filterItemWithFilterItems(titled, true);
     m_items = items;
+    return m_items;
 }
 
 int KTCMFilterUnique::indexOfFilterItem(const KTCMFilterItem &item) const
 {
     if (item.isPreservedItem())
         return KTCMFilter::indexOfFilterItem(item);
-    for (int i = 0; i < m_items.size(); ++i)
-        if (!m_items[i]->isPreservedItem() && m_items[i]->itemName() == item.itemName())
+    const QList<KTCMFilterItemRef> items = filterItems();
+    for (int i = 0; i < items.size(); ++i)
+        if (!items[i]->isPreservedItem() && items[i]->itemName() == item.itemName())
             return i;
     return -1;
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ContactXMLItem;
 
@@ -53,7 +54,7 @@ protected:
 class KTCMFilterFromFile : public KTCMFilter {
 public:
     using KTCMFilter::KTCMFilter;
-    void setContactXMLItems(const QList<ContactXMLItem *> &contacts) { m_contacts = contacts; }
+    void setContactXMLItems(const QList<ContactXMLItem *> &contacts) { m_contacts = m_givenContacts = contacts; }
     // "すべて", the file's items, for dates the buckets of the contacts (as
     // of the clock's now, days taken in Japan), then "その他" and "未設定".
     QList<KTCMFilterItemRef> filterItems() const override;
@@ -67,10 +68,20 @@ public:
     // With wholeMonths the month's name is given for every day of this year.
     static QString bucketNameOfDate(const QDateTime &date, const QDateTime &now, bool wholeMonths = false);
     static bool isAfterToday(const QDateTime &date, const QDateTime &now);
+    // The day of a date in the book's zone as days since 1970: the two
+    // functions above answer the same for dates of one day.
+    static qint64 bookDayNumber(const QDateTime &date);
+    // The contacts the filter was given and, as its last filterItems() read
+    // them, the dates of those that have one (a contact without is not
+    // listed): the buckets' placement reads no date again.
+    const QList<ContactXMLItem *> &givenContacts() const { return m_givenContacts; }
+    const std::vector<std::pair<ContactXMLItem *, QDateTime>> &datesRead() const { return m_datesRead; }
 
 private:
     QList<KTCMFilterItemRef> dateBucketItems(QList<KTCMFilterItemRef> *laterYears) const;
     mutable QList<ContactXMLItem *> m_contacts;
+    QList<ContactXMLItem *> m_givenContacts;
+    mutable std::vector<std::pair<ContactXMLItem *, QDateTime>> m_datesRead;
 };
 
 class KTCMFilterUnique : public KTCMFilter {
@@ -81,30 +92,48 @@ public:
         : KTCMFilter(filterConf), m_contacts(contacts)
     {
     }
+    // Reads each contact's value once and lists the distinct ones; the items
+    // are made when they are first asked for.
     void updateFilter(bool force = false) override;
     // The items of the last update (none before the first).
-    QList<KTCMFilterItemRef> filterItems() const override { return m_items; }
+    QList<KTCMFilterItemRef> filterItems() const override;
     // Fixed items by ID, the others by name: a choice outlives a rebuild.
     int indexOfFilterItem(const KTCMFilterItem &item) const override;
 
     // The contact key path of the filter's field.
     QString fieldKeyPath() const;
     // The normalised value of a contact's field that names its item (the
-    // titles' form); empty when the contact has no value there. Worked out
-    // once per contact and update.
+    // titles' form); empty when the contact has no value there.
     QString titleKeyForContact(const ContactXMLItem *contact) const;
+    // As of the last update, without making the items: the names of the
+    // items after "すべて" (the titles, then "未設定"), and the index into
+    // filterItems() of the item of each of the filter's contacts, in their
+    // order (-1 for a contact that is null).
+    QStringList sectionItemNames() const;
+    const std::vector<int> &itemIndexOfContacts() const { return m_itemOfContact; }
+    const QList<ContactXMLItem *> &contacts() const { return m_contacts; }
 
 protected:
     struct Title {
         QString name;  // the normalised value, compared by the item
         QString shown; // the item's name
     };
+    // The items' titles in order; called by updateFilter once the contacts'
+    // keys are known.
     virtual QList<Title> titles() const;
     QList<ContactXMLItem *> contactsWithValue() const;
 
     QList<ContactXMLItem *> m_contacts;
-    QList<KTCMFilterItemRef> m_items;
-    mutable QHash<const ContactXMLItem *, QString> m_titleKeys;
+
+private:
+    QList<Title> m_titles;
+    QStringList m_keys;              // the distinct keys of the last update
+    std::vector<int> m_keyOfContact; // per contact: its index in m_keys, -1 blank
+    std::vector<int> m_itemOfContact;
+    // Made from m_titles on the first ask (a filter is used on one thread).
+    mutable QList<KTCMFilterItemRef> m_items;
+    mutable bool m_itemsMade = false;
+    bool m_updated = false;
 };
 
 class KTCMFilterUniqueOrganizationNameSection : public KTCMFilterUnique {

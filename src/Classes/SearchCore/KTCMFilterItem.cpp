@@ -154,7 +154,7 @@ std::optional<KTCMPredicate> KTCMFilterItemBlank::searchPredicate() const
 }
 
 KTCMFilterItemCommon::KTCMFilterItemCommon(const KTCMFilterItemConf &itemConf)
-    : m_conf(itemConf), m_name(itemConf.filterItemName()),
+    : m_conf(itemConf), m_name(itemConf.filterItemName()), m_id(itemConf.filterID()),
       m_conditions(itemConf.dictionary().value(QStringLiteral("CompItems")).toList())
 {
 }

@@ -99,7 +99,7 @@ public:
         return std::make_shared<KTCMFilterItemCommon>(itemConf);
     }
     QString itemName() const override { return m_name; }
-    QVariant itemID() const override { return m_conf.filterID(); }
+    QVariant itemID() const override { return m_id; }
     std::optional<KTCMPredicate> searchPredicate() const override;
     const KTCMFilterItemConf &itemConf() const { return m_conf; }
 
@@ -116,6 +116,7 @@ public:
 private:
     KTCMFilterItemConf m_conf;
     QString m_name;
+    QVariant m_id;             // "ID", read once: the sections ask every item
     QVariantList m_conditions; // "CompItems"
     bool m_caseSensitive = false;
     bool m_companyCaseSensitive = false;

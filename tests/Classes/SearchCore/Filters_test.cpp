@@ -7,6 +7,7 @@
 #include "Classes/SearchCore/KTCMContactSearchKeys.h"
 #include "Classes/SearchCore/KTCMFilter.h"
 #include "Classes/SearchCore/KTCMFilterSections.h"
+#include "ContactLocations.h"
 #include "ContactXMLItem.h"
 
 #include "Platform/Foundation/Clock.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QTimeZone>
 
 namespace {
@@ -300,4 +302,114 @@ TEST(Filters, OnePassPlacementAgreesWithTheItemsQueries)
                 << c->valueForKey(QStringLiteral("nickName")).toString().toStdString();
         }
     }
+}
+
+// Every section filter over a small book of edge cases: the sections'
+// names, their "未設定" item and each contact's item are those of the
+// filter's items taking the contacts in order by their own queries.
+TEST(Filters, SectionsOfEverySectionFilterAgreeWithTheItemsQueries)
+{
+    const QTimeZone tokyo(QByteArrayLiteral("Asia/Tokyo"));
+    const QDateTime now(QDate(2026, 3, 10), QTime(9, 30), tokyo);
+    vp::Clock::Override fixed(now);
+    Book b;
+    const QString home = ContactLocations::locationTypes().value(0);
+    struct Row {
+        const char *organization, *reading, *address;
+        QDateTime created;
+    };
+    const QDateTime today(QDate(2026, 3, 10), QTime(0, 0), tokyo);
+    const Row rows[] = {
+        {"株式会社アオバ", "あおば", "東京都千代田区千代田", today},
+        {" ㈱アオバ", "アオバ", "東京都渋谷区", today.addSecs(-1)},          // yesterday's last second
+        {"ＡＢＣ商事", "えーびーしー", "北海道札幌市", today.addDays(-7)},   // the border of 7 days
+        {"abc商事", "", "ﾎｯｶｲﾄﾞｳ", today.addDays(-30)},                      // half-width kana, 30 days
+        {"ABC商事", "ガッコウ", "神奈川県横浜市", today.addDays(-30).addSecs(-1)},
+        {"", "", "", QDateTime(QDate(2026, 2, 1), QTime(0, 0), tokyo)},      // a month's first moment
+        {"　", "ぱんだ", " 東京都", QDateTime(QDate(2026, 1, 1), QTime(0, 0), tokyo)}, // leading space
+        {"みどり", "ミドリ", "大阪府大阪市", QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59), tokyo)},
+        {"みどり", "Midori", "パリ", QDateTime(QDate(2025, 1, 1), QTime(0, 0), tokyo)}, // no prefecture
+        {"Zebra", "ｚｅｂｒａ", "京都府", QDateTime(QDate(2027, 1, 1), QTime(0, 0), tokyo)}, // a later year
+        {"ｚｅｂｒａ", "zebra", "沖縄県", today.addDays(2)},                   // after today
+        {"商事", "しょうじ", "東京都", QDateTime()},                          // no date
+    };
+    int n = 0;
+    for (const Row &r : rows) {
+        ContactXMLItem *c = b.add(QStringLiteral("c%1").arg(n++), {{QStringLiteral("defaultPrintTargetLocation"), home}});
+        c->setValueForKey(QString::fromUtf8(r.organization), QStringLiteral("organizationName"));
+        c->setValueForKey(QString::fromUtf8(r.reading), QStringLiteral("lastNamePronunciation"));
+        c->setValueForKey(QString::fromUtf8(r.reading), QStringLiteral("organizationNamePronunciation"));
+        c->setValueForKey(QString::fromUtf8(r.address), QStringLiteral("addressLine1"));
+        KTCMContactSearchKeys::updateFilterFieldValue(c);
+        c->setDateOfCreation(r.created);
+        c->setLastUpdate(r.created);
+    }
+    // A contact without any value.
+    b.add(QStringLiteral("c%1").arg(n++), {});
+    ASSERT_EQ(b.contacts.first()->valueForKey(QStringLiteral("addressLine1")).toString(), QStringLiteral("東京都千代田区千代田"));
+    for (int id : {11, 12, 13, 14, 15, 16, 17}) {
+        SCOPED_TRACE(id);
+        const KTCMFilterConf definition = shipped(id);
+        const std::shared_ptr<KTCMFilter> filter = KTCMFilterFactory::filterWithConf(definition, b.contacts);
+        ASSERT_TRUE(filter);
+        const std::optional<KTCMFilterSections::Sections> sections = KTCMFilterSections::sections(*filter, b.contacts);
+        ASSERT_TRUE(sections);
+        const QList<KTCMFilterItemRef> items = filter->filterItems();
+        QStringList expectedNames;
+        int expectedBlank = -1;
+        for (int i = 1; i < items.size(); ++i) {
+            if (items[i]->itemID().isValid() && items[i]->itemID().toInt() == 2)
+                expectedBlank = int(expectedNames.size());
+            expectedNames << items[i]->itemName();
+        }
+        EXPECT_EQ(sections->itemNames, expectedNames);
+        EXPECT_EQ(sections->blankItem, expectedBlank);
+        // A contact goes to the first item whose query matches it; items of
+        // one name stand for one date bucket, the first of them taking it.
+        QList<ContactXMLItem *> pool = b.contacts;
+        QSet<QString> sectionsTaken;
+        for (int i = 1; i < items.size(); ++i) {
+            const vp::Predicate q = items[i]->query();
+            pool.removeIf([&](ContactXMLItem *c) {
+                if (!q.evaluate(QVariant::fromValue(static_cast<vp::ManagedObject *>(c))))
+                    return false;
+                const QString nick = c->valueForKey(QStringLiteral("nickName")).toString();
+                const int placed = sections->itemOfContact.value(c, -1);
+                EXPECT_GE(placed, 0) << nick.toStdString();
+                if (placed >= 0) {
+                    EXPECT_EQ(sections->itemNames.at(placed), items[i]->itemName()) << nick.toStdString();
+                }
+                if (id != 16 && id != 17) {
+                    EXPECT_EQ(placed, i - 1) << nick.toStdString();
+                }
+                sectionsTaken.insert(items[i]->itemName());
+                return true;
+            });
+        }
+        for (ContactXMLItem *c : std::as_const(pool))
+            EXPECT_FALSE(sections->itemOfContact.contains(c)) << c->valueForKey(QStringLiteral("nickName")).toString().toStdString();
+        // The book reaches more than the rest and the blank items (the
+        // company rows read a company reading these contacts lack).
+        if (id != 12) {
+            EXPECT_GE(sectionsTaken.size(), 4) << sectionsTaken.values().join(u' ').toStdString();
+        }
+    }
+}
+
+// No section is kept from one build to the next: a changed organization
+// shows in the next build.
+TEST(Filters, AChangedOrganizationShowsInTheNextSections)
+{
+    Book b;
+    ContactXMLItem *c = b.add(QStringLiteral("x"), {{QStringLiteral("organizationName"), QStringLiteral("アオバ")}});
+    b.add(QStringLiteral("y"), {{QStringLiteral("organizationName"), QStringLiteral("みどり")}});
+    KTCMFilterUnique organizations(shipped(13), b.contacts);
+    auto first = KTCMFilterSections::sections(organizations, b.contacts);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->itemNames, (QStringList{QStringLiteral("みどり"), QStringLiteral("アオバ"), QStringLiteral("未設定")}));
+    c->setValueForKey(QString(), QStringLiteral("organizationName"));
+    auto second = KTCMFilterSections::sections(organizations, b.contacts);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->itemNames, (QStringList{QStringLiteral("みどり"), QStringLiteral("未設定")}));
+    EXPECT_EQ(second->itemOfContact.value(c), second->blankItem);
 }

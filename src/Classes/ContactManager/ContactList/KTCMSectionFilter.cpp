@@ -48,27 +48,28 @@ QStringList syllabaryItems()
 
 } // namespace
 
+namespace {
+
+std::optional<KTCMSectionFilter> sectionFilterOf(KTCMFilter &filter, const QList<ContactXMLItem *> &contacts)
+{
+    std::optional<KTCMFilterSections::Sections> sections = KTCMFilterSections::sections(filter, contacts);
+    if (!sections)
+        return std::nullopt;
+    KTCMSectionFilter f;
+    f.itemNames = std::move(sections->itemNames);
+    f.blankItem = sections->blankItem;
+    f.classify = [placed = std::move(sections->itemOfContact)](const KTCMListNode &n) {
+        return n.contact ? placed.value(n.contact, -1) : -1;
+    };
+    return f;
+}
+
+} // namespace
+
 std::optional<KTCMSectionFilter> KTCMSectionFilter::fromFilter(KTCMFilter &filter,
                                                                const std::vector<ContactXMLItem *> &contacts)
 {
-    const QList<ContactXMLItem *> list(contacts.begin(), contacts.end());
-    filter.updateFilter();
-    const QList<KTCMFilterItemRef> items = filter.filterItems();
-    if (items.isEmpty())
-        return std::nullopt;
-    KTCMSectionFilter f;
-    for (int i = 1; i < items.size(); ++i) {
-        if (items[i]->itemID().isValid() && items[i]->itemID().toInt() == 2)
-            f.blankItem = int(f.itemNames.size());
-        f.itemNames << items[i]->itemName();
-    }
-    QHash<const ContactXMLItem *, int> sections = KTCMFilterSections::itemIndexes(filter, items, list);
-    for (auto it = sections.begin(); it != sections.end(); ++it)
-        --it.value();
-    f.classify = [sections = std::move(sections)](const KTCMListNode &n) {
-        return n.contact ? sections.value(n.contact, -1) : -1;
-    };
-    return f;
+    return sectionFilterOf(filter, QList<ContactXMLItem *>(contacts.begin(), contacts.end()));
 }
 
 std::optional<KTCMSectionFilter> KTCMSectionFilter::syllabaryPreset(const QString &dataSource)
@@ -118,9 +119,9 @@ std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForID(qint64 id, const
 std::optional<KTCMSectionFilter> KTCMSectionFilter::filterForConf(const KTCMFilterConf &conf,
                                                                   const std::vector<ContactXMLItem *> &contacts)
 {
-    const std::shared_ptr<KTCMFilter> filter =
-        KTCMFilterFactory::filterWithConf(conf, QList<ContactXMLItem *>(contacts.begin(), contacts.end()));
+    const QList<ContactXMLItem *> list(contacts.begin(), contacts.end());
+    const std::shared_ptr<KTCMFilter> filter = KTCMFilterFactory::filterWithConf(conf, list);
     if (!filter)
         return std::nullopt;
-    return fromFilter(*filter, contacts);
+    return sectionFilterOf(*filter, list);
 }
