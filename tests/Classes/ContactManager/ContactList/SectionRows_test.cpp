@@ -453,7 +453,7 @@ TEST(SectionRows, EveryModeFlagAndOrderOfAnEdgeCaseBook)
     for (const Case &c : kCases) {
         manager.setSectionMode(c.mode);
         const auto root = manager.contentsUsingPredicateInContacts(contacts, c.sort, c.organizes);
-        EXPECT_EQ(dump(*root), QString::fromUtf8(c.rows))
+        EXPECT_EQ(dump(*root).toStdString(), std::string(c.rows))
             << "mode " << c.mode << (c.organizes ? " organized" : "") << " sort " << c.sort.first().key().toStdString()
             << (c.sort.first().ascending() ? "" : " reversed");
     }
