@@ -44,8 +44,9 @@ KTCMListSortKeys::KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor>
     }
     m_ranks.assign(count * d, -1);
     for (size_t k = 0; k < d; ++k) {
+        // Plain comparisons of texts cost no more than comparing ranks.
         const vp::SortDescriptor &descriptor = descriptors[qsizetype(k)];
-        if (descriptor.hasCustomComparator())
+        if (descriptor.hasCustomComparator() || descriptor.comparison() == vp::SortComparison::Compare)
             continue;
         // The distinct texts of the column, then their order.
         QHash<QString, int> distinct;

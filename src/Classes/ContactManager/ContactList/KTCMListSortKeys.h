@@ -5,9 +5,9 @@
 // comparing texts group by group.
 //
 // The order is the one vp::sortedOrder gives over the same values: two texts
-// compare by their rank among the distinct texts of their descriptor (ranked
-// by sortedOrder itself), any other pair of values by the descriptor's own
-// comparison, the sort stable.
+// of a localized or case-insensitive comparison compare by their rank among
+// the distinct texts of their descriptor (ranked by sortedOrder itself), any
+// other pair of values by the descriptor's own comparison, the sort stable.
 #pragma once
 
 #include "KTCMListNode.h"
@@ -58,7 +58,8 @@ private:
     QList<vp::SortDescriptor> m_descriptors;
     qsizetype m_columns = 0;
     // Item i's value and rank for descriptor k at i * m_columns + k; the
-    // rank is -1 for a value that is no text and for custom comparisons.
+    // rank is -1 for a value that is no text and for plain and custom
+    // comparisons.
     std::vector<QVariant> m_values;
     std::vector<int> m_ranks;
 };
