@@ -121,6 +121,19 @@ constexpr qint64 kResetBudget = 4'000'000;
 // over it): the views lay out every row again either way, and a reset
 // spares them a pass per run.
 constexpr qint64 kManyRemovalRuns = 256;
+// From this many contacts on, a new tree that keeps fewer than half of the
+// present rows' contacts replaces them in one layout change.
+constexpr qsizetype kManyContacts = 2048;
+
+// What a section or organization row stands for across trees: the kinds and
+// titles of its path from the top.
+QList<std::pair<int, QString>> titlePath(const KTCMListNode *n)
+{
+    QList<std::pair<int, QString>> path;
+    for (; n && n->kind != KTCMListNode::Root; n = n->parent)
+        path.prepend({int(n->kind), n->name});
+    return path;
+}
 
 } // namespace
 
@@ -129,8 +142,21 @@ bool KTCMContactListModel::setTree(KTCMListTree tree)
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
+    m_retiredRows.reset();
     const QScopedValueRollback changing(m_changingTree, true);
     const qsizetype contactsBefore = m_nodeOfContact.size();
+    {
+        // Most rows new in a big list (another group's contacts shown): the
+        // row-by-row changes would tell the views of every run of them.
+        std::vector<ContactXMLItem *> incoming;
+        tree->collectContacts(incoming);
+        const qsizetype kept = std::count_if(incoming.begin(), incoming.end(),
+                                             [this](ContactXMLItem *c) { return m_nodeOfContact.contains(c); });
+        if (qsizetype(incoming.size()) >= kManyContacts && kept * 2 < qsizetype(incoming.size())) {
+            replaceInOneLayoutChange(std::move(tree));
+            return false;
+        }
+    }
     TreeFollower follower {*this, {}};
     follower.moveContactsToTheirNewParents(*tree);
     // The contacts' rows are found again once the rows have changed.
@@ -169,6 +195,66 @@ bool KTCMContactListModel::setTree(KTCMListTree tree)
     return false;
 }
 
+
+void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
+{
+    // Rows go, come and move whole (every column alike), as in a sort: the
+    // selection keeps one index per selected row through the change.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Where every row the views hold on to (selection, open rows, spans,
+    // current row) stands in the new tree: a contact's or history entry's row
+    // by its objects, a section's or organization's by its titles; rows
+    // without a counterpart are gone.
+    QHash<const ContactXMLItem *, KTCMListNode *> contacts;
+    QHash<QList<std::pair<int, QString>>, KTCMListNode *> containers;
+    const std::function<void(KTCMListNode &)> collect = [&](KTCMListNode &node) {
+        for (auto &c : node.children) {
+            if (c->kind == KTCMListNode::Contact) {
+                contacts.insert(c->contact, c.get());
+            } else if (c->kind == KTCMListNode::Section || c->kind == KTCMListNode::Organization) {
+                containers.insert(titlePath(c.get()), c.get());
+                collect(*c);
+            }
+        }
+    };
+    collect(*tree);
+    const auto counterpart = [&](const KTCMListNode *n) -> KTCMListNode * {
+        switch (n->kind) {
+        case KTCMListNode::Contact:
+            return contacts.value(n->contact);
+        case KTCMListNode::History:
+            if (KTCMListNode *owner = contacts.value(n->contact)) {
+                for (auto &h : owner->children)
+                    if (h->kind == KTCMListNode::History && h->historyItem == n->historyItem)
+                        return h.get();
+            }
+            return nullptr;
+        case KTCMListNode::Section:
+        case KTCMListNode::Organization:
+            return containers.value(titlePath(n));
+        default:
+            return nullptr;
+        }
+    };
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
+        KTCMListNode *now = node ? counterpart(node) : nullptr;
+        after << (now ? createIndex(now->row, i.column(), now) : QModelIndex());
+    }
+    // The present rows stay until the next change: the views hold their
+    // indexes until they lay out again.
+    m_retiredRows = std::exchange(m_root, std::move(tree));
+    m_nodeOfContact.clear();
+    m_nodeOfContact.reserve(contacts.size());
+    for (auto it = contacts.cbegin(); it != contacts.cend(); ++it)
+        m_nodeOfContact.insert(it.key(), it.value());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit treeReplaced();
+}
 
 void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTCMListNode &incoming)
 {

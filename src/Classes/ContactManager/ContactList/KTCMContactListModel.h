@@ -26,10 +26,14 @@ public:
     // organizations are matched by their title, contacts and history rows by
     // their object, and the views hear of the rows removed, moved and
     // inserted and of the values of the rest, so that they keep their
-    // selection, current cell, open editor and scroll position. When that
-    // would cost the views more than starting again (most rows of a big
-    // list going or coming under many parents), the model is reset instead
-    // and setTree answers true: the caller shows the selection again.
+    // selection, current cell, open editor and scroll position. When most
+    // contacts of a big new tree are not shown yet, it takes the present
+    // one's place in one layout change instead, the views' rows following
+    // their counterparts (the rows of contacts no longer shown lose their
+    // selection). When the row changes would cost the views more than
+    // starting again (most rows of a big list going or coming under many
+    // parents), the model is reset instead and setTree answers true: the
+    // caller shows the selection again.
     bool setTree(KTCMListTree tree);
     // Changes a copy of the present tree (rows taken out, nothing re-sorted)
     // that then replaces it as setTree does.
@@ -100,6 +104,9 @@ signals:
 
 private:
     void indexContacts(const KTCMListNode &node);
+    // The new tree takes the present one's place at once: the views hear of
+    // one layout change, their rows following their counterparts.
+    void replaceInOneLayoutChange(KTCMListTree tree);
     // Brings the present tree to a new one, row by row.
     struct TreeFollower;
     void emitRowsChanged(const KTCMListNode &parent, int first, int last);
@@ -107,6 +114,8 @@ private:
     bool historyCellEditable(const KTCMListNode &node, const QString &id) const;
 
     KTCMListTree m_root;
+    // The rows the last layout change replaced (see replaceInOneLayoutChange).
+    KTCMListTree m_retiredRows;
     QStringList m_columns;
     KTCMCellContext m_context;
     QHash<const ContactXMLItem *, int> m_positions;

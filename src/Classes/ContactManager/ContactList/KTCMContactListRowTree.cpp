@@ -189,6 +189,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     QHash<const ContactXMLItem *, int> positions;
     std::vector<ContactXMLItem *> order;
     tree->collectContacts(order);
+    positions.reserve(qsizetype(order.size()));
     for (size_t i = 0; i < order.size(); ++i)
         positions.insert(order[i], int(i));
     m_model->setPositions(positions);

@@ -1,6 +1,7 @@
 // The section kinds and their contents.
 #include "KTCMDLSection.h"
 
+#include "KTCMListSortKeys.h"
 #include "KTCMSectioningUtil.h"
 
 #include "ContactXMLItem.h"
@@ -178,28 +179,56 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
 {
     auto root = std::make_unique<KTCMListNode>();
     root->kind = KTCMListNode::Root;
-    std::vector<std::vector<std::unique_ptr<KTCMListNode>>> buckets(size_t(filter.itemNames.size()));
-    std::optional<std::optional<KTCMFilterConf>> organizationFilter;
-    for (auto &item : items) {
-        const int b = filter.classify(*item);
+    // The items of each filter item, by their position among the items.
+    std::vector<std::vector<int>> buckets(size_t(filter.itemNames.size()));
+    for (size_t p = 0; p < items.size(); ++p) {
+        const int b = filter.classify(*items[p]);
         if (b >= 0 && b < int(buckets.size()))
-            buckets[size_t(b)].push_back(std::move(item));
+            buckets[size_t(b)].push_back(int(p));
     }
+    const bool byOrganization = groupChildren && organizesByOrganization() && filterID() == kOrganizationFilterID;
+    const bool plainSections = !(groupChildren && organizesByOrganization());
+    // The sort values of every item (or, by the organization filter, of
+    // every contact as an organization's member) are read once for all
+    // sections.
+    std::optional<KTCMListSortKeys> keys;
+    const QList<vp::SortDescriptor> childDescriptors = KTCMSectioningUtil::sortDescriptorsForChildContacts(descriptors);
+    if (plainSections && !descriptors.isEmpty()) {
+        std::vector<const KTCMListNode *> nodes;
+        nodes.reserve(items.size());
+        for (const auto &n : items)
+            nodes.push_back(n.get());
+        keys = KTCMListSortKeys::ofItems(nodes, descriptors);
+    } else if (byOrganization && !childDescriptors.isEmpty()) {
+        std::vector<ContactXMLItem *> contacts(items.size(), nullptr);
+        for (size_t p = 0; p < items.size(); ++p)
+            contacts[p] = items[p]->contact;
+        if (std::all_of(contacts.begin(), contacts.end(), [](ContactXMLItem *c) { return c; }))
+            keys = KTCMListSortKeys::ofContacts(contacts, childDescriptors);
+    }
+    std::optional<std::optional<KTCMFilterConf>> organizationFilter;
     for (int i = 0; i < filter.itemNames.size(); ++i) {
         auto &bucket = buckets[size_t(i)];
         if (bucket.empty())
             continue;
+        // By the organization filter the blank section's contacts are sorted
+        // as list items below.
+        const bool sortsMembers = keys && (plainSections || i != filter.blankItem);
+        if (sortsMembers)
+            keys->sort(bucket);
         std::vector<ContactXMLItem *> matched;
-        for (const auto &n : bucket) {
-            if (n->kind == KTCMListNode::Contact)
-                matched.push_back(n->contact);
+        matched.reserve(bucket.size());
+        for (int p : bucket) {
+            const KTCMListNode &n = *items[size_t(p)];
+            if (n.kind == KTCMListNode::Contact)
+                matched.push_back(n.contact);
             else
-                n->collectContacts(matched);
+                n.collectContacts(matched);
         }
         auto section = std::make_unique<KTCMListNode>();
         section->kind = KTCMListNode::Section;
         section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, matched);
-        if (groupChildren && organizesByOrganization() && filterID() == kOrganizationFilterID) {
+        if (byOrganization) {
             // Sections by the organization filter itself: a section's
             // contacts are one organization (the blank section's stand
             // alone), as that filter over them would group them.
@@ -208,13 +237,15 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
                 for (ContactXMLItem *c : matched)
                     grouped.push_back(KTCMListNode::makeContact(c));
             } else {
+                // The members come sorted from the keys when they were read.
                 grouped.push_back(KTCMSectioningUtil::organizationItem(
-                    filter.itemNames[i], matched, KTCMSectioningUtil::sortDescriptorsForChildContacts(descriptors)));
+                    filter.itemNames[i], std::move(matched),
+                    sortsMembers ? QList<vp::SortDescriptor>() : childDescriptors));
             }
             KTCMSectioningUtil::sortNodes(grouped, KTCMSectioningUtil::sortDescriptorsForOrganization(descriptors));
             for (auto &n : grouped)
                 section->append(std::move(n));
-        } else if (groupChildren && organizesByOrganization()) {
+        } else if (!plainSections) {
             // One section per organization in the largest books: the
             // organization filter's definition is read once, not per section.
             if (!organizationFilter)
@@ -222,9 +253,10 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
             for (auto &n : KTCMSectioningUtil::organizedContacts(matched, descriptors, *organizationFilter))
                 section->append(std::move(n));
         } else {
-            KTCMSectioningUtil::sortNodes(bucket, descriptors);
-            for (auto &n : bucket)
-                section->append(std::move(n));
+            // Sorted above: stably from the items' order, as a sort of the
+            // section's items alone orders them.
+            for (int p : bucket)
+                section->append(std::move(items[size_t(p)]));
         }
         section->index = indexBarItemStringForGroup(*section);
         root->append(std::move(section));

@@ -4,6 +4,7 @@
 #include "KTCMContactSection.h"
 
 #include "KTCMDLSection.h"
+#include "KTCMListSortKeys.h"
 #include "KTCMSectionFilter.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
@@ -17,6 +18,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -104,14 +107,21 @@ QString KTCMSectioningUtil::indexLetterForString(const QString &text)
 {
     if (text.isEmpty())
         return QStringLiteral("＃");
-    const QChar c = foldCaseAndWidth(text.at(0));
-    for (const QString &group : indexBarItemCharsArray()) {
-        for (QChar g : group) {
-            if (foldCaseAndWidth(g) == c)
-                return QString(group.at(0));
+    // Each folded character of the groups with the first group's letter
+    // that holds it, made once: a build asks for every section's letter.
+    static const QHash<char16_t, QChar> letters = [] {
+        QHash<char16_t, QChar> out;
+        for (const QString &group : indexBarItemCharsArray()) {
+            for (QChar g : group) {
+                const char16_t folded = foldCaseAndWidth(g).unicode();
+                if (!out.contains(folded))
+                    out.insert(folded, group.at(0));
+            }
         }
-    }
-    return QStringLiteral("＃");
+        return out;
+    }();
+    const auto it = letters.constFind(foldCaseAndWidth(text.at(0)).unicode());
+    return it == letters.cend() ? QStringLiteral("＃") : QString(*it);
 }
 
 int KTCMSectioningUtil::indexLetterPosition(const QString &letter)
@@ -190,38 +200,60 @@ void KTCMSectioningUtil::installSectionResolver()
 
 QString KTCMSectioningUtil::organizationPronunciationWithContacts(const std::vector<ContactXMLItem *> &contacts)
 {
+    // The first of the members' distinct readings in the sort (which breaks
+    // ties by code units, so the first is the least); the members of one
+    // organization mostly share one reading.
+    const KTCMContactKeyReader reader(QStringLiteral("organizationNamePronunciation"));
+    std::vector<QString> readings;
     QSet<QString> seen;
-    QStringList readings;
     for (ContactXMLItem *c : contacts) {
-        const QString r = c->organizationNamePronunciation();
-        if (r.isNull() || seen.contains(r))
+        const QVariant v = reader.value(c);
+        const QString r = v.isValid() ? v.toString() : QString();
+        if (r.isNull() || (!readings.empty() && readings.back() == r))
             continue;
-        seen.insert(r);
-        readings << r;
+        if (readings.size() < 8) {
+            if (std::find(readings.begin(), readings.end(), r) != readings.end())
+                continue;
+        } else {
+            if (seen.isEmpty())
+                seen = QSet<QString>(readings.begin(), readings.end());
+            if (seen.contains(r))
+                continue;
+            seen.insert(r);
+        }
+        readings.push_back(r);
     }
-    if (readings.isEmpty())
+    if (readings.empty())
         return QString(u""_qs);
-    std::stable_sort(readings.begin(), readings.end(), [](const QString &a, const QString &b) {
-        return KTCMTextUtil::localizedStandardSpaceSweepingCompare(a, b) < 0;
-    });
-    return KTTextConversion::ktKatakanaZenkakuValue(readings.front());
+    const QString *least = &readings.front();
+    for (const QString &r : readings) {
+        if (KTCMTextUtil::localizedStandardSpaceSweepingCompare(r, *least) < 0)
+            least = &r;
+    }
+    return KTTextConversion::ktKatakanaZenkakuValue(*least);
 }
 
 qint64 KTCMSectioningUtil::printStatusValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
 {
-    QSet<qint64> values;
-    for (ContactXMLItem *c : contacts)
-        values.insert(c->valueForKey(key).toLongLong());
-    if (values.size() >= 2 || values.isEmpty())
-        return 0;
-    return *values.begin();
+    // The members' one value, 0 when they have none or differ.
+    const KTCMContactKeyReader reader(key);
+    std::optional<qint64> shared;
+    for (ContactXMLItem *c : contacts) {
+        const qint64 v = reader.value(c).toLongLong();
+        if (!shared)
+            shared = v;
+        else if (*shared != v)
+            return 0;
+    }
+    return shared.value_or(0);
 }
 
 qint64 KTCMSectioningUtil::customIndexValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
 {
+    const KTCMContactKeyReader reader(key);
     qint64 kept = NotFound;
     for (ContactXMLItem *c : contacts) {
-        const qint64 v = c->valueForKey(key).toLongLong();
+        const qint64 v = reader.value(c).toLongLong();
         if (v < kept)
             kept = v;
     }
@@ -395,15 +427,16 @@ void KTCMSectioningUtil::sortNodes(std::vector<std::unique_ptr<KTCMListNode>> &n
 {
     if (descriptors.isEmpty() || nodes.size() < 2)
         return;
-    const qsizetype nd = descriptors.size();
-    std::vector<QVariant> values(nodes.size() * size_t(nd));
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        for (qsizetype d = 0; d < nd; ++d)
-            values[i * size_t(nd) + size_t(d)] = itemValueForKey(*nodes[i], descriptors[d].key());
-    }
+    std::vector<const KTCMListNode *> items;
+    items.reserve(nodes.size());
+    for (const auto &n : nodes)
+        items.push_back(n.get());
+    std::vector<int> order(nodes.size());
+    std::iota(order.begin(), order.end(), 0);
+    KTCMListSortKeys::ofItems(items, descriptors).sort(order);
     std::vector<std::unique_ptr<KTCMListNode>> sorted;
     sorted.reserve(nodes.size());
-    for (qsizetype i : vp::sortedOrder(values, descriptors))
+    for (int i : order)
         sorted.push_back(std::move(nodes[size_t(i)]));
     nodes = std::move(sorted);
 }
@@ -412,11 +445,12 @@ void KTCMSectioningUtil::sortContacts(std::vector<ContactXMLItem *> &contacts, c
 {
     if (descriptors.isEmpty() || contacts.size() < 2)
         return;
-    QList<vp::ManagedObject *> objects;
-    objects.reserve(qsizetype(contacts.size()));
-    for (ContactXMLItem *c : contacts)
-        objects << c;
-    vp::sortObjects(objects, descriptors);
-    for (size_t i = 0; i < contacts.size(); ++i)
-        contacts[i] = static_cast<ContactXMLItem *>(objects[qsizetype(i)]);
+    std::vector<int> order(contacts.size());
+    std::iota(order.begin(), order.end(), 0);
+    KTCMListSortKeys::ofContacts(contacts, descriptors).sort(order);
+    std::vector<ContactXMLItem *> sorted;
+    sorted.reserve(contacts.size());
+    for (int i : order)
+        sorted.push_back(contacts[size_t(i)]);
+    contacts = std::move(sorted);
 }

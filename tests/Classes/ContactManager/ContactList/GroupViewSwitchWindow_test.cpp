@@ -21,6 +21,7 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "Platform/UI/SegmentedControl.h"
 
+#include <QAbstractItemModelTester>
 #include <QMainWindow>
 #include <QTreeView>
 
@@ -61,7 +62,7 @@ QList<QVariantMap> sectionsOf(const QList<ContactXMLItem *> &contacts)
 struct SwitchWindow : ListWindow {
     KTCMDetailListViewController *detail = nullptr;
     QList<ContactXMLItem *> everyone;
-    SwitchWindow() : ListWindow(200)
+    explicit SwitchWindow(int contacts = 200) : ListWindow(contacts)
     {
         // Organizations file under their reading beside the card, loose
         // contacts under their surname: the two lists' sections differ.
@@ -264,5 +265,62 @@ TEST(GroupViewSwitch, ASmartGroupOverPhonesFollowsAPhoneChange)
         EXPECT_EQ(rowContacts(model), shownSet());
         setHomePhone(first, u"0991-11-2222"_qs);
         setHomePhone(third, u"03-5555-6666"_qs);
+    }
+}
+
+TEST(GroupViewSwitch, AllContactsAfterATagInABigBookKeepTheChosenContactAndOpenEverySection)
+{
+    // More contacts than a list takes row by row when most of them are new.
+    SwitchWindow w(2500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    GroupInfItem *work = w.tagNamed(u"仕事"_qs);
+    ASSERT_TRUE(work);
+    GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, w.moc());
+    for (int segment : {0, 1}) {
+        SCOPED_TRACE(segment);
+        w.chooseView(segment);
+        const bool card = segment == 1;
+        ASSERT_EQ(w.controller->isCardPanelActive(), card);
+        QTreeView *rows = card ? static_cast<QTreeView *>(w.detail->outlineView()) : w.outline();
+        KTCMContactListModel *model = card ? w.detail->model() : w.list->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        w.clickGroup(work);
+        ASSERT_EQ(w.book()->selectedGroup(), work);
+        const QList<ContactXMLItem *> tagged = w.book()->arrangedContacts();
+        ASSERT_LT(tagged.size() * 2, w.everyone.size());
+        // A row of the tag under its section (a contact, or beside the card
+        // an organization standing for its members) chosen with the mouse.
+        ASSERT_GT(model->rowCount(), 0);
+        const QModelIndex section = model->index(model->rowCount() / 2, 0);
+        ASSERT_GT(model->rowCount(section), 0);
+        const QModelIndex row = model->index(0, 0, section);
+        const KTCMListNode::Kind chosenKind = model->nodeForIndex(row)->kind;
+        ContactXMLItem *const chosenContact = model->nodeForIndex(row)->contact;
+        const QString chosenName = model->nodeForIndex(row)->name;
+        rows->scrollTo(row);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(row).center());
+        const QList<ContactXMLItem *> selection = w.book()->selectedContacts();
+        ASSERT_FALSE(selection.isEmpty());
+
+        w.clickGroup(all);
+        ASSERT_EQ(w.book()->arrangedContacts().size(), w.everyone.size());
+        EXPECT_EQ(w.book()->selectedContacts(), selection);
+        const QModelIndexList selected = rows->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        const KTCMListNode *now = model->nodeForIndex(selected.first());
+        EXPECT_EQ(now->kind, chosenKind);
+        EXPECT_EQ(now->contact, chosenContact);
+        EXPECT_EQ(now->name, chosenName);
+        // Every section row is open (and spans the row in the list).
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex top = model->index(r, 0);
+            if (model->nodeForIndex(top)->kind != KTCMListNode::Section)
+                continue;
+            EXPECT_TRUE(rows->isExpanded(top)) << r;
+            if (!card) {
+                EXPECT_TRUE(rows->isFirstColumnSpanned(r, {})) << r;
+            }
+        }
+        w.expectAsRebuilt("すべての連絡先 after a tag");
     }
 }
