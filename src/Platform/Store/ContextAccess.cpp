@@ -325,23 +325,25 @@ void ContextAccess::prefetchAhead(const QVariantList &objects, qsizetype i)
         __builtin_prefetch(o);
         __builtin_prefetch(reinterpret_cast<const char *>(o) + 64);
     }
+    // The slots are read as they are (a deleted object's shared empty ones
+    // stay shared).
     if (ManagedObject *o = managedAt(objects, i + 4)) {
         o->m_attributes.prefetchBlock(16);
-        if (const RelationSlot *first = o->m_relations.begin())
+        if (const RelationSlot *first = std::as_const(o->m_relations).begin())
             for (int l = 0; l < 8; ++l)
                 __builtin_prefetch(reinterpret_cast<const char *>(first) + l * 64);
     }
     if (ManagedObject *o = managedAt(objects, i + 3))
-        for (const RelationSlot &slot : o->m_relations)
+        for (const RelationSlot &slot : std::as_const(o->m_relations))
             if (slot.one)
                 __builtin_prefetch(slot.one);
     if (ManagedObject *o = managedAt(objects, i + 2))
-        for (const RelationSlot &slot : o->m_relations)
+        for (const RelationSlot &slot : std::as_const(o->m_relations))
             if (slot.one)
                 slot.one->m_attributes.prefetchBlock(8);
     if (ManagedObject *o = managedAt(objects, i + 1)) {
         o->m_attributes.prefetchTexts();
-        for (const RelationSlot &slot : o->m_relations)
+        for (const RelationSlot &slot : std::as_const(o->m_relations))
             if (slot.one)
                 slot.one->m_attributes.prefetchTexts();
     }

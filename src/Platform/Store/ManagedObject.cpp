@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QReadWriteLock>
 
+#include <atomic>
 #include <new>
 
 namespace vp {
@@ -41,10 +42,39 @@ ManagedObject::Relations::Relations(size_t n)
         new (&s) RelationSlot();
 }
 
+ManagedObject::Relations ManagedObject::Relations::emptyShared(size_t n)
+{
+    // One block for each count, made on first use and never freed; an empty
+    // slot is all zero bytes. Sets of more slots than any entity has get
+    // their own block.
+    constexpr size_t Counts = 256;
+    static std::atomic<Block *> shared[Counts];
+    if (n == 0 || n >= Counts)
+        return Relations(n);
+    Block *b = shared[n].load(std::memory_order_acquire);
+    if (!b) {
+        void *room = ::operator new(sizeof(Block) + n * sizeof(RelationSlot));
+        auto *made = new (room) Block{n | SharedFlag};
+        for (size_t i = 0; i < n; ++i)
+            new (reinterpret_cast<RelationSlot *>(made + 1) + i) RelationSlot();
+        if (shared[n].compare_exchange_strong(b, made, std::memory_order_acq_rel))
+            b = made;
+        else
+            ::operator delete(room);
+    }
+    Relations r;
+    r.m_block = b;
+    return r;
+}
+
 ManagedObject::Relations::Relations(const Relations &other)
 {
     if (other.empty())
         return;
+    if (other.isEmptyShared()) {
+        m_block = other.m_block;
+        return;
+    }
     m_block = allocate(other.size());
     for (size_t i = 0; i < other.size(); ++i)
         new (slotData() + i) RelationSlot(other[i]);
@@ -54,6 +84,10 @@ void ManagedObject::Relations::release()
 {
     if (!m_block)
         return;
+    if (isEmptyShared()) {
+        m_block = nullptr;
+        return;
+    }
     RelationSlot *s = slotData();
     for (size_t i = 0; i < m_block->count; ++i)
         s[i].~RelationSlot();

@@ -412,10 +412,16 @@ private:
     };
     // An object's relationship slots in one block of the exact size: the
     // count, then the slots. An object without relationships has no block.
+    // A set of empty slots may share one block that is never written (see
+    // emptyShared): access that may write (the non-const operators) gives
+    // the set a block of its own first.
     class Relations {
     public:
         Relations() = default;
         explicit Relations(size_t n);
+        // n empty slots without an allocation: what a deleted object is left
+        // with, a million of them in the deletion of a big book's contacts.
+        static Relations emptyShared(size_t n);
         Relations(const Relations &other);
         Relations(Relations &&other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
         Relations &operator=(const Relations &other)
@@ -433,27 +439,47 @@ private:
         }
         ~Relations() { release(); }
 
-        size_t size() const { return m_block ? m_block->count : 0; }
+        size_t size() const { return m_block ? m_block->count & CountMask : 0; }
         bool empty() const { return size() == 0; }
-        RelationSlot &operator[](size_t i) { return slotData()[i]; }
+        // Whether these are the shared empty slots of emptyShared (no change
+        // was made through them since).
+        bool isEmptyShared() const { return m_block && (m_block->count & SharedFlag); }
+        RelationSlot &operator[](size_t i) { return ownSlots()[i]; }
         const RelationSlot &operator[](size_t i) const { return slotData()[i]; }
-        RelationSlot *begin() { return slotData(); }
-        RelationSlot *end() { return slotData() + size(); }
+        RelationSlot *begin() { return ownSlots(); }
+        RelationSlot *end() { return ownSlots() + size(); }
         const RelationSlot *begin() const { return slotData(); }
         const RelationSlot *end() const { return slotData() + size(); }
 
     private:
         struct Block {
-            size_t count;
+            size_t count; // with SharedFlag on a block of emptyShared
         };
+        static constexpr size_t SharedFlag = size_t(1) << (sizeof(size_t) * 8 - 1);
+        static constexpr size_t CountMask = ~SharedFlag;
         RelationSlot *slotData() const
         {
             return m_block ? reinterpret_cast<RelationSlot *>(m_block + 1) : nullptr;
+        }
+        RelationSlot *ownSlots()
+        {
+            if (m_block && (m_block->count & SharedFlag)) [[unlikely]]
+                *this = Relations(size());
+            return slotData();
         }
         static Block *allocate(size_t n);
         void release();
 
         Block *m_block = nullptr;
+    };
+    // The relationships that one deletion of many objects took from them
+    // (ManagedObjectContext::deleteObjects), in the order it deleted them:
+    // kept once for both its undo and, for the objects whose relationships
+    // were as last saved then, the snapshots a rollback reads. Once its undo
+    // gave them back, those objects' relationships are as last saved again.
+    struct DeletedRelations {
+        std::vector<Relations> relations;
+        bool givenBack = false;
     };
     // The values as last saved of what changed since: each attribute's on
     // its own first change, the relationships all together on the first
@@ -461,8 +487,20 @@ private:
     struct Snapshot {
         // Attribute index and saved value, in the order first changed.
         std::vector<std::pair<int, QVariant>> attributes;
+        // The relationships as last saved: in relations when hasRelations,
+        // else at deletedAt of deletedWith while that is set.
         Relations relations;
         bool hasRelations = false;
+        quint32 deletedAt = 0;
+        std::shared_ptr<DeletedRelations> deletedWith;
+        // The relationships as last saved when they differ from the
+        // object's own; null when the object's are those.
+        const Relations *savedRelations() const
+        {
+            if (deletedWith)
+                return deletedWith->givenBack ? nullptr : &deletedWith->relations[deletedAt];
+            return hasRelations ? &relations : nullptr;
+        }
         const QVariant *savedAttribute(int index) const
         {
             for (const auto &saved : attributes)

@@ -737,32 +737,38 @@ void ManagedObjectContext::processPendingChanges()
     d->notificationScheduled = false;
     if (d->pending.empty())
         return;
-    QVariantList inserted, updated, deleted;
     const std::vector<ManagedObject *> pending = std::move(d->pending);
     d->pending.clear();
-    // The lists at their sizes at once: after a large import they hold
-    // millions of objects, and growing them step by step holds them twice.
-    qsizetype counts[3] = {0, 0, 0};
-    for (const ManagedObject *o : pending) {
+    // One pass over the objects (after a large import or deletion a million
+    // of them, far apart in memory) tells what each one is and clears its
+    // marks; the lists are then made at their sizes from that alone: growing
+    // them step by step would hold them twice.
+    enum Kind : quint8 { Deleted, Inserted, Updated, Unchanged };
+    std::vector<quint8> kinds(pending.size());
+    qsizetype counts[4] = {0, 0, 0, 0};
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (i + Ahead < pending.size())
+            __builtin_prefetch(&pending[i + Ahead]->m_pendingInsert, 1);
+        ManagedObject *o = pending[i];
+        Kind kind = Unchanged;
         if (o->m_pendingDelete && !o->m_pendingInsert)
-            ++counts[0];
+            kind = Deleted;
         else if (o->m_pendingInsert && !o->m_pendingDelete)
-            ++counts[1];
+            kind = Inserted;
         else if (o->m_pendingUpdate && !o->m_pendingInsert && !o->m_pendingDelete)
-            ++counts[2];
-    }
-    deleted.reserve(counts[0]);
-    inserted.reserve(counts[1]);
-    updated.reserve(counts[2]);
-    for (ManagedObject *o : pending) {
-        if (o->m_pendingDelete && !o->m_pendingInsert)
-            deleted.append(QVariant::fromValue(o));
-        else if (o->m_pendingInsert && !o->m_pendingDelete)
-            inserted.append(QVariant::fromValue(o));
-        else if (o->m_pendingUpdate && !o->m_pendingInsert && !o->m_pendingDelete)
-            updated.append(QVariant::fromValue(o));
+            kind = Updated;
+        kinds[i] = kind;
+        ++counts[kind];
         o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
     }
+    QVariantList lists[3];
+    for (int k = 0; k < 3; ++k)
+        lists[k].reserve(counts[k]);
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (kinds[i] != Unchanged)
+            lists[kinds[i]].append(QVariant::fromValue(pending[i]));
+    const QVariantList &deleted = lists[Deleted], &inserted = lists[Inserted], &updated = lists[Updated];
     if (inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty())
         return;
     QVariantMap info;
@@ -913,11 +919,15 @@ void ManagedObjectContext::rollback()
                 d->permanent.remove(o->m_id.key());
             continue;
         }
-        if (o->m_committed) {
-            for (const auto &[index, saved] : o->m_committed->attributes)
+        if (ManagedObject::Snapshot *snap = o->m_committed.get()) {
+            for (const auto &[index, saved] : snap->attributes)
                 o->m_attributes.set(index, saved);
-            if (o->m_committed->hasRelations)
-                o->m_relations = std::move(o->m_committed->relations);
+            // A deletion's relations go with its undo step, which this
+            // rollback drops below.
+            if (snap->deletedWith && !snap->deletedWith->givenBack)
+                o->m_relations = std::move(snap->deletedWith->relations[snap->deletedAt]);
+            else if (snap->hasRelations)
+                o->m_relations = std::move(snap->relations);
         }
         o->m_deleted = false;
         if (!o->m_registered)
@@ -926,7 +936,7 @@ void ManagedObjectContext::rollback()
     }
     // Relationships of restored objects may still name objects that left.
     for (ManagedObject *o : changed) {
-        if (!o->m_registered)
+        if (!o->m_registered || o->m_relations.isEmptyShared())
             continue;
         for (auto &slot : o->m_relations) {
             if (slot.one && !slot.one->m_registered)

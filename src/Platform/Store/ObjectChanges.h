@@ -35,8 +35,8 @@ private:
     }
     static const ManagedObject::Relations &committedRelations(const ManagedObject &object)
     {
-        return object.m_committed && object.m_committed->hasRelations ? object.m_committed->relations
-                                                                      : object.m_relations;
+        const ManagedObject::Relations *saved = object.m_committed ? object.m_committed->savedRelations() : nullptr;
+        return saved ? *saved : object.m_relations;
     }
 };
 

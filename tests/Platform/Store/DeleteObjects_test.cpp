@@ -1,9 +1,12 @@
 // Deleting many objects in one call (deleteObjects) leaves the graph as
 // deleting them one by one does, through its undo, redo, a save, a reopen
 // and an undo after the save; its undo also puts the members of the lists
-// that stayed back in their places, and a rollback undoes it whole.
+// that stayed back in their places, and a rollback undoes it whole. The
+// values as last saved that a deletion keeps once for its undo and for a
+// rollback stay right through any sequence of those steps and edits.
 #include "GraphSnapshot.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ObjectChanges.h"
 #include "StoreTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +240,163 @@ TEST_P(DeleteObjects, ARollbackBringsTheGraphBackAsItWas)
     EXPECT_FALSE(undo.canUndo());
     ctx->setUndoManager(nullptr);
 }
+
+// The values as last saved of every object (deleted ones too) and its
+// changed attributes and to-one links, each object named by its key: the
+// same in both copies of one book. (An undo one by one may put a list's
+// members back in another order, which counts as a change of the list.)
+QString savedValuesText(const QList<ManagedObject *> &objects)
+{
+    const auto valueText = [](const QVariant &v) {
+        if (ManagedObject *o = managedObject(v))
+            return QString::number(o->objectID().key());
+        if (v.metaType() == QMetaType::fromType<QVariantList>()) {
+            QStringList keys;
+            for (const QVariant &m : v.toList())
+                keys << QString::number(managedObject(m)->objectID().key());
+            keys.sort();
+            return keys.join(u',');
+        }
+        return v.toString();
+    };
+    QString out;
+    for (ManagedObject *o : objects) {
+        out += QString::number(o->objectID().key()) + u':';
+        for (const auto &[kind, values] : {std::pair{"saved", ObjectChanges::committedValuesForKeys(*o)},
+                                           std::pair{"changed", ObjectChanges::changedValues(*o)}}) {
+            out += QLatin1String(kind);
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (kind[0] == 's' || it.value().metaType() != QMetaType::fromType<QVariantList>())
+                    out += u' ' + it.key() + u'=' + valueText(it.value());
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+// Steps, one letter each: D deletes every other person and some jobs, U
+// undoes, R redoes, B rolls back, S saves, E edits people (a name, a phone
+// moved to another person), L links a deleted phone to a person staying.
+struct SequenceCase {
+    const char *name;
+    const char *steps;
+};
+
+const SequenceCase sequenceCases[] = {
+    {"delete_undo_rollback", "DUB"},
+    {"delete_undo_redo_rollback", "DURB"},
+    {"delete_undo_edit_rollback", "DUEB"},
+    {"delete_undo_save", "DUS"},
+    {"delete_undo_edit_save", "DUES"},
+    {"delete_undo_delete_again_undo_rollback", "DUDUB"},
+    {"delete_undo_delete_again_save_undo", "DUDSU"},
+    {"edit_delete_undo_rollback", "EDUB"},
+    {"edit_delete_undo_redo_undo_save", "EDURUS"},
+    {"delete_save_undo_rollback", "DSUB"},
+    {"delete_save_undo_redo_save", "DSURS"},
+    {"delete_link_deleted_undo_rollback", "DLUB"},
+    {"delete_link_deleted_undo_save", "DLUS"},
+    {"delete_rollback_delete_undo", "DBDU"},
+};
+
+void PrintTo(const SequenceCase &c, std::ostream *os)
+{
+    *os << c.steps;
+}
+
+class DeleteObjectsSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(DeleteObjectsSequence, KeepsTheValuesAsLastSavedAsDeletingOneByOneDoes)
+{
+    const SequenceCase c = GetParam();
+    QTemporaryDir dir;
+    const QString onePath = dir.filePath("one.vpstore"), batchPath = dir.filePath("batch.vpstore");
+    writeBook(onePath);
+    ASSERT_TRUE(QFile::copy(onePath, batchPath));
+    struct Copy {
+        std::unique_ptr<ManagedObjectContext> ctx;
+        UndoManager undo;
+        QList<ManagedObject *> all;
+        bool byOne;
+    };
+    Copy one{newContext(), {}, {}, true}, batch{newContext(), {}, {}, false};
+    for (Copy *k : {&one, &batch}) {
+        ASSERT_TRUE(k->ctx->addStore(StoreType::SQLite, k->byOne ? onePath : batchPath));
+        k->undo.setGroupsByEvent(false);
+        k->ctx->setUndoManager(&k->undo);
+        for (const char *e : {"Group", "Person", "Phone", "Job", "Card"})
+            k->all += k->ctx->fetch(QString::fromLatin1(e));
+    }
+    const auto step = [](Copy &k, char s) {
+        ManagedObjectContext &ctx = *k.ctx;
+        const auto grouped = [&](const std::function<void()> &change) {
+            k.undo.beginUndoGrouping();
+            change();
+            k.undo.endUndoGrouping();
+        };
+        const QList<ManagedObject *> people = named(ctx, "Person", [](int) { return true; });
+        switch (s) {
+        case 'D':
+            grouped([&] {
+                const QList<ManagedObject *> going =
+                    named(ctx, "Person", [](int i) { return i % 2 == 1; }) + named(ctx, "Job", [](int i) { return i % 3 == 0; });
+                if (k.byOne)
+                    for (ManagedObject *o : going)
+                        ctx.deleteObject(o);
+                else
+                    ctx.deleteObjects(going);
+            });
+            break;
+        case 'U':
+            k.undo.undo();
+            break;
+        case 'R':
+            k.undo.redo();
+            break;
+        case 'B':
+            ctx.rollback();
+            break;
+        case 'S':
+            EXPECT_TRUE(ctx.save());
+            break;
+        case 'E':
+            grouped([&] {
+                people[0]->setValueForKey(QStringLiteral("renamed"), "name");
+                people[3]->addToMany("phones", people[1]->toMany("phones").value(0));
+            });
+            break;
+        case 'L':
+            grouped([&] {
+                for (ManagedObject *o : k.all)
+                    if (o->isDeleted() && o->entity()->name() == u"Phone") {
+                        people[0]->addToMany("phones", o);
+                        break;
+                    }
+            });
+            break;
+        }
+        ctx.processPendingChanges();
+    };
+    for (const char *s = c.steps; *s; ++s) {
+        SCOPED_TRACE(std::string("after step ") + *s);
+        step(one, *s);
+        step(batch, *s);
+        ASSERT_EQ(graphText(*batch.ctx).remove(batchPath).toStdString(), graphText(*one.ctx).remove(onePath).toStdString());
+        EXPECT_EQ(savedValuesText(batch.all).toStdString(), savedValuesText(one.all).toStdString());
+        EXPECT_EQ(batch.ctx->hasChanges(), one.ctx->hasChanges());
+    }
+    for (Copy *k : {&one, &batch}) {
+        ASSERT_TRUE(k->ctx->save());
+        k->ctx->setUndoManager(nullptr);
+    }
+    auto oneAgain = newContext(), batchAgain = newContext();
+    ASSERT_TRUE(oneAgain->addStore(StoreType::SQLite, onePath));
+    ASSERT_TRUE(batchAgain->addStore(StoreType::SQLite, batchPath));
+    EXPECT_EQ(graphText(*batchAgain).remove(batchPath).toStdString(), graphText(*oneAgain).remove(onePath).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, DeleteObjectsSequence, ::testing::ValuesIn(sequenceCases),
+                         [](const ::testing::TestParamInfo<SequenceCase> &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, DeleteObjects, ::testing::Range<size_t>(0, deleteCases().size()),
                          [](const ::testing::TestParamInfo<size_t> &info) {

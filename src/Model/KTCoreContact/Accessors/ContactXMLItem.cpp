@@ -516,7 +516,9 @@ void ContactXMLItem::awakeFromFetch()
 void ContactXMLItem::prepareForDeletion()
 {
     m_attachments.objectWillBeDeleted();
-    historyCache().setHistoryItemCache(std::nullopt);
+    // A contact never read has no caches to clear (none made for it here).
+    if (m_caches)
+        m_caches->historyCache.setHistoryItemCache(std::nullopt);
 }
 
 void ContactXMLItem::clearHistoryPrintCache()

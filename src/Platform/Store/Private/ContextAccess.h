@@ -122,7 +122,7 @@ struct ContextAccess {
     // Whether the stored object changed since the last save (then its values
     // as last saved are kept).
     static bool hasCommittedValues(const ManagedObject *o) { return bool(o->m_committed); }
-    static bool relationsChanged(const ManagedObject *o) { return o->m_committed && o->m_committed->hasRelations; }
+    static bool relationsChanged(const ManagedObject *o) { return o->m_committed && o->m_committed->savedRelations(); }
     // Attribute i as last saved (as it is now when unchanged since).
     static QVariant committedAttribute(const ManagedObject *o, int i)
     {

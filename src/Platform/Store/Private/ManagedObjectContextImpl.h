@@ -247,9 +247,10 @@ struct ManagedObjectContext::Impl {
                 o->m_committed = std::make_unique<ManagedObject::Snapshot>();
             }
             ManagedObject::Snapshot &snap = *o->m_committed;
-            if ((parts & RelationParts) && !snap.hasRelations) {
+            if ((parts & RelationParts) && !snap.savedRelations()) {
                 snap.relations = o->m_relations;
                 snap.hasRelations = true;
+                snap.deletedWith.reset();
             }
         }
         if (!o->m_inserted && !o->m_deleted) {
@@ -576,7 +577,12 @@ struct ManagedObjectContext::Impl {
     bool deleteBatch(const QList<ManagedObject *> &roots);
     struct DeletedBatch;
     void undeleteBatch(DeletedBatch &batch);
+    // Marks o changed before its deletion, its relationships as last saved
+    // lent from taken's k-th when they are its own now (true then).
+    bool lendSaved(ManagedObject *o, const std::shared_ptr<ManagedObject::DeletedRelations> &taken, size_t k);
     bool deletableInBatch(const EntityDescription *entity);
+    // Asks for o's relationship block and snapshot (o itself read already).
+    static void prefetchRelations(const ManagedObject *o);
     // The lists of objects staying that lose deleted members, each once.
     struct StayerLists {
         QSet<std::pair<ManagedObject *, int>> seen;
