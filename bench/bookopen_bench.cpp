@@ -1,7 +1,11 @@
 // A big book opened in its window as the program opens it (offscreen, with
-// the program's contact list): the longest time the window's thread goes
-// without handling an event from the window's show until the contacts are
-// in and taken up (a timer that asks every millisecond measures the gaps),
+// the program's contact list): the time the window's thread is held by the
+// read and the window's show, and the longest time it goes without handling
+// an event from the show until the contacts are in and taken up (a timer
+// that asks every millisecond measures the gaps), for a book as a new one
+// has it, one without the history roots and greeting categories (as other
+// programs write them) and one whose greeting year is last year's (with the
+// legacy greeting columns of a book once migrated, which move at the open);
 // a save pressed right after the show, while the contacts load: the time
 // until it is written and the process's peak memory then, and the window
 // closed while the contacts load (at its show, once their taking-in has
@@ -17,6 +21,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <benchmark/benchmark.h>
@@ -25,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,17 +43,30 @@ void app()
     windowBenchApplication("bookopen_bench");
 }
 
+// The books opened: as a new book has them, without the history roots and
+// greeting categories, and with last year's greeting year.
+enum BookKind { Current = 0, WithoutHistory = 1, LastYearsGreetings = 2 };
+
 // The generated book of n contacts, written once; each run opens a copy.
-QString bookOf(int n)
+QString bookOf(int n, int kind = Current)
 {
-    static std::map<int, QString> books;
-    if (auto it = books.find(n); it != books.end())
+    static std::map<std::pair<int, int>, QString> books;
+    if (auto it = books.find({n, kind}); it != books.end())
         return it->second;
-    const QString path = workDir().filePath(QStringLiteral("Book%1.vrb29").arg(n));
+    const QString path = workDir().filePath(QStringLiteral("Book%1-%2.vrb29").arg(n).arg(kind));
     AddressBookFixture::Options o;
     o.contacts = n;
-    AddressBookFixture::write(KTCMContactListMigrationManager::latestManagedObjectModel(), 18, path, o);
-    return books.emplace(n, path).first->second;
+    o.history = kind != WithoutHistory;
+    if (kind == LastYearsGreetings) {
+        o.nowYear = vp::Clock::now().toTimeZone(QTimeZone("Asia/Tokyo")).date().year() - 1;
+        o.legacyHistory = true;
+    }
+    vp::ManagedObjectContext context(KTCMContactListMigrationManager::latestManagedObjectModel());
+    AddressBookFixture::fill(context, o);
+    context.setMetadataValue(QStringLiteral("Version"), 18);
+    if (!context.addStore(vp::StoreType::SQLite, path, {}) || !context.save())
+        return {};
+    return books.emplace(std::make_pair(n, kind), path).first->second;
 }
 
 QString copyOf(const QString &path)
@@ -91,7 +110,9 @@ double longestGapMs(KTCMMainWindow *doc)
         last = now;
     });
     ticks.start();
-    while (!in)
+    // The book's own set-up after the read (a greeting year's move) ends
+    // when it no longer counts its contacts as loading.
+    while (!in || doc->addressBook()->isLoadingContacts())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     // The list's first rows after the contacts came.
     QCoreApplication::processEvents();
@@ -107,28 +128,42 @@ void closeAll(KTCMMainWindow *doc)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Arguments: the number of contacts and the book's kind.
 void BM_OpenLongestUnansweredStretch(benchmark::State &state)
 {
     app();
-    const QString book = bookOf(int(state.range(0)));
-    double longest = 0;
+    const QString book = bookOf(int(state.range(0)), int(state.range(1)));
+    if (book.isEmpty()) {
+        state.SkipWithError("the book cannot be written");
+        return;
+    }
+    double longest = 0, readAndShow = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QString path = copyOf(book);
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         KTCMMainWindow *doc = openWindow(path);
         if (!doc) {
             state.SkipWithError("the book does not open");
             return;
         }
+        readAndShow = std::max(readAndShow, double(clock.nsecsElapsed()) / 1e6);
         longest = std::max(longest, longestGapMs(doc));
         state.PauseTiming();
         closeAll(doc);
         state.ResumeTiming();
     }
+    // The read and the show hold the thread in one go; the stretches after
+    // the show are those of the contacts' read and their taking-in.
+    state.counters["read_and_show_ms"] = readAndShow;
     state.counters["longest_stretch_ms"] = longest;
 }
-BENCHMARK(BM_OpenLongestUnansweredStretch)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLongestUnansweredStretch)
+    ->ArgsProduct({{10000, 65535}, {Current, WithoutHistory, LastYearsGreetings}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_SavePressedWhileTheContactsLoad(benchmark::State &state)
 {

@@ -149,13 +149,20 @@ void runBook(int contacts, const QString &folder)
         KTCMMainWindowController *wc = doc->mainWindowController();
         return wc ? qobject_cast<KTCMContactListPane *>(wc->contactListPane()) : nullptr;
     };
+    // The contacts come after the window shows: the list fills once they are in.
+    vp::ManagedObjectContext *context = doc->addressBook()->managedObjectContext();
+    bool contactsIn = !context->hasDeferredObjects();
+    const auto contactsToken = context->notificationCenter().addObserver(
+        QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), context,
+        [&contactsIn](const vp::Notification &) { contactsIn = true; });
     const Figure opened = measure([&] {
         doc->makeWindowControllers();
         doc->showWindows();
     }, [&] {
         pane = paneOf();
-        return pane && !pane->isFilling();
+        return contactsIn && !doc->addressBook()->isLoadingContacts() && pane && !pane->isFilling();
     });
+    context->notificationCenter().removeObserver(contactsToken);
     report(contacts, "window shown and the list filled", opened);
     // The turns after the window first shows: the list's fill alone.
     std::printf("%6d  %-40s %9s    longest turn  %8.3f s\n", contacts, "the list's fill after the first show", "",

@@ -9,6 +9,7 @@
 #include "KTCMBookSaver.h"
 #include "KTCMBookSearchGroup.h"
 #include "KTCMBookViewState.h"
+#include "KTCMItemDefaultsSteps.h"
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -33,6 +34,22 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QTimer>
+
+#include <utility>
+
+// The update of the greeting history under way: the save first when the
+// year lags, then the roll-over's steps.
+struct KTCMAddressBook::GreetingYearMove {
+    int year = 0;
+    bool saveFirst = false;
+    bool itemDefaultsWait = false;
+    std::unique_ptr<KTCMRollOverSteps> steps;
+    bool moved = false;
+    // After a read, the shown contacts are worked out once, after the last
+    // step, not after each (a big book's every turn would go over every contact).
+    std::shared_ptr<void> arrangedHold;
+};
 
 namespace {
 
@@ -161,7 +178,7 @@ void KTCMAddressBook::setupAfterLoad()
         });
         moc->notificationCenter().addObserver(
             this, QString::fromLatin1(vp::ManagedObjectContextDidLoadDeferredObjectsNotification), moc,
-            [this](const vp::Notification &) { contactsDidLoad(); });
+            [this](const vp::Notification &) { contactsDidLoad(false); });
     } else {
         setupContacts();
         tellSkippedReferences();
@@ -207,13 +224,20 @@ void KTCMAddressBook::startLoadingContacts()
     // first contact as soon as the list has it, and an item looked at while
     // the worker reads is simply not there yet, where an item left in the
     // file would be read on the window's thread, all of its tables at once.
-    if (isLoadingContacts())
+    if (contactsReadPending())
         m_context->loadDeferredObjectsInBackground();
+}
+
+bool KTCMAddressBook::contactsReadPending() const
+{
+    return m_context && m_reader->leftContactsInFile() && !m_reader->contactsAreRead();
 }
 
 bool KTCMAddressBook::isLoadingContacts() const
 {
-    return m_context && m_reader->leftContactsInFile() && !m_reader->contactsAreRead();
+    // A year to move keeps the contacts loading until it has moved: what
+    // needs them waits for it. The history roots alone do not.
+    return contactsReadPending() || m_yearWaitsForContacts || m_yearMove;
 }
 
 bool KTCMAddressBook::loadContacts(vp::Error *error)
@@ -224,17 +248,17 @@ bool KTCMAddressBook::loadContacts(vp::Error *error)
     startLoadingContacts();
     vp::Error failed;
     // Without an application no worker reads: the rows are read here.
-    if (m_context->waitForBackgroundRows(&failed) && isLoadingContacts())
+    if (m_context->waitForBackgroundRows(&failed) && contactsReadPending())
         m_context->loadDeferredObjects(&failed);
-    const bool read = !isLoadingContacts();
+    const bool read = !contactsReadPending();
     // The set-up now, not from the event loop: the caller goes on with the book.
-    contactsDidLoad();
+    contactsDidLoad(true);
     if (!read && error)
         *error = failed;
     return read;
 }
 
-void KTCMAddressBook::contactsDidLoad()
+void KTCMAddressBook::contactsDidLoad(bool finishNow)
 {
     m_context->notificationCenter().removeObserver(this);
     if (!m_reader->contactsAreRead()) {
@@ -246,6 +270,24 @@ void KTCMAddressBook::contactsDidLoad()
             m_delegate->contactsCouldNotBeRead(error);
         return;
     }
+    m_yearWaitsForContacts = false;
+    if (std::exchange(m_historyWaitsForContacts, false))
+        beginGreetingHistory(true);
+    // The save before a year's move in a turn of its own; the history roots
+    // alone, or a year with no column to shift, in this one.
+    std::unique_ptr<GreetingYearMove> done;
+    if (m_yearMove && (finishNow || !m_yearMove->saveFirst) &&
+        stepGreetingHistory(finishNow ? -1 : KTCMItemDefaultsSteps::sliceMilliseconds()))
+        done = std::move(m_yearMove);
+    if (m_yearMove) {
+        scheduleGreetingStep();
+        return;
+    }
+    contactsAreIn();
+}
+
+void KTCMAddressBook::contactsAreIn()
+{
     m_reader->contactsDidLoad();
     m_view->forgetContacts();
     // A book whose contacts are marked printed offers to clear the marks,
@@ -273,37 +315,92 @@ void KTCMAddressBook::tellSkippedReferences()
 
 bool KTCMAddressBook::advanceGreetingYearIfNeeded()
 {
-    const int y = currentYear();
+    if (contactsReadPending()) {
+        m_historyWaitsForContacts = true;
+        // A year to move: the copy of the file the save's backup needs is
+        // taken beside the read, so that the save need not wait for it.
+        const ContactXML *r = root();
+        if (const int b = r ? r->nowYear().toInt() : 0; b > 0 && b < currentYear()) {
+            m_yearWaitsForContacts = true;
+            m_backups->bookChanged();
+        }
+        return false;
+    }
+    beginGreetingHistory(false);
+    if (!m_yearMove)
+        return false;
+    stepGreetingHistory(-1);
+    return std::exchange(m_yearMove, nullptr)->moved;
+}
+
+void KTCMAddressBook::beginGreetingHistory(bool contactsJustRead)
+{
     ContactXML *r = root();
     if (!r)
-        return false;
+        return;
+    m_yearMove = std::make_unique<GreetingYearMove>();
+    m_yearMove->year = currentYear();
     const int b = r->nowYear().toInt();
+    // The file of last year is written first, so that its backups keep the
+    // book as it was; a migrated book moves without the save.
+    m_yearMove->saveFirst = b > 0 && b < m_yearMove->year && !m_file->wasMigrated() && !m_file->path().isEmpty();
+    m_yearMove->itemDefaultsWait = contactsJustRead;
+    if (contactsJustRead)
+        m_yearMove->arrangedHold = m_view->holdArrangedChanges();
+}
+
+bool KTCMAddressBook::stepGreetingHistory(int budgetMs)
+{
+    GreetingYearMove &move = *m_yearMove;
+    // Neither the save nor the move is a change the user has to save.
     const int changes = m_file->changeCount();
-    bool moved = false;
-    if (b > 0 && b < y) {
-        // The file of last year is written first, so that its backups keep
-        // the book as it was; the move itself is no change the user has to save.
-        if (!m_file->wasMigrated() && !m_file->path().isEmpty()) {
-            vp::Error error;
-            if (!save(SaveOperation::Save, m_file->path(), &error))
-                qWarning("The book could not be saved before its greeting year moved on: %s",
-                         qPrintable(error.localizedDescription()));
-        }
+    if (std::exchange(move.saveFirst, false)) {
+        vp::Error error;
+        // Contacts read after the open have their item defaults still to
+        // come, in slices: the book is written as the read left it.
+        const bool saved = move.itemDefaultsWait
+                               ? m_saver->save(SaveOperation::Save, m_file->path(), &error, std::nullopt)
+                               : save(SaveOperation::Save, m_file->path(), &error);
+        if (!saved)
+            qWarning("The book could not be saved before its greeting year moved on: %s",
+                     qPrintable(error.localizedDescription()));
+        m_file->setChangeCount(changes);
+        if (budgetMs >= 0)
+            return false;
     }
+    ContactXML *r = root();
     m_undo->performWithoutUndoRegistration([&] {
         // The legacy columns and the reference year move together; a year
         // set back or missing never shifts them.
-        moved = KTCMContact::updateHistory(r, y, KTCMContact::isRollOverEnabled()) != KTCMContact::RollOver::Unchanged;
-        // The history roots and categories; the greeting entries themselves
-        // are made when a view or an edit needs them.
-        {
+        if (!move.steps)
+            move.steps = std::make_unique<KTCMRollOverSteps>(r, move.year, KTCMContact::isRollOverEnabled());
+        move.steps->run(budgetMs);
+        if (move.steps->isDone()) {
+            move.moved = move.steps->result() != KTCMContact::RollOver::Unchanged;
+            // The history roots and categories; the greeting entries
+            // themselves are made when a view or an edit needs them.
             KTCMModel::StampingSuspender stamping;
             KTCMHistoryDataManager::createMasterTables(r);
         }
         m_context->processPendingChanges();
     });
     m_file->setChangeCount(changes);
-    return moved;
+    return move.steps->isDone();
+}
+
+void KTCMAddressBook::scheduleGreetingStep()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    QTimer::singleShot(0, [this, alive] {
+        if (alive.expired() || !m_yearMove)
+            return;
+        if (!stepGreetingHistory(KTCMItemDefaultsSteps::sliceMilliseconds())) {
+            scheduleGreetingStep();
+            return;
+        }
+        const std::unique_ptr<GreetingYearMove> done = std::move(m_yearMove);
+        contactsAreIn();
+    });
 }
 
 void KTCMAddressBook::updateLastUpdateOfContactXML()

@@ -48,6 +48,7 @@ class KTCMBookSaver;
 class KTCMBookSearchGroup;
 class KTCMBookViewState;
 class KTCMPredicate;
+class KTCMRollOverSteps;
 
 inline constexpr const char *KTCMAddContactXMLItemNotification = "KTCMAddContactXMLItem";
 inline constexpr const char *KTCMDocumentAddressSelectionChangedNotification = "KTCMDocumentAddressSelectionChanged";
@@ -216,7 +217,16 @@ public:
     // Exchanges two addresses (0 home, 1 office, 2 other) of each contact,
     // with their slot records and item order, in one named undo group.
     void exchangeAddresses(const QList<ContactXMLItem *> &contacts, int locationA, int locationB);
-    // The greeting year of the book is moved to the current year when it lags.
+    // The greeting year of the book is moved to the current year when it
+    // lags (its file saved first, so that the backups keep last year's
+    // book), and the history roots and greeting categories it lacks are
+    // made; neither is an edit or an undo step. True when the year moved.
+    // While the contacts are being read both wait for them (the move shifts
+    // every contact's legacy columns, and linking a root to the book reads
+    // every contact): once they are read the save takes a turn of the event
+    // loop, the shift slices of the later ones, and the contacts of a book
+    // whose year moves count as in (isLoadingContacts) after the last;
+    // loadContacts finishes it at once.
     bool advanceGreetingYearIfNeeded();
     void updateLastUpdateOfContactXML();
 
@@ -252,7 +262,24 @@ private:
     bool m_loadsContactsLater = true;
     // The contacts' part of the set-up, run once they are read.
     void setupContacts();
-    void contactsDidLoad();
+    // The contacts are read: the greeting history's update, then
+    // contactsAreIn, at once or after its steps from the event loop.
+    void contactsDidLoad(bool finishNow);
+    void contactsAreIn();
+    // The contacts' rows are still to be read.
+    bool contactsReadPending() const;
+    // The update of the greeting history (advanceGreetingYearIfNeeded): begun,
+    // then worked through a step at a time (budgetMs, all when negative);
+    // true when done.
+    struct GreetingYearMove;
+    void beginGreetingHistory(bool contactsJustRead);
+    bool stepGreetingHistory(int budgetMs);
+    void scheduleGreetingStep();
+    bool m_historyWaitsForContacts = false;
+    bool m_yearWaitsForContacts = false;
+    std::unique_ptr<GreetingYearMove> m_yearMove;
+    // Gone with the book: the steps scheduled from the event loop check it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Tells the delegate of the keys read as none, when there were any.
     void tellSkippedReferences();
     std::unique_ptr<KTCMBookFile> m_file;

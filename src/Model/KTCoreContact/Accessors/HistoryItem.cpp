@@ -160,18 +160,28 @@ void HistoryItem::shiftYears(int years)
 {
     const QStringList &slotNames = slotTokens();
     const int shifts = qMin(years, int(slotNames.size()));
-    if (shifts <= 0)
+    if (shifts <= 0 || !entity())
         return;
+    // The columns of each slot, made once: a book rolls over every contact.
+    static const QList<QStringList> columns = [] {
+        QList<QStringList> out;
+        for (const QString &slot : slotTokens())
+            out << columnsOfSlot(slot);
+        return out;
+    }();
     // Slot k takes what slot k - shifts held; the newest slotNames open up empty.
     for (int k = int(slotNames.size()) - 1; k >= 0; --k) {
-        const QStringList to = columnsOfSlot(slotNames[k]);
+        const QStringList &to = columns[k];
         if (k >= shifts) {
-            const QStringList from = columnsOfSlot(slotNames[k - shifts]);
+            const QStringList &from = columns[k - shifts];
             for (int i = 0; i < to.size(); ++i)
-                setRireki(to[i], rireki(from[i]));
+                setValueForKey(rireki(from[i]), to[i]);
         } else {
             for (const QString &column : to)
-                setRireki(column, isMemoColumn(column) ? QVariant() : QVariant(1));
+                setValueForKey(isMemoColumn(column) ? QVariant() : QVariant(1), column);
         }
     }
+    // The owning contact is stamped as by every setRireki, once.
+    if (ContactXMLItem *c = contactXMLItem())
+        c->updateLastUpdate();
 }
