@@ -10,6 +10,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Store/ScanPrefetch.h"
 #include "KTCMFilterDefinitionFile.h"
 
 #include <QHash>
@@ -369,10 +370,16 @@ void KTCMFilterUnique::updateFilter(bool)
     QHash<QString, int> keyOfText, indexOfKey;
     m_keys.clear();
     m_keyOfContact.assign(size_t(m_contacts.size()), -1);
+    // The field as stored, asked for a few contacts ahead (a big book's
+    // contacts lie all over memory).
+    const ContactXMLItem *first = m_contacts.isEmpty() ? nullptr : m_contacts.first();
+    const int stored = first ? first->storedAttributeIndex(field) : -1;
     for (qsizetype i = 0; i < m_contacts.size(); ++i) {
         const ContactXMLItem *c = m_contacts[i];
         if (!c)
             continue;
+        if (stored >= 0 && c->entity() == first->entity())
+            vp::prefetchAttributeScan(m_contacts, i, stored);
         const QString text = c->valueForKey(field).toString();
         auto known = keyOfText.constFind(text);
         if (known == keyOfText.constEnd()) {

@@ -11,6 +11,7 @@
 #include "KTCMTextUtil.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
+#include "Platform/Store/ScanPrefetch.h"
 
 #include <QCheckBox>
 
@@ -38,9 +39,12 @@ bool allAgree(const QList<ContactXMLItem *> &contacts, const QString &key, Read 
         return read(index >= 0 && c->entity() == head->entity() ? c->attributeValueAt(index) : c->valueForKey(key));
     };
     const auto first = value(head);
-    for (qsizetype i = 1; i < contacts.size(); ++i)
+    for (qsizetype i = 1; i < contacts.size(); ++i) {
+        if (index >= 0)
+            vp::prefetchAttributeScan(contacts, i, index);
         if (value(contacts.at(i)) != first)
             return false;
+    }
     return true;
 }
 
