@@ -41,21 +41,28 @@ private:
     QByteArray m_oldHome;
 };
 
-// Writes a book of a model version (18: the current one) with the fixture builder.
-inline QString writeFixtureBook(const QString &path, int version, int contacts, quint32 seed = 1)
+// Writes a book of a model version (18: the current one) with the fixture
+// builder's options.
+inline QString writeFixtureBook(const QString &path, int version, const AddressBookFixture::Options &o)
 {
     auto model = KTCMContactListMigrationManager::managedObjectModelForVersion(version);
     vp::ManagedObjectContext ctx(model);
-    AddressBookFixture::Options o;
-    o.contacts = contacts;
-    o.seed = seed;
-    o.legacyHistory = version <= 10;
     AddressBookFixture::fill(ctx, o);
     ctx.setMetadataValue(QStringLiteral("Version"), version);
     vp::Error e;
     EXPECT_TRUE(ctx.addStore(vp::StoreType::SQLite, path, {}, &e));
     EXPECT_TRUE(ctx.save(&e)) << e.localizedDescription().toStdString();
     return path;
+}
+
+// The same with n contacts of a seed (legacy history columns up to version 10).
+inline QString writeFixtureBook(const QString &path, int version, int contacts, quint32 seed = 1)
+{
+    AddressBookFixture::Options o;
+    o.contacts = contacts;
+    o.seed = seed;
+    o.legacyHistory = version <= 10;
+    return writeFixtureBook(path, version, o);
 }
 
 class ScriptedDelegate : public KTCMAddressBookDelegate {

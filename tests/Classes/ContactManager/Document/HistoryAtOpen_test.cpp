@@ -32,17 +32,11 @@ constexpr int Year = 2026;
 
 QString writeBook(const QString &path, int nowYear, int contacts)
 {
-    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
     AddressBookFixture::Options o;
     o.contacts = contacts;
     o.legacyHistory = true;
     o.nowYear = nowYear;
-    AddressBookFixture::fill(ctx, o);
-    ctx.setMetadataValue(QStringLiteral("Version"), 18);
-    vp::Error e;
-    EXPECT_TRUE(ctx.addStore(vp::StoreType::SQLite, path, {}, &e));
-    EXPECT_TRUE(ctx.save(&e)) << e.localizedDescription().toStdString();
-    return path;
+    return writeFixtureBook(path, 18, o);
 }
 
 qsizetype greetingEntries(KTCMAddressBook &book)

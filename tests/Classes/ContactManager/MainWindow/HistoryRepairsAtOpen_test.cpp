@@ -38,18 +38,12 @@ const char *const kRoots[] = {"historyGreeting", "historyGift", "historyAppointm
 
 QString writeBook(const QString &path, int contacts, bool history, int nowYear)
 {
-    vp::ManagedObjectContext ctx(KTCMContactListMigrationManager::latestManagedObjectModel());
     AddressBookFixture::Options o;
     o.contacts = contacts;
     o.history = history;
     o.legacyHistory = true;
     o.nowYear = nowYear;
-    AddressBookFixture::fill(ctx, o);
-    ctx.setMetadataValue(QStringLiteral("Version"), 18);
-    vp::Error e;
-    EXPECT_TRUE(ctx.addStore(vp::StoreType::SQLite, path, {}, &e));
-    EXPECT_TRUE(ctx.save(&e)) << e.localizedDescription().toStdString();
-    return path;
+    return writeFixtureBook(path, 18, o);
 }
 
 QString copyOf(const BookEnvironment &env, const QString &from, const QString &name)
@@ -120,27 +114,6 @@ int storedYear(const QString &path)
             return ::testing::AssertionFailure() << "line " << i << ": " << actual.value(i).toStdString()
                                                  << "\n  expected: " << expected.value(i).toStdString();
     return ::testing::AssertionSuccess();
-}
-
-// The gate that holds a book's worker, open again after a test.
-struct HeldWorker {
-    HeldWorker()
-    {
-        vp::StoreReadGate::reset();
-        vp::StoreReadGate::close();
-    }
-    ~HeldWorker() { vp::StoreReadGate::reset(); }
-};
-
-// Turns the event loop until a timer started now fires: the window's
-// thread answers.
-bool answers()
-{
-    bool fired = false;
-    QTimer::singleShot(0, [&fired] { fired = true; });
-    for (int turn = 0; turn < 1000 && !fired; ++turn)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return fired;
 }
 
 // Turns of the event loop until the book counts its contacts as in

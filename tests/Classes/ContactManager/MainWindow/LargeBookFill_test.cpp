@@ -495,27 +495,6 @@ TEST_F(LargeBookFill, AContactRowFoundDamagedAfterTheWindowShowedSaysWhyAndLeave
 
 namespace {
 
-// The gate that holds a book's worker, open again after a test.
-struct HeldWorker {
-    HeldWorker()
-    {
-        vp::StoreReadGate::reset();
-        vp::StoreReadGate::close();
-    }
-    ~HeldWorker() { vp::StoreReadGate::reset(); }
-};
-
-// Turns the event loop until a timer started now fires: the window's
-// thread answers.
-bool answers()
-{
-    bool fired = false;
-    QTimer::singleShot(0, [&fired] { fired = true; });
-    for (int turn = 0; turn < 1000 && !fired; ++turn)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return fired;
-}
-
 } // namespace
 
 TEST_F(LargeBookFill, TheWindowAnswersWhileItsContactsAreHeldBackAndASaveWaitsForThemWithProgress)

@@ -1,5 +1,6 @@
 // Opening a book file in its window, what its contact list shows, and
-// closing every open document after a test, for the window tests.
+// closing every open document after a test, holding the store's worker and
+// whether the window answers meanwhile, for the window tests.
 #pragma once
 
 #include "BookTestSupport.h"
@@ -8,11 +9,13 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Platform/Store/StoreReadGate.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -80,4 +83,25 @@ inline QToolButton *toolbarButton(KTCMMainWindowController *c, const QString &co
         if (b->defaultAction() == a && !b->isHidden())
             return b;
     return nullptr;
+}
+
+// The gate that holds a book's worker, open again after a test.
+struct HeldWorker {
+    HeldWorker()
+    {
+        vp::StoreReadGate::reset();
+        vp::StoreReadGate::close();
+    }
+    ~HeldWorker() { vp::StoreReadGate::reset(); }
+};
+
+// Turns the event loop until a timer started now fires: the window's
+// thread answers.
+inline bool answers()
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&fired] { fired = true; });
+    for (int turn = 0; turn < 1000 && !fired; ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return fired;
 }
