@@ -10,6 +10,21 @@
 
 namespace {
 
+// The program's windows come and go while they are looked at: a window gone
+// between listing it and asking after it is an error the asking call
+// answers (it returns 0), not one that ends the test (Xlib's own handler
+// exits).
+int ignoreError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+Display *openDisplay()
+{
+    XSetErrorHandler(ignoreError);
+    return XOpenDisplay(nullptr);
+}
+
 // Calls visit with each mapped top-level window and its name.
 void forEachNamedWindow(Display *display, const std::function<void(Window, const QString &)> &visit)
 {
@@ -42,7 +57,7 @@ void forEachNamedWindow(Display *display, const std::function<void(Window, const
 QStringList windowNames()
 {
     QStringList names;
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDisplay();
     if (!display)
         return names;
     forEachNamedWindow(display, [&names](Window, const QString &name) { names << name; });
@@ -54,7 +69,7 @@ QStringList windowNames()
 // button does (WM_DELETE_WINDOW); false when there is none.
 bool closeWindowNamed(const QString &wanted)
 {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDisplay();
     if (!display)
         return false;
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
@@ -81,7 +96,7 @@ bool closeWindowNamed(const QString &wanted)
 // True once a client can connect to the display.
 bool displayAnswers()
 {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDisplay();
     if (!display)
         return false;
     XCloseDisplay(display);
@@ -92,7 +107,7 @@ bool displayAnswers()
 // on the root window.
 bool windowManagerRuns()
 {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDisplay();
     if (!display)
         return false;
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -114,7 +129,7 @@ bool windowManagerRuns()
 // followed up to the child of the root that holds it. Empty when none.
 QRect frameOfWindowNamed(const QString &wanted)
 {
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = openDisplay();
     if (!display)
         return {};
     const Window root = DefaultRootWindow(display);
