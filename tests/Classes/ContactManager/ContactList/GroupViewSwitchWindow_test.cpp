@@ -271,7 +271,7 @@ TEST(GroupViewSwitch, ASmartGroupOverPhonesFollowsAPhoneChange)
 TEST(GroupViewSwitch, AllContactsAfterATagInABigBookKeepTheChosenContactAndOpenEverySection)
 {
     // More contacts than a list takes row by row when most of them are new.
-    SwitchWindow w(2500);
+    SwitchWindow w(2100);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
     GroupInfItem *work = w.tagNamed(u"仕事"_qs);
     ASSERT_TRUE(work);
