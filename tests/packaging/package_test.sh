@@ -100,10 +100,11 @@ man -l "$work/design-render.1" > /dev/null 2>&1 || fail "man cannot read the pag
 # no resource or kit folders named, and the libraries all found in the root.
 home="$work/home"
 mkdir -p "$home/config" "$home/documents"
+environment=(-u VARNO_KIT_DIR -u VARNO_RESOURCES -u LD_LIBRARY_PATH -u VARNO_PLUGIN_PATH HOME="$home" XDG_RUNTIME_DIR=
+  VARNO_CONFIG_HOME="$home/config" VARNO_DATA_HOME="$home/data" VARNO_STATE_HOME="$home/state"
+  VARNO_DOCUMENTS="$home/documents" VARNO_NO_UPDATER=1 QT_QPA_PLATFORM=offscreen)
 run() {
-  env -u VARNO_KIT_DIR -u VARNO_RESOURCES -u LD_LIBRARY_PATH -u VARNO_PLUGIN_PATH HOME="$home" XDG_RUNTIME_DIR= \
-    VARNO_CONFIG_HOME="$home/config" VARNO_DATA_HOME="$home/data" VARNO_STATE_HOME="$home/state" \
-    VARNO_DOCUMENTS="$home/documents" VARNO_NO_UPDATER=1 QT_QPA_PLATFORM=offscreen "$@"
+  env "${environment[@]}" "$@"
 }
 for exe in "$root"/usr/bin/* "$root"/usr/libexec/VarnoPellik/*; do
   p="$(basename "$exe")"
@@ -139,7 +140,9 @@ cat > "$home/config/VarnoPellik.plist" <<'PLIST'
 <?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>KTQuickStartSettings</key><dict><key>IsCompleted</key><true/></dict></dict></plist>
 PLIST
-run VARNO_FIRST_WINDOW_MARKER=1 "$root/usr/bin/VarnoPellik" "$book" > "$work/program.txt" 2>&1 &
+# Started as a command, not through run: $! is then the program itself (env
+# becomes it), which the checks below read and the kill ends.
+env "${environment[@]}" VARNO_FIRST_WINDOW_MARKER=1 "$root/usr/bin/VarnoPellik" "$book" > "$work/program.txt" 2>&1 &
 program_pid=$!
 for _ in $(seq 1 600); do
   grep -q VARNO_FIRST_WINDOW_EXPOSED "$work/program.txt" && break
