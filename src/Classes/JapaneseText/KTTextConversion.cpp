@@ -468,6 +468,12 @@ qsizetype KTTextConversion::ktLengthOfZenkaku(const QString &text)
     return zenkakuBase(text).size();
 }
 
+void KTTextConversion::prepareTables()
+{
+    (void)unitMap(HalfToFull);
+    (void)unitMap(HiraToKata);
+}
+
 QString KTTextConversion::ktHiraganaToKatakana(const QString &text)
 {
     if (text.isNull())

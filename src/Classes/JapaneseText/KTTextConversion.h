@@ -41,6 +41,11 @@ public:
     // The length of the full-width form (0 for an absent text).
     static qsizetype ktLengthOfZenkaku(const QString &text);
 
+    // Builds the code-unit tables of the widening and the kana conversions
+    // (on any thread, e.g. beside the first window), which the first
+    // conversion would otherwise build.
+    static void prepareTables();
+
     // Kana scripts, small and voiced kana.
     static QString ktHiraganaToKatakana(const QString &text);
     static QString ktKatakanaToHiragana(const QString &text);

@@ -219,6 +219,9 @@ private:
 // with every non-spacing mark removed, which also drops the voicing marks of
 // kana (ガ → カ, パ → ハ).
 QString foldForComparison(const QString &text, int options);
+// Builds the code-unit tables of those folds (on any thread, e.g. beside the
+// first window), which the first comparison would otherwise build.
+void prepareFoldTables();
 
 } // namespace vp
 

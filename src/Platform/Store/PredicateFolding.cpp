@@ -74,6 +74,13 @@ const CodeUnitMap *foldUnitMap(int options)
     return options ? &unitMap(options) : nullptr;
 }
 
+void prepareFoldTables()
+{
+    for (const int options : {int(Predicate::CaseInsensitive), int(Predicate::DiacriticInsensitive),
+                              int(Predicate::CaseInsensitive | Predicate::DiacriticInsensitive)})
+        (void)unitMap(options);
+}
+
 QString foldForComparison(const QString &text, int options)
 {
     options &= Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;

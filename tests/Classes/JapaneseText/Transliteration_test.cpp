@@ -1,7 +1,7 @@
 // The widening and the hiragana-to-katakana conversions against ICU's own
 // transliterators, run here on their own: every code unit alone, every pair
 // of the kana block's units and of ASCII with them, and random texts of
-// Japanese address-book characters.
+// Japanese address-book characters, also with the tables built beside.
 #include "AddressBookTexts.h"
 #include "Classes/JapaneseText/KTTextConversion.h"
 
@@ -11,6 +11,7 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using K = KTTextConversion;
@@ -98,6 +99,27 @@ TEST_P(Transliteration, RandomTextsConvertAsIcuDoes)
         EXPECT_EQ(c.convert(t), icu(t)) << c.name << " " << t.toStdString();
         return !::testing::Test::HasFailure();
     });
+}
+
+// The tables built on another thread (as beside the first window) while
+// this one converts: both threads' conversions are ICU's.
+TEST_P(Transliteration, TablesPreparedBesideConvertAsIcuDoes)
+{
+    const Conversion &c = GetParam();
+    const Reference icu(c.icuId);
+    const QString texts[] = {u"ふじさわ ﾌｼﾞｻﾜ ＡＢＣ abc 123"_qs, u"株式会社 かぶしきがいしゃ"_qs, u"ｶﾞｷﾞｸﾞ ぱぴぷ"_qs};
+    std::vector<QString> beside;
+    std::thread worker([&] {
+        KTTextConversion::prepareTables();
+        for (const QString &t : texts)
+            beside.push_back(c.convert(t));
+    });
+    for (const QString &t : texts)
+        EXPECT_EQ(c.convert(t), icu(t)) << t.toStdString();
+    worker.join();
+    ASSERT_EQ(beside.size(), std::size(texts));
+    for (size_t i = 0; i < beside.size(); ++i)
+        EXPECT_EQ(beside[i], icu(texts[i])) << texts[i].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(WidthAndKana, Transliteration, ::testing::ValuesIn(kConversions),

@@ -1,7 +1,7 @@
 // The scan hints read nothing a scan would not: over lists with null
 // entries, at their ends, for stored attributes of every kind of value and
 // for indexes the objects do not have, the values and the context's pending
-// changes stay as they were.
+// changes stay as they were; a scan of a key answers as asking each object.
 #include "Person.h"
 
 #include "Platform/Store/ScanPrefetch.h"
@@ -39,4 +39,40 @@ TEST(ScanPrefetch, HintsLeaveTheObjectsAsTheyWere)
     vp::prefetchAttributeScan(none, 0, 0);
     EXPECT_EQ(values(), before);
     EXPECT_EQ(ctx->hasChanges(), changes);
+}
+
+// A scan of a key answers what asking each object gives: a stored attribute
+// read in place, a derived key by asking, nothing for a gap; it stops where
+// its visitor says.
+TEST(ScanPrefetch, AScanOfAKeyAnswersAsEachObjectDoes)
+{
+    auto ctx = newContext();
+    QList<Person *> people;
+    for (int i = 0; i < 19; ++i) {
+        Person *p = Person::insertInManagedObjectContext(ctx.get());
+        p->setValueForKey(i % 5 == 0 ? QVariant() : QVariant(u"人%1"_qs.arg(i)), u"name"_qs);
+        p->setValueForKey(i * 3, u"age"_qs);
+        people << (i % 6 == 4 ? nullptr : p);
+    }
+    for (const QString &key : {u"name"_qs, u"age"_qs, u"displayName"_qs, u"noSuchKey"_qs}) {
+        SCOPED_TRACE(key.toStdString());
+        QVariantList expected, scanned;
+        for (const Person *p : std::as_const(people))
+            expected << (p ? p->valueForKey(key) : QVariant());
+        QList<qsizetype> positions;
+        vp::scanValuesForKey(people, key, [&](qsizetype i, const QVariant &v) {
+            positions << i;
+            scanned << v;
+            return true;
+        });
+        EXPECT_EQ(scanned, expected);
+        EXPECT_EQ(positions.size(), people.size());
+        EXPECT_EQ(positions.last(), people.size() - 1);
+        int visits = 0;
+        vp::scanValuesForKey(people, key, [&](qsizetype, const QVariant &) { return ++visits < 7; });
+        EXPECT_EQ(visits, 7);
+    }
+    int visits = 0;
+    vp::scanValuesForKey(QList<Person *>(), u"name"_qs, [&](qsizetype, const QVariant &) { return ++visits > 0; });
+    EXPECT_EQ(visits, 0);
 }

@@ -15,6 +15,8 @@
 
 #include <QCheckBox>
 
+#include <optional>
+
 namespace {
 
 QString notSelected() { return vp::localizedString(QStringLiteral("NotSelected")); }
@@ -25,27 +27,23 @@ QString stringOf(const ContactXMLItem *contact, const QString &key)
     return contact->valueForKey(key).toString();
 }
 
-// Whether read(contact) gives the first's value for every contact. A key
-// kept as a stored attribute is read in place by its index, found once:
-// over a big selection the key is not looked up again for each contact.
+// Whether read(value) gives the first's for every contact; over a big
+// selection the key is not looked up again for each contact.
 template <typename Read>
 bool allAgree(const QList<ContactXMLItem *> &contacts, const QString &key, Read read)
 {
     if (contacts.isEmpty())
         return false;
-    const ContactXMLItem *head = contacts.first();
-    const int index = head->storedAttributeIndex(key);
-    const auto value = [&](const ContactXMLItem *c) {
-        return read(index >= 0 && c->entity() == head->entity() ? c->attributeValueAt(index) : c->valueForKey(key));
-    };
-    const auto first = value(head);
-    for (qsizetype i = 1; i < contacts.size(); ++i) {
-        if (index >= 0)
-            vp::prefetchAttributeScan(contacts, i, index);
-        if (value(contacts.at(i)) != first)
-            return false;
-    }
-    return true;
+    std::optional<decltype(read(QVariant()))> first;
+    bool agree = true;
+    vp::scanValuesForKey(contacts, key, [&](qsizetype, const QVariant &v) {
+        if (!first)
+            first = read(v);
+        else
+            agree = read(v) == *first;
+        return agree;
+    });
+    return agree;
 }
 
 } // namespace

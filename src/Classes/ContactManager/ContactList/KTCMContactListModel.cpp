@@ -97,7 +97,8 @@ struct KTCMContactListModel::TreeFollower {
     };
     std::vector<Step> steps;
 
-    void moveContactsToTheirNewParents(const KTCMListNode &incoming);
+    // beforeFirstMove runs once, before the first row moves (if any does).
+    void moveContactsToTheirNewParents(const KTCMListNode &incoming, const std::function<void()> &beforeFirstMove);
     // Matches the children of a present node with those of its new
     // counterpart, and the children of the kept ones in turn.
     void plan(KTCMListNode &present, KTCMListNode &incoming);
@@ -137,12 +138,12 @@ QList<std::pair<int, QString>> titlePath(const KTCMListNode *n)
 
 } // namespace
 
-bool KTCMContactListModel::setTree(KTCMListTree tree)
+bool KTCMContactListModel::setTree(KTCMListTree tree, KTCMListTree *present)
 {
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
-    m_retiredRows.reset();
+    m_retiredRows.clear();
     const QScopedValueRollback changing(m_changingTree, true);
     const qsizetype contactsBefore = m_nodeOfContact.size();
     {
@@ -154,11 +155,21 @@ bool KTCMContactListModel::setTree(KTCMListTree tree)
                                              [this](ContactXMLItem *c) { return m_nodeOfContact.contains(c); });
         if (qsizetype(incoming.size()) >= kManyContacts && kept * 2 < qsizetype(incoming.size())) {
             replaceInOneLayoutChange(std::move(tree));
+            if (present) {
+                *present = std::move(m_retiredRows.back());
+                m_retiredRows.pop_back();
+            }
             return false;
         }
     }
+    // The rows shown are copied for the caller before they first change:
+    // when they go whole, the caller takes them as they are.
+    const auto copyPresent = [&] {
+        if (present && !*present)
+            *present = cloneTree(*m_root);
+    };
     TreeFollower follower {*this, {}};
-    follower.moveContactsToTheirNewParents(*tree);
+    follower.moveContactsToTheirNewParents(*tree, copyPresent);
     // The contacts' rows are found again once the rows have changed.
     m_nodeOfContact.clear();
     follower.plan(*m_root, *tree);
@@ -177,12 +188,15 @@ bool KTCMContactListModel::setTree(KTCMListTree tree)
     if (cost > kResetBudget || mostGo) {
         // A search over a big list: most rows go or come, under many parents.
         beginResetModel();
-        m_root = std::move(tree);
+        KTCMListTree before = std::exchange(m_root, std::move(tree));
         endResetModel();
+        if (present && !*present)
+            *present = std::move(before);
         indexContacts(*m_root);
         emit treeReplaced();
         return true;
     }
+    copyPresent();
     for (TreeFollower::Step &step : follower.steps)
         follower.removeRows(step);
     follower.reorderRows();
@@ -246,7 +260,7 @@ void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
     }
     // The present rows stay until the next change: the views hold their
     // indexes until they lay out again.
-    m_retiredRows = std::exchange(m_root, std::move(tree));
+    m_retiredRows.push_back(std::exchange(m_root, std::move(tree)));
     m_nodeOfContact.clear();
     m_nodeOfContact.reserve(contacts.size());
     for (auto it = contacts.cbegin(); it != contacts.cend(); ++it)
@@ -256,7 +270,8 @@ void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
     emit treeReplaced();
 }
 
-void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTCMListNode &incoming)
+void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTCMListNode &incoming,
+                                                                       const std::function<void()> &beforeFirstMove)
 {
     // A contact that changes its section or organization moves there
     // before the rows of each parent are matched, so that the views keep
@@ -277,6 +292,7 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
         }
     };
     collect(*m.m_root);
+    bool firstMove = true;
     std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
         // The present parent of the same title path, once per parent.
         const auto wanted = pathOf(&node);
@@ -289,6 +305,8 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
             KTCMListNode *present = const_cast<KTCMListNode *>(m.m_nodeOfContact.value(c->contact));
             if (!to || !present || !present->parent || present->parent == to)
                 continue;
+            if (std::exchange(firstMove, false) && beforeFirstMove)
+                beforeFirstMove();
             KTCMListNode *from = present->parent;
             const int row = present->row;
             const int at = int(to->children.size());
@@ -328,6 +346,12 @@ void KTCMContactListModel::reorderRows(const std::function<void(KTCMListNode &pa
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void KTCMContactListModel::retireRows(KTCMListTree rows)
+{
+    if (rows)
+        m_retiredRows.push_back(std::move(rows));
 }
 
 bool KTCMContactListModel::editTree(const std::function<void(KTCMListNode &)> &edit)

@@ -33,8 +33,14 @@ public:
     // selection). When the row changes would cost the views more than
     // starting again (most rows of a big list going or coming under many
     // parents), the model is reset instead and setTree answers true: the
-    // caller shows the selection again.
-    bool setTree(KTCMListTree tree);
+    // caller shows the selection again. When present is given, it receives
+    // the rows shown before as they were: the replaced tree itself when it
+    // went whole (the caller then keeps it until the views lay out again),
+    // else a copy made before the rows followed the new tree.
+    bool setTree(KTCMListTree tree, KTCMListTree *present = nullptr);
+    // Rows handed out by setTree that their keeper no longer needs: the
+    // views may still point into them, so they stay until the next change.
+    void retireRows(KTCMListTree rows);
     // Changes a copy of the present tree (rows taken out, nothing re-sorted)
     // that then replaces it as setTree does.
     bool editTree(const std::function<void(KTCMListNode &)> &edit);
@@ -114,8 +120,9 @@ private:
     bool historyCellEditable(const KTCMListNode &node, const QString &id) const;
 
     KTCMListTree m_root;
-    // The rows the last layout change replaced (see replaceInOneLayoutChange).
-    KTCMListTree m_retiredRows;
+    // The rows the last layout change replaced (see replaceInOneLayoutChange)
+    // and those given back since.
+    std::vector<KTCMListTree> m_retiredRows;
     QStringList m_columns;
     KTCMCellContext m_context;
     QHash<const ContactXMLItem *, int> m_positions;

@@ -31,22 +31,20 @@ std::vector<ContactXMLItem *> toVector(const QList<ContactXMLItem *> &l)
     return std::vector<ContactXMLItem *>(l.begin(), l.end());
 }
 
-// A copy of rows as built (sections, organizations, contacts).
-KTCMListTree cloneRows(const KTCMListNode &node)
+// Orders contact rows by their contacts' positions, each looked up once (a
+// comparison that looked them up would do so at every step of the sort).
+void orderRowsByPosition(std::vector<std::unique_ptr<KTCMListNode>> &rows,
+                         const QHash<const ContactXMLItem *, int> &position)
 {
-    auto copy = std::make_unique<KTCMListNode>();
-    copy->kind = node.kind;
-    copy->name = node.name;
-    copy->index = node.index;
-    copy->priority = node.priority;
-    copy->organizationNamePronunciation = node.organizationNamePronunciation;
-    copy->printStatus = node.printStatus;
-    copy->customIndexes = node.customIndexes;
-    copy->contact = node.contact;
-    copy->historyItem = node.historyItem;
-    for (const auto &child : node.children)
-        copy->append(cloneRows(*child));
-    return copy;
+    std::vector<std::pair<int, size_t>> keyed(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keyed[i] = {position.value(rows[i]->contact), i};
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::unique_ptr<KTCMListNode>> ordered;
+    ordered.reserve(rows.size());
+    for (const auto &k : keyed)
+        ordered.push_back(std::move(rows[k.second]));
+    rows = std::move(ordered);
 }
 
 } // namespace
@@ -66,7 +64,7 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
             [this](const vp::Notification &n) {
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
-                    m_aside.reset();
+                    dropAside();
                 }
             });
 }
@@ -162,6 +160,13 @@ void KTCMContactListRowTree::reloadForShownContacts()
     reload();
 }
 
+void KTCMContactListRowTree::dropAside()
+{
+    if (m_aside)
+        m_model->retireRows(std::move(m_aside->tree));
+    m_aside.reset();
+}
+
 bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
                                      const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
 {
@@ -169,9 +174,11 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     // Leaving a search, the list comes back around the contacts chosen in it.
     const bool searchEnded = m_searchBuilt && !searching;
     m_searchBuilt = searching;
-    // Going into a search, the rows shown are kept aside for its end.
+    // Going into a search, the rows shown are kept aside for its end (the
+    // model hands them over as it replaces them).
+    std::optional<BuiltFrom> asideFrom;
     if (searching && rememberInputs && m_builtFrom && !m_aside)
-        m_aside = RowsAside {cloneRows(*m_model->root()), *m_builtFrom};
+        asideFrom = *m_builtFrom;
     KTCMListTree tree;
     if (!searching && rememberInputs && m_aside && m_aside->from.arranged == arranged
         && m_aside->from.descriptors == descriptors && m_aside->from.rows == rowsFor()) {
@@ -184,7 +191,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
             addHistoryRows(*tree);
     }
     if (!searching)
-        m_aside.reset();
+        dropAside();
     KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
     QHash<const ContactXMLItem *, int> positions;
     std::vector<ContactXMLItem *> order;
@@ -193,7 +200,10 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     for (size_t i = 0; i < order.size(); ++i)
         positions.insert(order[i], int(i));
     m_model->setPositions(positions);
-    const bool reset = m_model->setTree(std::move(tree));
+    KTCMListTree shownBefore;
+    const bool reset = m_model->setTree(std::move(tree), asideFrom ? &shownBefore : nullptr);
+    if (asideFrom)
+        m_aside = RowsAside {std::move(shownBefore), *asideFrom};
     m_rowsCurrent = true;
     m_builtFor = rowsFor();
     if (rememberInputs)
@@ -247,9 +257,7 @@ void KTCMContactListRowTree::sortInPlace()
             return;
         // A rebuild sorts each section's contacts stably from the arranged
         // order: the same start gives the same order among equal keys.
-        std::sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
-            return arrangedPosition.value(a->contact) < arrangedPosition.value(b->contact);
-        });
+        orderRowsByPosition(rows, arrangedPosition);
         if (parent.kind == KTCMListNode::Section) {
             KTCMSectioningUtil::sortNodes(rows, descriptors);
             return;
@@ -264,9 +272,7 @@ void KTCMContactListRowTree::sortInPlace()
         sorted.reserve(qsizetype(contacts.size()));
         for (size_t i = 0; i < contacts.size(); ++i)
             sorted.insert(contacts[i], int(i));
-        std::sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
-            return sorted.value(a->contact) < sorted.value(b->contact);
-        });
+        orderRowsByPosition(rows, sorted);
     });
     KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
     QHash<const ContactXMLItem *, int> positions;

@@ -104,6 +104,9 @@ private:
         BuiltFrom from;
     };
     std::optional<RowsAside> m_aside;
+    // The rows aside are no longer wanted (the model keeps them as long as
+    // the views may point into them).
+    void dropAside();
     // The rows shown are a search's.
     bool m_searchBuilt = false;
     bool isSearchShown() const;

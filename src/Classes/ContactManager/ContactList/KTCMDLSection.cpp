@@ -42,7 +42,7 @@ public:
     qint64 filterID() const override { return 0; }
     qint64 sectionMode() const override { return 0; }
     QString sectionHeaderStringForFilterItem(const QString &name, int, const KTCMSectionFilter &,
-                                             const std::vector<ContactXMLItem *> &) const override
+                                             const std::function<QString()> &) const override
     {
         if (name == u"未設定"_qs || name == u"その他"_qs || name.isEmpty())
             return u"＃"_qs;
@@ -66,11 +66,11 @@ class KTCMDLOrganizationNameSection : public KTCMDLSection {
 public:
     using KTCMDLSection::KTCMDLSection;
     QString sectionHeaderStringForFilterItem(const QString &name, int item, const KTCMSectionFilter &filter,
-                                             const std::vector<ContactXMLItem *> &matched) const override
+                                             const std::function<QString()> &organizationReading) const override
     {
         if (item == filter.blankItem)
             return name;
-        const QString reading = Util::organizationPronunciationWithContacts(matched);
+        const QString reading = organizationReading();
         return reading.isEmpty() ? name : reading + u' ' + name;
     }
     KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
@@ -149,7 +149,7 @@ qint64 KTCMDLSection::sectionMode() const
 }
 
 QString KTCMDLSection::sectionHeaderStringForFilterItem(const QString &name, int, const KTCMSectionFilter &,
-                                                        const std::vector<ContactXMLItem *> &) const
+                                                        const std::function<QString()> &) const
 {
     return name;
 }
@@ -227,7 +227,12 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
         }
         auto section = std::make_unique<KTCMListNode>();
         section->kind = KTCMListNode::Section;
-        section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, matched);
+        std::optional<QString> reading;
+        section->name = sectionHeaderStringForFilterItem(filter.itemNames[i], i, filter, [&] {
+            if (!reading)
+                reading = KTCMSectioningUtil::organizationPronunciationWithContacts(matched);
+            return *reading;
+        });
         if (byOrganization) {
             // Sections by the organization filter itself: a section's
             // contacts are one organization (the blank section's stand
@@ -240,7 +245,7 @@ KTCMListTree KTCMDLSection::filterSections(const KTCMSectionFilter &filter,
                 // The members come sorted from the keys when they were read.
                 grouped.push_back(KTCMSectioningUtil::organizationItem(
                     filter.itemNames[i], std::move(matched),
-                    sortsMembers ? QList<vp::SortDescriptor>() : childDescriptors));
+                    sortsMembers ? QList<vp::SortDescriptor>() : childDescriptors, std::move(reading)));
             }
             KTCMSectioningUtil::sortNodes(grouped, KTCMSectioningUtil::sortDescriptorsForOrganization(descriptors));
             for (auto &n : grouped)

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,8 +34,11 @@ public:
     // The numbered filter of the kind, NotFound for none.
     virtual qint64 filterID() const;
     virtual qint64 sectionMode() const;
+    // The header of a filter item's section; organizationReading gives the
+    // reading of its contacts' organization, read once for the header and
+    // the organization item.
     virtual QString sectionHeaderStringForFilterItem(const QString &itemName, int item, const KTCMSectionFilter &filter,
-                                                     const std::vector<ContactXMLItem *> &matched) const;
+                                                     const std::function<QString()> &organizationReading) const;
     // The contents over the contacts, sorted by the descriptors.
     virtual KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
                                                          const QList<vp::SortDescriptor> &descriptors) const;

@@ -335,12 +335,13 @@ KTCMSectioningUtil::organizedContacts(const std::vector<ContactXMLItem *> &conta
 }
 
 std::unique_ptr<KTCMListNode> KTCMSectioningUtil::organizationItem(const QString &name, std::vector<ContactXMLItem *> members,
-                                                                   const QList<vp::SortDescriptor> &childDescriptors)
+                                                                   const QList<vp::SortDescriptor> &childDescriptors,
+                                                                   std::optional<QString> reading)
 {
     auto org = std::make_unique<KTCMListNode>();
     org->kind = KTCMListNode::Organization;
     org->name = name;
-    org->organizationNamePronunciation = organizationPronunciationWithContacts(members);
+    org->organizationNamePronunciation = reading ? std::move(*reading) : organizationPronunciationWithContacts(members);
     sortContacts(members, childDescriptors);
     for (ContactXMLItem *c : members)
         org->append(KTCMListNode::makeContact(c));

@@ -73,9 +73,11 @@ public:
                       const std::optional<KTCMFilterConf> &organizationFilter);
     // The organization item of members that share one organization (named
     // so): its reading, print status and manual orders over them, the
-    // members sorted by the descriptors for child contacts.
+    // members sorted by the descriptors for child contacts. A reading
+    // already read over the same members is taken as it is.
     static std::unique_ptr<KTCMListNode> organizationItem(const QString &name, std::vector<ContactXMLItem *> members,
-                                                          const QList<vp::SortDescriptor> &childDescriptors);
+                                                          const QList<vp::SortDescriptor> &childDescriptors,
+                                                          std::optional<QString> reading = std::nullopt);
     // The definition of the distinct-organization filter (13) read from the
     // definitions file; nullopt when the file does not define it.
     static std::optional<KTCMFilterConf> organizationFilterConf();

@@ -22,11 +22,15 @@
 #include "KTOperation/KTOperationAPIConstants.h"
 #include "Platform/UI/Commands.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
+#include "Classes/JapaneseText/KTTextConversion.h"
+#include "Platform/Foundation/Background.h"
+#include "Platform/Store/Predicate.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QToolBar>
 
 KTCMMainWindowSearch::KTCMMainWindowSearch(KTCMMainWindowController &window) : m_window(window) {}
@@ -35,6 +39,16 @@ KTCMMainWindowSearch::~KTCMMainWindowSearch() = default;
 
 void KTCMMainWindowSearch::setSearchField(QLineEdit *field)
 {
+    // The kana and fold tables a search's first key reads are built beside
+    // the window (once per process), not in that key's turn.
+    static const bool tablesStarted = [] {
+        vp::startOnPool(*QThreadPool::globalInstance(), [] {
+            KTTextConversion::prepareTables();
+            vp::prepareFoldTables();
+        });
+        return true;
+    }();
+    (void)tablesStarted;
     m_search = field;
     m_options = new KTCMSearchOptionMenuController(&m_window);
     m_options->setSearchField(field);

@@ -13,6 +13,8 @@
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+#include "KTCMModelSupport.h"
+#include "Platform/Store/ScanPrefetch.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 
 #include <QAbstractItemView>
@@ -39,9 +41,14 @@ QVariantMap KTCMMainWindowViewState::captureViewState()
         return state;
     if (const GroupInfItem *g = book->selectedGroup())
         state.insert(QStringLiteral("selectedGroupID"), qint64(g->groupIDValue()));
+    // The identifiers of a big selection are read in place, in one scan.
     QStringList ids;
-    for (ContactXMLItem *c : book->selectedContacts())
-        ids << c->uniqueID();
+    const QList<ContactXMLItem *> selected = book->selectedContacts();
+    ids.reserve(selected.size());
+    vp::scanValuesForKey(selected, QStringLiteral("uniqueID"), [&ids](qsizetype, const QVariant &id) {
+        ids << KTCMModel::textOf(id);
+        return true;
+    });
     state.insert(uniqueIDsKey(), ids);
     state.insert(QStringLiteral("cardPanelVisiblity"), m_window.isCardPanelActive());
     if (QLineEdit *field = m_window.search().searchField())

@@ -29,24 +29,6 @@
 
 namespace {
 
-// The rows of a list, depth first: sections and organizations by their
-// title and index letter, contacts by their identifier.
-QStringList rowsOf(const KTCMContactListModel *model)
-{
-    QStringList out;
-    const std::function<void(const KTCMListNode &, int)> walk = [&](const KTCMListNode &node, int depth) {
-        for (const auto &c : node.children) {
-            const QString row = c->kind == KTCMListNode::Contact
-                ? c->contact->uniqueID()
-                : u"[%1] %2 %3"_qs.arg(int(c->kind)).arg(c->name, c->index);
-            out << QString(depth, u' ') + row;
-            walk(*c, depth + 1);
-        }
-    };
-    walk(*model->root(), 0);
-    return out;
-}
-
 // The section each contact keeps and its record number.
 QList<QVariantMap> sectionsOf(const QList<ContactXMLItem *> &contacts)
 {

@@ -26,7 +26,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
+
+// The rows of a list, depth first: sections and organizations by their
+// title and index letter, contacts by their identifier.
+inline QStringList rowsOf(const KTCMContactListModel *model)
+{
+    QStringList out;
+    const std::function<void(const KTCMListNode &, int)> walk = [&](const KTCMListNode &node, int depth) {
+        for (const auto &c : node.children) {
+            const QString row = c->kind == KTCMListNode::Contact
+                ? c->contact->uniqueID()
+                : u"[%1] %2 %3"_qs.arg(int(c->kind)).arg(c->name, c->index);
+            out << QString(depth, u' ') + row;
+            walk(*c, depth + 1);
+        }
+    };
+    walk(*model->root(), 0);
+    return out;
+}
 
 // A saved book with n contacts in its window, the full list shown.
 struct ListWindow {

@@ -1145,6 +1145,7 @@ TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
     ASSERT_TRUE(filled());
     const QList<ContactXMLItem *> all = w.list->displayedContacts();
     ASSERT_EQ(all.size(), 6000);
+    const QStringList allRows = rowsOf(w.list->model());
     const auto reading = [](ContactXMLItem *c) { return c->valueForKey(u"lastNamePronunciation"_qs).toString(); };
     // Two contacts the search keeps, far apart, and one it drops.
     QList<ContactXMLItem *> kept;
@@ -1183,12 +1184,16 @@ TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
         EXPECT_TRUE(w.list->model()->rowCount(top) == 0 || w.outline()->isExpanded(top)) << r;
     }
 
-    // Escape brings every contact back, the selection with it.
+    // Escape brings every contact back, the selection with it: the rows
+    // shown before the search, as a new build shows them.
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_TRUE(filled());
     EXPECT_EQ(w.list->displayedContacts().size(), all.size());
+    EXPECT_EQ(rowsOf(w.list->model()), allRows);
     const QList<ContactXMLItem *> after = w.list->selectedContacts();
     EXPECT_EQ(QSet<ContactXMLItem *>(after.begin(), after.end()), (QSet<ContactXMLItem *> {kept[0], kept[1]}));
+    w.list->reload();
+    EXPECT_EQ(rowsOf(w.list->model()), allRows);
 }
 
 TEST(ListWindow, AHeaderClickShowsTheChangesOfTheBookNotYetShown)

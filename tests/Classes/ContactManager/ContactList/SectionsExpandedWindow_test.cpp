@@ -18,23 +18,6 @@
 
 namespace {
 
-// The rows of the list, depth first: sections and organizations by title,
-// contacts by identifier.
-QStringList rowsOf(const KTCMContactListModel *model)
-{
-    QStringList out;
-    const std::function<void(const KTCMListNode &, int)> walk = [&](const KTCMListNode &node, int depth) {
-        for (const auto &c : node.children) {
-            out << QString(depth, u' ')
-                    + (c->kind == KTCMListNode::Contact ? c->contact->uniqueID()
-                                                        : u"[%1] %2"_qs.arg(int(c->kind)).arg(c->name));
-            walk(*c, depth + 1);
-        }
-    };
-    walk(*model->root(), 0);
-    return out;
-}
-
 // Runs of consecutive rows of before that are missing from after.
 int removedRuns(const QStringList &before, const QStringList &after)
 {
