@@ -5,19 +5,26 @@
 
 #include "ContactXMLItem.h"
 #include "Platform/Store/KeyValueCoding.h"
+#include "Platform/Store/ScanPrefetch.h"
 
 #include <QHash>
 
 #include <algorithm>
 
-QVariant KTCMContactKeyReader::value(const ContactXMLItem *contact) const
+int KTCMContactKeyReader::storedIndex(const ContactXMLItem *contact) const
 {
     // Every contact of a book shares one entity: the attribute is found once.
     if (contact->entity() != m_entity || !m_entity) {
         m_entity = contact->entity();
         m_index = contact->storedAttributeIndex(m_key);
     }
-    return m_index >= 0 ? contact->attributeValueAt(m_index) : contact->valueForKey(m_key);
+    return m_index;
+}
+
+QVariant KTCMContactKeyReader::value(const ContactXMLItem *contact) const
+{
+    const int index = storedIndex(contact);
+    return index >= 0 ? contact->attributeValueAt(index) : contact->valueForKey(m_key);
 }
 
 namespace {
@@ -97,10 +104,18 @@ KTCMListSortKeys KTCMListSortKeys::ofItems(const std::vector<const KTCMListNode 
                                                                                 : Read::Key);
         readers.emplace_back(d.key());
     }
+    // A big book's contacts lie all over memory: the stored values the
+    // reads reach are asked for a few items ahead.
+    const auto contactAt = [&](size_t j) -> const vp::ManagedObject * {
+        return j < items.size() && items[j]->kind == KTCMListNode::Contact ? items[j]->contact : nullptr;
+    };
     return KTCMListSortKeys(items.size(), descriptors, [&](size_t i, qsizetype k) -> QVariant {
         const KTCMListNode &node = *items[i];
         if (node.kind != KTCMListNode::Contact)
             return KTCMSectioningUtil::itemValueForKey(node, descriptors[k].key());
+        if (const int index = readers[size_t(k)].storedIndex(node.contact); index >= 0)
+            vp::prefetchAttributeScanAhead(contactAt(i + 1), contactAt(i + 2), contactAt(i + 4), contactAt(i + 6),
+                                           index);
         switch (reads[size_t(k)]) {
         case Read::CheckMark:
             return node.contact->checkMarkValue();
@@ -130,8 +145,11 @@ KTCMListSortKeys KTCMListSortKeys::ofContacts(const std::vector<ContactXMLItem *
     }
     return KTCMListSortKeys(contacts.size(), descriptors, [&](size_t i, qsizetype k) -> QVariant {
         ContactXMLItem *c = contacts[i];
-        if (plain[size_t(k)])
+        if (plain[size_t(k)]) {
+            if (const int index = readers[size_t(k)].storedIndex(c); index >= 0)
+                vp::prefetchAttributeScan(contacts, qsizetype(i), index);
             return readers[size_t(k)].value(c);
+        }
         const QVariant object = QVariant::fromValue(static_cast<vp::ManagedObject *>(c));
         const QString &key = descriptors[k].key();
         return key.isEmpty() ? object : vp::valueForKeyPath(object, key);

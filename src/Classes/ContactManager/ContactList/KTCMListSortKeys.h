@@ -32,6 +32,9 @@ class KTCMContactKeyReader {
 public:
     explicit KTCMContactKeyReader(const QString &key) : m_key(key) {}
     QVariant value(const ContactXMLItem *contact) const;
+    // The stored attribute the key reads in place on contacts of this
+    // contact's entity, or -1 (for the scan hints).
+    int storedIndex(const ContactXMLItem *contact) const;
 
 private:
     QString m_key;

@@ -13,6 +13,7 @@
 #include "Classes/Util/KTCompareAdditions.h"
 #include "ContactXMLItem.h"
 #include "KTCMTextUtil.h"
+#include "Platform/Store/ScanPrefetch.h"
 
 #include <QHash>
 #include <QSet>
@@ -206,7 +207,10 @@ QString KTCMSectioningUtil::organizationPronunciationWithContacts(const std::vec
     const KTCMContactKeyReader reader(QStringLiteral("organizationNamePronunciation"));
     std::vector<QString> readings;
     QSet<QString> seen;
-    for (ContactXMLItem *c : contacts) {
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        ContactXMLItem *c = contacts[i];
+        if (const int index = reader.storedIndex(c); index >= 0)
+            vp::prefetchAttributeScan(contacts, qsizetype(i), index);
         const QVariant v = reader.value(c);
         const QString r = v.isValid() ? v.toString() : QString();
         if (r.isNull() || (!readings.empty() && readings.back() == r))
