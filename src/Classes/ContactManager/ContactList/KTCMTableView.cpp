@@ -70,22 +70,10 @@ void KTCMTableView::decorateSections()
     if (!m)
         return;
     // Rows that kept their span and expansion through the change are left
-    // alone: each change of either lays out every row again.
-    for (int r = 0; r < m->rowCount(); ++r) {
-        const QModelIndex i = m->index(r, 0);
-        if (m->nodeForIndex(i)->kind == KTCMListNode::Contact)
-            continue;
-        if (!isFirstColumnSpanned(r, {}))
-            setFirstColumnSpanned(r, {}, true);
-        for (int c = 0; c < m->rowCount(i); ++c) {
-            if (m->nodeForIndex(m->index(c, 0, i))->kind == KTCMListNode::Organization && !isFirstColumnSpanned(c, i))
-                setFirstColumnSpanned(c, i, true);
-        }
-    }
-    // Every row with rows under it is open (sections, organizations, a
-    // contact's further history rows). Only those rows are opened, not every
-    // row as expandAll does: the view keeps a persistent index for each row
-    // it opened, which each later change of the rows walks.
+    // alone. Every row with rows under it is open (sections, organizations,
+    // a contact's further history rows). Only those rows are opened, not
+    // every row as expandAll does: the view keeps a persistent index for
+    // each row it opened, which each later change of the rows walks.
     QModelIndexList closed;
     const std::function<void(const KTCMListNode &)> collect = [&](const KTCMListNode &parent) {
         for (const auto &c : parent.children) {
@@ -100,13 +88,27 @@ void KTCMTableView::decorateSections()
         }
     };
     collect(*m->root());
+    // The rows are laid out once for the rows opened and the spans set: the
+    // rows open while a layout is due, and the first span lays them out
+    // (each later one marks its laid-out row).
     if (!closed.isEmpty()) {
-        // The rows are laid out once for all of them, as they open.
         scheduleDelayedItemsLayout();
         for (const QModelIndex &i : std::as_const(closed))
             expand(i);
-        executeDelayedItemsLayout();
     }
+    for (int r = 0; r < m->rowCount(); ++r) {
+        const QModelIndex i = m->index(r, 0);
+        if (m->nodeForIndex(i)->kind == KTCMListNode::Contact)
+            continue;
+        if (!isFirstColumnSpanned(r, {}))
+            setFirstColumnSpanned(r, {}, true);
+        for (int c = 0; c < m->rowCount(i); ++c) {
+            if (m->nodeForIndex(m->index(c, 0, i))->kind == KTCMListNode::Organization && !isFirstColumnSpanned(c, i))
+                setFirstColumnSpanned(c, i, true);
+        }
+    }
+    if (!closed.isEmpty())
+        executeDelayedItemsLayout();
     updateFloatingSectionHeader();
 }
 
