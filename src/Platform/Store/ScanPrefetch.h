@@ -31,25 +31,49 @@ void prefetchAttributeScan(const List &objects, qsizetype i, int attribute)
     prefetchAttributeScanAhead(at(i + 1), at(i + 2), at(i + 4), at(i + 6), attribute);
 }
 
-// Reads key of each object of a list in turn, handing visit(i, value) each
-// value until it answers false. The key's stored attribute (see
-// ManagedObject::storedAttributeIndex), found once on the first object, is
-// read in place with the hints above; objects of another entity, or a key
-// kept otherwise, answer valueForKey.
+// Reads one key of objects as their valueForKey answers it, a stored
+// attribute straight from its slot (storedAttributeIndex promises that the
+// two agree), without looking the key up again for each object: it is found
+// again only for an object of another entity.
+class StoredKeyReader {
+public:
+    explicit StoredKeyReader(const QString &key) : m_key(key) {}
+    QVariant value(const ManagedObject *object) const
+    {
+        const int index = storedIndex(object);
+        return index >= 0 ? object->attributeValueAt(index) : object->valueForKey(m_key);
+    }
+    // The stored attribute the key reads in place on objects of this
+    // object's entity, or -1 (for the scan hints above).
+    int storedIndex(const ManagedObject *object) const
+    {
+        if (object->entity() != m_entity || !m_entity) {
+            m_entity = object->entity();
+            m_index = object->storedAttributeIndex(m_key);
+        }
+        return m_index;
+    }
+
+private:
+    QString m_key;
+    mutable const EntityDescription *m_entity = nullptr;
+    mutable int m_index = -1;
+};
+
+// Reads key of each object of a list in turn (a null one answers no
+// value), handing visit(i, value) each value until it answers false; the
+// stored values are asked for ahead.
 template <class List, class Visit>
 void scanValuesForKey(const List &objects, const QString &key, Visit visit)
 {
-    const qsizetype n = qsizetype(objects.size());
-    if (n == 0)
-        return;
-    const ManagedObject *head = objects[0];
-    const int index = head ? head->storedAttributeIndex(key) : -1;
-    for (qsizetype i = 0; i < n; ++i) {
+    const StoredKeyReader reader(key);
+    for (qsizetype i = 0; i < qsizetype(objects.size()); ++i) {
         const ManagedObject *o = objects[i];
-        const bool inPlace = index >= 0 && o && o->entity() == head->entity();
-        if (index >= 0)
-            prefetchAttributeScan(objects, i, index);
-        if (!visit(i, inPlace ? o->attributeValueAt(index) : o ? o->valueForKey(key) : QVariant()))
+        if (o) {
+            if (const int index = reader.storedIndex(o); index >= 0)
+                prefetchAttributeScan(objects, i, index);
+        }
+        if (!visit(i, o ? reader.value(o) : QVariant()))
             return;
     }
 }

@@ -1,8 +1,10 @@
 // The scan hints read nothing a scan would not: over lists with null
 // entries, at their ends, for stored attributes of every kind of value and
 // for indexes the objects do not have, the values and the context's pending
-// changes stay as they were; a scan of a key answers as asking each object.
+// changes stay as they were; a scan of a key answers as asking each object
+// does, also over objects of two entities.
 #include "Person.h"
+#include "PhoneBase.h"
 
 #include "Platform/Store/ScanPrefetch.h"
 #include "StoreTestSupport.h"
@@ -42,34 +44,43 @@ TEST(ScanPrefetch, HintsLeaveTheObjectsAsTheyWere)
 }
 
 // A scan of a key answers what asking each object gives: a stored attribute
-// read in place, a derived key by asking, nothing for a gap; it stops where
-// its visitor says.
+// read in place (also where two entities keep it at different places), a
+// derived key by asking, nothing for a gap; it stops where its visitor says.
 TEST(ScanPrefetch, AScanOfAKeyAnswersAsEachObjectDoes)
 {
     auto ctx = newContext();
-    QList<Person *> people;
+    // A gap first, then people with a phone here and there.
+    QList<vp::ManagedObject *> objects {nullptr};
     for (int i = 0; i < 19; ++i) {
         Person *p = Person::insertInManagedObjectContext(ctx.get());
         p->setValueForKey(i % 5 == 0 ? QVariant() : QVariant(u"人%1"_qs.arg(i)), u"name"_qs);
         p->setValueForKey(i * 3, u"age"_qs);
-        people << (i % 6 == 4 ? nullptr : p);
+        p->setValueForKey(i * 7, u"number"_qs);
+        objects << (i % 6 == 4 ? nullptr : p);
+        if (i % 4 == 1) {
+            PhoneBase *phone = PhoneBase::insertInManagedObjectContext(ctx.get());
+            phone->setValueForKey(u"03-%1"_qs.arg(i), u"number"_qs);
+            objects << phone;
+        }
     }
-    for (const QString &key : {u"name"_qs, u"age"_qs, u"displayName"_qs, u"noSuchKey"_qs}) {
+    ASSERT_NE(Person::insertInManagedObjectContext(ctx.get())->entity()->attributeIndex(u"number"_qs),
+              PhoneBase::insertInManagedObjectContext(ctx.get())->entity()->attributeIndex(u"number"_qs));
+    for (const QString &key : {u"name"_qs, u"age"_qs, u"number"_qs, u"displayName"_qs, u"noSuchKey"_qs}) {
         SCOPED_TRACE(key.toStdString());
         QVariantList expected, scanned;
-        for (const Person *p : std::as_const(people))
-            expected << (p ? p->valueForKey(key) : QVariant());
+        for (const vp::ManagedObject *o : std::as_const(objects))
+            expected << (o ? o->valueForKey(key) : QVariant());
         QList<qsizetype> positions;
-        vp::scanValuesForKey(people, key, [&](qsizetype i, const QVariant &v) {
+        vp::scanValuesForKey(objects, key, [&](qsizetype i, const QVariant &v) {
             positions << i;
             scanned << v;
             return true;
         });
         EXPECT_EQ(scanned, expected);
-        EXPECT_EQ(positions.size(), people.size());
-        EXPECT_EQ(positions.last(), people.size() - 1);
+        EXPECT_EQ(positions.size(), objects.size());
+        EXPECT_EQ(positions.last(), objects.size() - 1);
         int visits = 0;
-        vp::scanValuesForKey(people, key, [&](qsizetype, const QVariant &) { return ++visits < 7; });
+        vp::scanValuesForKey(objects, key, [&](qsizetype, const QVariant &) { return ++visits < 7; });
         EXPECT_EQ(visits, 7);
     }
     int visits = 0;

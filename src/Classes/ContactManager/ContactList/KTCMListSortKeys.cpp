@@ -11,22 +11,6 @@
 
 #include <algorithm>
 
-int KTCMContactKeyReader::storedIndex(const ContactXMLItem *contact) const
-{
-    // Every contact of a book shares one entity: the attribute is found once.
-    if (contact->entity() != m_entity || !m_entity) {
-        m_entity = contact->entity();
-        m_index = contact->storedAttributeIndex(m_key);
-    }
-    return m_index;
-}
-
-QVariant KTCMContactKeyReader::value(const ContactXMLItem *contact) const
-{
-    const int index = storedIndex(contact);
-    return index >= 0 ? contact->attributeValueAt(index) : contact->valueForKey(m_key);
-}
-
 namespace {
 
 // Texts of distinct values can compare equal only under these comparisons
@@ -97,7 +81,7 @@ KTCMListSortKeys KTCMListSortKeys::ofItems(const std::vector<const KTCMListNode 
     // A contact's values as KTCMSectioningUtil::itemValueForKey answers them.
     enum class Read { CheckMark, Reading, Key };
     std::vector<Read> reads;
-    std::vector<KTCMContactKeyReader> readers;
+    std::vector<vp::StoredKeyReader> readers;
     for (const vp::SortDescriptor &d : descriptors) {
         reads.push_back(d.key() == QLatin1String("checkMark")                 ? Read::CheckMark
                             : d.key() == QLatin1String("lastNamePronunciation") ? Read::Reading
@@ -136,7 +120,7 @@ KTCMListSortKeys KTCMListSortKeys::ofContacts(const std::vector<ContactXMLItem *
 {
     // Plain keys as the contact's valueForKey answers them; paths, "self"
     // and the empty key as the key-value paths read them.
-    std::vector<KTCMContactKeyReader> readers;
+    std::vector<vp::StoredKeyReader> readers;
     std::vector<bool> plain;
     for (const vp::SortDescriptor &d : descriptors) {
         readers.emplace_back(d.key());

@@ -21,26 +21,6 @@
 #include <vector>
 
 class ContactXMLItem;
-namespace vp {
-class EntityDescription;
-}
-
-// Reads one key of contacts as their valueForKey answers it, a stored
-// attribute straight from its slot (storedAttributeIndex promises that the
-// two agree), without looking the key up again per contact.
-class KTCMContactKeyReader {
-public:
-    explicit KTCMContactKeyReader(const QString &key) : m_key(key) {}
-    QVariant value(const ContactXMLItem *contact) const;
-    // The stored attribute the key reads in place on contacts of this
-    // contact's entity, or -1 (for the scan hints).
-    int storedIndex(const ContactXMLItem *contact) const;
-
-private:
-    QString m_key;
-    mutable const vp::EntityDescription *m_entity = nullptr;
-    mutable int m_index = -1;
-};
 
 class KTCMListSortKeys {
 public:

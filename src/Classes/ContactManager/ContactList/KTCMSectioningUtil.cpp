@@ -204,7 +204,7 @@ QString KTCMSectioningUtil::organizationPronunciationWithContacts(const std::vec
     // The first of the members' distinct readings in the sort (which breaks
     // ties by code units, so the first is the least); the members of one
     // organization mostly share one reading.
-    const KTCMContactKeyReader reader(QStringLiteral("organizationNamePronunciation"));
+    const vp::StoredKeyReader reader(QStringLiteral("organizationNamePronunciation"));
     std::vector<QString> readings;
     QSet<QString> seen;
     for (size_t i = 0; i < contacts.size(); ++i) {
@@ -240,7 +240,7 @@ QString KTCMSectioningUtil::organizationPronunciationWithContacts(const std::vec
 qint64 KTCMSectioningUtil::printStatusValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
 {
     // The members' one value, 0 when they have none or differ.
-    const KTCMContactKeyReader reader(key);
+    const vp::StoredKeyReader reader(key);
     std::optional<qint64> shared;
     for (ContactXMLItem *c : contacts) {
         const qint64 v = reader.value(c).toLongLong();
@@ -254,7 +254,7 @@ qint64 KTCMSectioningUtil::printStatusValueForKey(const QString &key, const std:
 
 qint64 KTCMSectioningUtil::customIndexValueForKey(const QString &key, const std::vector<ContactXMLItem *> &contacts)
 {
-    const KTCMContactKeyReader reader(key);
+    const vp::StoredKeyReader reader(key);
     qint64 kept = NotFound;
     for (ContactXMLItem *c : contacts) {
         const qint64 v = reader.value(c).toLongLong();

@@ -227,8 +227,7 @@ TEST_F(HistoryRepairsAtOpen, ASaveWhileTheYearMovesWritesTheWholeMove)
     // An edit and the save shortcut before the steps are done: the rest of
     // the move comes first, then the edit, and the save writes both.
     QMainWindow *window = doc->mainWindowController()->window();
-    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    addSaveShortcut(window);
     QApplication::setActiveWindow(window);
     QToolButton *add = toolbarButton(doc->mainWindowController(), QStringLiteral("addAction:"));
     ASSERT_TRUE(add);

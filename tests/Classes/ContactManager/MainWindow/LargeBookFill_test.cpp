@@ -271,8 +271,7 @@ TEST_F(LargeBookFill, ASaveWhileFillingWritesEveryContact)
     ASSERT_TRUE(doc->isDocumentEdited());
     // The File menu's save with its shortcut, pressed on the window.
     QMainWindow *window = c->window();
-    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    addSaveShortcut(window);
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(window->isActiveWindow());
     ASSERT_TRUE(listPaneOf(c)->isFilling());
@@ -440,8 +439,7 @@ TEST_F(LargeBookFill, ASearchTypedAndASaveWhileTheContactsLoadSeeTheWholeBook)
     doc = openLoadingWindow(path);
     ASSERT_TRUE(doc);
     QMainWindow *window = doc->mainWindowController()->window();
-    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    addSaveShortcut(window);
     QApplication::setActiveWindow(window);
     QToolButton *add = toolbarButton(doc->mainWindowController(), QStringLiteral("addAction:"));
     ASSERT_TRUE(add);
@@ -529,8 +527,7 @@ TEST_F(LargeBookFill, TheWindowAnswersWhileItsContactsAreHeldBackAndASaveWaitsFo
 
     // A save while they are held shows a progress sheet over the window,
     // and writes once they are in.
-    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    addSaveShortcut(window);
     QToolButton *add = toolbarButton(c, QStringLiteral("addAction:"));
     ASSERT_TRUE(add);
     bool progressShown = false;
@@ -597,8 +594,7 @@ TEST_F(LargeBookFill, ACommandBetweenTheContactsSetUpAndItsObserversSeesTheWhole
     // list shows it with the new one once the observers hear of it.
     KTCMMainWindowController *c = doc->mainWindowController();
     QMainWindow *window = c->window();
-    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
+    addSaveShortcut(window);
     QApplication::setActiveWindow(window);
     QToolButton *add = toolbarButton(c, QStringLiteral("addAction:"));
     ASSERT_TRUE(add);

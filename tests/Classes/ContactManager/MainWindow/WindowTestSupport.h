@@ -1,6 +1,7 @@
 // Opening a book file in its window, what its contact list shows, and
 // closing every open document after a test, holding the store's worker and
-// whether the window answers meanwhile, for the window tests.
+// whether the window answers meanwhile, and the save shortcut, for the
+// window tests.
 #pragma once
 
 #include "BookTestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +32,14 @@ inline void closeAllDocumentsDiscardingChanges()
         d->close();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The save shortcut of the File menu, which the program's menu bar gives
+// its windows, on this window.
+inline void addSaveShortcut(QMainWindow *window)
+{
+    window->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                         QKeySequence(QStringLiteral("Ctrl+S"))));
 }
 
 // Opens a book in its window as the program does: the window shows, and
