@@ -5,7 +5,8 @@
 // the card, the first and second key of a search and Escape, a click on the
 // 名 and 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
 // accessibility layer on as well, the selection of all the end of an import
-// makes, Delete of all and Ctrl+Z. Each step but the import's selection is a
+// makes, Delete of all (in turns under its sheet at more than 2,000
+// contacts) and Ctrl+Z. Each step but the import's selection is a
 // key or a click on the window; it reports the time until the step's
 // outcome shows and the longest stretch the GUI thread went without
 // handling a timer event meanwhile. VARNO_LIST_BENCH_ACCESSIBLE=1 keeps the

@@ -562,6 +562,10 @@ QVariant KTCMContactListModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(static_cast<void *>(const_cast<KTCMListNode *>(n)));
     if (role == CellKindRole)
         return int(KTCMContactListColumns::columnInfo(id).kind);
+    // Rows of contacts a deletion under way took already show nothing until
+    // the list shows the deletion.
+    if (n->contact && n->contact->isDeleted())
+        return {};
     if (isHistoryCell(id) && (n->kind == KTCMListNode::Contact || n->kind == KTCMListNode::History))
         return historyData(*n, id, role);
     if (n->kind == KTCMListNode::History)
@@ -648,6 +652,8 @@ Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
         return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled; // never selectable
     if (n->kind == KTCMListNode::Organization)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (n->contact && n->contact->isDeleted())
+        return Qt::ItemIsEnabled;
     const QString id = m_columns.value(index.column());
     if (isHistoryCell(id)) {
         // History cells of a contact without an entry there show nothing and

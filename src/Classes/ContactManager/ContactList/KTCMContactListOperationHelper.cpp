@@ -284,6 +284,13 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
         return;
     if (target.undoManager)
         target.undoManager->beginUndoGrouping();
+    deleteSomeContacts(contacts, type, target);
+    endDeletion(contacts, type, target);
+}
+
+void KTCMContactListOperationHelper::deleteSomeContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
+                                                        const KTCMContactListTarget &target)
+{
     for (ContactXMLItem *c : contacts) {
         KTCMContactSection::setSection(c, {});
         if (type == DeleteFromTag)
@@ -292,6 +299,11 @@ void KTCMContactListOperationHelper::deleteContacts(const QList<ContactXMLItem *
     // All in one deletion: one undo step, the links of the groups kept once.
     if (type != DeleteFromTag)
         target.context->deleteObjects(QList<vp::ManagedObject *>(contacts.begin(), contacts.end()));
+}
+
+void KTCMContactListOperationHelper::endDeletion(const QList<ContactXMLItem *> &contacts, DeleteType type,
+                                                 const KTCMContactListTarget &target)
+{
     target.context->processPendingChanges();
     // The remaining contacts keep their manual order without gaps.
     QList<ContactXMLItem *> remaining;

@@ -94,6 +94,14 @@ public:
     enum DeleteType { DeleteCancel = 0, DeleteFromBook = 1, DeleteFromTag = 2 };
     static void deleteContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
                                const KTCMContactListTarget &target);
+    // The same deletion in parts, for one made over several turns of the
+    // event loop (KTCMSteppedDeletion): with the undo group open, some of the
+    // contacts at a time, then the end (the manual orders numbered again,
+    // the group closed, the tag's notification with all of the contacts).
+    static void deleteSomeContacts(const QList<ContactXMLItem *> &contacts, DeleteType type,
+                                   const KTCMContactListTarget &target);
+    static void endDeletion(const QList<ContactXMLItem *> &contacts, DeleteType type,
+                            const KTCMContactListTarget &target);
     // The Delete command's question for that many contacts: in a tag, remove
     // them from the tag, delete them from the book, or cancel; elsewhere
     // delete or cancel. No contacts: cancel without asking.

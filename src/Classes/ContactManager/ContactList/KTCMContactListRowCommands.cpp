@@ -14,6 +14,7 @@
 #include "KTCMContactListSelectionSync.h"
 #include "KTCMContactPayload.h"
 #include "KTCMListTableView.h"
+#include "KTCMSteppedDeletion.h"
 #include "KTCMContactListPostalLookUp.h"
 #include "KTCMContactListColumns.h"
 #include "KTCMContactRowMenu.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -183,9 +185,8 @@ void KTCMContactListRowCommands::cut()
     if (payload.ok())
         vp::Pasteboard::setData(mime, QString::fromLatin1(KTCMPasteboardTypes::ContactXMLItemType), *payload);
     QApplication::clipboard()->setMimeData(mime);
-    deleteSelected(inTag ? KTCMContactListOperationHelper::DeleteFromTag : KTCMContactListOperationHelper::DeleteFromBook);
-    if (vp::UndoManager *undo = m_host->undoManager())
-        undo->setActionName(u"KTCM Cut Item"_qs);
+    deleteSelected(inTag ? KTCMContactListOperationHelper::DeleteFromTag : KTCMContactListOperationHelper::DeleteFromBook,
+                   u"KTCM Cut Item"_qs);
 }
 
 bool KTCMContactListRowCommands::canPaste() const
@@ -239,7 +240,7 @@ void KTCMContactListRowCommands::deleteCommand()
     deleteSelected(KTCMContactListOperationHelper::showDeleteConfirmDialog(m_host->selectedGroup(), contacts.size()));
 }
 
-void KTCMContactListRowCommands::deleteSelected(int deleteType)
+void KTCMContactListRowCommands::deleteSelected(int deleteType, const QString &actionName)
 {
     const QList<ContactXMLItem *> contacts = m_selection->selectedContacts();
     if (deleteType == KTCMContactListOperationHelper::DeleteCancel)
@@ -273,16 +274,29 @@ void KTCMContactListRowCommands::deleteSelected(int deleteType)
         selectedPositions << p;
         deleted.insert(p);
     }
-    // The list shows the deletion with one reload.
-    m_rows->holdingReloads([&] {
-        KTCMContactListOperationHelper::deleteContacts(contacts, KTCMContactListOperationHelper::DeleteType(deleteType),
-                                                       KTCMContactListOperationHelper::targetForHost(m_host));
-        m_host->setSelectedContacts({});
-    }, [] { return true; });
-    const auto next = KTCMContactListOperationHelper::indexAfterDeletion(selectedPositions, deleted, before.size());
-    const QList<ContactXMLItem *> after = m_rows->displayedContacts();
-    if (next && *next < after.size())
-        m_selection->selectContacts({after[*next]});
+    // The list shows the deletion with one reload, once it is made (a big
+    // one is made in turns of the event loop).
+    const qsizetype countBefore = before.size();
+    KTCMSteppedDeletion::start(
+        m_list.view() ? m_list.view()->window() : nullptr, contacts,
+        KTCMContactListOperationHelper::DeleteType(deleteType), KTCMContactListOperationHelper::targetForHost(m_host),
+        actionName,
+        {m_host->holdArrangedChanges(), [this] { m_host->setSelectedContacts({}); },
+         [this, list = QPointer<KTCMListTableView>(&m_list), contacts, selectedPositions, deleted,
+          countBefore](bool done) {
+            if (!list)
+                return;
+            m_rows->holdingReloads([&] { m_host->setSelectedContacts({}); }, [] { return true; });
+            // Stopped, the contacts are back and chosen again.
+            if (!done) {
+                m_selection->selectContacts(contacts);
+                return;
+            }
+            const auto next = KTCMContactListOperationHelper::indexAfterDeletion(selectedPositions, deleted, countBefore);
+            const QList<ContactXMLItem *> after = m_rows->displayedContacts();
+            if (next && *next < after.size())
+                m_selection->selectContacts({after[*next]});
+        }});
 }
 
 ContactXMLItem *KTCMContactListRowCommands::addContactWithoutEditing()

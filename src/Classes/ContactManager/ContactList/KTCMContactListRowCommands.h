@@ -5,6 +5,7 @@
 #include "KTCMContactListPart.h"
 
 #include <QList>
+#include <QString>
 
 class ContactXMLItem;
 class QMimeData;
@@ -39,8 +40,10 @@ public:
     void deleteCommand();
     // Deletes the selection as the delete type says (0 cancel, 1 from the
     // book, 2 from the tag shown); the manual orders close their gaps and the
-    // contact after the deleted ones becomes the selection.
-    void deleteSelected(int deleteType);
+    // contact after the deleted ones becomes the selection. Many contacts go
+    // in turns of the event loop under a sheet (KTCMSteppedDeletion): the
+    // list shows the deletion once it is made. actionName: the undo step's.
+    void deleteSelected(int deleteType, const QString &actionName = QStringLiteral("KTCM Del Item"));
     ContactXMLItem *addContactWithoutEditing();
     // A new contact (with its greeting entries) in the group shown, selected
     // alone and scrolled to; addContact also opens its first editable cell.

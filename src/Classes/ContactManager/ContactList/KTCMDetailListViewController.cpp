@@ -22,6 +22,7 @@
 #include "KTCMOrganizationContent.h"
 #include "KTCMPrintStatusUsageReport.h"
 #include "KTCMSectioningUtil.h"
+#include "KTCMSteppedDeletion.h"
 
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "GroupInfItem.h"
@@ -40,6 +41,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QPointer>
 #include <QEvent>
 #include <QMenu>
 #include <QItemSelectionModel>
@@ -1118,9 +1120,19 @@ void KTCMDetailListViewController::deleteCommand()
     if (type == KTCMContactListOperationHelper::DeleteCancel)
         return;
     ContactXMLItem *next = selectedObjectAfterDelete(contacts);
-    KTCMContactListOperationHelper::deleteContacts(contacts, type,
-                                                   KTCMContactListOperationHelper::targetForHost(m_host));
-    reload();
-    selectContacts(next ? QList<ContactXMLItem *> {next} : QList<ContactXMLItem *> {});
-    pushChosenSelection();
+    // A big deletion is made in turns of the event loop: the list shows it
+    // once it is made.
+    KTCMSteppedDeletion::start(m_view->window(), contacts, type, KTCMContactListOperationHelper::targetForHost(m_host),
+                               u"KTCM Del Item"_qs,
+                               {m_host->holdArrangedChanges(), [this] { m_host->setSelectedContacts({}); },
+                               [this, alive = QPointer<QTreeView>(m_view), next, contacts](bool deleted) {
+                                   if (!alive)
+                                       return;
+                                   reload();
+                                   // Stopped, the contacts are back and chosen again.
+                                   selectContacts(!deleted ? contacts
+                                                  : next   ? QList<ContactXMLItem *> {next}
+                                                           : QList<ContactXMLItem *> {});
+                                   pushChosenSelection();
+                               }});
 }

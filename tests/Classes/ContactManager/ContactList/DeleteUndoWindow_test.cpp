@@ -1,18 +1,24 @@
 // Contacts deleted from the list with the Delete key, with their entries,
 // group and tag memberships and greeting history: 取り消す brings the book
 // back as it was and やり直す deletes them again, and what a save writes and
-// a reopen reads is the book as the window holds it after each step.
+// a reopen reads is the book as the window holds it after each step. More
+// contacts than go at once are deleted in turns under a sheet that counts
+// them and can stop the deletion.
 #include "ListWindow.h"
 
 #include "AddressBookFixture.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "KTCMProgressPanelController.h"
+#include "KTCMSteppedDeletion.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Commands.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -85,6 +91,100 @@ TEST(DeleteUndoWindow, PartOfTheContactsDeletedUndoneRedoneSavedAndReopened)
     ASSERT_TRUE(w.book()->save(KTCMAddressBook::SaveOperation::Save, path, &e)) << e.localizedDescription().toStdString();
     EXPECT_EQ(reopened(path).toStdString(), AddressBookFixture::describe(*w.moc()).toStdString());
     EXPECT_EQ(w.book()->contacts().size(), shown.size());
+}
+
+// The deletion's sheet on the window, while it shows.
+KTCMProgressPanelController *sheetOf(ListWindow &w)
+{
+    for (auto *sheet : w.controller->window()->findChildren<KTCMProgressPanelController *>())
+        if (sheet->isVisible())
+            return sheet;
+    return nullptr;
+}
+
+// All contacts but the first row chosen with Ctrl+A and Ctrl+click, then
+// Delete answered with OK: the deletion starts under its sheet.
+QList<ContactXMLItem *> startDeletingAllButTheFirst(ListWindow &w)
+{
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    w.outline()->setFocus();
+    QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+    const QModelIndex first = w.list->model()->indexForContact(shown.first());
+    w.outline()->scrollTo(first);
+    QTest::mouseClick(w.outline()->viewport(), Qt::LeftButton, Qt::ControlModifier, w.outline()->visualRect(first).center());
+    KTPanel::setModalRunner([](QMessageBox &box) -> QAbstractButton * { return box.buttons().value(0); });
+    QTest::keyClick(w.outline(), Qt::Key_Delete);
+    return shown.mid(1);
+}
+
+constexpr int kBigBook = int(KTCMSteppedDeletion::ContactsAtOnce) + 500;
+
+TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBack)
+{
+    ListWindow w(kBigBook);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ASSERT_EQ(shown.size(), kBigBook);
+    const QString before = AddressBookFixture::describe(*w.moc());
+    const bool couldUndo = w.book()->undoManager()->canUndo();
+
+    const QList<ContactXMLItem *> chosen = startDeletingAllButTheFirst(w);
+    // The key returns at once: the sheet shows and counts, the rows wait.
+    KTCMProgressPanelController *sheet = sheetOf(w);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->progressIndicator()->maximum(), chosen.size());
+    EXPECT_FALSE(chosen.first()->isDeleted());
+    EXPECT_EQ(w.list->displayedContacts().size(), kBigBook);
+    QTRY_VERIFY_WITH_TIMEOUT(!sheetOf(w), 120000);
+
+    for (ContactXMLItem *c : chosen)
+        ASSERT_TRUE(c->isDeleted());
+    EXPECT_EQ(w.list->displayedContacts(), QList<ContactXMLItem *> {shown.first()});
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *> {shown.first()});
+    EXPECT_EQ(w.book()->contacts().size(), 1);
+    const QString deleted = AddressBookFixture::describe(*w.moc());
+
+    // One step takes it all back, and one does it again.
+    w.book()->undoManager()->processEndOfEvent();
+    EXPECT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Del Item"_qs);
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
+    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
+    EXPECT_EQ(w.list->displayedContacts(), shown);
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), couldUndo);
+    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"redo:"_qs, vp::CommandRouter::shared().action(u"redo:"_qs)));
+    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), deleted);
+    EXPECT_EQ(w.list->displayedContacts(), QList<ContactXMLItem *> {shown.first()});
+}
+
+TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)
+{
+    ListWindow w(kBigBook);
+    ASSERT_TRUE(w.list);
+    QApplication::setActiveWindow(w.controller->window());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    const QString before = AddressBookFixture::describe(*w.moc());
+    const bool couldUndo = w.book()->undoManager()->canUndo();
+
+    const QList<ContactXMLItem *> chosen = startDeletingAllButTheFirst(w);
+    // Stopped once a turn has deleted some of them.
+    QTRY_VERIFY_WITH_TIMEOUT(chosen.first()->isDeleted(), 60000);
+    ASSERT_TRUE(sheetOf(w));
+    EXPECT_FALSE(chosen.last()->isDeleted());
+    QTest::mouseClick(sheetOf(w)->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheetOf(w));
+    // The next turn takes the deleted ones back.
+    QTRY_VERIFY_WITH_TIMEOUT(!chosen.first()->isDeleted(), 60000);
+
+    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
+    EXPECT_EQ(w.list->displayedContacts(), shown);
+    EXPECT_EQ(w.book()->selectedContacts().size(), chosen.size());
+    w.book()->undoManager()->processEndOfEvent();
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), couldUndo);
+    EXPECT_FALSE(w.book()->undoManager()->canRedo());
 }
 
 } // namespace
