@@ -3,14 +3,18 @@
 // separated): the window shown and its list filled, a tag and then
 // すべての連絡先 chosen in the sidebar, list and card view and Ctrl+A beside
 // the card, the first and second key of a search and Escape, a click on the
-// 名 and 郵便番号 headers and again (reversed), Ctrl+A in the list, with the
-// accessibility layer on as well, the selection of all the end of an import
-// makes, Delete of all (in turns under its sheet at more than 2,000
-// contacts) and Ctrl+Z. Each step but the import's selection is a
-// key or a click on the window; it reports the time until the step's
+// 名 and 郵便番号 headers and again (reversed), Page Down, the wheel and
+// Ctrl+End, a cell's edit (a click, a second click, a key, Return), Ctrl+A
+// in the list, with the accessibility layer on as well, the selection of all
+// the end of an import makes, Delete of all (in turns under its sheet at
+// more than 2,000 contacts) and Ctrl+Z. Each step but the import's selection
+// is a key or a click on the window; it reports the time until the step's
 // outcome shows and the longest stretch the GUI thread went without
 // handling a timer event meanwhile. VARNO_LIST_BENCH_ACCESSIBLE=1 keeps the
-// accessibility layer on for every step, as with a screen reader running.
+// accessibility layer on for every step, as with a screen reader running:
+// that needs Qt's bridge to the accessibility bus, which the offscreen
+// platform lacks (scripts/bench-accessible.sh runs the benchmark with it);
+// without it the step says "no accessibility bridge".
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
@@ -23,6 +27,7 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "Classes/Util/KTPanel.h"
+#include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
@@ -47,6 +52,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -241,6 +247,51 @@ void runBook(int contacts, const QString &folder)
     report(contacts, "sort: 郵便番号", measure([&] { clickHeader(QStringLiteral("postCode")); }, idle));
     report(contacts, "sort: 郵便番号 reversed", measure([&] { clickHeader(QStringLiteral("postCode")); }, idle));
 
+    // Scrolling: Page Down, three notches of the wheel, Ctrl+End.
+    outline->setFocus();
+    report(contacts, "scroll: Page Down", measure([&] { QTest::keyClick(outline, Qt::Key_PageDown); }, idle));
+    report(contacts, "scroll: the wheel, three notches", measure([&] {
+               const QPointF at = QPointF(outline->viewport()->rect().center());
+               QWheelEvent wheel(at, outline->viewport()->mapToGlobal(at), {}, {0, -3 * QWheelEvent::DefaultDeltasPerStep},
+                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+               QApplication::sendEvent(outline->viewport(), &wheel);
+           }, idle));
+    report(contacts, "scroll: Ctrl+End", measure([&] { QTest::keyClick(outline, Qt::Key_End, Qt::ControlModifier); }, idle));
+
+    // A cell edited: a click on the 名 cell of the first row selects it, a
+    // second click opens its editor (at once: the wait for a double click is
+    // left out), a kana typed, Return.
+    if (ContactXMLItem *edited = list->displayedContacts().value(0)) {
+        QTest::keyClick(outline, Qt::Key_Home, Qt::ControlModifier);
+        const QModelIndex cell =
+            model->indexForContact(edited).siblingAtColumn(int(model->columns().indexOf(QStringLiteral("firstName"))));
+        outline->scrollTo(cell);
+        outline->setClickEditDelay(0);
+        measure([] {}, idle);
+        const auto clickCell = [&] {
+            QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(cell).center());
+        };
+        const auto editor = [outline, cell] { return qobject_cast<QLineEdit *>(outline->indexWidget(cell)); };
+        report(contacts, "cell edit: a click selects the row", measure(clickCell, [&] {
+                   return idle() && book->selectedContacts() == QList<ContactXMLItem *> {edited};
+               }));
+        // The next click is a click of its own, not the second of a double click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        report(contacts, "cell edit: a click opens the editor", measure(clickCell, [&] { return idle() && editor(); }, 10));
+        if (QLineEdit *e = editor()) {
+            e->selectAll();
+            report(contacts, "cell edit: a key typed", measure([&] {
+                       QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("か"));
+                       QApplication::sendEvent(e, &press);
+                       QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("か"));
+                       QApplication::sendEvent(e, &release);
+                   }, idle));
+            report(contacts, "cell edit: Return", measure([&] { QTest::keyClick(e, Qt::Key_Return); }, [&] {
+                       return idle() && !editor() && edited->valueForKey(QStringLiteral("firstName")).toString() == u"か"_qs;
+                   }));
+        }
+    }
+
     // Selecting all, without and with the accessibility layer.
     const auto allSelected = [&] { return book->selectedContacts().size() == contacts; };
     const auto selectAll = [&] {
@@ -261,7 +312,8 @@ void runBook(int contacts, const QString &folder)
     report(contacts, "Ctrl+A", measure(selectAll, allSelected, 60));
     selectOne();
     QAccessible::setActive(true);
-    report(contacts, "Ctrl+A (accessibility on)", measure(selectAll, allSelected, 60));
+    report(contacts, QAccessible::isActive() ? "Ctrl+A (accessibility on)" : "Ctrl+A (no accessibility bridge)",
+           measure(selectAll, allSelected, 60));
     QAccessible::setActive(accessibleThroughout());
     // The end of an import selects the contacts read in (all of them, in an
     // empty book): until the list's rows show that selection.

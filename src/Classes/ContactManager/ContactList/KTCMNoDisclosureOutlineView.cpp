@@ -104,8 +104,12 @@ QList<QModelIndex> KTCMNoDisclosureOutlineView::visibleRows() const
 void KTCMNoDisclosureOutlineView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                               const QList<int> &roles)
 {
-    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState, topLeft, bottomRight))
+    QModelIndex edited;
+    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState ? QModelIndex(currentIndex()) : QModelIndex(),
+                                             topLeft, bottomRight, &edited))
         QTreeView::dataChanged(topLeft, bottomRight, roles);
+    else if (edited.isValid())
+        QTreeView::dataChanged(edited, edited, roles);
 }
 
 QRegion KTCMNoDisclosureOutlineView::visualRegionForSelection(const QItemSelection &selection) const

@@ -7,11 +7,25 @@
 
 namespace KTCMRowRangeRepaint {
 
-bool repaintForRows(QAbstractItemView &view, bool editing, const QModelIndex &topLeft, const QModelIndex &bottomRight)
+bool repaintForRows(QAbstractItemView &view, const QModelIndex &edited, const QModelIndex &topLeft,
+                    const QModelIndex &bottomRight, QModelIndex *editedWithin)
 {
-    if (topLeft.row() == bottomRight.row() || editing || QAccessible::isActive())
+    *editedWithin = QModelIndex();
+    if (topLeft.row() == bottomRight.row())
         return false;
     view.viewport()->update();
+    if (edited.isValid() && edited.parent() == topLeft.parent() && edited.row() >= topLeft.row()
+        && edited.row() <= bottomRight.row() && edited.column() >= topLeft.column()
+        && edited.column() <= bottomRight.column())
+        *editedWithin = edited;
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(&view, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
     return true;
 }
 

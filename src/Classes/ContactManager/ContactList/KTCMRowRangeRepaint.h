@@ -11,11 +11,15 @@ class QAbstractItemView;
 namespace KTCMRowRangeRepaint {
 
 // Repaints the outline's screen for a change of several rows and answers
-// true; false for a change the outline hears of as usual (one row, an open
-// editor, the accessibility layer on). Qt's own handling places every cell
-// of the range first, a pass over all the rows of a big list, although no
-// row's height can change with its values.
-bool repaintForRows(QAbstractItemView &view, bool editing, const QModelIndex &topLeft, const QModelIndex &bottomRight);
+// true; false for a change of one row, which the outline hears of as usual.
+// Qt's own handling places every cell of the range first, a pass over all
+// the rows of a big list, although no row's height can change with its
+// values. The accessibility layer hears of the range as from Qt. An open
+// editor's cell (edited; invalid: none) in the range is handed back in
+// editedWithin, for the outline to give the editor its value as for a
+// change of that cell alone.
+bool repaintForRows(QAbstractItemView &view, const QModelIndex &edited, const QModelIndex &topLeft,
+                    const QModelIndex &bottomRight, QModelIndex *editedWithin);
 // Whether a change of the selection repaints the outline's whole screen:
 // when the selection holds more rows than the screen has lines. Qt's own
 // area places the first and last row of every range, each a walk over the

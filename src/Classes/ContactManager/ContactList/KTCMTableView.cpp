@@ -156,8 +156,12 @@ void KTCMTableView::updateGeometries()
 
 void KTCMTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
-    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState, topLeft, bottomRight))
+    QModelIndex edited;
+    if (!KTCMRowRangeRepaint::repaintForRows(*this, state() == EditingState ? QModelIndex(m_edited) : QModelIndex(),
+                                             topLeft, bottomRight, &edited))
         QTreeView::dataChanged(topLeft, bottomRight, roles);
+    else if (edited.isValid())
+        QTreeView::dataChanged(edited, edited, roles);
 }
 
 QRegion KTCMTableView::visualRegionForSelection(const QItemSelection &selection) const

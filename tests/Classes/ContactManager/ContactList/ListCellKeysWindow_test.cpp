@@ -518,3 +518,33 @@ TEST(ListCellKeysWindow, UndoAndRedoOfACellEditAreOneNamedStep)
         w.expectFileMatchesWindow(kNames);
     }
 }
+
+// A change of other contacts while a cell is edited redraws the list's rows
+// (every row's values are shown again), yet the open editor keeps its place
+// and takes its own cell's new value.
+TEST(ListCellKeysWindow, ValuesShownAgainWhileACellIsEditedReachTheOpenEditor)
+{
+    CellKeys w(12);
+    ASSERT_TRUE(w.list);
+    const QList<ContactXMLItem *> rows = w.shown();
+    ContactXMLItem *edited = rows[4];
+    w.clickToEdit(edited, u"firstName"_qs);
+    ASSERT_EQ(w.editedIdentifier(), u"firstName"_qs);
+    ASSERT_EQ(w.editedContact(), edited);
+    auto *editor = qobject_cast<QLineEdit *>(w.outline()->indexWidget(w.outline()->editedCell()));
+    ASSERT_TRUE(editor);
+
+    // Another contact and the edited one change outside the editor (as a sync would).
+    rows[9]->setValueForKey(u"松本"_qs, u"lastName"_qs);
+    edited->setValueForKey(u"同期"_qs, u"firstName"_qs);
+    w.moc()->processPendingChanges();
+
+    EXPECT_EQ(w.editedIdentifier(), u"firstName"_qs);
+    EXPECT_EQ(w.editedContact(), edited);
+    EXPECT_EQ(editor->text(), u"同期"_qs);
+    EXPECT_EQ(w.cell(rows[9], u"lastName"_qs).data().toString(), u"松本"_qs);
+    // Return writes what the editor holds.
+    QTest::keyClick(editor, Qt::Key_Return);
+    CellKeys::settle();
+    EXPECT_EQ(edited->valueForKey(u"firstName"_qs).toString(), u"同期"_qs);
+}
