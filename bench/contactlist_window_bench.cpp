@@ -13,7 +13,7 @@
 // handling a timer event meanwhile. VARNO_LIST_BENCH_ACCESSIBLE=1 keeps the
 // accessibility layer on for every step, as with a screen reader running:
 // that needs Qt's bridge to the accessibility bus, which the offscreen
-// platform lacks (scripts/bench-accessible.sh runs the benchmark with it);
+// platform lacks (scripts/with-accessibility.sh runs the benchmark with it);
 // without it the step says "no accessibility bridge".
 #include "AddressBookFixture.h"
 

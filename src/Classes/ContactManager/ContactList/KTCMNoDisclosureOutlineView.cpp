@@ -11,6 +11,7 @@
 
 #include "KTCommon/KTCommonColorUtil.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -110,6 +111,16 @@ void KTCMNoDisclosureOutlineView::dataChanged(const QModelIndex &topLeft, const 
         QTreeView::dataChanged(topLeft, bottomRight, roles);
     else if (edited.isValid())
         QTreeView::dataChanged(edited, edited, roles);
+}
+
+void KTCMNoDisclosureOutlineView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (!QAccessible::isActive()) {
+        QTreeView::selectionChanged(selected, deselected);
+        return;
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+    KTCMRowRangeRepaint::announceSelectionChange(*this, selected, deselected);
 }
 
 QRegion KTCMNoDisclosureOutlineView::visualRegionForSelection(const QItemSelection &selection) const

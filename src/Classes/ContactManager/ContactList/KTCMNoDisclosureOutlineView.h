@@ -48,6 +48,9 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
     // So does a change of the selection over many rows.
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    // The accessibility layer hears of the selection's first cell without a
+    // list of every selected cell (KTCMRowRangeRepaint).
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
     // Row backgrounds: an expanded organization and its members in their
     // own colours (stronger while the list has the focus), section rows in

@@ -1,5 +1,6 @@
 // The repaint of an outline whose rows' height follows their kind alone
-// when the values of a range of rows change, or its selection.
+// when the values of a range of rows change, or its selection, and what the
+// accessibility layer hears of a change of its selection.
 #pragma once
 
 #include <QModelIndex>
@@ -7,6 +8,7 @@
 class QItemSelection;
 
 class QAbstractItemView;
+class QTreeView;
 
 namespace KTCMRowRangeRepaint {
 
@@ -25,5 +27,11 @@ bool repaintForRows(QAbstractItemView &view, const QModelIndex &edited, const QM
 // area places the first and last row of every range, each a walk over the
 // rows above it.
 bool selectionCoversScreen(const QAbstractItemView &view, const QItemSelection &selection);
+
+// Tells the accessibility layer (when it is on) of the first cell a change
+// selected and the first it deselected, as Qt's tree view does. Qt's own
+// lists every cell of the selection to find those: a pass over all the
+// rows' cells when all of a big list is selected.
+void announceSelectionChange(QTreeView &view, const QItemSelection &selected, const QItemSelection &deselected);
 
 } // namespace KTCMRowRangeRepaint

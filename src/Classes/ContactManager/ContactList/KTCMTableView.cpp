@@ -10,6 +10,7 @@
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -162,6 +163,16 @@ void KTCMTableView::dataChanged(const QModelIndex &topLeft, const QModelIndex &b
         QTreeView::dataChanged(topLeft, bottomRight, roles);
     else if (edited.isValid())
         QTreeView::dataChanged(edited, edited, roles);
+}
+
+void KTCMTableView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (!QAccessible::isActive()) {
+        QTreeView::selectionChanged(selected, deselected);
+        return;
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
+    KTCMRowRangeRepaint::announceSelectionChange(*this, selected, deselected);
 }
 
 QRegion KTCMTableView::visualRegionForSelection(const QItemSelection &selection) const

@@ -66,6 +66,9 @@ protected:
                      const QList<int> &roles = QList<int>()) override;
     // So does a change of the selection over many rows.
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
+    // The accessibility layer hears of the selection's first cell without a
+    // list of every selected cell (KTCMRowRangeRepaint).
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
