@@ -125,8 +125,9 @@ void KTCMContactListRowTree::reload()
     m_columns->synchronizeColumnVisibilityWithSelectedGroup();
     m_columns->updateSortIndicator();
     m_selection->dropHiddenContactsFromHostSelection();
-    // Rows made anew lost their selection: the window's shows again.
-    if (reset)
+    // Rows made anew lost their selection, and one that came while they
+    // waited may name contacts they hold only now: the window's shows again.
+    if (m_selection->takeHostSelectionDue() || reset)
         m_selection->showHostSelection();
     updateIndexView();
     emit m_list.reloaded();

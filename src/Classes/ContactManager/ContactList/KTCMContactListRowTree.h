@@ -65,6 +65,7 @@ public:
     // reloads once when one was asked for or reloadAnyway says so, else
     // redraws the changed values once.
     void holdingReloads(const std::function<void()> &step, const std::function<bool()> &reloadAnyway);
+    bool isHoldingReloads() const { return m_holding; }
     // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
     void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
     bool rebuildEnabled() const { return m_rebuildEnabled; }

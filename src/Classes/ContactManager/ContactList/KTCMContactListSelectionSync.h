@@ -3,6 +3,8 @@
 // selected after history rows are deleted.
 #pragma once
 
+#include <utility>
+
 #include "KTCMContactListPart.h"
 
 #include <QItemSelection>
@@ -33,6 +35,9 @@ public:
     // The window's selection shown in the rows, the window not told back
     // (the list may be idle beside the card, not showing all of it).
     void showHostSelection();
+    // Whether the window's selection came while the rows waited for a
+    // reload (it is shown once they are built again); asking clears it.
+    bool takeHostSelectionDue() { return std::exchange(m_hostSelectionDue, false); }
     // The history entries of the selected rows, in row order, each once: a
     // history row's entry, and a contact row's first entry.
     QList<vp::ManagedObject *> selectedHistoryItems() const;
@@ -63,4 +68,5 @@ private:
     bool m_pushingSelection = false;
     // The window is being told the rows' selection.
     bool m_pushingToHost = false;
+    bool m_hostSelectionDue = false;
 };

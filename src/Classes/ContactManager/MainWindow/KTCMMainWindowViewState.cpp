@@ -10,6 +10,7 @@
 
 #include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookViewState.h"
 #include "Classes/SearchCore/KTCMPredicate.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -101,13 +102,20 @@ void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
     m_window.setCardViewVisible(state.value(QStringLiteral("cardPanelVisiblity")).toBool());
     if (state.contains(QStringLiteral("selectedGroupID")))
         m_window.groupList()->selectGroupID(state.value(QStringLiteral("selectedGroupID")).toLongLong());
+    // The selection was of contacts shown in the group chosen above. The
+    // book's contacts are read again now, not once the step is over, so
+    // that those an undone deletion brings back are selected again (the
+    // shown ones are worked out at the step's end; the lists then keep the
+    // selection to them).
+    book->viewState().forgetContacts();
     // A set: the selection may hold every contact of a big book.
     const QStringList idList = state.value(uniqueIDsKey()).toStringList();
     const QSet<QString> ids(idList.begin(), idList.end());
     QList<ContactXMLItem *> selection;
-    for (ContactXMLItem *c : book->arrangedContacts())
-        if (ids.contains(c->uniqueID()))
-            selection << c;
+    if (!ids.isEmpty())
+        for (ContactXMLItem *c : book->contacts())
+            if (ids.contains(c->uniqueID()))
+                selection << c;
     book->setSelectedContacts(selection);
     // The lists rebuild when the undone change reaches them, after this:
     // the scroll positions come back once that is done.

@@ -73,6 +73,9 @@ TEST(DeleteUndoWindow, PartOfTheContactsDeletedUndoneRedoneSavedAndReopened)
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
     EXPECT_EQ(w.list->displayedContacts(), shown);
+    // The contacts brought back are the selection again.
+    EXPECT_EQ(w.book()->selectedContacts(), chosen);
+    EXPECT_EQ(w.list->selectedContacts(), chosen);
 
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"redo:"_qs, vp::CommandRouter::shared().action(u"redo:"_qs)));
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), deleted);
@@ -153,6 +156,7 @@ TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBa
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
     EXPECT_EQ(w.list->displayedContacts(), shown);
+    EXPECT_EQ(w.book()->selectedContacts().size(), chosen.size());
     EXPECT_EQ(w.book()->undoManager()->canUndo(), couldUndo);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"redo:"_qs, vp::CommandRouter::shared().action(u"redo:"_qs)));
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), deleted);
