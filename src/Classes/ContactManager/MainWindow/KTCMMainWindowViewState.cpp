@@ -112,10 +112,14 @@ void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
     const QStringList idList = state.value(uniqueIDsKey()).toStringList();
     const QSet<QString> ids(idList.begin(), idList.end());
     QList<ContactXMLItem *> selection;
-    if (!ids.isEmpty())
-        for (ContactXMLItem *c : book->contacts())
-            if (ids.contains(c->uniqueID()))
-                selection << c;
+    if (!ids.isEmpty()) {
+        const QList<ContactXMLItem *> contacts = book->contacts();
+        vp::scanValuesForKey(contacts, QStringLiteral("uniqueID"), [&](qsizetype i, const QVariant &id) {
+            if (ids.contains(KTCMModel::textOf(id)))
+                selection << contacts[i];
+            return true;
+        });
+    }
     book->setSelectedContacts(selection);
     // The lists rebuild when the undone change reaches them, after this:
     // the scroll positions come back once that is done.
