@@ -122,16 +122,31 @@ QList<ContactXMLItem *> startDeletingAllButTheFirst(ListWindow &w)
 
 constexpr int kBigBook = int(KTCMSteppedDeletion::ContactsAtOnce) + 500;
 
+// The shown window of a book with more contacts than go at once, and the
+// book as it was.
+struct BigBook : ListWindow {
+    QList<ContactXMLItem *> shown;
+    QString before;
+    bool couldUndo = false;
+
+    BigBook() : ListWindow(kBigBook)
+    {
+        if (!list)
+            return;
+        QApplication::setActiveWindow(controller->window());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
+        shown = list->displayedContacts();
+        before = AddressBookFixture::describe(*moc());
+        couldUndo = book()->undoManager()->canUndo();
+    }
+};
+
 TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBack)
 {
-    ListWindow w(kBigBook);
+    BigBook w;
     ASSERT_TRUE(w.list);
-    QApplication::setActiveWindow(w.controller->window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
-    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    const QList<ContactXMLItem *> &shown = w.shown;
     ASSERT_EQ(shown.size(), kBigBook);
-    const QString before = AddressBookFixture::describe(*w.moc());
-    const bool couldUndo = w.book()->undoManager()->canUndo();
 
     const QList<ContactXMLItem *> chosen = startDeletingAllButTheFirst(w);
     // The key returns at once: the sheet shows and counts, the rows wait.
@@ -154,10 +169,10 @@ TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBa
     w.book()->undoManager()->processEndOfEvent();
     EXPECT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Del Item"_qs);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
-    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
+    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), w.before);
     EXPECT_EQ(w.list->displayedContacts(), shown);
     EXPECT_EQ(w.book()->selectedContacts().size(), chosen.size());
-    EXPECT_EQ(w.book()->undoManager()->canUndo(), couldUndo);
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), w.couldUndo);
     ASSERT_TRUE(vp::CommandRouter::shared().perform(u"redo:"_qs, vp::CommandRouter::shared().action(u"redo:"_qs)));
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), deleted);
     EXPECT_EQ(w.list->displayedContacts(), QList<ContactXMLItem *> {shown.first()});
@@ -165,13 +180,8 @@ TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBa
 
 TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)
 {
-    ListWindow w(kBigBook);
+    BigBook w;
     ASSERT_TRUE(w.list);
-    QApplication::setActiveWindow(w.controller->window());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
-    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
-    const QString before = AddressBookFixture::describe(*w.moc());
-    const bool couldUndo = w.book()->undoManager()->canUndo();
 
     const QList<ContactXMLItem *> chosen = startDeletingAllButTheFirst(w);
     // Stopped once a turn has deleted some of them.
@@ -183,11 +193,11 @@ TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)
     // The next turn takes the deleted ones back.
     QTRY_VERIFY_WITH_TIMEOUT(!chosen.first()->isDeleted(), 60000);
 
-    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), before);
-    EXPECT_EQ(w.list->displayedContacts(), shown);
+    EXPECT_EQ(AddressBookFixture::describe(*w.moc()), w.before);
+    EXPECT_EQ(w.list->displayedContacts(), w.shown);
     EXPECT_EQ(w.book()->selectedContacts().size(), chosen.size());
     w.book()->undoManager()->processEndOfEvent();
-    EXPECT_EQ(w.book()->undoManager()->canUndo(), couldUndo);
+    EXPECT_EQ(w.book()->undoManager()->canUndo(), w.couldUndo);
     EXPECT_FALSE(w.book()->undoManager()->canRedo());
 }
 
