@@ -3,8 +3,6 @@
 // selected after history rows are deleted.
 #pragma once
 
-#include <utility>
-
 #include "KTCMContactListPart.h"
 
 #include <QItemSelection>
@@ -12,6 +10,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <utility>
 #include <vector>
 
 class ContactXMLItem;

@@ -107,12 +107,12 @@ void KTCMMainWindowViewState::restoreViewState(const QVariantMap &state)
     // that those an undone deletion brings back are selected again (the
     // shown ones are worked out at the step's end; the lists then keep the
     // selection to them).
-    book->viewState().forgetContacts();
     // A set: the selection may hold every contact of a big book.
     const QStringList idList = state.value(uniqueIDsKey()).toStringList();
     const QSet<QString> ids(idList.begin(), idList.end());
     QList<ContactXMLItem *> selection;
     if (!ids.isEmpty()) {
+        book->viewState().forgetContacts();
         const QList<ContactXMLItem *> contacts = book->contacts();
         vp::scanValuesForKey(contacts, QStringLiteral("uniqueID"), [&](qsizetype i, const QVariant &id) {
             if (ids.contains(KTCMModel::textOf(id)))

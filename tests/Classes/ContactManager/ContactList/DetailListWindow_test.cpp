@@ -9,6 +9,8 @@
 #include "KTCMContactListSectionManager.h"
 #include "KTCMDetailListViewController.h"
 #include "KTCMNoDisclosureOutlineView.h"
+#include "KTCMProgressPanelController.h"
+#include "KTCMSteppedDeletion.h"
 
 #include "KTCMMainWindowBottomBar.h"
 
@@ -316,6 +318,41 @@ TEST(DetailListCommands, CutBesideTheCardCutsTheRowsTheDetailListSelected)
     ASSERT_TRUE(entries.ok());
     ASSERT_EQ(entries->size(), 1);
     EXPECT_EQ((*entries)[0].attributes.value(u"uniqueID"_qs).toString(), cutID);
+}
+
+// Beside the card, Ctrl+A and Delete on more contacts than go at once: the
+// deletion runs under its sheet, the detail list is built once at its end,
+// and one 取り消す brings every contact back, chosen again.
+TEST(DetailListCommands, ABigDeletionBesideTheCardRunsUnderItsSheet)
+{
+    const int contacts = int(KTCMSteppedDeletion::ContactsAtOnce) + 500;
+    DetailWindow w(contacts, 6, false);
+    ASSERT_TRUE(w.detail);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    QTreeView *view = w.detail->outlineView();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(w.book()->selectedContacts().size(), contacts);
+    KTPanel::setModalRunner([](QMessageBox &box) -> QAbstractButton * { return box.buttons().value(0); });
+    QTest::keyClick(view, Qt::Key_Delete);
+    KTPanel::setModalRunner({});
+    const auto sheet = [&] {
+        for (auto *s : w.controller->window()->findChildren<KTCMProgressPanelController *>())
+            if (s->isVisible())
+                return s;
+        return static_cast<KTCMProgressPanelController *>(nullptr);
+    };
+    ASSERT_TRUE(sheet());
+    EXPECT_EQ(w.shown().size(), contacts);
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet(), 120000);
+    EXPECT_TRUE(w.book()->contacts().isEmpty());
+    EXPECT_TRUE(w.shown().isEmpty());
+
+    w.book()->undoManager()->processEndOfEvent();
+    w.undo();
+    EXPECT_EQ(w.book()->contacts().size(), contacts);
+    EXPECT_EQ(w.shown().size(), contacts);
+    EXPECT_EQ(w.book()->selectedContacts().size(), contacts);
 }
 
 TEST(DetailListSettings, TheListFontOfTheSettingsReachesTheDetailList)
