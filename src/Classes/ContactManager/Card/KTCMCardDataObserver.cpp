@@ -20,7 +20,7 @@ void KTCMCardDataObserver::observe(KTCMAddressBook *doc)
     if (!doc)
         return;
     vp::NotificationCenter &center = vp::NotificationCenter::defaultCenter();
-    auto refresh = [this](const vp::Notification &) { m_card.synchronizeViews(); };
+    auto refresh = [this](const vp::Notification &) { m_card.refreshWhenShown(); };
     m_observers.push_back(center.observe(QString::fromLatin1(KTCMDocumentAddressSelectionChangedNotification), m_doc,
                                          [this](const vp::Notification &) { m_card.selectionDidChange(); }));
     m_observers.push_back(center.observe(QString::fromLatin1(KTCMAddContactXMLItemNotification), nullptr, refresh));
@@ -60,5 +60,5 @@ void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)
         m_card.selectionFields().synchronizeUpdatedAtField();
         return;
     }
-    m_card.synchronizeViews();
+    m_card.refreshWhenShown();
 }

@@ -214,6 +214,11 @@ void KTCMCardPanelController::selectionDidChange()
 {
     if (auto *field = qobject_cast<KTCMTextField *>(QApplication::focusWidget()); field && isAncestorOf(field))
         field->commitEditing();
+    refreshWhenShown();
+}
+
+void KTCMCardPanelController::refreshWhenShown()
+{
     // Over a big selection a refresh compares every field of every selected
     // contact: a card whose area is hidden (the list alone shows) waits
     // until the area shows. A card behind another page of its area stays

@@ -63,6 +63,9 @@ public:
     // it was typed for, then the card shows the new selection (while the
     // area holding the card is hidden, when it shows again).
     void selectionDidChange();
+    // The book's contacts changed (an undo, a redo, an edit from elsewhere):
+    // the card shows them again now, or when its hidden area shows again.
+    void refreshWhenShown();
     // The last update, default print location and sender of the selection.
     KTCMCardSelectionFields &selectionFields() const { return *m_selectionFields; }
 

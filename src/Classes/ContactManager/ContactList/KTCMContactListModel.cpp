@@ -489,6 +489,21 @@ void KTCMContactListModel::setColumns(const QStringList &identifiers)
 {
     beginResetModel();
     m_columns = identifiers;
+    m_columnTraits.clear();
+    for (const QString &id : identifiers) {
+        ColumnTraits t;
+        t.history = isHistoryCell(id);
+        t.contactFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
+        if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
+            t.contactFlags |= Qt::ItemIsUserCheckable;
+        const bool popUp = info.kind == KTCMCellKind::PrintStatus || info.kind == KTCMCellKind::Location
+            || info.kind == KTCMCellKind::BloodType || info.kind == KTCMCellKind::Folder
+            || info.kind == KTCMCellKind::LegacyMark;
+        if ((info.editable || popUp) && info.kind != KTCMCellKind::History && id != QLatin1String("index"))
+            t.contactFlags |= Qt::ItemIsEditable;
+        m_columnTraits.push_back(t);
+    }
     endResetModel();
 }
 
@@ -646,37 +661,31 @@ bool KTCMContactListModel::setData(const QModelIndex &index, const QVariant &val
 Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
 {
     const KTCMListNode *n = nodeForIndex(index);
-    if (!index.isValid() || !n)
+    if (!index.isValid() || !n || index.column() >= int(m_columnTraits.size()))
         return Qt::ItemIsDropEnabled;
     if (n->kind == KTCMListNode::Section)
         return Qt::ItemIsEnabled | Qt::ItemIsDropEnabled; // never selectable
     if (n->kind == KTCMListNode::Organization)
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A contact's row without history rows under it never has any: the
+    // view then need not look whether it is expanded.
+    const Qt::ItemFlags leaf = n->children.empty() ? Qt::ItemNeverHasChildren : Qt::NoItemFlags;
     if (n->contact && n->contact->isDeleted())
-        return Qt::ItemIsEnabled;
-    const QString id = m_columns.value(index.column());
-    if (isHistoryCell(id)) {
+        return Qt::ItemIsEnabled | leaf;
+    const ColumnTraits &column = m_columnTraits[size_t(index.column())];
+    if (column.history) {
         // History cells of a contact without an entry there show nothing and
         // cannot be edited.
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | leaf;
         if (n->kind == KTCMListNode::Contact)
             f |= Qt::ItemIsDragEnabled;
-        if (historyCellEditable(*n, id))
+        if (historyCellEditable(*n, m_columns[index.column()]))
             f |= Qt::ItemIsEditable;
         return f;
     }
     if (n->kind == KTCMListNode::History)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable; // a history row: its other cells are blank
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    const KTCMColumnInfo info = KTCMContactListColumns::columnInfo(id);
-    if (info.kind == KTCMCellKind::StarCheckBox || info.kind == KTCMCellKind::CheckBox)
-        f |= Qt::ItemIsUserCheckable;
-    const bool popUp = info.kind == KTCMCellKind::PrintStatus || info.kind == KTCMCellKind::Location
-        || info.kind == KTCMCellKind::BloodType || info.kind == KTCMCellKind::Folder
-        || info.kind == KTCMCellKind::LegacyMark;
-    if ((info.editable || popUp) && info.kind != KTCMCellKind::History && id != QLatin1String("index"))
-        f |= Qt::ItemIsEditable;
-    return f;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | leaf; // a history row: its other cells are blank
+    return column.contactFlags | leaf;
 }
 
 QVariant KTCMContactListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -124,6 +124,14 @@ private:
     // and those given back since.
     std::vector<KTCMListTree> m_retiredRows;
     QStringList m_columns;
+    // What each column's cells are, worked out when the columns are set:
+    // the view asks for the flags of every row at each layout.
+    struct ColumnTraits {
+        bool history = false;
+        // The flags of a contact's cell in a column of its values.
+        Qt::ItemFlags contactFlags;
+    };
+    std::vector<ColumnTraits> m_columnTraits;
     KTCMCellContext m_context;
     QHash<const ContactXMLItem *, int> m_positions;
     QHash<const ContactXMLItem *, const KTCMListNode *> m_nodeOfContact;

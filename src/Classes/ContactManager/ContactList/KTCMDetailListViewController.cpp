@@ -885,12 +885,34 @@ QList<QModelIndex> KTCMDetailListViewController::selectedShownRows() const
     // The selected rows, then the shown rows in order: placing each
     // selected row by its position on screen costs a search through the
     // shown rows per row.
-    QSet<const void *> selected;
-    for (const QModelIndex &row : selectedRowIndexes())
-        selected.insert(row.internalPointer());
+    const QModelIndexList rows = selectedRowIndexes();
     QList<QModelIndex> out;
-    if (selected.isEmpty())
+    if (rows.isEmpty())
         return out;
+    // A few rows are placed by their paths through the tree instead (the
+    // rows of a row's parent come before its own, in order): a walk of a
+    // big book's shown rows costs more than sorting them.
+    constexpr qsizetype FewRows = 64;
+    if (rows.size() <= FewRows) {
+        QList<std::pair<QList<int>, QModelIndex>> placed;
+        for (const QModelIndex &row : rows) {
+            QList<int> path;
+            bool shown = !m_view->isRowHidden(row.row(), row.parent());
+            for (QModelIndex i = row; i.isValid() && shown; i = i.parent()) {
+                path.prepend(i.row());
+                shown = !i.parent().isValid() || m_view->isExpanded(i.parent());
+            }
+            if (shown)
+                placed.append({path, row});
+        }
+        std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &p : std::as_const(placed))
+            out << p.second;
+        return out;
+    }
+    QSet<const void *> selected;
+    for (const QModelIndex &row : rows)
+        selected.insert(row.internalPointer());
     for (const QModelIndex &row : m_view->visibleRows())
         if (selected.contains(row.internalPointer()) && !m_view->isRowHidden(row.row(), row.parent()))
             out << row;

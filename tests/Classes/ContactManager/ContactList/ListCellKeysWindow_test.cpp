@@ -8,6 +8,8 @@
 #include "KTCMListCellDelegate.h"
 
 #include "Classes/Common/KTAppMenu.h"
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
+#include "Classes/ContactManager/Card/KTCMNameInfoViewController.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "KTCMMainWindowViewTypes.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -516,6 +518,43 @@ TEST(ListCellKeysWindow, UndoAndRedoOfACellEditAreOneNamedStep)
         if (QWidget *f = CellKeys::focused())
             QTest::keyClick(f, Qt::Key_Escape);
         w.expectFileMatchesWindow(kNames);
+    }
+}
+
+// An edit, its undo and its redo while the list alone shows wait for the
+// hidden card: each time its area is back, the card shows the contact as
+// the last step left it.
+TEST(ListCellKeysWindow, StepsBesideTheHiddenCardShowOnItWhenItComesBack)
+{
+    CellKeys w(3);
+    ASSERT_TRUE(w.list);
+    auto *card = qobject_cast<KTCMCardPanelController *>(w.controller->cardPane());
+    ASSERT_TRUE(card);
+    ContactXMLItem *c = w.shown()[1];
+    const QString old = c->valueForKey(u"lastName"_qs).toString();
+    w.clickToEdit(c, u"lastName"_qs);
+    ASSERT_EQ(w.editedIdentifier(), u"lastName"_qs);
+    CellKeys::type(CellKeys::focused(), u"新井"_qs);
+    QTest::keyClick(CellKeys::focused(), Qt::Key_Return);
+    CellKeys::settle();
+    ASSERT_EQ(c->valueForKey(u"lastName"_qs).toString(), u"新井"_qs);
+    QTest::keyClick(CellKeys::focused(), Qt::Key_Escape);
+    const auto cardOnReturnShows = [&](const QString &name) {
+        w.controller->setCardViewVisible(true);
+        CellKeys::settle();
+        EXPECT_EQ(card->shownContacts(), QList<ContactXMLItem *> {c});
+        EXPECT_EQ(card->nameInfoViewController()->lastNameField()->text(), name);
+        w.controller->setCardViewVisible(false);
+        CellKeys::settle();
+        w.outline()->setFocus();
+    };
+    cardOnReturnShows(u"新井"_qs);
+    for (const auto &[command, name] : {std::pair {u"undo:"_qs, old}, std::pair {u"redo:"_qs, u"新井"_qs}}) {
+        SCOPED_TRACE(command.toStdString());
+        QTest::keySequence(CellKeys::focused(), CellKeys::editItem(command)->shortcut());
+        CellKeys::settle();
+        ASSERT_EQ(c->valueForKey(u"lastName"_qs).toString(), name);
+        cardOnReturnShows(name);
     }
 }
 
