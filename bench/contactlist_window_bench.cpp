@@ -2,7 +2,8 @@
 // 10,000 and 65,535 contacts (VARNO_LIST_BENCH_SIZES overrides, comma
 // separated): the window shown and its list filled, a tag and then
 // すべての連絡先 chosen in the sidebar, list and card view and Ctrl+A beside
-// the card, the first and second key of a search and Escape, a click on the
+// the card, the first and second key of a search and Escape (in the list
+// view, then beside the card), a click on the
 // 名 and 郵便番号 headers and again (reversed), Page Down, the wheel and
 // Ctrl+End, a cell's edit (a click, a second click, a key, Return), Ctrl+A
 // in the list, with the accessibility layer on as well, the selection of all
@@ -110,10 +111,10 @@ Figure measure(const std::function<void()> &step, const std::function<bool()> &d
     return f;
 }
 
-void report(int contacts, const char *step, const Figure &f)
+void report(int contacts, const QByteArray &step, const Figure &f)
 {
-    std::printf("%6d  %-40s %9.3f s  longest stall %8.3f s%s\n", contacts, step, f.seconds, f.longestStall,
-                f.done ? "" : "  (not done)");
+    std::printf("%6d  %-40s %9.3f s  longest stall %8.3f s%s\n", contacts, step.constData(), f.seconds,
+                f.longestStall, f.done ? "" : "  (not done)");
     std::fflush(stdout);
 }
 
@@ -217,8 +218,6 @@ void runBook(int contacts, const QString &folder)
                detailRows->setFocus();
                QTest::keyClick(detailRows, Qt::Key_A, Qt::ControlModifier);
            }, [&] { return book->selectedContacts().size() == contacts; }, 60));
-    chooseView(0);
-    measure([] {}, idle);
 
     // Search: the first key, the second, Escape.
     QLineEdit *field = c->search().searchField();
@@ -229,12 +228,20 @@ void runBook(int contacts, const QString &folder)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
         QApplication::sendEvent(field, &release);
     };
-    QTest::mouseClick(field, Qt::LeftButton);
-    report(contacts, "search: first key (ふ)", measure([&] { typeKey(QStringLiteral("ふ")); }, [&] {
-               return idle() && book->arrangedContacts().size() < contacts;
-           }));
-    report(contacts, "search: second key (ふじ)", measure([&] { typeKey(QStringLiteral("じ")); }, idle));
-    report(contacts, "search: Escape", measure([&] { QTest::keyClick(field, Qt::Key_Escape); }, allShown));
+    // In the list view, then beside the card.
+    for (const bool beside : {false, true}) {
+        chooseView(beside ? 1 : 0);
+        measure([] {}, idle);
+        const QByteArray where = beside ? " (card view)" : "";
+        QTest::mouseClick(field, Qt::LeftButton);
+        report(contacts, "search: first key (ふ)" + where, measure([&] { typeKey(QStringLiteral("ふ")); }, [&] {
+                   return idle() && book->arrangedContacts().size() < contacts;
+               }));
+        report(contacts, "search: second key (ふじ)" + where, measure([&] { typeKey(QStringLiteral("じ")); }, idle));
+        report(contacts, "search: Escape" + where, measure([&] { QTest::keyClick(field, Qt::Key_Escape); }, allShown));
+    }
+    chooseView(0);
+    measure([] {}, idle);
 
     // Sorting by a click on a header, and again.
     QHeaderView *header = outline->header();

@@ -64,7 +64,7 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
             [this](const vp::Notification &n) {
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
-                    dropAside();
+                    m_aside.drop(*m_model);
                 }
             });
 }
@@ -161,13 +161,6 @@ void KTCMContactListRowTree::reloadForShownContacts()
     reload();
 }
 
-void KTCMContactListRowTree::dropAside()
-{
-    if (m_aside)
-        m_model->retireRows(std::move(m_aside->tree));
-    m_aside.reset();
-}
-
 bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
                                      const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
 {
@@ -178,12 +171,14 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     // Going into a search, the rows shown are kept aside for its end (the
     // model hands them over as it replaces them).
     std::optional<BuiltFrom> asideFrom;
-    if (searching && rememberInputs && m_builtFrom && !m_aside)
+    if (searching && rememberInputs && m_builtFrom && !m_aside.holds())
         asideFrom = *m_builtFrom;
     KTCMListTree tree;
-    if (!searching && rememberInputs && m_aside && m_aside->from.arranged == arranged
-        && m_aside->from.descriptors == descriptors && m_aside->from.rows == rowsFor()) {
-        tree = std::move(m_aside->tree);
+    if (!searching && rememberInputs)
+        tree = m_aside.take(BuiltFrom {arranged, descriptors, rowsFor()}, [](const BuiltFrom &a, const BuiltFrom &b) {
+            return a.arranged == b.arranged && a.descriptors == b.descriptors && a.rows == b.rows;
+        });
+    if (tree) {
         KTCMContactListSectionManager::restoreSections(*tree);
     } else {
         tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
@@ -192,7 +187,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
             addHistoryRows(*tree);
     }
     if (!searching)
-        dropAside();
+        m_aside.drop(*m_model);
     KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*tree);
     QHash<const ContactXMLItem *, int> positions;
     std::vector<ContactXMLItem *> order;
@@ -204,7 +199,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     KTCMListTree shownBefore;
     const bool reset = m_model->setTree(std::move(tree), asideFrom ? &shownBefore : nullptr);
     if (asideFrom)
-        m_aside = RowsAside {std::move(shownBefore), *asideFrom};
+        m_aside.keep(std::move(shownBefore), *asideFrom);
     m_rowsCurrent = true;
     m_builtFor = rowsFor();
     if (rememberInputs)

@@ -6,6 +6,7 @@
 
 #include "KTCMContactListPart.h"
 #include "KTCMListNode.h"
+#include "KTCMRowsAside.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
@@ -97,17 +98,8 @@ private:
         quint64 sectionsWritten = 0;
     };
     std::optional<BuiltFrom> m_builtFrom;
-    // The rows shown before a search, kept aside while it shows: when it
-    // ends with the same contacts, sort and modes, and the book's objects
-    // unchanged, they are shown again instead of being built anew.
-    struct RowsAside {
-        KTCMListTree tree;
-        BuiltFrom from;
-    };
-    std::optional<RowsAside> m_aside;
-    // The rows aside are no longer wanted (the model keeps them as long as
-    // the views may point into them).
-    void dropAside();
+    // The rows shown before a search, kept aside while it shows.
+    KTCMRowsAside<BuiltFrom> m_aside;
     // The rows shown are a search's.
     bool m_searchBuilt = false;
     bool isSearchShown() const;

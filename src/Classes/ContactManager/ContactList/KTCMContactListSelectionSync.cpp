@@ -131,7 +131,16 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
         last = i;
     }
     // Whole rows already: no widening to rows, which merges range by range.
-    m_outline->selectionModel()->select(rowRanges(std::move(nodes)), QItemSelectionModel::ClearAndSelect);
+    const QItemSelection rows = rowRanges(std::move(nodes));
+    QItemSelectionModel *selection = m_outline->selectionModel();
+    // Reporting a change, the selection model compares every range it had
+    // with every new one: when both sides hold many, the old ones go first,
+    // each report then naming one side alone.
+    constexpr qint64 ManyRangePairs = 4096;
+    if (const QItemSelection had = selection->selection();
+        had != rows && qint64(had.size()) * rows.size() > ManyRangePairs)
+        selection->clearSelection();
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
     if (last.isValid()) {
         // The current cell stays in its column; only the rows scroll, so a
         // click far right in the list keeps the columns where they were.

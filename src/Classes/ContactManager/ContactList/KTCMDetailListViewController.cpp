@@ -329,8 +329,10 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
         m_contextObserver = m_observedContext->notificationCenter().observe(
             QString::fromLatin1(vp::ManagedObjectContextObjectsDidChangeNotification), m_observedContext,
             [this](const vp::Notification &n) {
-                if (KTCMContactListChanges::mayChangeRows(n.userInfo))
+                if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
+                    m_aside.drop(*m_model);
+                }
             });
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
 }
@@ -546,22 +548,26 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
     // The selected rows as records, when they still show the window's
     // selection: an organization row stays an organization row. Rows of
     // contacts no longer shown are not read (the contact may be gone).
-    const QSet<ContactXMLItem *> live(arranged.begin(), arranged.end());
     QList<RowRecord> records;
     {
-        QSet<ContactXMLItem *> rowContacts;
-        bool current = true;
+        std::vector<ContactXMLItem *> members;
         for (const QModelIndex &i : selectedRowIndexes()) {
-            std::vector<ContactXMLItem *> members;
             const KTCMListNode *n = m_model->nodeForIndex(i);
             if (n && n->kind == KTCMListNode::Contact)
                 members.push_back(n->contact);
             else if (n)
                 n->collectContacts(members);
-            for (ContactXMLItem *c : members)
-                current = current && live.contains(c);
-            rowContacts.unite(QSet<ContactXMLItem *>(members.begin(), members.end()));
         }
+        // A few are looked for among the shown contacts, many through a set
+        // of them.
+        bool current = true;
+        if (members.size() <= 16) {
+            current = std::all_of(members.begin(), members.end(), [&](ContactXMLItem *c) { return arranged.contains(c); });
+        } else {
+            const QSet<ContactXMLItem *> live(arranged.begin(), arranged.end());
+            current = std::all_of(members.begin(), members.end(), [&](ContactXMLItem *c) { return live.contains(c); });
+        }
+        const QSet<ContactXMLItem *> rowContacts(members.begin(), members.end());
         if (current && !rowContacts.isEmpty()
             && rowContacts == QSet<ContactXMLItem *>(remembered.begin(), remembered.end()))
             records = selectedRowRecords();
@@ -584,7 +590,7 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
             m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
         }
     } else {
-        rebuild(arranged, descriptors);
+        rebuild(inputs, mayKeepRows);
         m_builtFrom = std::move(inputs);
         m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
     }
@@ -609,8 +615,7 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
     updateIndexView();
 }
 
-void KTCMDetailListViewController::rebuild(const QList<ContactXMLItem *> &arranged,
-                                           const QList<vp::SortDescriptor> &descriptors)
+void KTCMDetailListViewController::rebuild(const BuiltFrom &inputs, bool mayReuseRows)
 {
     // Organizations expanded before stay expanded: known by their members,
     // since two organizations may share a name.
@@ -629,8 +634,25 @@ void KTCMDetailListViewController::rebuild(const QList<ContactXMLItem *> &arrang
         for (const auto &c : top->children)
             visit(*c);
     }
-    m_model->setTree(m_sections->contentsUsingPredicateInContacts(
-        std::vector<ContactXMLItem *>(arranged.begin(), arranged.end()), descriptors));
+    // Going into a search, the rows shown are kept aside for its end (the
+    // model hands them over as it replaces them); leaving it with the same
+    // inputs, they are shown again.
+    const GroupInfItem *group = m_host->selectedGroup();
+    const bool searching = group && group->groupTypeIDValue() == GroupInfItem::Search;
+    const bool current = m_host->managedObjectContext() == m_observedContext;
+    KTCMListTree tree = !searching && current && mayReuseRows ? m_aside.take(inputs) : KTCMListTree();
+    if (tree)
+        KTCMContactListSectionManager::restoreSections(*tree);
+    else
+        tree = m_sections->contentsUsingPredicateInContacts(
+            std::vector<ContactXMLItem *>(inputs.arranged.begin(), inputs.arranged.end()), inputs.descriptors);
+    if (!searching)
+        m_aside.drop(*m_model);
+    const bool keepAside = searching && current && m_builtFrom && !m_aside.holds();
+    KTCMListTree shownBefore;
+    m_model->setTree(std::move(tree), keepAside ? &shownBefore : nullptr);
+    if (keepAside)
+        m_aside.keep(std::move(shownBefore), *m_builtFrom);
     const auto wasExpanded = [&](const QModelIndex &i) {
         const KTCMListNode *n = m_model->nodeForIndex(i);
         return n->kind == KTCMListNode::Organization && expandedMembers.contains(membersOf(*n));

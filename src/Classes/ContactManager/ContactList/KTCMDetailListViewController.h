@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KTCMContactListModel.h"
+#include "KTCMRowsAside.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
@@ -167,8 +168,11 @@ protected:
 
 private:
     void reloadRows(bool mayKeepRows);
-    // Builds the rows of the contacts anew, organizations expanded before expanded again.
-    void rebuild(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors);
+    struct BuiltFrom;
+    // Builds the rows of the contacts anew (or, when it may, shows those
+    // kept aside for the end of a search), organizations expanded before
+    // expanded again.
+    void rebuild(const BuiltFrom &inputs, bool mayReuseRows);
     // The selected rows shown (not inside a closed organization), top to bottom.
     QList<QModelIndex> selectedShownRows() const;
     // The records of the selected rows by their contacts (an organization by
@@ -217,6 +221,8 @@ private:
         bool operator==(const BuiltFrom &) const = default;
     };
     std::optional<BuiltFrom> m_builtFrom;
+    // The rows shown before a search, kept aside while it shows.
+    KTCMRowsAside<BuiltFrom> m_aside;
     // The contacts' sections were written by the rows' build at this count.
     quint64 m_sectionsWritten = 0;
     vp::ManagedObjectContext *m_observedContext = nullptr;

@@ -105,7 +105,7 @@ void KTCMContactListHistoryDataSource::rebuildHistoryCache(const QList<ContactXM
     const QString entity = historyEntity();
     if (entity.isEmpty()) {
         for (ContactXMLItem *c : contacts)
-            c->historyCache().setHistoryItemCache(std::nullopt);
+            c->clearHistoryItemCache();
         return;
     }
     QList<vp::SortDescriptor> sort = filterHistorySortDescriptors(listDescriptors);

@@ -527,6 +527,12 @@ void ContactXMLItem::clearHistoryPrintCache()
         m_caches->historyCache.clearPrintCache();
 }
 
+void ContactXMLItem::clearHistoryItemCache()
+{
+    if (m_caches)
+        m_caches->historyCache.setHistoryItemCache(std::nullopt);
+}
+
 bool ContactXMLItem::isLastHistoryItemInCache(const vp::ManagedObject *entry) const
 {
     return m_caches && m_caches->historyCache.isLastHistoryItemInCache(entry);

@@ -119,6 +119,8 @@ public:
     // Empties the history entries kept for printing; makes no part the
     // contact has not made yet.
     void clearHistoryPrintCache();
+    // The same for the history entries a list shows.
+    void clearHistoryItemCache();
 
     void awakeFromInsert() override;
     void awakeFromFetch() override;

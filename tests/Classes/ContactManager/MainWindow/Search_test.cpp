@@ -18,6 +18,7 @@
 
 #include "Classes/ContactManager/ContactList/KTCMContactListFill.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
+#include "Classes/ContactManager/ContactList/KTCMDetailListViewController.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListSectionManager.h"
 #include "Classes/ContactManager/ContactList/KTCMListTableView.h"
@@ -397,8 +398,8 @@ TEST(WindowSearch, AKeyAndEscapeBuildTheListOnceAndKeepTheSelection)
 
 namespace {
 
-// The rows the list shows, in order: section titles and contacts.
-QStringList rowsShown(KTCMListTableView *list)
+// The rows a list shows, in order: section titles and contacts.
+QStringList rowsShown(const KTCMContactListModel *model)
 {
     QStringList rows;
     const std::function<void(const KTCMListNode &)> walk = [&](const KTCMListNode &node) {
@@ -410,8 +411,13 @@ QStringList rowsShown(KTCMListTableView *list)
             walk(*child);
         }
     };
-    walk(*list->model()->root());
+    walk(*model->root());
     return rows;
+}
+
+QStringList rowsShown(KTCMListTableView *list)
+{
+    return rowsShown(list->model());
 }
 
 // More contacts than a book gives its items' defaults at once (it gives them
@@ -533,5 +539,84 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
     EXPECT_EQ(KTCMContactListSectionManager::contentsMade(), afterDefaults);
     EXPECT_EQ(rowsShown(list), allRows);
     doc->updateChangeCount(vp::Document::ChangeCleared);
+    doc->close();
+}
+
+// Beside the card, Escape shows the rows kept from before the search as the
+// list built anew shows them, with the selection; when the book changed
+// during the search, it shows the rows as the change left them.
+TEST(WindowSearch, EscapeBesideTheCardShowsTheRowsOfBeforeOrOfTheChangedBook)
+{
+    BookEnvironment env;
+    KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 25));
+    ASSERT_TRUE(doc);
+    KTCMMainWindowController *c = doc->mainWindowController();
+    KTCMAddressBook *book = doc->addressBook();
+    KTCMContactListPane *pane = listPaneOf(c);
+    ASSERT_TRUE(pane);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
+    if (!c->isCardPanelActive()) {
+        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
+        views->setFocus();
+        views->setKeySegment(1);
+        QTest::keyClick(views, Qt::Key_Space);
+    }
+    ASSERT_TRUE(c->isCardPanelActive());
+    KTCMGroupSidebar *sidebar = c->groupList();
+    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
+                                                                      book->managedObjectContext());
+    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    ASSERT_EQ(book->selectedGroup(), everyone);
+    KTCMDetailListViewController *detail = pane->detailListController();
+    QTreeView *rows = detail->outlineView();
+    const QList<ContactXMLItem *> all = book->arrangedContacts();
+    ASSERT_EQ(all.size(), 25);
+    // A contact with a row of its own (not inside a closed organization).
+    ContactXMLItem *chosen = nullptr;
+    for (ContactXMLItem *contact : all) {
+        const QModelIndex i = detail->model()->indexForContact(contact);
+        if (!chosen && i.isValid() && (!i.parent().isValid() || rows->isExpanded(i.parent()))
+            && detail->model()->nodeForIndex(i.parent())->kind != KTCMListNode::Organization)
+            chosen = contact;
+    }
+    ASSERT_TRUE(chosen);
+    const QString key = chosen->valueForKey(QStringLiteral("lastName")).toString().left(1);
+    ASSERT_FALSE(key.isEmpty());
+    // A contact the search leaves out, whose organization the book renames
+    // during it.
+    ContactXMLItem *other = nullptr;
+    for (ContactXMLItem *contact : all)
+        if (!contact->valueForKey(QStringLiteral("lastName")).toString().startsWith(key))
+            other = contact;
+    ASSERT_TRUE(other);
+    const QModelIndex at = detail->model()->indexForContact(chosen);
+    rows->scrollTo(at);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
+    ASSERT_EQ(book->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+    const QStringList before = rowsShown(detail->model());
+
+    QLineEdit *field = c->search().searchField();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "the book changed during the search" : "the book as it was");
+        QTest::mouseClick(field, Qt::LeftButton);
+        typeText(field, key);
+        ASSERT_TRUE(book->searchGroups().isSelected());
+        ASSERT_LT(book->arrangedContacts().size(), 25);
+        ASSERT_NE(rowsShown(detail->model()), before);
+        if (changed) {
+            other->setValueForKey(QStringLiteral("渡辺商会"), QStringLiteral("organizationName"));
+            book->managedObjectContext()->processPendingChanges();
+        }
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_FALSE(book->searchGroups().searchGroup());
+        const QStringList shown = rowsShown(detail->model());
+        EXPECT_EQ(shown == before, !changed);
+        EXPECT_EQ(shown.contains(u"[渡辺商会 ]"_qs), changed);
+        EXPECT_EQ(book->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+        EXPECT_EQ(detail->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+        detail->reload();
+        EXPECT_EQ(rowsShown(detail->model()), shown);
+    }
     doc->close();
 }
