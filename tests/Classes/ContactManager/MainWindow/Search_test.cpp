@@ -53,15 +53,27 @@ QString lastRowName(KTCMGroupSidebar *sidebar)
     return sidebar->model()->index(sidebar->model()->rowCount() - 1, 0).data().toString();
 }
 
-// The full list instead of the card, chosen on the toolbar with the keyboard.
-void showTheList(KTCMMainWindowController *c)
+// The full list or the card beside its list, chosen on the toolbar with the keyboard.
+void showView(KTCMMainWindowController *c, bool card)
 {
-    if (!c->isCardPanelActive())
+    if (c->isCardPanelActive() == card)
         return;
     vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
     views->setFocus();
-    views->setKeySegment(0);
+    views->setKeySegment(card ? 1 : 0);
     QTest::keyClick(views, Qt::Key_Space);
+}
+void showTheList(KTCMMainWindowController *c) { showView(c, false); }
+
+// すべての連絡先 chosen with a click in the sidebar.
+GroupInfItem *clickEveryone(KTCMMainWindowController *c)
+{
+    KTCMGroupSidebar *sidebar = c->groupList();
+    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(
+        KTCMGroupListUtil::AllContacts, c->addressBook()->managedObjectContext());
+    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
+    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    return everyone;
 }
 
 } // namespace
@@ -351,11 +363,7 @@ TEST(WindowSearch, AKeyAndEscapeBuildTheListOnceAndKeepTheSelection)
     showTheList(c);
     ASSERT_FALSE(c->isCardPanelActive());
     // すべての連絡先 chosen in the sidebar.
-    KTCMGroupSidebar *sidebar = c->groupList();
-    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
-                                                                      book->managedObjectContext());
-    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
-    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    GroupInfItem *everyone = clickEveryone(c);
     ASSERT_EQ(book->selectedGroup(), everyone);
     KTCMListTableView *list = pane->listController();
     KTCMTableView *outline = list->outlineView();
@@ -469,10 +477,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
         [&slices](const vp::Notification &n) { slices += KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo); });
     showTheList(c);
     ASSERT_FALSE(c->isCardPanelActive());
-    KTCMGroupSidebar *sidebar = c->groupList();
-    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, moc);
-    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
-    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    GroupInfItem *everyone = clickEveryone(c);
     ASSERT_EQ(book->selectedGroup(), everyone);
     KTCMListTableView *list = pane->listController();
     const QStringList allRows = rowsShown(list);
@@ -555,18 +560,9 @@ TEST(WindowSearch, EscapeBesideTheCardShowsTheRowsOfBeforeOrOfTheChangedBook)
     KTCMContactListPane *pane = listPaneOf(c);
     ASSERT_TRUE(pane);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(c->window()));
-    if (!c->isCardPanelActive()) {
-        vp::SegmentedControl *views = c->toolBarController()->cardVisibilitySegmentControl();
-        views->setFocus();
-        views->setKeySegment(1);
-        QTest::keyClick(views, Qt::Key_Space);
-    }
+    showView(c, true);
     ASSERT_TRUE(c->isCardPanelActive());
-    KTCMGroupSidebar *sidebar = c->groupList();
-    GroupInfItem *everyone = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts,
-                                                                      book->managedObjectContext());
-    const QModelIndex everyoneRow = sidebar->model()->index(sidebar->rowOfGroup(everyone), 0);
-    QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualRect(everyoneRow).center());
+    GroupInfItem *everyone = clickEveryone(c);
     ASSERT_EQ(book->selectedGroup(), everyone);
     KTCMDetailListViewController *detail = pane->detailListController();
     QTreeView *rows = detail->outlineView();
