@@ -3,6 +3,7 @@
 // say why, the card control and the share menu, and the customisation
 // palette whose choice every window follows and the next run keeps.
 #include "../Card/TypeText.h"
+#include "../../Exchange/ExchangeWaits.h"
 #include "../../Exchange/ModalSteps.h"
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
@@ -330,7 +331,8 @@ TEST_F(Toolbar, ItemsStayUsableAfterWhatUsedToGreyThemOut)
                        }});
              const qsizetype before = doc->addressBook()->contacts().size();
              import->trigger();
-             QCoreApplication::processEvents();
+             // The worker reads the file beside the window; its contacts come in the window's turns.
+             waitForExchanges();
              ASSERT_TRUE(ran) << "no column panel";
              ASSERT_EQ(doc->addressBook()->contacts().size(), before + 1);
          }},
