@@ -37,6 +37,8 @@ public:
     virtual void setSelectedContacts(const QList<ContactXMLItem *> &contacts) = 0;
 
     virtual GroupInfItem *selectedGroup() { return nullptr; }
+    // The selected group is the window's search.
+    bool isSearchShown();
     // Shows the all-contacts group (a new contact would not be shown in the
     // group selected: a smart, search or duplicates group).
     virtual void selectAllContactsGroup() {}

@@ -87,16 +87,11 @@ public:
     QString itemNameFromIdentifier(const QString &identifier) override { return m_book->itemNameFromIdentifier(identifier); }
     QMap<QString, int> columnWidths() override
     {
-        return KTCMListColumnSettings::load(m_book->managedObjectContext(), inSearchGroup());
+        return KTCMListColumnSettings::load(m_book->managedObjectContext(), isSearchShown());
     }
     void setColumnWidths(const QMap<QString, int> &widths) override
     {
-        KTCMListColumnSettings::save(m_book->managedObjectContext(), inSearchGroup(), widths);
-    }
-    bool inSearchGroup() const
-    {
-        GroupInfItem *g = m_book->selectedGroup();
-        return g && g->groupTypeIDValue() == GroupInfItem::Search;
+        KTCMListColumnSettings::save(m_book->managedObjectContext(), isSearchShown(), widths);
     }
     void presentError(const QString &message) override
     {

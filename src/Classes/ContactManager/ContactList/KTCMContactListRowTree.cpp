@@ -164,7 +164,7 @@ void KTCMContactListRowTree::reloadForShownContacts()
 bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
                                      const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
 {
-    const bool searching = isSearchShown();
+    const bool searching = m_host->isSearchShown();
     // Leaving a search, the list comes back around the contacts chosen in it.
     const bool searchEnded = m_searchBuilt && !searching;
     m_searchBuilt = searching;
@@ -280,12 +280,6 @@ void KTCMContactListRowTree::sortInPlace()
     m_outline->decorateSections();
     m_columns->updateSortIndicator();
     emit m_list.reloaded();
-}
-
-bool KTCMContactListRowTree::isSearchShown() const
-{
-    const GroupInfItem *group = m_host->selectedGroup();
-    return group && group->groupTypeIDValue() == GroupInfItem::Search;
 }
 
 std::array<qint64, 3> KTCMContactListRowTree::rowsFor() const

@@ -102,7 +102,6 @@ private:
     KTCMRowsAside<BuiltFrom> m_aside;
     // The rows shown are a search's.
     bool m_searchBuilt = false;
-    bool isSearchShown() const;
     vp::ScopedObserver m_tagObserver;
     // The reload under way may keep the rows built from the same inputs.
     bool m_mayKeepRows = false;

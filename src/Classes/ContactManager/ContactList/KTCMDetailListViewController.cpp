@@ -637,8 +637,7 @@ void KTCMDetailListViewController::rebuild(const BuiltFrom &inputs, bool mayReus
     // Going into a search, the rows shown are kept aside for its end (the
     // model hands them over as it replaces them); leaving it with the same
     // inputs, they are shown again.
-    const GroupInfItem *group = m_host->selectedGroup();
-    const bool searching = group && group->groupTypeIDValue() == GroupInfItem::Search;
+    const bool searching = m_host->isSearchShown();
     const bool current = m_host->managedObjectContext() == m_observedContext;
     KTCMListTree tree = !searching && current && mayReuseRows ? m_aside.take(inputs) : KTCMListTree();
     if (tree)
