@@ -732,6 +732,20 @@ QList<ManagedObject *> ManagedObjectContext::deletedObjects() const
     return out;
 }
 
+QList<ManagedObject *> changedObjects(const QVariantMap &info, const char *key)
+{
+    const QVariant listed = info.value(QString::fromLatin1(key));
+    if (listed.metaType() == QMetaType::fromType<QList<ManagedObject *>>())
+        return listed.value<QList<ManagedObject *>>();
+    QList<ManagedObject *> out;
+    const QVariantList values = listed.toList();
+    out.reserve(values.size());
+    for (const QVariant &v : values)
+        if (auto *o = v.value<ManagedObject *>())
+            out.append(o);
+    return out;
+}
+
 void ManagedObjectContext::processPendingChanges()
 {
     d->notificationScheduled = false;
@@ -762,22 +776,22 @@ void ManagedObjectContext::processPendingChanges()
         ++counts[kind];
         o->m_pendingInsert = o->m_pendingUpdate = o->m_pendingDelete = false;
     }
-    QVariantList lists[3];
+    QList<ManagedObject *> lists[3];
     for (int k = 0; k < 3; ++k)
         lists[k].reserve(counts[k]);
     for (size_t i = 0; i < pending.size(); ++i)
         if (kinds[i] != Unchanged)
-            lists[kinds[i]].append(QVariant::fromValue(pending[i]));
-    const QVariantList &deleted = lists[Deleted], &inserted = lists[Inserted], &updated = lists[Updated];
+            lists[kinds[i]].append(pending[i]);
+    const QList<ManagedObject *> &deleted = lists[Deleted], &inserted = lists[Inserted], &updated = lists[Updated];
     if (inserted.isEmpty() && updated.isEmpty() && deleted.isEmpty())
         return;
     QVariantMap info;
     if (!inserted.isEmpty())
-        info.insert(QString::fromLatin1(InsertedObjectsKey), inserted);
+        info.insert(QString::fromLatin1(InsertedObjectsKey), QVariant::fromValue(inserted));
     if (!updated.isEmpty())
-        info.insert(QString::fromLatin1(UpdatedObjectsKey), updated);
+        info.insert(QString::fromLatin1(UpdatedObjectsKey), QVariant::fromValue(updated));
     if (!deleted.isEmpty())
-        info.insert(QString::fromLatin1(DeletedObjectsKey), deleted);
+        info.insert(QString::fromLatin1(DeletedObjectsKey), QVariant::fromValue(deleted));
     notificationCenter().postNotification(QString::fromLatin1(ManagedObjectContextObjectsDidChangeNotification), this,
                                           info);
 }
@@ -869,13 +883,11 @@ bool ManagedObjectContext::save(Error *error)
         d->temporary.remove(id.key());
         d->permanent.insert(o->m_id.key(), o);
     }
-    QVariantList inserted, updated, deleted;
-    for (ManagedObject *o : request.inserted)
-        inserted.append(QVariant::fromValue(o));
-    for (ManagedObject *o : request.updated)
-        updated.append(QVariant::fromValue(o));
-    for (ManagedObject *o : request.deleted)
-        deleted.append(QVariant::fromValue(o));
+    const auto listed = [](const auto &objects) {
+        return QVariant::fromValue(QList<ManagedObject *>(objects.begin(), objects.end()));
+    };
+    const QVariant inserted = listed(request.inserted), updated = listed(request.updated),
+                   deleted = listed(request.deleted);
     for (ManagedObject *o : d->changed) {
         if (o->m_deleted) {
             o->m_registered = false;

@@ -11,7 +11,8 @@
 // migrateStore.
 //
 // Notifications (through the context's notification centre, object = the
-// context; user info "inserted", "updated", "deleted" = lists of objects):
+// context; user info "inserted", "updated", "deleted" = lists of objects,
+// read with changedObjects):
 //   "NSManagedObjectContextObjectsDidChangeNotification" when pending changes
 //       are processed (processPendingChanges, before a save, and once per
 //       turn of the event loop after a change when an application object runs)
@@ -57,6 +58,14 @@ inline constexpr const char *ManagedObjectContextDidLoadDeferredObjectsNotificat
 inline constexpr const char *InsertedObjectsKey = "inserted";
 inline constexpr const char *UpdatedObjectsKey = "updated";
 inline constexpr const char *DeletedObjectsKey = "deleted";
+
+// The objects a change notification lists under key (InsertedObjectsKey,
+// UpdatedObjectsKey, DeletedObjectsKey); none when it lists none. The
+// context posts each list as a QList<ManagedObject *>, shared here without
+// a copy: a quarter of the memory of a QVariantList of the same objects,
+// which a big undo or import would fill with millions of them (toList()
+// still reads it as one). A QVariantList posted by others is read too.
+QList<ManagedObject *> changedObjects(const QVariantMap &info, const char *key);
 
 struct FetchRequest {
     FetchRequest() = default;

@@ -301,6 +301,14 @@ TEST(Context, ChangeSetsRollbackAndNotifications)
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].value(UpdatedObjectsKey).toList(), QVariantList{objectValue(a)});
     EXPECT_EQ(changes[0].value(DeletedObjectsKey).toList(), QVariantList{objectValue(b)});
+    // The lists read as objects, and a list others post as values too.
+    EXPECT_EQ(changedObjects(changes[0], UpdatedObjectsKey), QList<ManagedObject *>{a});
+    EXPECT_EQ(changedObjects(changes[0], DeletedObjectsKey), QList<ManagedObject *>{b});
+    EXPECT_EQ(changedObjects(changes[0], InsertedObjectsKey), QList<ManagedObject *>{c});
+    EXPECT_TRUE(changedObjects({}, InsertedObjectsKey).isEmpty());
+    EXPECT_EQ(changedObjects({{QString::fromLatin1(InsertedObjectsKey), QVariantList{objectValue(c), QVariant()}}},
+                             InsertedObjectsKey),
+              QList<ManagedObject *>{c});
 
     ctx->rollback();
     EXPECT_EQ(a->name(), QStringLiteral("a"));

@@ -41,10 +41,10 @@ void KTCMCardDataObserver::contactDataDidUpdate(const vp::Notification &n)
     // Only changes of contacts concern the card (not of groups or settings).
     // The lists are read in place (a loop over a list itself would copy it).
     bool contactChanged = false;
-    for (const char *key : {"inserted", "updated", "deleted"}) {
-        const QVariantList objects = n.userInfo.value(QLatin1String(key)).toList();
-        contactChanged = std::any_of(objects.begin(), objects.end(), [](const QVariant &v) {
-            return dynamic_cast<ContactXMLItem *>(vp::keyValueObject(v)) != nullptr;
+    for (const char *key : {vp::InsertedObjectsKey, vp::UpdatedObjectsKey, vp::DeletedObjectsKey}) {
+        const QList<vp::ManagedObject *> objects = vp::changedObjects(n.userInfo, key);
+        contactChanged = std::any_of(objects.begin(), objects.end(), [](vp::ManagedObject *o) {
+            return dynamic_cast<ContactXMLItem *>(o) != nullptr;
         });
         if (contactChanged)
             break;

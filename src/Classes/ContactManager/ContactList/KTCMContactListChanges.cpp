@@ -5,6 +5,8 @@
 #include "ContactXML.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
+#include <algorithm>
+
 namespace {
 
 bool leavesRows(const vp::ManagedObject *o)
@@ -18,13 +20,10 @@ bool leavesRows(const vp::ManagedObject *o)
 bool KTCMContactListChanges::mayChangeRows(const QVariantMap &change)
 {
     for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey})
-        if (!change.value(QString::fromLatin1(key)).toList().isEmpty())
+        if (!vp::changedObjects(change, key).isEmpty())
             return true;
     // Read in place: a loop over the list itself would copy it (millions of
     // objects after a big undo).
-    const QVariantList updated = change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList();
-    for (const QVariant &v : updated)
-        if (!leavesRows(v.value<vp::ManagedObject *>()))
-            return true;
-    return false;
+    const QList<vp::ManagedObject *> updated = vp::changedObjects(change, vp::UpdatedObjectsKey);
+    return !std::all_of(updated.begin(), updated.end(), leavesRows);
 }

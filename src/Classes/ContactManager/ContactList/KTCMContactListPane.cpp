@@ -114,8 +114,8 @@ bool isValueChangeOnly(const QVariant &change)
     if (!change.isValid())
         return false;
     const QVariantMap map = change.toMap();
-    return map.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
-        && map.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty();
+    return vp::changedObjects(map, vp::InsertedObjectsKey).isEmpty()
+        && vp::changedObjects(map, vp::DeletedObjectsKey).isEmpty();
 }
 
 } // namespace

@@ -333,7 +333,7 @@ void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
     if (m_holding) {
         // Contacts that come or go: the rows are built again at the hold's
         // end; changed values only are redrawn then.
-        const auto none = [&change](const char *key) { return change.value(QString::fromLatin1(key)).toList().isEmpty(); };
+        const auto none = [&change](const char *key) { return vp::changedObjects(change, key).isEmpty(); };
         if (none(vp::InsertedObjectsKey) && none(vp::DeletedObjectsKey)) {
             m_valuesDue = true;
         } else {
@@ -342,17 +342,9 @@ void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
         }
         return;
     }
-    const auto objects = [&change](const char *key) {
-        QList<vp::ManagedObject *> out;
-        const QVariantList listed = change.value(QString::fromLatin1(key)).toList();
-        for (const QVariant &v : listed)
-            if (auto *o = v.value<vp::ManagedObject *>())
-                out << o;
-        return out;
-    };
-    const QList<vp::ManagedObject *> inserted = objects(vp::InsertedObjectsKey);
-    const QList<vp::ManagedObject *> deleted = objects(vp::DeletedObjectsKey);
-    const QList<vp::ManagedObject *> updated = objects(vp::UpdatedObjectsKey);
+    const QList<vp::ManagedObject *> inserted = vp::changedObjects(change, vp::InsertedObjectsKey);
+    const QList<vp::ManagedObject *> deleted = vp::changedObjects(change, vp::DeletedObjectsKey);
+    const QList<vp::ManagedObject *> updated = vp::changedObjects(change, vp::UpdatedObjectsKey);
     // The folder pop-ups list the book's folders.
     for (const auto *list : {&inserted, &deleted, &updated})
         if (std::any_of(list->begin(), list->end(), [](vp::ManagedObject *o) { return dynamic_cast<GroupInfItem *>(o); }))

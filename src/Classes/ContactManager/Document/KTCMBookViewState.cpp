@@ -42,9 +42,9 @@ void KTCMBookViewState::contextDidChange(const QVariantMap &info)
     // The lists are read in place (never copied: after a large import they
     // hold millions of objects), and only until a contact is found.
     for (const char *key : {vp::InsertedObjectsKey, vp::DeletedObjectsKey}) {
-        const QVariantList objects = info.value(QString::fromLatin1(key)).toList();
-        for (const QVariant &v : objects)
-            if (dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>())) {
+        const QList<vp::ManagedObject *> objects = vp::changedObjects(info, key);
+        for (vp::ManagedObject *o : objects)
+            if (dynamic_cast<ContactXMLItem *>(o)) {
                 forgetContacts();
                 break;
             }

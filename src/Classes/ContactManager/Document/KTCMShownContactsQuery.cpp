@@ -258,12 +258,12 @@ bool isSlotRecord(const vp::ManagedObject *object)
 
 bool onlySlotValuesChanged(const QVariantMap &change)
 {
-    if (!change.value(QString::fromLatin1(vp::InsertedObjectsKey)).toList().isEmpty()
-        || !change.value(QString::fromLatin1(vp::DeletedObjectsKey)).toList().isEmpty())
+    if (!vp::changedObjects(change, vp::InsertedObjectsKey).isEmpty()
+        || !vp::changedObjects(change, vp::DeletedObjectsKey).isEmpty())
         return false;
-    const QVariantList updated = change.value(QString::fromLatin1(vp::UpdatedObjectsKey)).toList();
-    for (const QVariant &v : updated)
-        if (!isSlotRecord(v.value<vp::ManagedObject *>()))
+    const QList<vp::ManagedObject *> updated = vp::changedObjects(change, vp::UpdatedObjectsKey);
+    for (const vp::ManagedObject *o : updated)
+        if (!isSlotRecord(o))
             return false;
     return !updated.isEmpty();
 }
