@@ -7,12 +7,15 @@
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
 #include "ContactXMLItem.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/RowDiff.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QMimeData>
 #include <QScopedValueRollback>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <iterator>
@@ -138,12 +141,27 @@ QList<std::pair<int, QString>> titlePath(const KTCMListNode *n)
 
 } // namespace
 
+namespace {
+
+// Rows no view points into any more are freed on a worker: a big list's
+// tree is some 70,000 nodes and their titles, milliseconds of the window's
+// thread. The nodes hold texts and plain pointers only.
+void freeBeside(std::vector<KTCMListTree> rows)
+{
+    if (rows.empty() || !QCoreApplication::instance())
+        return;
+    auto held = std::make_shared<std::vector<KTCMListTree>>(std::move(rows));
+    vp::startOnPool(*QThreadPool::globalInstance(), [held] { held->clear(); });
+}
+
+} // namespace
+
 bool KTCMContactListModel::setTree(KTCMListTree tree, KTCMListTree *present)
 {
     if (!tree)
         tree = std::make_unique<KTCMListNode>();
     tree->kind = KTCMListNode::Root;
-    m_retiredRows.clear();
+    freeBeside(std::exchange(m_retiredRows, {}));
     const QScopedValueRollback changing(m_changingTree, true);
     const qsizetype contactsBefore = m_nodeOfContact.size();
     {
@@ -192,6 +210,8 @@ bool KTCMContactListModel::setTree(KTCMListTree tree, KTCMListTree *present)
         endResetModel();
         if (present && !*present)
             *present = std::move(before);
+        else
+            m_retiredRows.push_back(std::move(before));
         indexContacts(*m_root);
         emit treeReplaced();
         return true;
