@@ -745,8 +745,12 @@ bool KTCMMainWindowController::isEditing() const
 
 void KTCMMainWindowController::commitEditing()
 {
-    // Moving the focus ends an edit in progress, which writes it into the context.
-    if (QWidget *focus = QApplication::focusWidget(); focus && window() && window()->isAncestorOf(focus))
+    // Moving the focus ends an edit in progress, which writes it into the
+    // context. A list with the focus has none (an open cell editor holds the
+    // focus itself): it keeps the keyboard, so the arrow keys and the next
+    // 取り消す still reach it after an undo.
+    if (QWidget *focus = QApplication::focusWidget();
+        focus && window() && window()->isAncestorOf(focus) && !qobject_cast<QAbstractItemView *>(focus))
         focus->clearFocus();
 }
 
