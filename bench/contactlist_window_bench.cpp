@@ -348,6 +348,10 @@ void runBook(int contacts, const QString &folder)
         // 取り消す of the Edit menu (Ctrl+Z).
         report(contacts, "取り消す (undo)", measure([&] { vp::CommandRouter::shared().perform(QStringLiteral("undo:")); },
                                            [&] { return idle() && book->arrangedContacts().size() == contacts; }));
+        // やり直す of the Edit menu (Ctrl+Shift+Z): the contacts go again.
+        book->undoManager()->processEndOfEvent();
+        report(contacts, "やり直す (redo)", measure([&] { vp::CommandRouter::shared().perform(QStringLiteral("redo:")); },
+                                           [&] { return idle() && book->arrangedContacts().isEmpty(); }));
     }
     doc->updateChangeCount(vp::Document::ChangeCleared);
     doc->close();

@@ -11,8 +11,10 @@
 #include <QPointer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace vp {
@@ -28,6 +30,7 @@ struct Group {
     std::vector<Step> steps;
     QString actionName;
     bool named = false;
+    bool madeInParts = false;
     quint64 serial = 0; // unique per group opened
 };
 
@@ -44,6 +47,12 @@ struct UndoManager::Impl {
     bool warnedNestedAtEndOfEvent = false;
     bool undoing = false;
     bool redoing = false;
+    // The group being replayed, the next of its steps (counting down from
+    // its end) and whether its inverse group was opened.
+    std::optional<Group> replay;
+    size_t replayLeft = 0;
+    bool replayRedoing = false;
+    bool replayOpened = false;
     int disableCount = 0;
     int levels = 0;
     NotificationCenter *center = nullptr;
@@ -158,6 +167,7 @@ void UndoManager::endUndoGrouping()
             parent.actionName = group.actionName;
             parent.named = true;
         }
+        parent.madeInParts = parent.madeInParts || group.madeInParts;
     } else {
         d->eventGroupOpen = false;
         d->warnedNestedAtEndOfEvent = false;
@@ -213,13 +223,14 @@ void UndoManager::processEndOfEvent()
 
 void UndoManager::undo()
 {
-    if (d->open.size() == 1)
-        endUndoGrouping();
-    if (!d->open.empty()) {
-        qWarning("UndoManager: undo with %d nested undo groups open; ignored", int(d->open.size()));
-        return;
-    }
-    undoNestedGroup();
+    if (beginReplay(false))
+        endReplay();
+}
+
+void UndoManager::redo()
+{
+    if (beginReplay(true))
+        endReplay();
 }
 
 void UndoManager::undoNestedGroup()
@@ -235,45 +246,115 @@ void UndoManager::undoNestedGroup()
     replayNewestGroup(false);
 }
 
-void UndoManager::redo()
+bool UndoManager::beginReplay(bool redoing)
 {
-    if (!d->open.empty()) {
-        qWarning("UndoManager: redo with an undo group open; ignored");
-        return;
-    }
     if (d->undoing || d->redoing) {
-        qWarning("UndoManager: redo called while undoing or redoing; ignored");
-        return;
+        qWarning(redoing ? "UndoManager: redo called while undoing or redoing; ignored"
+                         : "UndoManager: undo called while undoing or redoing; ignored");
+        return false;
     }
-    replayNewestGroup(true);
+    // Undo closes the event's group first; redo takes none open.
+    if (!redoing && d->open.size() == 1)
+        endUndoGrouping();
+    if (!d->open.empty()) {
+        if (redoing)
+            qWarning("UndoManager: redo with an undo group open; ignored");
+        else
+            qWarning("UndoManager: undo with %d nested undo groups open; ignored", int(d->open.size()));
+        return false;
+    }
+    return openReplay(redoing);
 }
 
 void UndoManager::replayNewestGroup(bool redoing)
 {
+    if (openReplay(redoing))
+        endReplay();
+}
+
+bool UndoManager::openReplay(bool redoing)
+{
     auto &stack = redoing ? d->redoStack : d->undoStack;
     d->post(UndoManagerCheckpointNotification);
     if (stack.empty())
-        return;
+        return false;
     d->post(redoing ? UndoManagerWillRedoChangeNotification : UndoManagerWillUndoChangeNotification);
-    Group group = std::move(stack.back());
+    d->replay = std::move(stack.back());
     stack.pop_back();
-    bool &flag = redoing ? d->redoing : d->undoing;
-    flag = true;
+    d->replayLeft = d->replay->steps.size();
+    d->replayRedoing = redoing;
+    (redoing ? d->redoing : d->undoing) = true;
     beginUndoGrouping();
-    const bool opened = !d->open.empty();
-    for (auto it = group.steps.rbegin(); it != group.steps.rend(); ++it)
-        it->action();
-    if (opened && !d->open.empty()) {
+    d->replayOpened = !d->open.empty();
+    return true;
+}
+
+qsizetype UndoManager::replayActions(qsizetype count)
+{
+    for (; d->replay && d->replayLeft > 0 && count > 0; --count) {
+        --d->replayLeft;
+        // Taken out: the action may change the manager (and this group) as it runs.
+        const Action action = std::move(d->replay->steps[d->replayLeft].action);
+        if (action)
+            action();
+    }
+    return d->replay ? qsizetype(d->replayLeft) : 0;
+}
+
+void UndoManager::endReplay()
+{
+    if (!d->replay)
+        return;
+    replayActions(qsizetype(d->replayLeft));
+    closeReplay();
+}
+
+void UndoManager::closeReplay()
+{
+    const Group group = std::move(*d->replay);
+    d->replay.reset();
+    const bool redoing = d->replayRedoing;
+    if (d->replayOpened && !d->open.empty()) {
         Group &inverse = d->open.front();
         if (!inverse.named) {
             inverse.actionName = group.actionName;
             inverse.named = group.named;
         }
+        inverse.madeInParts = inverse.madeInParts || group.madeInParts;
         while (!d->open.empty())
             endUndoGrouping();
     }
-    flag = false;
+    (redoing ? d->redoing : d->undoing) = false;
     d->post(redoing ? UndoManagerDidRedoChangeNotification : UndoManagerDidUndoChangeNotification);
+}
+
+void UndoManager::markGroupMadeInParts()
+{
+    if (!d->open.empty())
+        d->open.front().madeInParts = true;
+    else if (!d->undoStack.empty())
+        d->undoStack.back().madeInParts = true;
+}
+
+bool UndoManager::nextReplayIsMadeInParts(bool redoing) const
+{
+    if (redoing)
+        return !d->redoStack.empty() && d->redoStack.back().madeInParts;
+    const Group *g = d->currentUndoGroup();
+    return g && g->madeInParts;
+}
+
+bool UndoManager::isReplaying() const
+{
+    return d->replay.has_value();
+}
+
+qsizetype UndoManager::replayableActionCount(bool redoing) const
+{
+    if (redoing)
+        return d->redoStack.empty() ? 0 : qsizetype(d->redoStack.back().steps.size());
+    const Group *g = d->currentUndoGroup();
+    return g ? qsizetype(g->steps.size()) : 0;
 }
 
 bool UndoManager::canUndo() const
@@ -347,6 +428,14 @@ void UndoManager::removeAllActionsWithTarget(const void *target)
     }
     for (Group &g : d->open)
         Impl::removeTarget(g, target);
+    // The group being replayed: only the steps not run yet.
+    if (d->replay) {
+        auto &steps = d->replay->steps;
+        const auto notRun = steps.begin() + qsizetype(d->replayLeft);
+        d->replayLeft = size_t(std::remove_if(steps.begin(), notRun, [&](const Step &s) { return s.target == target; })
+                               - steps.begin());
+        steps.erase(steps.begin() + qsizetype(d->replayLeft), notRun);
+    }
 }
 
 void UndoManager::setActionName(const QString &name)

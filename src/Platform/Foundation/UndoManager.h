@@ -79,6 +79,28 @@ public:
     bool isUndoing() const;
     bool isRedoing() const;
 
+    // Undo or redo in parts, for a group too big to replay in one turn of
+    // the event loop. beginReplay takes the group that undo() (redoing:
+    // redo()) would replay, under the same conditions, and opens its inverse
+    // group; isUndoing (isRedoing) holds until endReplay. Each
+    // replayActions(count) runs up to count more of its actions, newest
+    // first, and answers how many are left; endReplay runs the rest and
+    // closes the inverse group, announcing the step as undo() and redo() do.
+    // False from beginReplay when there is nothing to replay (or it may not
+    // start now).
+    virtual bool beginReplay(bool redoing);
+    qsizetype replayActions(qsizetype count);
+    void endReplay();
+    bool isReplaying() const;
+    // The actions undo() (redoing: redo()) would run now.
+    qsizetype replayableActionCount(bool redoing) const;
+    // Marks the open top-level group (none open: the newest of the undo
+    // stack) as made in parts, too big for one turn; its undo and redo
+    // groups keep the mark. Whether the group undo() (redoing: redo()) would
+    // replay now has it.
+    void markGroupMadeInParts();
+    bool nextReplayIsMadeInParts(bool redoing) const;
+
     // Counted: each disable needs an enable; an enable too many is warned about.
     virtual void disableUndoRegistration();
     virtual void enableUndoRegistration();
@@ -111,6 +133,10 @@ private:
     // Runs the newest group of the undo stack (or of the redo stack) backwards,
     // collecting what its actions register as the inverse group.
     void replayNewestGroup(bool redoing);
+    // The parts of a replay: the group taken and its inverse opened (false
+    // with nothing to replay), and the inverse closed.
+    bool openReplay(bool redoing);
+    void closeReplay();
 
     struct Impl;
     std::unique_ptr<Impl> d;

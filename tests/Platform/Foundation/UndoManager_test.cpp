@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <tuple>
+
 using vp::NotificationCenter;
 using vp::UndoManager;
 
@@ -382,6 +384,57 @@ TEST_F(UndoManagerTest, QueuedCloseIsSafeAfterTheManagerIsGone)
     }
     endEvent(); // the queued end-of-event call died with the manager
     SUCCEED();
+}
+
+} // namespace
+
+namespace {
+
+// A group replayed in parts, as a window does over several turns of its
+// event loop: the same steps in the same order as one undo, the flag held
+// meanwhile, the inverse group one redo step that keeps the group's mark.
+TEST_F(UndoManagerTest, AGroupReplayedInPartsIsOneUndoAndOneRedo)
+{
+    int a = 0, b = 0, c = 0;
+    undo.beginUndoGrouping();
+    set(a, 1);
+    set(b, 2);
+    set(c, 3);
+    undo.markGroupMadeInParts();
+    undo.endUndoGrouping();
+    undo.setActionName(QStringLiteral("three"));
+    set(a, 9); // a later, ordinary step
+    endEvent();
+    EXPECT_FALSE(undo.nextReplayIsMadeInParts(false));
+    undo.undo();
+    ASSERT_EQ(a, 1);
+
+    ASSERT_TRUE(undo.nextReplayIsMadeInParts(false));
+    EXPECT_EQ(undo.replayableActionCount(false), 3);
+    ASSERT_TRUE(undo.beginReplay(false));
+    EXPECT_TRUE(undo.isReplaying());
+    EXPECT_EQ(undo.replayActions(1), 2);
+    EXPECT_EQ(std::tie(a, b, c), std::make_tuple(1, 2, 0)) << "the newest step first";
+    endEvent(); // a turn of the event loop between the parts
+    EXPECT_TRUE(undo.isUndoing());
+    EXPECT_FALSE(undo.beginReplay(false)) << "no second replay while one runs";
+    EXPECT_EQ(undo.replayActions(5), 0);
+    undo.endReplay();
+    EXPECT_FALSE(undo.isReplaying());
+    EXPECT_FALSE(undo.isUndoing());
+    EXPECT_EQ(std::tie(a, b, c), std::make_tuple(0, 0, 0));
+
+    EXPECT_EQ(undo.redoActionName(), QStringLiteral("three"));
+    EXPECT_TRUE(undo.nextReplayIsMadeInParts(true));
+    ASSERT_TRUE(undo.beginReplay(true));
+    EXPECT_TRUE(undo.isRedoing());
+    undo.endReplay();
+    EXPECT_EQ(std::tie(a, b, c), std::make_tuple(1, 2, 3));
+    EXPECT_TRUE(undo.nextReplayIsMadeInParts(false));
+    EXPECT_FALSE(undo.nextReplayIsMadeInParts(true)) << "the ordinary step's redo is next";
+    undo.redo();
+    EXPECT_EQ(a, 9);
+    EXPECT_FALSE(undo.beginReplay(true)) << "nothing left to redo";
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "KTCMContactListSelectionSync.h"
 #include "KTCMListTableView.h"
 #include "KTCMPrintStatusUsageReport.h"
+#include "KTCMSteppedUndo.h"
 #include "KTCMTableView.h"
 #include "KTCMListCellDelegate.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -252,13 +253,28 @@ void KTCMContactListCellEditing::redo()
 void KTCMContactListCellEditing::step(bool back)
 {
     vp::UndoManager *undo = m_host->undoManager();
-    if (!undo || !(back ? undo->canUndo() : undo->canRedo()))
+    if (!undo || undo->isReplaying() || !(back ? undo->canUndo() : undo->canRedo()))
         return;
     // An editor left open would write its old text over the undone value.
     m_outline->abandonEditing();
     // A cell edit's step says where it was made (registerReturnToCell);
     // others (paste, delete, moves) redraw the list.
     m_returnTo.reset();
+    // A step too big for one turn (the delete of thousands of contacts) goes
+    // in turns under a sheet; the list shown follows once, as the hold of
+    // the book's notices ends.
+    QWidget *window = m_list.view() ? m_list.view()->window() : nullptr;
+    if (window && KTCMSteppedUndo::goesInTurns(*undo, !back)) {
+        // The rows wait too (the window's selection they are shown meanwhile
+        // is kept for them), and end their wait after the book's notices:
+        // members end in the reverse order.
+        struct Holds {
+            std::shared_ptr<void> rows, arranged;
+        };
+        auto holds = std::make_shared<Holds>(Holds {m_rows->holdReloads([] { return false; }), m_host->holdArrangedChanges()});
+        if (KTCMSteppedUndo::start(window, *undo, !back, {holds, [this] { m_host->setSelectedContacts({}); }, {}}))
+            return;
+    }
     std::optional<EditedCell> cell;
     // The rows follow the step once, however often its changes ask.
     m_rows->holdingReloads([&] {

@@ -253,9 +253,10 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     d->commands.add(u"delete:"_qs, [this] { deleteSelectedContacts(); }, [this] { return canDeleteSelectedContacts(); });
     d->commands.add(u"addEventRecord:"_qs, [this] { addEventItem(); }, [this] { return canAddEventItem(); });
     // The detail list beside the card shows the undone order and rows too.
+    // A step that goes in turns shows in the detail list once it is whole.
     d->commands.add(u"undo:"_qs, [this, list](QAction *) {
         list->undo();
-        if (d->cardPanelActive)
+        if (d->cardPanelActive && !d->book->undoManager()->isReplaying())
             d->detail->reload();
     }, [book](QAction *a) {
         vp::titleUndoAction(u"undo:"_qs, a, book->undoManager());
@@ -263,7 +264,7 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
     });
     d->commands.add(u"redo:"_qs, [this, list](QAction *) {
         list->redo();
-        if (d->cardPanelActive)
+        if (d->cardPanelActive && !d->book->undoManager()->isReplaying())
             d->detail->reload();
     }, [book](QAction *a) {
         vp::titleUndoAction(u"redo:"_qs, a, book->undoManager());

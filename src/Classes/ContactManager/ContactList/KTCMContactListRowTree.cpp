@@ -141,6 +141,23 @@ void KTCMContactListRowTree::holdingReloads(const std::function<void()> &step, c
     }
     m_holding = true;
     step();
+    endHold(reloadAnyway);
+}
+
+std::shared_ptr<void> KTCMContactListRowTree::holdReloads(std::function<bool()> reloadAnyway)
+{
+    if (m_holding)
+        return {};
+    m_holding = true;
+    return std::shared_ptr<void>(nullptr, [this, alive = std::weak_ptr<char>(m_alive),
+                                          reloadAnyway = std::move(reloadAnyway)](void *) {
+        if (!alive.expired())
+            endHold(reloadAnyway);
+    });
+}
+
+void KTCMContactListRowTree::endHold(const std::function<bool()> &reloadAnyway)
+{
     m_holding = false;
     const bool due = std::exchange(m_reloadDue, false);
     const bool mayKeep = std::exchange(m_dueMayKeepRows, true);

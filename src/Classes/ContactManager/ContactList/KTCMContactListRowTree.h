@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ContactXMLItem;
@@ -66,6 +67,10 @@ public:
     // reloads once when one was asked for or reloadAnyway says so, else
     // redraws the changed values once.
     void holdingReloads(const std::function<void()> &step, const std::function<bool()> &reloadAnyway);
+    // The same over several turns of the event loop (an undo made in
+    // turns): the hold lasts while the answer lives, and its end reloads as
+    // above. None (an empty answer) inside another hold.
+    std::shared_ptr<void> holdReloads(std::function<bool()> reloadAnyway);
     bool isHoldingReloads() const { return m_holding; }
     // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
     void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
@@ -112,6 +117,9 @@ private:
     // While holdingReloads runs: a reload asked for (and whether every ask
     // may keep the rows), values changed.
     bool m_holding = false;
+    // Ends a hold (the reload it owes); expires with the tree.
+    void endHold(const std::function<bool()> &reloadAnyway);
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
     bool m_reloadDue = false;
     bool m_dueMayKeepRows = true;
     bool m_valuesDue = false;

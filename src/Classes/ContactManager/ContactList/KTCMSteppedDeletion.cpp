@@ -78,6 +78,8 @@ void KTCMSteppedDeletion::start(QWidget *window, const QList<ContactXMLItem *> &
     if (undo) {
         undo->processEndOfEvent();
         undo->beginUndoGrouping();
+        // Its undo and redo go in turns too (KTCMSteppedUndo).
+        undo->markGroupMadeInParts();
     }
     if (hooks.beforeTurns)
         hooks.beforeTurns();

@@ -55,18 +55,12 @@ void KTCMUndoManager::endUndoGrouping()
     vp::UndoManager::endUndoGrouping();
 }
 
-void KTCMUndoManager::undo()
+bool KTCMUndoManager::beginReplay(bool redoing)
 {
+    // Undo and redo, at once or in parts, come here first.
     if (m_provider)
         performWithoutUndoRegistration([this] { m_provider->commitEditing(); });
-    vp::UndoManager::undo();
-}
-
-void KTCMUndoManager::redo()
-{
-    if (m_provider)
-        performWithoutUndoRegistration([this] { m_provider->commitEditing(); });
-    vp::UndoManager::redo();
+    return vp::UndoManager::beginReplay(redoing);
 }
 
 void KTCMUndoManager::disableUndoRegistration()

@@ -59,8 +59,8 @@ public:
 
     void beginUndoGrouping() override;
     void endUndoGrouping() override;
-    void undo() override;
-    void redo() override;
+    // Ends the window's edit in progress before an undo or redo.
+    bool beginReplay(bool redoing) override;
     // Registration switches only act while no group is open; the calls made
     // inside a group are ignored with their matching enable.
     void disableUndoRegistration() override;

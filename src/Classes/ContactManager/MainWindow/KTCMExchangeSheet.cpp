@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <climits>
 
-KTCMExchangeSheet::KTCMExchangeSheet(QWidget *window, const QString &caption) : m_caption(caption)
+KTCMExchangeSheet::KTCMExchangeSheet(QWidget *window, const QString &caption, Stop stop) : m_caption(caption)
 {
     auto *panel = new KTCMProgressPanelController(window);
     panel->setWindowModality(Qt::WindowModal);
+    panel->setCancellable(stop == CanStop);
     panel->initProgress(0);
     panel->setCaption(caption);
     panel->show();

@@ -17,8 +17,9 @@ class QWidget;
 
 class KTCMExchangeSheet {
 public:
-    // Shows the sheet on the window.
-    KTCMExchangeSheet(QWidget *window, const QString &caption);
+    enum Stop { CanStop, CannotStop };
+    // Shows the sheet on the window; one that cannot stop has no cancel button.
+    KTCMExchangeSheet(QWidget *window, const QString &caption, Stop stop = CanStop);
 
     // The counts shown; false once the user cancelled (or the sheet is gone).
     KTImportProgressHandler progress() const;

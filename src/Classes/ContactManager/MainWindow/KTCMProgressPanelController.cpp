@@ -55,6 +55,13 @@ void KTCMProgressPanelController::setCaption(const QString &text)
     m_caption->repaint();
 }
 
+void KTCMProgressPanelController::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    m_cancel->setVisible(cancellable);
+    adjustSize();
+}
+
 void KTCMProgressPanelController::ClickCancel()
 {
     m_state = 0;

@@ -33,12 +33,20 @@ public:
     void endRun();
     void setModalRunning(bool running) { m_modalRunning = running; }
 
+    // A run that cannot be stopped halfway shows no cancel button and
+    // ignores Escape.
+    void setCancellable(bool cancellable);
+
     QLabel *progressCaption() const { return m_caption; }
     QProgressBar *progressIndicator() const { return m_indicator; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 protected:
-    void reject() override { ClickCancel(); }
+    void reject() override
+    {
+        if (m_cancellable)
+            ClickCancel();
+    }
 
 private:
     QLabel *m_caption;
@@ -46,4 +54,5 @@ private:
     QPushButton *m_cancel;
     int m_state = 0;
     bool m_modalRunning = false;
+    bool m_cancellable = true;
 };

@@ -3,10 +3,12 @@
 // back as it was and やり直す deletes them again, and what a save writes and
 // a reopen reads is the book as the window holds it after each step. More
 // contacts than go at once are deleted in turns under a sheet that counts
-// them and can stop the deletion.
+// them and can stop the deletion; its undo and redo go in turns under a
+// sheet too.
 #include "ListWindow.h"
 
 #include "AddressBookFixture.h"
+#include "Classes/Common/KTAppMenu.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
 #include "KTCMProgressPanelController.h"
@@ -15,6 +17,7 @@
 #include "Platform/UI/Commands.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <QProgressBar>
@@ -133,6 +136,9 @@ struct BigBook : ListWindow {
     {
         if (!list)
             return;
+        // The program's menu bar, whose shortcuts (Ctrl+Z) the keys reach.
+        KTAppMenu::install();
+        vp::CommandRouter::shared().installMenuBar(controller->window());
         QApplication::setActiveWindow(controller->window());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->window()));
         shown = list->displayedContacts();
@@ -165,17 +171,36 @@ TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBa
     EXPECT_EQ(w.book()->contacts().size(), 1);
     const QString deleted = AddressBookFixture::describe(*w.moc());
 
-    // One step takes it all back, and one does it again.
+    // One step takes it all back, and one does it again: in turns too,
+    // each under a sheet that counts the step's parts and cannot stop it,
+    // the list keeping the keyboard.
     w.book()->undoManager()->processEndOfEvent();
     EXPECT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Del Item"_qs);
-    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"undo:"_qs, vp::CommandRouter::shared().action(u"undo:"_qs)));
+    const auto replayInTurns = [&](QKeySequence::StandardKey key, const QString &caption) {
+        ASSERT_EQ(QApplication::focusWidget(), w.outline());
+        QTest::keySequence(w.outline(), key);
+        KTCMProgressPanelController *sheet = sheetOf(w);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(sheet->progressCaption()->text().startsWith(caption)) << sheet->progressCaption()->text().toStdString();
+        EXPECT_FALSE(sheet->cancelButton()->isVisible());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        EXPECT_EQ(sheetOf(w), sheet) << "Escape does not stop it";
+        QTRY_VERIFY_WITH_TIMEOUT(!sheetOf(w), 120000);
+        EXPECT_FALSE(w.book()->undoManager()->isReplaying());
+        EXPECT_EQ(QApplication::focusWidget(), w.outline());
+    };
+    replayInTurns(QKeySequence::Undo, u"取り消しています..."_qs);
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), w.before);
     EXPECT_EQ(w.list->displayedContacts(), shown);
     EXPECT_EQ(w.book()->selectedContacts().size(), chosen.size());
+    EXPECT_EQ(w.list->selectedContacts().size(), chosen.size());
     EXPECT_EQ(w.book()->undoManager()->canUndo(), w.couldUndo);
-    ASSERT_TRUE(vp::CommandRouter::shared().perform(u"redo:"_qs, vp::CommandRouter::shared().action(u"redo:"_qs)));
+    EXPECT_EQ(w.book()->undoManager()->redoActionName(), u"KTCM Del Item"_qs);
+    replayInTurns(QKeySequence::Redo, u"やり直しています..."_qs);
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), deleted);
     EXPECT_EQ(w.list->displayedContacts(), QList<ContactXMLItem *> {shown.first()});
+    EXPECT_EQ(w.book()->undoManager()->undoActionName(), u"KTCM Del Item"_qs);
 }
 
 TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)

@@ -348,11 +348,16 @@ TEST(DetailListCommands, ABigDeletionBesideTheCardRunsUnderItsSheet)
     EXPECT_TRUE(w.book()->contacts().isEmpty());
     EXPECT_TRUE(w.shown().isEmpty());
 
+    // Its undo runs in turns under a sheet too; the detail list shows it once, whole.
     w.book()->undoManager()->processEndOfEvent();
     w.undo();
+    ASSERT_TRUE(sheet());
+    EXPECT_TRUE(w.shown().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!sheet(), 120000);
     EXPECT_EQ(w.book()->contacts().size(), contacts);
     EXPECT_EQ(w.shown().size(), contacts);
     EXPECT_EQ(w.book()->selectedContacts().size(), contacts);
+    EXPECT_EQ(w.detail->selectedContacts().size(), contacts);
 }
 
 TEST(DetailListSettings, TheListFontOfTheSettingsReachesTheDetailList)

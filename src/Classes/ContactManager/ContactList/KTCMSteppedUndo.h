@@ -1,0 +1,38 @@
+// 取り消す and やり直す of a step too big for one turn of the event loop (the
+// delete of thousands of contacts, made in turns itself): the step's actions
+// run in turns (KTCMEventLoopSteps) under a window-modal sheet that counts
+// them ("取り消しています..." or "やり直しています..."), so the window keeps
+// answering. Other steps run at once. An undo is taken whole: its sheet has
+// no cancel button. The hold (the book's notices of its shown contacts) is kept until
+// finished has run, so the lists show the step once.
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+namespace vp {
+class UndoManager;
+}
+
+class KTCMSteppedUndo {
+public:
+    // Whether undo (redoing: redo) of the manager's next step goes in turns:
+    // a step made in turns itself (vp::UndoManager::markGroupMadeInParts).
+    static bool goesInTurns(const vp::UndoManager &undo, bool redoing);
+
+    struct Hooks {
+        std::shared_ptr<void> hold;
+        // Before the first turn: the window's selection goes, so that what
+        // shows it does not follow each turn (the step's last action brings
+        // back the selection it had).
+        std::function<void()> beforeTurns;
+        // Once the step is whole, before the hold is let go.
+        std::function<void()> finished;
+    };
+    // Starts the undo (redoing: redo) in turns; false when it cannot start
+    // (nothing to replay), and then no hook is used.
+    static bool start(QWidget *window, vp::UndoManager &undo, bool redoing, Hooks hooks);
+};
