@@ -1,6 +1,8 @@
 // The selection of the contact list and the window's, kept in step both
 #include "KTCMContactListSelectionSync.h"
 
+#include "KTCMListRowSelection.h"
+
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "ContactXMLItem.h"
 #include "KTCMContactListHost.h"
@@ -131,16 +133,7 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
         last = i;
     }
     // Whole rows already: no widening to rows, which merges range by range.
-    const QItemSelection rows = rowRanges(std::move(nodes));
-    QItemSelectionModel *selection = m_outline->selectionModel();
-    // Reporting a change, the selection model compares every range it had
-    // with every new one: when both sides hold many, the old ones go first,
-    // each report then naming one side alone.
-    constexpr qint64 ManyRangePairs = 4096;
-    if (const QItemSelection had = selection->selection();
-        had != rows && qint64(had.size()) * rows.size() > ManyRangePairs)
-        selection->clearSelection();
-    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    KTCMListRowSelection::selectOnly(*m_outline->selectionModel(), rowRanges(std::move(nodes)));
     if (last.isValid()) {
         // The current cell stays in its column; only the rows scroll, so a
         // click far right in the list keeps the columns where they were.
@@ -156,23 +149,7 @@ void KTCMContactListSelectionSync::showContacts(const QList<ContactXMLItem *> &c
 
 QItemSelection KTCMContactListSelectionSync::rowRanges(std::vector<const KTCMListNode *> nodes) const
 {
-    // One range per run of neighbouring rows: the selection model compares
-    // every range with every other as it merges and reports changes.
-    std::sort(nodes.begin(), nodes.end(), [](const KTCMListNode *a, const KTCMListNode *b) {
-        return a->parent != b->parent ? std::less<>()(a->parent, b->parent) : a->row < b->row;
-    });
-    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-    QItemSelection out;
-    const int lastColumn = m_model->columnCount() - 1;
-    for (size_t i = 0; i < nodes.size();) {
-        size_t j = i;
-        while (j + 1 < nodes.size() && nodes[j + 1]->parent == nodes[i]->parent && nodes[j + 1]->row == nodes[j]->row + 1)
-            ++j;
-        const QModelIndex first = m_model->indexForNode(nodes[i]);
-        out.append(QItemSelectionRange(first, m_model->index(nodes[j]->row, lastColumn, first.parent())));
-        i = j + 1;
-    }
-    return out;
+    return KTCMListRowSelection::rowRanges(*m_model, std::move(nodes));
 }
 
 QList<QUuid> KTCMContactListSelectionSync::selectedItemIDs() const

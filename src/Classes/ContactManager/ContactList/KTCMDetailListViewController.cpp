@@ -1,5 +1,7 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
+
+#include "KTCMListRowSelection.h"
 #include "KTCMDetailListImages.h"
 
 #include "Classes/ContactManager/Common/KTCMFlatTableHeaderCell.h"
@@ -974,7 +976,8 @@ QList<KTCMListNode *> KTCMDetailListViewController::selectedOrganizations() cons
 void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> &contacts)
 {
     m_pushing = true;
-    QItemSelection selection;
+    std::vector<const KTCMListNode *> rows;
+    rows.reserve(size_t(contacts.size()));
     for (ContactXMLItem *c : contacts) {
         QModelIndex i = m_model->indexForContact(c);
         // A member of a collapsed organization is shown by its organization's row.
@@ -982,9 +985,10 @@ void KTCMDetailListViewController::selectContacts(const QList<ContactXMLItem *> 
             && m_model->nodeForIndex(i.parent())->kind == KTCMListNode::Organization)
             i = i.parent();
         if (i.isValid())
-            selection.select(i, i);
+            rows.push_back(m_model->nodeForIndex(i));
     }
-    m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Every contact of a big book may be chosen (an undone deletion of all).
+    KTCMListRowSelection::selectOnly(*m_view->selectionModel(), KTCMListRowSelection::rowRanges(*m_model, std::move(rows)));
     m_pushing = false;
 }
 
