@@ -272,7 +272,7 @@ void KTCMContactListCellEditing::step(bool back)
             std::shared_ptr<void> rows, arranged;
         };
         auto holds = std::make_shared<Holds>(Holds {m_rows->holdReloads([] { return false; }), m_host->holdArrangedChanges()});
-        if (KTCMSteppedUndo::start(window, *undo, !back, {holds, [this] { m_host->setSelectedContacts({}); }, {}}))
+        if (KTCMSteppedUndo::start(window, *undo, !back, {holds, [this] { m_host->setSelectedContacts({}); }}))
             return;
     }
     std::optional<EditedCell> cell;

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <algorithm>
 
 bool KTCMSteppedUndo::goesInTurns(const vp::UndoManager &undo, bool redoing)
 {
@@ -23,10 +22,9 @@ bool KTCMSteppedUndo::start(QWidget *window, vp::UndoManager &undo, bool redoing
         hooks.beforeTurns();
     struct Run {
         std::shared_ptr<void> hold;
-        std::function<void()> finished;
         KTCMEventLoopSteps *steps = nullptr;
     };
-    auto run = std::make_shared<Run>(Run {std::move(hooks.hold), std::move(hooks.finished)});
+    auto run = std::make_shared<Run>(Run {std::move(hooks.hold)});
     const KTCMExchangeSheet sheet(window, redoing ? QStringLiteral("やり直しています...") : QStringLiteral("取り消しています..."),
                                   KTCMExchangeSheet::CannotStop);
     const auto progress = sheet.progress();
@@ -47,8 +45,6 @@ bool KTCMSteppedUndo::start(QWidget *window, vp::UndoManager &undo, bool redoing
         // Not every window manager gives the keyboard back.
         if (back)
             back->activateWindow();
-        if (run->finished)
-            run->finished();
         run->hold.reset();
         run->steps->deleteLater();
         return KTCMEventLoopSteps::Done;

@@ -3,8 +3,8 @@
 // run in turns (KTCMEventLoopSteps) under a window-modal sheet that counts
 // them ("取り消しています..." or "やり直しています..."), so the window keeps
 // answering. Other steps run at once. An undo is taken whole: its sheet has
-// no cancel button. The hold (the book's notices of its shown contacts) is kept until
-// finished has run, so the lists show the step once.
+// no cancel button. The hold (the book's notices of its shown contacts, the
+// rows' reloads) is let go once the step is whole, so the lists show it once.
 #pragma once
 
 #include <QtGlobal>
@@ -29,8 +29,6 @@ public:
         // shows it does not follow each turn (the step's last action brings
         // back the selection it had).
         std::function<void()> beforeTurns;
-        // Once the step is whole, before the hold is let go.
-        std::function<void()> finished;
     };
     // Starts the undo (redoing: redo) in turns; false when it cannot start
     // (nothing to replay), and then no hook is used.
