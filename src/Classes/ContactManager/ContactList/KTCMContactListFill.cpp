@@ -54,6 +54,10 @@ void KTCMContactListFill::advance()
 {
     if (m_limit < 0)
         return;
+    if (m_busy && m_busy()) {
+        m_timer.start();
+        return;
+    }
     m_limit *= 2;
     if (m_limit >= m_total()) {
         finishNow();

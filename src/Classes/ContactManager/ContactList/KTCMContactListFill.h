@@ -31,6 +31,8 @@ public:
     KTCMContactListFill(std::function<qsizetype()> total, std::function<void()> step, std::function<void()> finished,
                         QObject *parent = nullptr);
 
+    // The next step waits while this holds (the rows of the last still being built).
+    void setWaitWhile(std::function<bool()> busy) { m_busy = std::move(busy); }
     // Begins filling when the group shown holds more than the first batch.
     void start();
     bool isFilling() const { return m_limit >= 0; }
@@ -45,6 +47,7 @@ private:
     std::function<qsizetype()> m_total;
     std::function<void()> m_step;
     std::function<void()> m_finished;
+    std::function<bool()> m_busy;
     qsizetype m_limit = -1; // none: the lists hold every contact
     QTimer m_timer;
 };

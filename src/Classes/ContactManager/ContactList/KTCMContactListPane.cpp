@@ -168,7 +168,17 @@ struct KTCMContactListPane::Impl {
         }
     }
     vp::ScopedObserver arranged, selection;
-    vp::CommandHandlers commands;
+    // The pane's commands act on the rows shown: a list whose rows are
+    // still being built shows them first.
+    struct Commands : vp::CommandHandlers {
+        std::function<void()> before;
+        bool performCommand(const QString &command, QAction *action) override
+        {
+            if (before && contains(command))
+                before();
+            return vp::CommandHandlers::performCommand(command, action);
+        }
+    } commands;
     std::unique_ptr<KTCMContactListFill> fill;
     // The book's contacts are still read: the filling starts when they are in.
     bool fillWhenContactsAreIn = false;
@@ -270,6 +280,10 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
         vp::titleUndoAction(u"redo:"_qs, a, book->undoManager());
         return book->undoManager()->canRedo();
     });
+    d->commands.before = [list, detail] {
+        list->finishBuild();
+        detail->finishBuild();
+    };
     vp::CommandRouter::setCommandTarget(this, &d->commands);
     connect(d->detail, &KTCMDetailListViewController::deleteRequested, this, [detail] { detail->deleteCommand(); });
     // Contacts of other lists and books and vCard files dropped on the
@@ -315,6 +329,8 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
             if (d->cardPanelActive)
                 updateOrganizationView();
         });
+    // Each step waits until the rows of the last are shown.
+    d->fill->setWaitWhile([this] { return d->list->isBuilding() || d->detail->isBuilding(); });
     d->host->m_fill = d->fill.get();
     d->fillWhenContactsAreIn = book->isLoadingContacts();
     d->fill->start();
@@ -324,12 +340,14 @@ KTCMContactListPane::KTCMContactListPane(KTCMAddressBook *book, QWidget *parent)
 
 bool KTCMContactListPane::isFilling() const
 {
-    return d->fill->isFilling();
+    return d->fill->isFilling() || d->list->isBuilding() || d->detail->isBuilding();
 }
 
 void KTCMContactListPane::finishFilling()
 {
     d->fill->finishNow();
+    d->list->finishBuild();
+    d->detail->finishBuild();
 }
 
 void KTCMContactListPane::updateOrganizationView()

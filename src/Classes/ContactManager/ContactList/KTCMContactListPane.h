@@ -32,8 +32,9 @@ public:
     void beginDetailReloadBatch();
     void endDetailReloadBatch();
     // A big book's lists hold its first contacts when the window shows and
-    // fill from the event loop (KTCMContactListFill); finishFilling brings
-    // every row in at once (for a command that needs every row).
+    // fill from the event loop (KTCMContactListFill), and build a big
+    // group's rows over turns; finishFilling brings every row in at once
+    // (for a command that needs every row).
     bool isFilling() const;
     void finishFilling();
 

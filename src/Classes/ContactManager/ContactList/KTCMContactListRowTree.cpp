@@ -14,6 +14,7 @@
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactListSelectionSync.h"
+#include "KTCMContentsSteps.h"
 #include "KTCMEventFilters.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMListSortOrder.h"
@@ -65,6 +66,7 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
                     m_aside.drop(*m_model);
+                    m_buildingStale = m_buildingStale || m_building;
                 }
             });
 }
@@ -105,6 +107,8 @@ void KTCMContactListRowTree::reload()
         const bool same = m_mayKeepRows && plainRows && m_rowsCurrent && m_builtFrom && m_builtFrom->arranged == arranged
             && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor();
         if (same) {
+            // Rows being built for other inputs are no longer wanted.
+            m_building.reset();
             // Another list of the book may have numbered the contacts in its
             // order and written its sections over the rows' own.
             KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
@@ -112,14 +116,58 @@ void KTCMContactListRowTree::reload()
                 KTCMContactListSectionManager::writeSectionsOfContents(*m_model->root());
                 m_builtFrom->sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
             }
-        } else
+        } else if (plainRows && rebuildInTurns(arranged, descriptors)) {
+            return;
+        } else {
+            m_building.reset();
             reset = rebuild(arranged, descriptors, plainRows);
+        }
     } else {
         m_rowsCurrent = false;
         m_builtFrom.reset();
         KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
         m_model->refreshValues();
     }
+    showRows(reset);
+}
+
+bool KTCMContactListRowTree::rebuildInTurns(const QList<ContactXMLItem *> &arranged,
+                                            const QList<vp::SortDescriptor> &descriptors)
+{
+    // One step of the user often asks for the same rows more than once.
+    if (m_building && !m_buildingStale && m_buildingFor && m_buildingFor->arranged == arranged
+        && m_buildingFor->descriptors == descriptors && m_buildingFor->rows == rowsFor())
+        return true;
+    m_building.reset();
+    // The rows kept aside for a search's end come back at once.
+    if (!KTCMListBuildInTurns::buildsInTurns(arranged.size()) || (!m_host->isSearchShown() && m_aside.holds()))
+        return false;
+    m_buildingFor = BuiltFrom {arranged, descriptors, rowsFor()};
+    m_buildingStale = false;
+    m_building = KTCMListBuildInTurns::start(
+        m_outline, m_sections->contentsInParts(toVector(arranged), descriptors, false), [this](KTCMListTree tree) {
+            const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
+            // Values changed while the rows were built: they are shown, but
+            // a sort reads them again.
+            const bool stale = std::exchange(m_buildingStale, false);
+            m_building.reset();
+            rebuild(from.arranged, from.descriptors, !stale, std::move(tree));
+            if (stale)
+                m_rowsCurrent = false;
+            // The window's selection may have changed meanwhile.
+            showRows(true);
+        });
+    return true;
+}
+
+void KTCMContactListRowTree::finishBuild()
+{
+    if (m_building)
+        m_building->finishNow();
+}
+
+void KTCMContactListRowTree::showRows(bool reset)
+{
     m_outline->decorateSections();
     m_columns->applyColumnWidths();
     m_columns->synchronizeColumnVisibilityWithSelectedGroup();
@@ -135,6 +183,7 @@ void KTCMContactListRowTree::reload()
 
 void KTCMContactListRowTree::holdingReloads(const std::function<void()> &step, const std::function<bool()> &reloadAnyway)
 {
+    finishBuild();
     if (m_holding) {
         step();
         return;
@@ -146,6 +195,7 @@ void KTCMContactListRowTree::holdingReloads(const std::function<void()> &step, c
 
 std::shared_ptr<void> KTCMContactListRowTree::holdReloads(std::function<bool()> reloadAnyway)
 {
+    finishBuild();
     if (m_holding)
         return {};
     m_holding = true;
@@ -179,7 +229,8 @@ void KTCMContactListRowTree::reloadForShownContacts()
 }
 
 bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
-                                     const QList<vp::SortDescriptor> &descriptors, bool rememberInputs)
+                                     const QList<vp::SortDescriptor> &descriptors, bool rememberInputs,
+                                     KTCMListTree built)
 {
     const bool searching = m_host->isSearchShown();
     // Leaving a search, the list comes back around the contacts chosen in it.
@@ -191,11 +242,13 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
     if (searching && rememberInputs && m_builtFrom && !m_aside.holds())
         asideFrom = *m_builtFrom;
     KTCMListTree tree;
-    if (!searching && rememberInputs)
+    if (!built && !searching && rememberInputs)
         tree = m_aside.take(BuiltFrom {arranged, descriptors, rowsFor()}, [](const BuiltFrom &a, const BuiltFrom &b) {
             return a.arranged == b.arranged && a.descriptors == b.descriptors && a.rows == b.rows;
         });
-    if (tree) {
+    if (built) {
+        tree = std::move(built);
+    } else if (tree) {
         KTCMContactListSectionManager::restoreSections(*tree);
     } else {
         tree = m_sections->contentsUsingPredicateInContacts(toVector(arranged), descriptors, false);
@@ -234,6 +287,11 @@ void KTCMContactListRowTree::sortInPlace()
     {
         const QScopedValueRollback reloading(m_reloading, true);
         context->processPendingChanges();
+    }
+    // Rows still being built take the new order as they are built again.
+    if (m_building) {
+        reload();
+        return;
     }
     const auto descriptors = KTCMListSortOrder::withoutSectionPriority(m_columns->listSortDescriptors());
     const bool byHistory = std::any_of(descriptors.begin(), descriptors.end(), [](const vp::SortDescriptor &d) {
@@ -321,6 +379,7 @@ void KTCMContactListRowTree::refreshCellContext()
 
 void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &gone)
 {
+    finishBuild();
     m_rowsCurrent = false;
     m_builtFrom.reset();
     const bool reset = m_model->editTree([&](KTCMListNode &root) {
@@ -362,6 +421,9 @@ void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
     const QList<vp::ManagedObject *> inserted = vp::changedObjects(change, vp::InsertedObjectsKey);
     const QList<vp::ManagedObject *> deleted = vp::changedObjects(change, vp::DeletedObjectsKey);
     const QList<vp::ManagedObject *> updated = vp::changedObjects(change, vp::UpdatedObjectsKey);
+    // Contacts that came or went are looked for among the rows to come.
+    if (!inserted.isEmpty() || !deleted.isEmpty())
+        finishBuild();
     // The folder pop-ups list the book's folders.
     for (const auto *list : {&inserted, &deleted, &updated})
         if (std::any_of(list->begin(), list->end(), [](vp::ManagedObject *o) { return dynamic_cast<GroupInfItem *>(o); }))
@@ -409,6 +471,7 @@ void KTCMContactListRowTree::operationHelperDidRemoveContactsFromTag(const QVari
     GroupInfItem *group = m_host->selectedGroup();
     if (!group || info.value(u"groupID"_qs).toLongLong() != qint64(group->groupIDValue()))
         return;
+    finishBuild();
     QSet<const ContactXMLItem *> gone;
     for (const QVariant &v : info.value(u"contacts"_qs).toList())
         if (auto *c = dynamic_cast<ContactXMLItem *>(v.value<vp::ManagedObject *>()))
@@ -469,6 +532,7 @@ void KTCMContactListRowTree::updateIndexView()
 
 void KTCMContactListRowTree::scrollToIndexLetter(const QString &letter)
 {
+    finishBuild();
     for (const auto &s : m_model->root()->children) {
         if (s->kind == KTCMListNode::Section && s->index == letter) {
             m_outline->scrollTo(m_model->indexForNode(s.get()), QAbstractItemView::PositionAtTop);

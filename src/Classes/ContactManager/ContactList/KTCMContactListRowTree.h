@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KTCMContactListPart.h"
+#include "KTCMListBuildInTurns.h"
 #include "KTCMListNode.h"
 #include "KTCMRowsAside.h"
 
@@ -73,7 +74,16 @@ public:
     std::shared_ptr<void> holdReloads(std::function<bool()> reloadAnyway);
     bool isHoldingReloads() const { return m_holding; }
     // The rebuild gate (see KTCMListTableView::enableRebuildDataTree).
-    void setRebuildEnabled(bool on) { m_rebuildEnabled = on; }
+    void setRebuildEnabled(bool on)
+    {
+        finishBuild();
+        m_rebuildEnabled = on;
+    }
+    // A big list's rows are built over turns of the event loop (the former
+    // rows showing meanwhile): whether such a build is under way, and its
+    // rows shown at once (before anything that reads or changes the rows).
+    bool isBuilding() const { return bool(m_building); }
+    void finishBuild();
     bool rebuildEnabled() const { return m_rebuildEnabled; }
 
 private:
@@ -92,7 +102,12 @@ private:
     // a search's rows gave way to others (the window's selection then shows
     // again). The inputs are remembered for the next reload when asked.
     bool rebuild(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors,
-                 bool rememberInputs);
+                 bool rememberInputs, KTCMListTree built = {});
+    // The same for a big list over turns, when it builds rows anew: the
+    // rest of the reload follows once they are shown.
+    bool rebuildInTurns(const QList<ContactXMLItem *> &arranged, const QList<vp::SortDescriptor> &descriptors);
+    // What a reload does once the rows stand.
+    void showRows(bool reset);
     // What the rows were last built from; reset by anything that changes the
     // rows or the book's objects afterwards.
     struct BuiltFrom {
@@ -120,6 +135,11 @@ private:
     // Ends a hold (the reload it owes); expires with the tree.
     void endHold(const std::function<bool()> &reloadAnyway);
     std::shared_ptr<char> m_alive = std::make_shared<char>();
+    // The build under way in turns, with the inputs it was started for;
+    // values that changed meanwhile may have been read before.
+    KTCMListBuildInTurns::Pending m_building;
+    std::optional<BuiltFrom> m_buildingFor;
+    bool m_buildingStale = false;
     bool m_reloadDue = false;
     bool m_dueMayKeepRows = true;
     bool m_valuesDue = false;

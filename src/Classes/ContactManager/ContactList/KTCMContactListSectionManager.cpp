@@ -1,6 +1,7 @@
 // Section settings per display mode and the numbered sections of the list.
 #include "KTCMContactListSectionManager.h"
 
+#include "KTCMContentsSteps.h"
 #include "KTCMDLSection.h"
 #include "KTCMWithoutUndo.h"
 
@@ -96,6 +97,43 @@ quint64 &writesCounter()
     static quint64 written = 0;
     return written;
 }
+void numberPriorities(KTCMListNode &root)
+{
+    qint64 counter = 1;
+    for (auto &item : root.children)
+        if (item->kind == KTCMListNode::Section)
+            item->priority = counter++;
+}
+
+// What the contacts of contents learn: a section's members its section, the
+// rest no section.
+struct SectionWrites {
+    std::vector<QVariantMap> infos {QVariantMap()};
+    std::vector<std::pair<ContactXMLItem *, size_t>> members;
+    void write(size_t i) const { KTCMContactSection::setSection(members[i].first, infos[members[i].second]); }
+};
+
+SectionWrites sectionWritesOf(const KTCMListNode &root)
+{
+    SectionWrites writes;
+    for (const auto &item : root.children) {
+        size_t info = 0;
+        if (item->kind == KTCMListNode::Section) {
+            info = writes.infos.size();
+            writes.infos.push_back(KTCMContactListSectionManager::sectionInfo(*item));
+        }
+        if (item->kind == KTCMListNode::Contact) {
+            writes.members.emplace_back(item->contact, info);
+            continue;
+        }
+        std::vector<ContactXMLItem *> members;
+        item->collectContacts(members);
+        for (ContactXMLItem *c : members)
+            writes.members.emplace_back(c, info);
+    }
+    return writes;
+}
+
 } // namespace
 
 quint64 KTCMContactListSectionManager::contentsMade()
@@ -111,47 +149,52 @@ quint64 KTCMContactListSectionManager::sectionsWritten()
 KTCMListTree KTCMContactListSectionManager::contentsUsingPredicateInContacts(
     const std::vector<ContactXMLItem *> &contacts, const QList<vp::SortDescriptor> &descriptors, bool organizes) const
 {
-    auto kind = KTCMDLSectionFactory::sectionWithMode(sectionMode(), organizes);
+    return contentsInParts(contacts, descriptors, organizes)->finish();
+}
+
+std::unique_ptr<KTCMContentsSteps> KTCMContactListSectionManager::contentsInParts(
+    std::vector<ContactXMLItem *> contacts, QList<vp::SortDescriptor> descriptors, bool organizes) const
+{
+    using TimeUp = KTCMContentsSteps::TimeUp;
+    auto steps = std::make_unique<KTCMContentsSteps>();
+    std::shared_ptr<const KTCMDLSection> kind = KTCMDLSectionFactory::sectionWithMode(sectionMode(), organizes);
     ++contentsCounter();
-    KTCMListTree root;
     if (kind) {
-        root = kind->contentsUsingPredicateInContacts(contacts, descriptors);
+        steps->keep(kind);
+        kind->addContentsParts(*steps, std::move(contacts), std::move(descriptors));
     } else {
-        root = std::make_unique<KTCMListNode>();
-        root->kind = KTCMListNode::Root;
+        steps->then([s = steps.get()](const TimeUp &) {
+            s->tree = std::make_unique<KTCMListNode>();
+            s->tree->kind = KTCMListNode::Root;
+            return true;
+        });
     }
-    numberSections(*root);
-    return root;
+    // Sections get their "priority" and every contact the section it is
+    // shown in, a run of contacts at a time.
+    steps->then([s = steps.get(), writes = std::shared_ptr<SectionWrites>(), next = size_t(0)](
+                    const TimeUp &timeUp) mutable {
+        if (!writes) {
+            numberPriorities(*s->tree);
+            ++writesCounter();
+            writes = std::make_shared<SectionWrites>(sectionWritesOf(*s->tree));
+        }
+        return KTCMContentsSteps::inRuns(next, writes->members.size(), timeUp, [&](size_t i) { writes->write(i); });
+    });
+    return steps;
 }
 
 void KTCMContactListSectionManager::numberSections(KTCMListNode &root)
 {
-    qint64 counter = 1;
-    for (auto &item : root.children)
-        if (item->kind == KTCMListNode::Section)
-            item->priority = counter++;
+    numberPriorities(root);
     writeSectionsOfContents(root);
 }
 
 void KTCMContactListSectionManager::writeSectionsOfContents(const KTCMListNode &root)
 {
     ++writesCounter();
-    for (const auto &item : root.children) {
-        if (item->kind == KTCMListNode::Section) {
-            const QVariantMap info = sectionInfo(*item);
-            std::vector<ContactXMLItem *> members;
-            item->collectContacts(members);
-            for (ContactXMLItem *c : members)
-                KTCMContactSection::setSection(c, info);
-        } else if (item->kind == KTCMListNode::Contact) {
-            KTCMContactSection::setSection(item->contact, {});
-        } else {
-            std::vector<ContactXMLItem *> members;
-            item->collectContacts(members);
-            for (ContactXMLItem *c : members)
-                KTCMContactSection::setSection(c, {});
-        }
-    }
+    const SectionWrites writes = sectionWritesOf(root);
+    for (size_t i = 0; i < writes.members.size(); ++i)
+        writes.write(i);
 }
 
 void KTCMContactListSectionManager::restoreSections(KTCMListNode &root)

@@ -12,9 +12,11 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class AbstractSectionSetting;
+class KTCMContentsSteps;
 class ContactXMLItem;
 namespace vp {
 class ManagedObjectContext;
@@ -54,6 +56,11 @@ public:
     {
         return contentsUsingPredicateInContacts(contacts, descriptors, organizesByOrganization());
     }
+    // The same in parts, for a build over several turns (the manager may go
+    // before they run).
+    std::unique_ptr<KTCMContentsSteps> contentsInParts(std::vector<ContactXMLItem *> contacts,
+                                                       QList<vp::SortDescriptor> descriptors,
+                                                       bool organizesByOrganization) const;
     // Rows made earlier by contentsUsingPredicateInContacts are shown again:
     // their contacts learn their sections anew (a made contents, as counted).
     static void restoreSections(KTCMListNode &root);

@@ -6,6 +6,7 @@
 // 4 creation date, 5 last update, 6 none.
 #pragma once
 
+#include "KTCMContentsSteps.h"
 #include "KTCMListNode.h"
 #include "KTCMSectionFilter.h"
 
@@ -40,8 +41,12 @@ public:
     virtual QString sectionHeaderStringForFilterItem(const QString &itemName, int item, const KTCMSectionFilter &filter,
                                                      const std::function<QString()> &organizationReading) const;
     // The contents over the contacts, sorted by the descriptors.
-    virtual KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
-                                                         const QList<vp::SortDescriptor> &descriptors) const;
+    KTCMListTree contentsUsingPredicateInContacts(const std::vector<ContactXMLItem *> &contacts,
+                                                 const QList<vp::SortDescriptor> &descriptors) const;
+    // The same in parts, which leave the contents in steps.tree. The kind
+    // must outlive the parts (steps.keep).
+    virtual void addContentsParts(KTCMContentsSteps &steps, std::vector<ContactXMLItem *> contacts,
+                                  QList<vp::SortDescriptor> descriptors) const;
     // Sorts again after a change of sort order: sections keep their order,
     // the members of every section and organization item are sorted.
     virtual void sortContents(KTCMListNode &root, const QList<vp::SortDescriptor> &descriptors) const;
@@ -51,9 +56,11 @@ public:
     static const QStringList &indexBarItemCharsArray();
 
 protected:
-    // The filter sections over the contacts (or over prepared items).
-    KTCMListTree filterSections(const KTCMSectionFilter &filter, std::vector<std::unique_ptr<KTCMListNode>> items,
-                                const QList<vp::SortDescriptor> &descriptors, bool groupChildren) const;
+    // The filter sections over prepared items (the contacts' rows, or
+    // organization items and loose contacts) with their filter, built by
+    // the parts added: the build's input is read when the first runs.
+    struct SectionsBuild;
+    void addFilterSectionsParts(KTCMContentsSteps &steps, std::shared_ptr<SectionsBuild> build) const;
     std::optional<KTCMSectionFilter> filter(const std::vector<ContactXMLItem *> &contacts) const;
 
 private:

@@ -17,6 +17,7 @@
 #include "KTCMContactListHost.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
+#include "KTCMContentsSteps.h"
 #include "KTCMIndexStrip.h"
 #include "KTCMContactPayload.h"
 #include "KTCMListSortOrder.h"
@@ -334,6 +335,7 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
                     m_aside.drop(*m_model);
+                    m_buildingStale = m_buildingStale || m_building;
                 }
             });
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
@@ -585,17 +587,66 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
     BuiltFrom inputs {arranged, descriptors, m_sections->sectionMode(), m_sections->organizesByOrganization(),
                       m_host->viewType()};
     if (mayKeepRows && context == m_observedContext && m_builtFrom == inputs) {
+        // Rows being built for other inputs are no longer wanted.
+        m_building.reset();
         // The rows stand as a build makes them; the contacts learn their
         // sections again if another list wrote its own since.
         if (m_sectionsWritten != KTCMContactListSectionManager::sectionsWritten()) {
             KTCMContactListSectionManager::writeSectionsOfContents(*m_model->root());
             m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
         }
+    } else if (rebuildInTurns(inputs, mayKeepRows)) {
+        return;
     } else {
         rebuild(inputs, mayKeepRows);
         m_builtFrom = std::move(inputs);
         m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
     }
+    showSelection(records, remembered);
+}
+
+bool KTCMDetailListViewController::rebuildInTurns(const BuiltFrom &inputs, bool mayReuseRows)
+{
+    // One step of the user often asks for the same rows more than once.
+    if (m_building && !m_buildingStale && m_buildingFor == inputs)
+        return true;
+    m_building.reset();
+    // The rows kept aside for a search's end come back at once.
+    const bool current = m_host->managedObjectContext() == m_observedContext;
+    if (!KTCMListBuildInTurns::buildsInTurns(inputs.arranged.size())
+        || (!m_host->isSearchShown() && current && mayReuseRows && m_aside.holds()))
+        return false;
+    m_buildingFor = inputs;
+    m_buildingStale = false;
+    m_building = KTCMListBuildInTurns::start(
+        m_view,
+        m_sections->contentsInParts(std::vector<ContactXMLItem *>(inputs.arranged.begin(), inputs.arranged.end()),
+                                    inputs.descriptors, m_sections->organizesByOrganization()),
+        [this, mayReuseRows](KTCMListTree tree) {
+            const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
+            const bool stale = std::exchange(m_buildingStale, false);
+            m_building.reset();
+            rebuild(from, mayReuseRows, std::move(tree));
+            if (stale)
+                m_builtFrom.reset();
+            else
+                m_builtFrom = from;
+            m_sectionsWritten = KTCMContactListSectionManager::sectionsWritten();
+            // The window's selection as it stands now.
+            showSelection({}, m_host->selectedContacts());
+        });
+    return true;
+}
+
+void KTCMDetailListViewController::finishBuild()
+{
+    if (m_building)
+        m_building->finishNow();
+}
+
+void KTCMDetailListViewController::showSelection(const QList<RowRecord> &records,
+                                                 const QList<ContactXMLItem *> &remembered)
+{
     QList<std::pair<const KTCMListNode *, int>> found;
     for (const RowRecord &r : std::as_const(records))
         found << std::pair {m_model->nodeForIndex(m_model->indexForContact(r.first)), r.second};
@@ -617,7 +668,7 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
     updateIndexView();
 }
 
-void KTCMDetailListViewController::rebuild(const BuiltFrom &inputs, bool mayReuseRows)
+void KTCMDetailListViewController::rebuild(const BuiltFrom &inputs, bool mayReuseRows, KTCMListTree built)
 {
     // Organizations expanded before stay expanded: known by their members,
     // since two organizations may share a name.
@@ -641,8 +692,10 @@ void KTCMDetailListViewController::rebuild(const BuiltFrom &inputs, bool mayReus
     // inputs, they are shown again.
     const bool searching = m_host->isSearchShown();
     const bool current = m_host->managedObjectContext() == m_observedContext;
-    KTCMListTree tree = !searching && current && mayReuseRows ? m_aside.take(inputs) : KTCMListTree();
-    if (tree)
+    KTCMListTree tree = !built && !searching && current && mayReuseRows ? m_aside.take(inputs) : KTCMListTree();
+    if (built)
+        tree = std::move(built);
+    else if (tree)
         KTCMContactListSectionManager::restoreSections(*tree);
     else
         tree = m_sections->contentsUsingPredicateInContacts(

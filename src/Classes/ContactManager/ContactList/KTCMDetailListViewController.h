@@ -7,6 +7,7 @@
 #pragma once
 
 #include "KTCMContactListModel.h"
+#include "Classes/ContactManager/ContactList/KTCMListBuildInTurns.h"
 #include "KTCMRowsAside.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -90,6 +91,11 @@ public:
     // mode, organization flag and view type and the book's context reported
     // no change since; the window's selection shows in them as after a rebuild.
     void reloadForShownContacts();
+    // A big group's rows are built over turns of the event loop, the former
+    // rows showing meanwhile: whether a build is under way, and its rows
+    // shown at once (before a command reads them).
+    bool isBuilding() const { return bool(m_building); }
+    void finishBuild();
     // The list font of the settings ("KTInputSettings" "ListFontName"),
     // read at the start and whenever the settings change; a shown list is
     // rebuilt in it with its selection kept.
@@ -172,7 +178,10 @@ private:
     // Builds the rows of the contacts anew (or, when it may, shows those
     // kept aside for the end of a search), organizations expanded before
     // expanded again.
-    void rebuild(const BuiltFrom &inputs, bool mayReuseRows);
+    void rebuild(const BuiltFrom &inputs, bool mayReuseRows, KTCMListTree built = {});
+    // The same for a big list over turns, when it builds rows anew; the
+    // window's selection shows once they are in.
+    bool rebuildInTurns(const BuiltFrom &inputs, bool mayReuseRows);
     // The selected rows shown (not inside a closed organization), top to bottom.
     QList<QModelIndex> selectedShownRows() const;
     // The records of the selected rows by their contacts (an organization by
@@ -180,6 +189,9 @@ private:
     // records found (null: nothing found).
     using RowRecord = std::pair<ContactXMLItem *, int>;
     QList<RowRecord> selectedRowRecords() const;
+    // The selection after the rows stand: the selected rows kept as records
+    // found again, else the remembered contacts.
+    void showSelection(const QList<RowRecord> &records, const QList<ContactXMLItem *> &remembered);
     void selectRecordRows(const QList<std::pair<const KTCMListNode *, int>> &found);
     void pushSelection();
     // After the list chose rows itself (a rebuild, a delete), the window
@@ -227,6 +239,11 @@ private:
     quint64 m_sectionsWritten = 0;
     vp::ManagedObjectContext *m_observedContext = nullptr;
     vp::ScopedObserver m_contextObserver;
+    // The build under way in turns and what it was started for; the book's
+    // objects changed meanwhile (its rows are then not remembered as current).
+    KTCMListBuildInTurns::Pending m_building;
+    std::optional<BuiltFrom> m_buildingFor;
+    bool m_buildingStale = false;
     bool m_processingChanges = false;
     bool m_pushing = false;
     bool m_adjustingSelection = false;

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -23,16 +24,32 @@ bool textsMayTie(vp::SortComparison comparison)
 
 } // namespace
 
-KTCMListSortKeys::KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors,
-                                   const std::function<QVariant(size_t, qsizetype)> &value)
+KTCMListSortKeys::KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors, const Values &value)
+    : KTCMListSortKeys(count, descriptors)
+{
+    for (size_t i = 0; i < count; ++i)
+        read(i, value);
+    rank();
+}
+
+KTCMListSortKeys::KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors)
     : m_descriptors(descriptors), m_columns(descriptors.size())
 {
+    m_values.resize(count * size_t(m_columns));
+}
+
+void KTCMListSortKeys::read(size_t item, const Values &value)
+{
     const size_t d = size_t(m_columns);
-    m_values.resize(count * d);
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t k = 0; k < d; ++k)
-            m_values[i * d + k] = value(i, qsizetype(k));
-    }
+    for (size_t k = 0; k < d; ++k)
+        m_values[item * d + k] = value(item, qsizetype(k));
+}
+
+void KTCMListSortKeys::rank()
+{
+    const size_t d = size_t(m_columns);
+    const size_t count = d ? m_values.size() / d : 0;
+    const QList<vp::SortDescriptor> &descriptors = m_descriptors;
     m_ranks.assign(count * d, -1);
     for (size_t k = 0; k < d; ++k) {
         // Plain comparisons of texts cost no more than comparing ranks.
@@ -78,66 +95,95 @@ KTCMListSortKeys::KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor>
 KTCMListSortKeys KTCMListSortKeys::ofItems(const std::vector<const KTCMListNode *> &items,
                                            const QList<vp::SortDescriptor> &descriptors)
 {
+    return KTCMListSortKeys(items.size(), descriptors, itemValues(items, descriptors));
+}
+
+KTCMListSortKeys::Values KTCMListSortKeys::itemValues(std::vector<const KTCMListNode *> items,
+                                                      const QList<vp::SortDescriptor> &descriptors)
+{
     // A contact's values as KTCMSectioningUtil::itemValueForKey answers them.
     enum class Read { CheckMark, Reading, Key };
-    std::vector<Read> reads;
-    std::vector<vp::StoredKeyReader> readers;
-    for (const vp::SortDescriptor &d : descriptors) {
-        reads.push_back(d.key() == QLatin1String("checkMark")                 ? Read::CheckMark
-                            : d.key() == QLatin1String("lastNamePronunciation") ? Read::Reading
-                                                                                : Read::Key);
-        readers.emplace_back(d.key());
-    }
-    // A big book's contacts lie all over memory: the stored values the
-    // reads reach are asked for a few items ahead.
-    const auto contactAt = [&](size_t j) -> const vp::ManagedObject * {
-        return j < items.size() && items[j]->kind == KTCMListNode::Contact ? items[j]->contact : nullptr;
+    struct State {
+        std::vector<const KTCMListNode *> items;
+        QList<vp::SortDescriptor> descriptors;
+        std::vector<Read> reads;
+        std::vector<vp::StoredKeyReader> readers;
     };
-    return KTCMListSortKeys(items.size(), descriptors, [&](size_t i, qsizetype k) -> QVariant {
+    auto state = std::make_shared<State>();
+    state->items = std::move(items);
+    state->descriptors = descriptors;
+    for (const vp::SortDescriptor &d : descriptors) {
+        state->reads.push_back(d.key() == QLatin1String("checkMark")                 ? Read::CheckMark
+                                   : d.key() == QLatin1String("lastNamePronunciation") ? Read::Reading
+                                                                                       : Read::Key);
+        state->readers.emplace_back(d.key());
+    }
+    return [state](size_t i, qsizetype k) -> QVariant {
+        const auto &items = state->items;
+        // A big book's contacts lie all over memory: the stored values the
+        // reads reach are asked for a few items ahead.
+        const auto contactAt = [&](size_t j) -> const vp::ManagedObject * {
+            return j < items.size() && items[j]->kind == KTCMListNode::Contact ? items[j]->contact : nullptr;
+        };
         const KTCMListNode &node = *items[i];
         if (node.kind != KTCMListNode::Contact)
-            return KTCMSectioningUtil::itemValueForKey(node, descriptors[k].key());
-        if (const int index = readers[size_t(k)].storedIndex(node.contact); index >= 0)
+            return KTCMSectioningUtil::itemValueForKey(node, state->descriptors[k].key());
+        const vp::StoredKeyReader &reader = state->readers[size_t(k)];
+        if (const int index = reader.storedIndex(node.contact); index >= 0)
             vp::prefetchAttributeScanAhead(contactAt(i + 1), contactAt(i + 2), contactAt(i + 4), contactAt(i + 6),
                                            index);
-        switch (reads[size_t(k)]) {
+        switch (state->reads[size_t(k)]) {
         case Read::CheckMark:
             return node.contact->checkMarkValue();
         case Read::Reading: {
-            const QVariant v = readers[size_t(k)].value(node.contact);
+            const QVariant v = reader.value(node.contact);
             const QString r = v.isValid() ? v.toString() : QString();
             return r.isNull() ? QString(u""_qs) : r;
         }
         case Read::Key:
             break;
         }
-        return readers[size_t(k)].value(node.contact);
-    });
+        return reader.value(node.contact);
+    };
 }
 
 KTCMListSortKeys KTCMListSortKeys::ofContacts(const std::vector<ContactXMLItem *> &contacts,
                                               const QList<vp::SortDescriptor> &descriptors)
 {
+    return KTCMListSortKeys(contacts.size(), descriptors, contactValues(contacts, descriptors));
+}
+
+KTCMListSortKeys::Values KTCMListSortKeys::contactValues(std::vector<ContactXMLItem *> contacts,
+                                                         const QList<vp::SortDescriptor> &descriptors)
+{
     // Plain keys as the contact's valueForKey answers them; paths, "self"
     // and the empty key as the key-value paths read them.
-    std::vector<vp::StoredKeyReader> readers;
-    std::vector<bool> plain;
+    struct State {
+        std::vector<ContactXMLItem *> contacts;
+        QList<vp::SortDescriptor> descriptors;
+        std::vector<vp::StoredKeyReader> readers;
+        std::vector<bool> plain;
+    };
+    auto state = std::make_shared<State>();
+    state->contacts = std::move(contacts);
+    state->descriptors = descriptors;
     for (const vp::SortDescriptor &d : descriptors) {
-        readers.emplace_back(d.key());
-        plain.push_back(!d.key().isEmpty() && !d.key().contains(u'.') && d.key() != QLatin1String("self")
-                        && d.key() != QLatin1String("SELF"));
+        state->readers.emplace_back(d.key());
+        state->plain.push_back(!d.key().isEmpty() && !d.key().contains(u'.') && d.key() != QLatin1String("self")
+                               && d.key() != QLatin1String("SELF"));
     }
-    return KTCMListSortKeys(contacts.size(), descriptors, [&](size_t i, qsizetype k) -> QVariant {
-        ContactXMLItem *c = contacts[i];
-        if (plain[size_t(k)]) {
-            if (const int index = readers[size_t(k)].storedIndex(c); index >= 0)
-                vp::prefetchAttributeScan(contacts, qsizetype(i), index);
-            return readers[size_t(k)].value(c);
+    return [state](size_t i, qsizetype k) -> QVariant {
+        ContactXMLItem *c = state->contacts[i];
+        if (state->plain[size_t(k)]) {
+            const vp::StoredKeyReader &reader = state->readers[size_t(k)];
+            if (const int index = reader.storedIndex(c); index >= 0)
+                vp::prefetchAttributeScan(state->contacts, qsizetype(i), index);
+            return reader.value(c);
         }
         const QVariant object = QVariant::fromValue(static_cast<vp::ManagedObject *>(c));
-        const QString &key = descriptors[k].key();
+        const QString &key = state->descriptors[k].key();
         return key.isEmpty() ? object : vp::valueForKeyPath(object, key);
-    });
+    };
 }
 
 void KTCMListSortKeys::sort(std::vector<int> &items) const

@@ -25,14 +25,22 @@ class ContactXMLItem;
 class KTCMListSortKeys {
 public:
     // value(i, k) is item i's value for descriptor k.
-    KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors,
-                     const std::function<QVariant(size_t item, qsizetype descriptor)> &value);
+    using Values = std::function<QVariant(size_t item, qsizetype descriptor)>;
+    KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors, const Values &value);
     // The values list items answer for a sort (KTCMSectioningUtil::itemValueForKey).
     static KTCMListSortKeys ofItems(const std::vector<const KTCMListNode *> &items,
                                     const QList<vp::SortDescriptor> &descriptors);
+    static Values itemValues(std::vector<const KTCMListNode *> items, const QList<vp::SortDescriptor> &descriptors);
     // The values contacts answer as objects (as vp::sortObjects reads them).
     static KTCMListSortKeys ofContacts(const std::vector<ContactXMLItem *> &contacts,
                                        const QList<vp::SortDescriptor> &descriptors);
+    static Values contactValues(std::vector<ContactXMLItem *> contacts, const QList<vp::SortDescriptor> &descriptors);
+
+    // The keys read in parts (a big list built over several turns): every
+    // item's values read, in any order, then ranked once.
+    KTCMListSortKeys(size_t count, const QList<vp::SortDescriptor> &descriptors);
+    void read(size_t item, const Values &value);
+    void rank();
 
     // Sorts positions of items (0 .. count - 1) stably.
     void sort(std::vector<int> &items) const;

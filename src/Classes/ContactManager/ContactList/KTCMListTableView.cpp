@@ -180,6 +180,16 @@ void KTCMListTableView::reloadForShownContacts()
     m_rows->reloadForShownContacts();
 }
 
+bool KTCMListTableView::isBuilding() const
+{
+    return m_rows->isBuilding();
+}
+
+void KTCMListTableView::finishBuild()
+{
+    m_rows->finishBuild();
+}
+
 void KTCMListTableView::contactDataDidUpdate(const QVariantMap &change)
 {
     m_rows->contactDataDidUpdate(change);

@@ -76,6 +76,11 @@ public:
     // they were built from the same contacts, sort and modes (see
     // KTCMContactListRowTree::reloadForShownContacts).
     void reloadForShownContacts();
+    // A big list's rows built over turns (the former rows show meanwhile):
+    // whether a build is under way, and its rows shown now (see
+    // KTCMContactListRowTree::isBuilding).
+    bool isBuilding() const;
+    void finishBuild();
     // The book's objects changed (the context's change: "inserted",
     // "updated" and "deleted" objects). Changed values only redraw the rows
     // where they stand; contacts that left the list go from the tree without

@@ -187,6 +187,8 @@ TEST(DeleteUndoWindow, ABigDeletionRunsInTurnsUnderASheetAndOneUndoBringsItAllBa
         QTest::keyClick(sheet, Qt::Key_Escape);
         EXPECT_EQ(sheetOf(w), sheet) << "Escape does not stop it";
         QTRY_VERIFY_WITH_TIMEOUT(!sheetOf(w), 120000);
+        // The rows of so many come over a few turns more.
+        EXPECT_TRUE(w.waitForRows());
         EXPECT_FALSE(w.book()->undoManager()->isReplaying());
         EXPECT_EQ(QApplication::focusWidget(), w.outline());
     };
@@ -217,6 +219,11 @@ TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)
     EXPECT_FALSE(sheetOf(w));
     // The next turn takes the deleted ones back.
     QTRY_VERIFY_WITH_TIMEOUT(!chosen.first()->isDeleted(), 60000);
+    // The rows of so many come over a few turns; a key the list gets
+    // meanwhile finds them in.
+    EXPECT_TRUE(w.pane->isFilling());
+    QTest::keyClick(w.outline(), Qt::Key_Shift);
+    EXPECT_FALSE(w.pane->isFilling());
 
     EXPECT_EQ(AddressBookFixture::describe(*w.moc()), w.before);
     EXPECT_EQ(w.list->displayedContacts(), w.shown);

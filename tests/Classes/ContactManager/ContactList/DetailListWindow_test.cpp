@@ -354,6 +354,8 @@ TEST(DetailListCommands, ABigDeletionBesideTheCardRunsUnderItsSheet)
     ASSERT_TRUE(sheet());
     EXPECT_TRUE(w.shown().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!sheet(), 120000);
+    // The rows of so many come over a few turns more.
+    ASSERT_TRUE(w.waitForRows());
     EXPECT_EQ(w.book()->contacts().size(), contacts);
     EXPECT_EQ(w.shown().size(), contacts);
     EXPECT_EQ(w.book()->selectedContacts().size(), contacts);

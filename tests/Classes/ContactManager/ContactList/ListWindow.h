@@ -3,7 +3,6 @@
 #pragma once
 
 #include "BookTestSupport.h"
-
 #include "KTCMContactListPane.h"
 #include "KTCMContactListModel.h"
 #include "KTCMContactListPaneRegistration.h"
@@ -14,6 +13,8 @@
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
+
+#include <QCoreApplication>
 #include "KTCMGroupSidebar.h"
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -73,7 +74,16 @@ struct ListWindow {
         controller->groupList()->selectGroupID(0);
         pane = qobject_cast<KTCMContactListPane *>(controller->contactListPane());
         list = pane ? pane->listController() : nullptr;
+        // A big book's rows come over a few turns.
+        waitForRows();
         book()->undoManager()->processEndOfEvent();
+    }
+    // Turns the event loop until the rows asked for are shown (a bounded number of turns).
+    bool waitForRows() const
+    {
+        for (int turn = 0; turn < 100000 && pane && pane->isFilling(); ++turn)
+            QCoreApplication::processEvents();
+        return pane && !pane->isFilling();
     }
     ~ListWindow()
     {

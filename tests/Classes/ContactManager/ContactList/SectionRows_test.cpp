@@ -9,6 +9,8 @@
 #include "ListTestBook.h"
 
 #include "KTCMContactListSectionManager.h"
+#include "KTCMContactSection.h"
+#include "KTCMContentsSteps.h"
 #include "KTCMDLSection.h"
 #include "KTCMSectioningUtil.h"
 
@@ -460,3 +462,36 @@ TEST(SectionRows, EveryModeFlagAndOrderOfAnEdgeCaseBook)
 }
 
 } // namespace
+
+// A big list is built in parts over several turns: with the time up after
+// every least piece of work, each mode, flag and order gives the rows and
+// the sections on the contacts that a build at once gives. The book repeats
+// the edge cases, so that the parts over contacts stop and go on midway.
+TEST(SectionRows, ABuildInPartsMakesTheRowsOfABuildAtOnce)
+{
+    ListTestBook book;
+    for (int i = 0; i < 60; ++i)
+        fillBook(book);
+    const std::vector<ContactXMLItem *> contacts = book.contacts();
+    KTCMContactListSectionManager manager(book.context.get());
+    for (const Case &c : kCases) {
+        manager.setSectionMode(c.mode);
+        const std::string at = "mode " + std::to_string(c.mode) + (c.organizes ? " organized" : "") + " sort "
+            + c.sort.first().key().toStdString() + (c.sort.first().ascending() ? "" : " reversed");
+        const QString atOnce = dump(*manager.contentsUsingPredicateInContacts(contacts, c.sort, c.organizes));
+        std::vector<QVariantMap> sections;
+        for (ContactXMLItem *contact : contacts)
+            sections.push_back(KTCMContactSection::section(contact));
+        for (ContactXMLItem *contact : contacts)
+            KTCMContactSection::setSection(contact, {});
+
+        auto steps = manager.contentsInParts(contacts, c.sort, c.organizes);
+        int turns = 1;
+        while (!steps->advance([] { return true; }))
+            ++turns;
+        EXPECT_GT(turns, 3) << at;
+        EXPECT_EQ(dump(*steps->finish()).toStdString(), atOnce.toStdString()) << at;
+        for (size_t i = 0; i < contacts.size(); ++i)
+            ASSERT_EQ(KTCMContactSection::section(contacts[i]), sections[i]) << at << " contact " << i;
+    }
+}

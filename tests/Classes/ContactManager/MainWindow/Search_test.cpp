@@ -477,7 +477,14 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
         [&slices](const vp::Notification &n) { slices += KTCMShownContactsQuery::onlySlotValuesChanged(n.userInfo); });
     showTheList(c);
     ASSERT_FALSE(c->isCardPanelActive());
+    // A big group's rows come over a few turns (a bounded number).
+    const auto settle = [pane] {
+        for (int turn = 0; turn < 100000 && pane->isFilling(); ++turn)
+            QCoreApplication::processEvents();
+        return !pane->isFilling();
+    };
     GroupInfItem *everyone = clickEveryone(c);
+    ASSERT_TRUE(settle());
     ASSERT_EQ(book->selectedGroup(), everyone);
     KTCMListTableView *list = pane->listController();
     const QStringList allRows = rowsShown(list);
@@ -494,6 +501,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
         const QString status = c->bottomBar().statusText();
         const QString lastGroup = lastRowName(c->groupList());
         list->reload();
+        EXPECT_TRUE(settle());
         EXPECT_EQ(rows, rowsShown(list));
         EXPECT_EQ(c->bottomBar().statusText(), status);
         EXPECT_EQ(lastRowName(c->groupList()), lastGroup);
@@ -510,6 +518,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
     const quint64 beforeFirst = KTCMContactListSectionManager::contentsMade();
     typeText(field, name.left(1));
     EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeFirst, 1u);
+    EXPECT_TRUE(settle());
     ASSERT_TRUE(book->searchGroups().isSelected());
     // The slices go on under the search and build nothing.
     const quint64 afterFirst = KTCMContactListSectionManager::contentsMade();
@@ -521,6 +530,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
     const quint64 beforeSecond = KTCMContactListSectionManager::contentsMade();
     typeText(field, name.mid(1, 1));
     EXPECT_EQ(KTCMContactListSectionManager::contentsMade() - beforeSecond, 1u);
+    EXPECT_TRUE(settle());
     const QList<ContactXMLItem *> matches = book->arrangedContacts();
     EXPECT_FALSE(matches.isEmpty());
     EXPECT_LT(matches.size(), kSlicedBook);
@@ -534,6 +544,7 @@ TEST(WindowSearch, KeysTypedWhileABigBookGetsItsItemDefaultsBuildTheListOnceEach
     const quint64 beforeEscape = KTCMContactListSectionManager::contentsMade();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_LE(KTCMContactListSectionManager::contentsMade() - beforeEscape, 1u);
+    EXPECT_TRUE(settle());
     EXPECT_FALSE(book->searchGroups().searchGroup());
     EXPECT_EQ(rowsShown(list), allRows);
     EXPECT_EQ(list->selectedContacts(), QList<ContactXMLItem *>({matches.first()}));
