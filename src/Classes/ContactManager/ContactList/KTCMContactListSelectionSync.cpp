@@ -174,11 +174,12 @@ void KTCMContactListSelectionSync::syncSelectionFromHost()
 {
     if (m_pushingToHost)
         return;
-    // While the rows wait for a reload (an undo under way), the window's
-    // selection may name contacts they do not hold yet (an undone
-    // deletion's): it is shown as far as it can be, and whole once the rows
-    // are built again, not narrowed to the rows of now.
-    if (m_rows->isHoldingReloads()) {
+    // While the rows wait for a reload (an undo under way) or are being
+    // built, the window's selection may name contacts they do not hold yet
+    // (an undone deletion's, those of the group now shown): it is shown as
+    // far as it can be, and whole once the rows are in, not narrowed to the
+    // rows of now.
+    if (m_rows->isHoldingReloads() || m_rows->isBuilding()) {
         m_hostSelectionDue = true;
         showHostSelection();
         return;

@@ -181,6 +181,55 @@ TEST(GroupViewSwitch, AGroupChoiceBuildsOnceAndAViewSwitchKeepsWhatEachListBuilt
     w.expectAsRebuilt("after a reading changed");
 }
 
+// A big group's rows come over a few turns after the switch to the list,
+// which still holds a tag's rows: the window's selection, a contact the tag
+// does not hold, stays whole meanwhile and shows in the new rows.
+TEST(GroupViewSwitch, ABigGroupsRowsComeOverTurnsAfterTheSwitchWithTheSelectionKept)
+{
+    SwitchWindow w(2500);
+    ASSERT_TRUE(w.detail);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    GroupInfItem *work = w.tagNamed(u"仕事"_qs);
+    ASSERT_TRUE(work);
+    GroupInfItem *all = KTCMGroupListUtil::systemGroupForDivision(KTCMGroupListUtil::AllContacts, w.moc());
+    w.clickGroup(work);
+    ASSERT_TRUE(w.waitForRows());
+    const QList<ContactXMLItem *> tagged = w.list->displayedContacts();
+    ASSERT_LT(tagged.size(), 2500);
+    w.chooseView(1);
+    w.clickGroup(all);
+    ASSERT_TRUE(w.waitForRows());
+    ASSERT_EQ(w.book()->arrangedContacts().size(), 2500);
+
+    // A loose contact of no tag chosen with the mouse beside the card.
+    ContactXMLItem *chosen = nullptr;
+    for (ContactXMLItem *c : std::as_const(w.everyone)) {
+        const QModelIndex i = w.detail->model()->indexForContact(c);
+        if (!tagged.contains(c) && i.isValid()
+            && w.detail->model()->nodeForIndex(i.parent())->kind == KTCMListNode::Section) {
+            chosen = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(chosen);
+    QTreeView *rows = w.detail->outlineView();
+    const QModelIndex row = w.detail->model()->indexForContact(chosen);
+    rows->scrollTo(row);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(row).center());
+    ASSERT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+
+    w.chooseView(0);
+    ASSERT_FALSE(w.controller->isCardPanelActive());
+    EXPECT_TRUE(w.pane->isFilling());
+    EXPECT_EQ(w.list->displayedContacts(), tagged);
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+    ASSERT_TRUE(w.waitForRows());
+    EXPECT_EQ(w.list->displayedContacts().size(), 2500);
+    EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+    EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *>({chosen}));
+    EXPECT_EQ(w.controller->bottomBar().statusText(), u"2500 件中の 1 件を選択"_qs);
+}
+
 // A smart group over home phone numbers follows a phone's change in the
 // full list and beside the card: the book keeps the contacts a query
 // showed over changes of phones only when the query reads none.
