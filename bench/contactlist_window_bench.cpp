@@ -18,6 +18,7 @@
 // without it the step says "no accessibility bridge".
 #include "AddressBookFixture.h"
 
+#include "Classes/ContactManager/Card/KTCMCardPanelController.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPane.h"
 #include "Classes/ContactManager/ContactList/KTCMContactListPaneRegistration.h"
@@ -217,7 +218,11 @@ void runBook(int contacts, const QString &folder)
     report(contacts, "Ctrl+A (card view)", measure([&] {
                detailRows->setFocus();
                QTest::keyClick(detailRows, Qt::Key_A, Qt::ControlModifier);
-           }, [&] { return book->selectedContacts().size() == contacts; }, 60));
+           }, [&] {
+               // The card shows the choice too (in a turn of its own).
+               auto *card = qobject_cast<KTCMCardPanelController *>(c->cardPane());
+               return book->selectedContacts().size() == contacts && card && card->shownContacts().size() == contacts;
+           }, 60));
 
     // Search: the first key, the second, Escape.
     QLineEdit *field = c->search().searchField();

@@ -244,6 +244,10 @@ TEST_P(VCardXMLWindow, TheSheetCountsTheImportedContactsAndTheListIsBuiltOnceAtT
     importFromTheMenu(path);
     ASSERT_EQ(book->contacts().size(), before + 2100);
     EXPECT_EQ(closed.captions.value(0), QStringLiteral("連絡先を読み込んでいます...[2100/2100]"));
+    // The rows of so many come over a few turns (a bounded number).
+    for (int turn = 0; turn < 100000 && pane->isFilling(); ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isFilling());
     EXPECT_EQ(builds, 1);
     EXPECT_EQ(shownContactCount(c), before + 2100);
     EXPECT_EQ(book->selectedContacts().size(), 2100);

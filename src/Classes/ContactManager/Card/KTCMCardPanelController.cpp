@@ -35,6 +35,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -214,6 +215,18 @@ void KTCMCardPanelController::selectionDidChange()
 {
     if (auto *field = qobject_cast<KTCMTextField *>(QApplication::focusWidget()); field && isAncestorOf(field))
         field->commitEditing();
+    // A choice of thousands of contacts (all of a big book) is compared
+    // field by field in a turn of its own: the list that made the choice
+    // shows it first.
+    constexpr qsizetype kContactsAtOnce = 2000;
+    if (m_doc && m_doc->selectedContacts().size() > kContactsAtOnce) {
+        m_selectionStale = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_selectionStale)
+                refreshWhenShown();
+        });
+        return;
+    }
     refreshWhenShown();
 }
 

@@ -61,7 +61,8 @@ public:
     QList<ContactXMLItem *> shownContacts() const;
     // The selection changed: an edit in progress is written to the contacts
     // it was typed for, then the card shows the new selection (while the
-    // area holding the card is hidden, when it shows again).
+    // area holding the card is hidden, when it shows again; a selection of
+    // more than 2,000 contacts in the next turn of the event loop).
     void selectionDidChange();
     // The book's contacts changed (an undo, a redo, an edit from elsewhere):
     // the card shows them again now, or when its hidden area shows again.

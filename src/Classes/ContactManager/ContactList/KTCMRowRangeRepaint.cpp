@@ -109,6 +109,10 @@ void announceSelectionChange(QTreeView &view, const QItemSelection &selected, co
 
 bool selectionCoversScreen(const QAbstractItemView &view, const QItemSelection &selection)
 {
+    // Repainting the screen costs its few dozen rows, whatever the ranges.
+    constexpr qsizetype kRangesPlaced = 16;
+    if (selection.size() > kRangesPlaced)
+        return true;
     qsizetype rows = 0;
     for (const QItemSelectionRange &range : selection)
         rows += range.height();

@@ -23,9 +23,10 @@ namespace KTCMRowRangeRepaint {
 bool repaintForRows(QAbstractItemView &view, const QModelIndex &edited, const QModelIndex &topLeft,
                     const QModelIndex &bottomRight, QModelIndex *editedWithin);
 // Whether a change of the selection repaints the outline's whole screen:
-// when the selection holds more rows than the screen has lines. Qt's own
-// area places the first and last row of every range, each a walk over the
-// rows above it.
+// when the selection holds more rows than the screen has lines, or more
+// than a few ranges (a search's contacts chosen across many sections). Qt's
+// own area places the first and last row of every range, each a walk over
+// the rows above it.
 bool selectionCoversScreen(const QAbstractItemView &view, const QItemSelection &selection);
 
 // Tells the accessibility layer (when it is on) of the first cell a change
