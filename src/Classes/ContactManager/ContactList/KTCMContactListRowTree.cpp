@@ -139,25 +139,34 @@ bool KTCMContactListRowTree::rebuildInTurns(const QList<ContactXMLItem *> &arran
         && m_buildingFor->descriptors == descriptors && m_buildingFor->rows == rowsFor())
         return true;
     m_building.reset();
-    // The rows kept aside for a search's end come back at once.
-    if (!KTCMListBuildInTurns::buildsInTurns(arranged.size()) || (!m_host->isSearchShown() && m_aside.holds()))
+    if (!KTCMListBuildInTurns::buildsInTurns(arranged.size()))
         return false;
-    m_buildingFor = BuiltFrom {arranged, descriptors, rowsFor()};
+    const BuiltFrom inputs {arranged, descriptors, rowsFor()};
+    // The rows kept aside for a search's end come back, their contacts
+    // learning their sections in parts.
+    KTCMListTree kept = m_host->isSearchShown() ? KTCMListTree() : m_aside.take(inputs, &buildsSameRows);
+    auto steps = kept ? KTCMContactListSectionManager::restoreInParts(std::move(kept))
+                      : m_sections->contentsInParts(toVector(arranged), descriptors, false);
+    m_buildingFor = inputs;
     m_buildingStale = false;
-    m_building = KTCMListBuildInTurns::start(
-        m_outline, m_sections->contentsInParts(toVector(arranged), descriptors, false), [this](KTCMListTree tree) {
-            const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
-            // Values changed while the rows were built: they are shown, but
-            // a sort reads them again.
-            const bool stale = std::exchange(m_buildingStale, false);
-            m_building.reset();
-            rebuild(from.arranged, from.descriptors, !stale, std::move(tree));
-            if (stale)
-                m_rowsCurrent = false;
-            // The window's selection may have changed meanwhile.
-            showRows(true);
-        });
+    m_building = KTCMListBuildInTurns::start(m_outline, std::move(steps), [this](KTCMListTree tree) {
+        const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
+        // Values changed while the rows were built: they are shown, but
+        // a sort reads them again.
+        const bool stale = std::exchange(m_buildingStale, false);
+        m_building.reset();
+        rebuild(from.arranged, from.descriptors, !stale, std::move(tree));
+        if (stale)
+            m_rowsCurrent = false;
+        // The window's selection may have changed meanwhile.
+        showRows(true);
+    });
     return true;
+}
+
+bool KTCMContactListRowTree::buildsSameRows(const BuiltFrom &a, const BuiltFrom &b)
+{
+    return a.arranged == b.arranged && a.descriptors == b.descriptors && a.rows == b.rows;
 }
 
 void KTCMContactListRowTree::finishBuild()
@@ -243,9 +252,7 @@ bool KTCMContactListRowTree::rebuild(const QList<ContactXMLItem *> &arranged,
         asideFrom = *m_builtFrom;
     KTCMListTree tree;
     if (!built && !searching && rememberInputs)
-        tree = m_aside.take(BuiltFrom {arranged, descriptors, rowsFor()}, [](const BuiltFrom &a, const BuiltFrom &b) {
-            return a.arranged == b.arranged && a.descriptors == b.descriptors && a.rows == b.rows;
-        });
+        tree = m_aside.take(BuiltFrom {arranged, descriptors, rowsFor()}, &buildsSameRows);
     if (built) {
         tree = std::move(built);
     } else if (tree) {

@@ -117,6 +117,9 @@ private:
         // Another list's build writes the contacts' sections over this one's.
         quint64 sectionsWritten = 0;
     };
+    // Whether rows built from a are the rows b builds (the sections written
+    // to the contacts left aside).
+    static bool buildsSameRows(const BuiltFrom &a, const BuiltFrom &b);
     std::optional<BuiltFrom> m_builtFrom;
     // The rows shown before a search, kept aside while it shows.
     KTCMRowsAside<BuiltFrom> m_aside;

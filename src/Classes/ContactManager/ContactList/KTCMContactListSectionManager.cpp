@@ -169,10 +169,25 @@ std::unique_ptr<KTCMContentsSteps> KTCMContactListSectionManager::contentsInPart
             return true;
         });
     }
+    addNumberingPart(*steps);
+    return steps;
+}
+
+std::unique_ptr<KTCMContentsSteps> KTCMContactListSectionManager::restoreInParts(KTCMListTree rows)
+{
+    auto steps = std::make_unique<KTCMContentsSteps>();
+    steps->tree = std::move(rows);
+    ++contentsCounter();
+    addNumberingPart(*steps);
+    return steps;
+}
+
+void KTCMContactListSectionManager::addNumberingPart(KTCMContentsSteps &steps)
+{
     // Sections get their "priority" and every contact the section it is
     // shown in, a run of contacts at a time.
-    steps->then([s = steps.get(), writes = std::shared_ptr<SectionWrites>(), next = size_t(0)](
-                    const TimeUp &timeUp) mutable {
+    steps.then([s = &steps, writes = std::shared_ptr<SectionWrites>(), next = size_t(0)](
+                   const KTCMContentsSteps::TimeUp &timeUp) mutable {
         if (!writes) {
             numberPriorities(*s->tree);
             ++writesCounter();
@@ -180,7 +195,6 @@ std::unique_ptr<KTCMContentsSteps> KTCMContactListSectionManager::contentsInPart
         }
         return KTCMContentsSteps::inRuns(next, writes->members.size(), timeUp, [&](size_t i) { writes->write(i); });
     });
-    return steps;
 }
 
 void KTCMContactListSectionManager::numberSections(KTCMListNode &root)

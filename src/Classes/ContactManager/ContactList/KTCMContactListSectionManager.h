@@ -61,6 +61,8 @@ public:
     std::unique_ptr<KTCMContentsSteps> contentsInParts(std::vector<ContactXMLItem *> contacts,
                                                        QList<vp::SortDescriptor> descriptors,
                                                        bool organizesByOrganization) const;
+    // Rows made earlier shown again (see restoreSections), in parts.
+    static std::unique_ptr<KTCMContentsSteps> restoreInParts(KTCMListTree rows);
     // Rows made earlier by contentsUsingPredicateInContacts are shown again:
     // their contacts learn their sections anew (a made contents, as counted).
     static void restoreSections(KTCMListNode &root);
@@ -80,6 +82,8 @@ public:
 private:
     // Sections get their "priority" and every contact the section it is shown in.
     static void numberSections(KTCMListNode &root);
+    // The same as the last part of steps, over their tree.
+    static void addNumberingPart(KTCMContentsSteps &steps);
     vp::ManagedObjectContext *m_context = nullptr;
     quint32 m_displayMode = 0;
 };

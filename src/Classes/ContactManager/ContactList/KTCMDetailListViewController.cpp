@@ -611,17 +611,20 @@ bool KTCMDetailListViewController::rebuildInTurns(const BuiltFrom &inputs, bool 
     if (m_building && !m_buildingStale && m_buildingFor == inputs)
         return true;
     m_building.reset();
-    // The rows kept aside for a search's end come back at once.
-    const bool current = m_host->managedObjectContext() == m_observedContext;
-    if (!KTCMListBuildInTurns::buildsInTurns(inputs.arranged.size())
-        || (!m_host->isSearchShown() && current && mayReuseRows && m_aside.holds()))
+    if (!KTCMListBuildInTurns::buildsInTurns(inputs.arranged.size()))
         return false;
+    // The rows kept aside for a search's end come back, their contacts
+    // learning their sections in parts.
+    const bool current = m_host->managedObjectContext() == m_observedContext;
+    KTCMListTree kept = !m_host->isSearchShown() && current && mayReuseRows ? m_aside.take(inputs) : KTCMListTree();
+    auto steps = kept ? KTCMContactListSectionManager::restoreInParts(std::move(kept))
+                      : m_sections->contentsInParts(
+                            std::vector<ContactXMLItem *>(inputs.arranged.begin(), inputs.arranged.end()),
+                            inputs.descriptors, m_sections->organizesByOrganization());
     m_buildingFor = inputs;
     m_buildingStale = false;
     m_building = KTCMListBuildInTurns::start(
-        m_view,
-        m_sections->contentsInParts(std::vector<ContactXMLItem *>(inputs.arranged.begin(), inputs.arranged.end()),
-                                    inputs.descriptors, m_sections->organizesByOrganization()),
+        m_view, std::move(steps),
         [this, mayReuseRows](KTCMListTree tree) {
             const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
             const bool stale = std::exchange(m_buildingStale, false);
