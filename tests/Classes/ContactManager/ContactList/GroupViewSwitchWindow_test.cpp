@@ -223,7 +223,10 @@ TEST(GroupViewSwitch, ABigGroupsRowsComeOverTurnsAfterTheSwitchWithTheSelectionK
     EXPECT_TRUE(w.pane->isFilling());
     EXPECT_EQ(w.list->displayedContacts(), tagged);
     EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
-    ASSERT_TRUE(w.waitForRows());
+    // A click on a former row only brings the new rows in: it chooses nothing.
+    QTreeView *outline = w.outline();
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(outline->model()->index(0, 0, outline->model()->index(0, 0))).center());
+    EXPECT_FALSE(w.pane->isFilling());
     EXPECT_EQ(w.list->displayedContacts().size(), 2500);
     EXPECT_EQ(w.book()->selectedContacts(), QList<ContactXMLItem *>({chosen}));
     EXPECT_EQ(w.list->selectedContacts(), QList<ContactXMLItem *>({chosen}));
