@@ -2,6 +2,8 @@
 // selection, and the accessibility layer's notices of its selection.
 #include "KTCMRowRangeRepaint.h"
 
+#include "KTCMContactListModel.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QHeaderView>
@@ -70,7 +72,11 @@ bool repaintForRows(QAbstractItemView &view, const QModelIndex &edited, const QM
                     const QModelIndex &bottomRight, QModelIndex *editedWithin)
 {
     *editedWithin = QModelIndex();
-    if (topLeft.row() == bottomRight.row())
+    // The rows' values shown again as the rows follow a new tree come one
+    // range per parent (an organization's row, a section of one contact):
+    // each single row would be placed on its own.
+    const auto *rows = qobject_cast<const KTCMContactListModel *>(view.model());
+    if (topLeft.row() == bottomRight.row() && !(rows && rows->isChangingTree()))
         return false;
     view.viewport()->update();
     if (edited.isValid() && edited.parent() == topLeft.parent() && edited.row() >= topLeft.row()

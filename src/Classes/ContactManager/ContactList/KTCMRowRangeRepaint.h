@@ -13,7 +13,8 @@ class QTreeView;
 namespace KTCMRowRangeRepaint {
 
 // Repaints the outline's screen for a change of several rows and answers
-// true; false for a change of one row, which the outline hears of as usual.
+// true; false for a change of one row, which the outline hears of as usual
+// (but while its rows follow a new tree, when many such changes come).
 // Qt's own handling places every cell of the range first, a pass over all
 // the rows of a big list, although no row's height can change with its
 // values. The accessibility layer hears of the range as from Qt. An open
