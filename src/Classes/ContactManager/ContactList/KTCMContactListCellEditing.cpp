@@ -264,7 +264,7 @@ void KTCMContactListCellEditing::step(bool back)
     // in turns under a sheet; the list shown follows once, as the hold of
     // the book's notices ends.
     QWidget *window = m_list.view() ? m_list.view()->window() : nullptr;
-    if (window && KTCMSteppedUndo::goesInTurns(*undo, !back)) {
+    if (window && undo->nextReplayIsMadeInParts(!back)) {
         // The rows wait too (the window's selection they are shown meanwhile
         // is kept for them), and end their wait after the book's notices:
         // members end in the reverse order.

@@ -66,7 +66,7 @@ KTCMContactListRowTree::KTCMContactListRowTree(KTCMListTableView &list) : KTCMCo
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
                     m_aside.drop(*m_model);
-                    m_buildingStale = m_buildingStale || m_building;
+                    m_building.markStale();
                 }
             });
 }
@@ -108,7 +108,7 @@ void KTCMContactListRowTree::reload()
             && m_builtFrom->descriptors == descriptors && m_builtFrom->rows == rowsFor();
         if (same) {
             // Rows being built for other inputs are no longer wanted.
-            m_building.reset();
+            m_building.drop();
             // Another list of the book may have numbered the contacts in its
             // order and written its sections over the rows' own.
             KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
@@ -119,7 +119,7 @@ void KTCMContactListRowTree::reload()
         } else if (plainRows && rebuildInTurns(arranged, descriptors)) {
             return;
         } else {
-            m_building.reset();
+            m_building.drop();
             reset = rebuild(arranged, descriptors, plainRows);
         }
     } else {
@@ -134,27 +134,21 @@ void KTCMContactListRowTree::reload()
 bool KTCMContactListRowTree::rebuildInTurns(const QList<ContactXMLItem *> &arranged,
                                             const QList<vp::SortDescriptor> &descriptors)
 {
+    const BuiltFrom inputs {arranged, descriptors, rowsFor()};
     // One step of the user often asks for the same rows more than once.
-    if (m_building && !m_buildingStale && m_buildingFor && m_buildingFor->arranged == arranged
-        && m_buildingFor->descriptors == descriptors && m_buildingFor->rows == rowsFor())
+    if (m_building.isBuildingFor(inputs, &buildsSameRows))
         return true;
-    m_building.reset();
+    m_building.drop();
     if (!KTCMListBuildInTurns::buildsInTurns(arranged.size()))
         return false;
-    const BuiltFrom inputs {arranged, descriptors, rowsFor()};
     // The rows kept aside for a search's end come back, their contacts
     // learning their sections in parts.
     KTCMListTree kept = m_host->isSearchShown() ? KTCMListTree() : m_aside.take(inputs, &buildsSameRows);
     auto steps = kept ? KTCMContactListSectionManager::restoreInParts(std::move(kept))
                       : m_sections->contentsInParts(toVector(arranged), descriptors, false);
-    m_buildingFor = inputs;
-    m_buildingStale = false;
-    m_building = KTCMListBuildInTurns::start(m_outline, std::move(steps), [this](KTCMListTree tree) {
-        const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
+    m_building.start(m_outline, std::move(steps), inputs, [this](BuiltFrom from, KTCMListTree tree, bool stale) {
         // Values changed while the rows were built: they are shown, but
         // a sort reads them again.
-        const bool stale = std::exchange(m_buildingStale, false);
-        m_building.reset();
         rebuild(from.arranged, from.descriptors, !stale, std::move(tree));
         if (stale)
             m_rowsCurrent = false;
@@ -171,8 +165,7 @@ bool KTCMContactListRowTree::buildsSameRows(const BuiltFrom &a, const BuiltFrom 
 
 void KTCMContactListRowTree::finishBuild()
 {
-    if (m_building)
-        m_building->finishNow();
+    m_building.finish();
 }
 
 void KTCMContactListRowTree::showRows(bool reset)
@@ -296,7 +289,7 @@ void KTCMContactListRowTree::sortInPlace()
         context->processPendingChanges();
     }
     // Rows still being built take the new order as they are built again.
-    if (m_building) {
+    if (m_building.isBuilding()) {
         reload();
         return;
     }

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "KTCMContactListPart.h"
-#include "KTCMListBuildInTurns.h"
 #include "KTCMListNode.h"
 #include "KTCMRowsAside.h"
+#include "KTCMRowsInTurns.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Store/SortDescriptor.h"
@@ -79,12 +79,12 @@ public:
         finishBuild();
         m_rebuildEnabled = on;
     }
+    bool rebuildEnabled() const { return m_rebuildEnabled; }
     // A big list's rows are built over turns of the event loop (the former
     // rows showing meanwhile): whether such a build is under way, and its
     // rows shown at once (before anything that reads or changes the rows).
-    bool isBuilding() const { return bool(m_building); }
+    bool isBuilding() const { return m_building.isBuilding(); }
     void finishBuild();
-    bool rebuildEnabled() const { return m_rebuildEnabled; }
 
 private:
     // The rebuild gate: closed, reload only sorts, numbers and redisplays.
@@ -138,11 +138,8 @@ private:
     // Ends a hold (the reload it owes); expires with the tree.
     void endHold(const std::function<bool()> &reloadAnyway);
     std::shared_ptr<char> m_alive = std::make_shared<char>();
-    // The build under way in turns, with the inputs it was started for;
-    // values that changed meanwhile may have been read before.
-    KTCMListBuildInTurns::Pending m_building;
-    std::optional<BuiltFrom> m_buildingFor;
-    bool m_buildingStale = false;
+    // The rows being built in turns.
+    KTCMRowsInTurns<BuiltFrom> m_building;
     bool m_reloadDue = false;
     bool m_dueMayKeepRows = true;
     bool m_valuesDue = false;

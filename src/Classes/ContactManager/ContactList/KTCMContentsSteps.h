@@ -25,7 +25,6 @@ public:
     bool advance(const TimeUp &timeUp);
     // Runs what is left and answers the contents.
     KTCMListTree finish();
-    bool isDone() const { return m_parts.empty(); }
 
     // Runs unit(i) for the i from next up to end, looking at the time every
     // few units; answers whether all ran (next is where the rest begins).

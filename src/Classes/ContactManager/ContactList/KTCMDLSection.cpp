@@ -202,7 +202,6 @@ std::optional<KTCMSectionFilter> KTCMDLSection::filter(const std::vector<Contact
     return std::nullopt;
 }
 
-
 void KTCMDLSection::addFilterSectionsParts(KTCMContentsSteps &steps, std::shared_ptr<SectionsBuild> build) const
 {
     using TimeUp = KTCMContentsSteps::TimeUp;

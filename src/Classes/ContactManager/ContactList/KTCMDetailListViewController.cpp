@@ -335,7 +335,7 @@ KTCMDetailListViewController::KTCMDetailListViewController(KTCMContactListHost *
                 if (KTCMContactListChanges::mayChangeRows(n.userInfo)) {
                     m_builtFrom.reset();
                     m_aside.drop(*m_model);
-                    m_buildingStale = m_buildingStale || m_building;
+                    m_building.markStale();
                 }
             });
     connect(m_view, &KTCMNoDisclosureOutlineView::deleteRequested, this, &KTCMDetailListViewController::deleteRequested);
@@ -588,7 +588,7 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
                       m_host->viewType()};
     if (mayKeepRows && context == m_observedContext && m_builtFrom == inputs) {
         // Rows being built for other inputs are no longer wanted.
-        m_building.reset();
+        m_building.drop();
         // The rows stand as a build makes them; the contacts learn their
         // sections again if another list wrote its own since.
         if (m_sectionsWritten != KTCMContactListSectionManager::sectionsWritten()) {
@@ -608,9 +608,9 @@ void KTCMDetailListViewController::reloadRows(bool mayKeepRows)
 bool KTCMDetailListViewController::rebuildInTurns(const BuiltFrom &inputs, bool mayReuseRows)
 {
     // One step of the user often asks for the same rows more than once.
-    if (m_building && !m_buildingStale && m_buildingFor == inputs)
+    if (m_building.isBuildingFor(inputs))
         return true;
-    m_building.reset();
+    m_building.drop();
     if (!KTCMListBuildInTurns::buildsInTurns(inputs.arranged.size()))
         return false;
     // The rows kept aside for a search's end come back, their contacts
@@ -621,14 +621,8 @@ bool KTCMDetailListViewController::rebuildInTurns(const BuiltFrom &inputs, bool 
                       : m_sections->contentsInParts(
                             std::vector<ContactXMLItem *>(inputs.arranged.begin(), inputs.arranged.end()),
                             inputs.descriptors, m_sections->organizesByOrganization());
-    m_buildingFor = inputs;
-    m_buildingStale = false;
-    m_building = KTCMListBuildInTurns::start(
-        m_view, std::move(steps),
-        [this, mayReuseRows](KTCMListTree tree) {
-            const BuiltFrom from = *std::exchange(m_buildingFor, std::nullopt);
-            const bool stale = std::exchange(m_buildingStale, false);
-            m_building.reset();
+    m_building.start(
+        m_view, std::move(steps), inputs, [this, mayReuseRows](BuiltFrom from, KTCMListTree tree, bool stale) {
             rebuild(from, mayReuseRows, std::move(tree));
             if (stale)
                 m_builtFrom.reset();
@@ -643,8 +637,7 @@ bool KTCMDetailListViewController::rebuildInTurns(const BuiltFrom &inputs, bool 
 
 void KTCMDetailListViewController::finishBuild()
 {
-    if (m_building)
-        m_building->finishNow();
+    m_building.finish();
 }
 
 void KTCMDetailListViewController::showSelection(const QList<RowRecord> &records,

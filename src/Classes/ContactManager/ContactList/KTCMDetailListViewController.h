@@ -7,7 +7,7 @@
 #pragma once
 
 #include "KTCMContactListModel.h"
-#include "Classes/ContactManager/ContactList/KTCMListBuildInTurns.h"
+#include "Classes/ContactManager/ContactList/KTCMRowsInTurns.h"
 #include "KTCMRowsAside.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -94,7 +94,7 @@ public:
     // A big group's rows are built over turns of the event loop, the former
     // rows showing meanwhile: whether a build is under way, and its rows
     // shown at once (before a command reads them).
-    bool isBuilding() const { return bool(m_building); }
+    bool isBuilding() const { return m_building.isBuilding(); }
     void finishBuild();
     // The list font of the settings ("KTInputSettings" "ListFontName"),
     // read at the start and whenever the settings change; a shown list is
@@ -239,11 +239,8 @@ private:
     quint64 m_sectionsWritten = 0;
     vp::ManagedObjectContext *m_observedContext = nullptr;
     vp::ScopedObserver m_contextObserver;
-    // The build under way in turns and what it was started for; the book's
-    // objects changed meanwhile (its rows are then not remembered as current).
-    KTCMListBuildInTurns::Pending m_building;
-    std::optional<BuiltFrom> m_buildingFor;
-    bool m_buildingStale = false;
+    // The rows being built in turns (stale ones are not remembered as current).
+    KTCMRowsInTurns<BuiltFrom> m_building;
     bool m_processingChanges = false;
     bool m_pushing = false;
     bool m_adjustingSelection = false;

@@ -1,3 +1,4 @@
+// The undo and redo of a step made in turns, run in turns under a sheet.
 #include "KTCMSteppedUndo.h"
 
 #include "Classes/ContactManager/MainWindow/KTCMExchangeSheet.h"
@@ -6,12 +7,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
-
-bool KTCMSteppedUndo::goesInTurns(const vp::UndoManager &undo, bool redoing)
-{
-    return undo.nextReplayIsMadeInParts(redoing);
-}
 
 bool KTCMSteppedUndo::start(QWidget *window, vp::UndoManager &undo, bool redoing, Hooks hooks)
 {

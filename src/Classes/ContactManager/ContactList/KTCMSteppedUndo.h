@@ -19,10 +19,6 @@ class UndoManager;
 
 class KTCMSteppedUndo {
 public:
-    // Whether undo (redoing: redo) of the manager's next step goes in turns:
-    // a step made in turns itself (vp::UndoManager::markGroupMadeInParts).
-    static bool goesInTurns(const vp::UndoManager &undo, bool redoing);
-
     struct Hooks {
         std::shared_ptr<void> hold;
         // Before the first turn: the window's selection goes, so that what
@@ -30,7 +26,8 @@ public:
         // back the selection it had).
         std::function<void()> beforeTurns;
     };
-    // Starts the undo (redoing: redo) in turns; false when it cannot start
-    // (nothing to replay), and then no hook is used.
+    // Starts the undo (redoing: redo) in turns, for a step made in turns
+    // itself (vp::UndoManager::nextReplayIsMadeInParts); false when it
+    // cannot start (nothing to replay), and then no hook is used.
     static bool start(QWidget *window, vp::UndoManager &undo, bool redoing, Hooks hooks);
 };
