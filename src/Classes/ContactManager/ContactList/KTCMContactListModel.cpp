@@ -239,10 +239,12 @@ void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
     // current row) stands in the new tree: a contact's or history entry's row
     // by its objects, a section's or organization's by its titles; rows
     // without a counterpart are gone.
-    QHash<const ContactXMLItem *, KTCMListNode *> contacts;
+    QHash<const ContactXMLItem *, const KTCMListNode *> contacts;
     QHash<QList<std::pair<int, QString>>, KTCMListNode *> containers;
     const std::function<void(KTCMListNode &)> collect = [&](KTCMListNode &node) {
-        for (auto &c : node.children) {
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            node.prefetchChildAhead(i);
+            const auto &c = node.children[i];
             if (c->kind == KTCMListNode::Contact) {
                 contacts.insert(c->contact, c.get());
             } else if (c->kind == KTCMListNode::Section || c->kind == KTCMListNode::Organization) {
@@ -252,12 +254,12 @@ void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
         }
     };
     collect(*tree);
-    const auto counterpart = [&](const KTCMListNode *n) -> KTCMListNode * {
+    const auto counterpart = [&](const KTCMListNode *n) -> const KTCMListNode * {
         switch (n->kind) {
         case KTCMListNode::Contact:
             return contacts.value(n->contact);
         case KTCMListNode::History:
-            if (KTCMListNode *owner = contacts.value(n->contact)) {
+            if (const KTCMListNode *owner = contacts.value(n->contact)) {
                 for (auto &h : owner->children)
                     if (h->kind == KTCMListNode::History && h->historyItem == n->historyItem)
                         return h.get();
@@ -275,16 +277,13 @@ void KTCMContactListModel::replaceInOneLayoutChange(KTCMListTree tree)
     after.reserve(before.size());
     for (const QModelIndex &i : before) {
         const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
-        KTCMListNode *now = node ? counterpart(node) : nullptr;
+        const KTCMListNode *now = node ? counterpart(node) : nullptr;
         after << (now ? createIndex(now->row, i.column(), now) : QModelIndex());
     }
     // The present rows stay until the next change: the views hold their
     // indexes until they lay out again.
     m_retiredRows.push_back(std::exchange(m_root, std::move(tree)));
-    m_nodeOfContact.clear();
-    m_nodeOfContact.reserve(contacts.size());
-    for (auto it = contacts.cbegin(); it != contacts.cend(); ++it)
-        m_nodeOfContact.insert(it.key(), it.value());
+    m_nodeOfContact = std::move(contacts);
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     emit treeReplaced();
@@ -561,6 +560,8 @@ QModelIndex KTCMContactListModel::index(int row, int column, const QModelIndex &
     const KTCMListNode *p = nodeForIndex(parent);
     if (!p || row < 0 || size_t(row) >= p->children.size() || column < 0 || column >= columnCount())
         return {};
+    // The views ask row after row (a layout asks each row's flags next).
+    p->prefetchChildAhead(size_t(row));
     return createIndex(row, column, p->children[size_t(row)].get());
 }
 
@@ -678,6 +679,19 @@ bool KTCMContactListModel::setData(const QModelIndex &index, const QVariant &val
     return true;
 }
 
+KTCMContactListModel::LayingOutRows::LayingOutRows(QAbstractItemModel *model)
+    : m_model(qobject_cast<KTCMContactListModel *>(model))
+{
+    if (m_model)
+        ++m_model->m_layingOutRows;
+}
+
+KTCMContactListModel::LayingOutRows::~LayingOutRows()
+{
+    if (m_model)
+        --m_model->m_layingOutRows;
+}
+
 Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
 {
     const KTCMListNode *n = nodeForIndex(index);
@@ -690,7 +704,7 @@ Qt::ItemFlags KTCMContactListModel::flags(const QModelIndex &index) const
     // A contact's row without history rows under it never has any: the
     // view then need not look whether it is expanded.
     const Qt::ItemFlags leaf = n->children.empty() ? Qt::ItemNeverHasChildren : Qt::NoItemFlags;
-    if (n->contact && n->contact->isDeleted())
+    if (m_layingOutRows == 0 && n->contact && n->contact->isDeleted())
         return Qt::ItemIsEnabled | leaf;
     const ColumnTraits &column = m_columnTraits[size_t(index.column())];
     if (column.history) {

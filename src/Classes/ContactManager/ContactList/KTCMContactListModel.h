@@ -80,6 +80,21 @@ public:
     using DropValidator = std::function<bool(const QMimeData *, int row, const QModelIndex &parent)>;
     void setDropValidator(DropValidator v) { m_dropValidator = std::move(v); }
 
+    // A view laying out its rows asks each row's flags only whether rows
+    // can be under it. While a LayingOutRows of the model lives, flags
+    // leaves out whether a contact is deleted: that reads every contact,
+    // one cache miss a row of a big list. (Any other model: nothing.)
+    class LayingOutRows {
+    public:
+        explicit LayingOutRows(QAbstractItemModel *model);
+        ~LayingOutRows();
+        LayingOutRows(const LayingOutRows &) = delete;
+        LayingOutRows &operator=(const LayingOutRows &) = delete;
+
+    private:
+        KTCMContactListModel *m_model;
+    };
+
     KTCMListNode *nodeForIndex(const QModelIndex &index) const;
     QModelIndex indexForContact(const ContactXMLItem *contact, int column = 0) const;
     QModelIndex indexForNode(const KTCMListNode *node, int column = 0) const;
@@ -132,6 +147,7 @@ private:
         Qt::ItemFlags contactFlags;
     };
     std::vector<ColumnTraits> m_columnTraits;
+    int m_layingOutRows = 0;
     KTCMCellContext m_context;
     QHash<const ContactXMLItem *, int> m_positions;
     QHash<const ContactXMLItem *, const KTCMListNode *> m_nodeOfContact;

@@ -19,19 +19,21 @@ struct KTCMListNode {
     // own row shows the first); it sits under the contact's row.
     enum Kind { Root, Section, Organization, Contact, History };
 
+    // What a walk over the rows reads of every node comes first, in one
+    // cache line: the rows of a big list lie apart in memory.
     Kind kind = Contact;
+    int row = 0;
+    ContactXMLItem *contact = nullptr;     // contacts; the owning contact of a history row
+    KTCMListNode *parent = nullptr;
+    std::vector<std::unique_ptr<KTCMListNode>> children;
+    vp::ManagedObject *historyItem = nullptr; // history rows
+
     QString name;                          // section title or organization name
     QString index;                         // index letter of a section ("" for none)
     qint64 priority = 0;                   // 1-based position of a section
     QString organizationNamePronunciation; // organization items
     qint16 printStatus = 0;                // organization items: shared status of the members, else 0
     std::array<qint64, 6> customIndexes {}; // organization items: smallest manual order per view type
-    ContactXMLItem *contact = nullptr;     // contacts; the owning contact of a history row
-    vp::ManagedObject *historyItem = nullptr; // history rows
-
-    KTCMListNode *parent = nullptr;
-    int row = 0;
-    std::vector<std::unique_ptr<KTCMListNode>> children;
 
     bool isGroup() const { return kind == Section; }
     bool isOrganizationItem() const { return kind == Organization; }
@@ -58,14 +60,29 @@ struct KTCMListNode {
             children[i]->row = int(i);
         }
     }
+    // Asks for the first fields of the child some rows below the one at row,
+    // for a walk down the children: that child is in the cache by the time
+    // the walk reaches it. Always inlined: GCC takes a function that only
+    // prefetches for one without effect and drops the calls to it.
+    [[gnu::always_inline]] void prefetchChildAhead(size_t row) const
+    {
+        constexpr size_t Ahead = 8;
+        if (row + Ahead < children.size()) {
+            const KTCMListNode *node = children[row + Ahead].get();
+            __builtin_prefetch(node);
+            __builtin_prefetch(&node->historyItem);
+        }
+    }
     // Every contact under this node, depth first in display order.
     void collectContacts(std::vector<ContactXMLItem *> &out) const
     {
-        for (const auto &c : children) {
-            if (c->kind == Contact)
-                out.push_back(c->contact);
-            else if (c->kind != History)
-                c->collectContacts(out);
+        for (size_t i = 0; i < children.size(); ++i) {
+            prefetchChildAhead(i);
+            const KTCMListNode &c = *children[i];
+            if (c.kind == Contact)
+                out.push_back(c.contact);
+            else if (c.kind != History)
+                c.collectContacts(out);
         }
     }
 };

@@ -135,6 +135,12 @@ void KTCMNoDisclosureOutlineView::selectAll()
     KTCMShownRowsSelection::selectAll(*this);
 }
 
+void KTCMNoDisclosureOutlineView::doItemsLayout()
+{
+    const KTCMContactListModel::LayingOutRows layingOut(model());
+    QTreeView::doItemsLayout();
+}
+
 bool KTCMNoDisclosureOutlineView::collapseSelectionWithArrow(bool up)
 {
     const QModelIndexList selected = selectionModel()->selectedRows();

@@ -34,6 +34,9 @@ public:
     QList<QModelIndex> visibleRows() const;
     // Every row shown, as whole-row runs under each parent.
     void selectAll() override;
+    // Lays the rows out with the model told so (its flags need not read
+    // every contact).
+    void doItemsLayout() override;
 
 signals:
     void deleteRequested();

@@ -97,16 +97,17 @@ void KTCMTableView::decorateSections()
         for (const QModelIndex &i : std::as_const(closed))
             expand(i);
     }
-    for (int r = 0; r < m->rowCount(); ++r) {
-        const QModelIndex i = m->index(r, 0);
-        if (m->nodeForIndex(i)->kind == KTCMListNode::Contact)
+    // The rows are read from the tree, not asked of the model one by one:
+    // a big list has tens of thousands of contact rows.
+    for (const auto &top : m->root()->children) {
+        if (top->kind == KTCMListNode::Contact)
             continue;
-        if (!isFirstColumnSpanned(r, {}))
-            setFirstColumnSpanned(r, {}, true);
-        for (int c = 0; c < m->rowCount(i); ++c) {
-            if (m->nodeForIndex(m->index(c, 0, i))->kind == KTCMListNode::Organization && !isFirstColumnSpanned(c, i))
-                setFirstColumnSpanned(c, i, true);
-        }
+        if (!isFirstColumnSpanned(top->row, {}))
+            setFirstColumnSpanned(top->row, {}, true);
+        const QModelIndex i = m->indexForNode(top.get());
+        for (const auto &c : top->children)
+            if (c->kind == KTCMListNode::Organization && !isFirstColumnSpanned(c->row, i))
+                setFirstColumnSpanned(c->row, i, true);
     }
     if (!closed.isEmpty())
         executeDelayedItemsLayout();
@@ -116,6 +117,12 @@ void KTCMTableView::decorateSections()
 void KTCMTableView::selectAll()
 {
     KTCMShownRowsSelection::selectAll(*this);
+}
+
+void KTCMTableView::doItemsLayout()
+{
+    const KTCMContactListModel::LayingOutRows layingOut(model());
+    QTreeView::doItemsLayout();
 }
 
 QString KTCMTableView::floatingTitle() const

@@ -31,6 +31,9 @@ public:
     void abandonEditing();
     // Every row shown, as whole-row runs under each parent.
     void selectAll() override;
+    // Lays the rows out with the model told so (its flags need not read
+    // every contact).
+    void doItemsLayout() override;
 
     // The keys that end a cell's edit, as the list goes on from it.
     enum class EditMove {

@@ -1237,6 +1237,32 @@ TEST(ListWindow, AHeaderClickShowsTheChangesOfTheBookNotYetShown)
     }
 }
 
+TEST(ListWindow, ADeletedContactsRowShownStillTakesNoClickAfterTheRowsAreLaidOutAgain)
+{
+    // The view lays its rows out without asking whether contacts are
+    // deleted; the row of a contact deleted elsewhere, shown until the list
+    // hears of it, is still not chosen by a click after such a layout.
+    ListWindow w(12);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    const QList<ContactXMLItem *> shown = w.list->displayedContacts();
+    ContactXMLItem *kept = shown[1];
+    ContactXMLItem *deleted = shown[2];
+    w.list->selectContacts({kept});
+    w.moc()->deleteObject(deleted);
+    w.outline()->doItemsLayout();
+    const QModelIndex row = w.list->model()->indexForContact(deleted);
+    ASSERT_TRUE(row.isValid()) << "the list has not heard of the deletion yet";
+    EXPECT_FALSE(w.list->model()->flags(row) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(w.list->model()->flags(w.list->model()->indexForContact(kept)) & Qt::ItemIsSelectable);
+    w.outline()->scrollTo(row);
+    const QPoint at = w.outline()->visualRect(row).center();
+    QTest::mouseClick(w.outline()->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    EXPECT_FALSE(w.list->selectedContacts().contains(deleted));
+    EXPECT_FALSE(w.book()->selectedContacts().contains(deleted));
+    EXPECT_TRUE(w.list->selectedContacts().contains(kept));
+}
+
 TEST(ListWindow, AHeaderClickSortsTheRowsWhereTheyStandInTheOrderARebuildGives)
 {
     // Equal postal codes among the contacts: their order is the one a
