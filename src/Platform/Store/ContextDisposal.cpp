@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <deque>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vp::ContextDisposal {
 
 namespace {
@@ -66,6 +70,15 @@ void freeSome(std::size_t count, bool timed)
         if (b.freed == b.objects.size())
             s.batches.pop_front();
     }
+#ifdef __GLIBC__
+    // glibc keeps small freed chunks apart until a big request or free
+    // comes, then merges every one of them at once: after a big book's
+    // objects, such a merge held the thread for a tenth of a second and
+    // more. Merged after each slice, each merge takes that slice's chunks
+    // only (and what they free goes back to the system).
+    if (timed)
+        malloc_trim(0);
+#endif
 }
 
 // Slices run on the main thread's event loop: a context of another thread
@@ -83,6 +96,7 @@ void turn()
     State &s = state();
     s.scheduled = false;
     freeSome(s.perTurn, true);
+
     if (!s.batches.empty())
         scheduleTurn();
 }

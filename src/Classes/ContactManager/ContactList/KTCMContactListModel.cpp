@@ -120,13 +120,16 @@ namespace {
 // persistent index (the expanded and spanned rows, the selection) and the
 // model a renumbering of its parent's rows; past this many steps of that
 // kind the views start again from the new rows.
-constexpr qint64 kResetBudget = 4'000'000;
+constexpr qint64 kResetBudget = 1'000'000;
 // Most rows of a big list going in this many runs or more (a search's key
 // over it): the views lay out every row again either way, and a reset
 // spares them a pass per run.
 constexpr qint64 kManyRemovalRuns = 256;
-// From this many contacts on, a new tree that keeps fewer than half of the
-// present rows' contacts replaces them in one layout change.
+// From this many contacts on, a new tree that keeps no more than half of
+// its contacts from the present rows replaces them in one layout change
+// (as each step of a big list's gradual fill, which doubles its rows: the
+// new contacts come in runs all over the list, each run a pass of the
+// views over their rows).
 constexpr qsizetype kManyContacts = 2048;
 
 // What a section or organization row stands for across trees: the kinds and
@@ -171,7 +174,7 @@ bool KTCMContactListModel::setTree(KTCMListTree tree, KTCMListTree *present)
         tree->collectContacts(incoming);
         const qsizetype kept = std::count_if(incoming.begin(), incoming.end(),
                                              [this](ContactXMLItem *c) { return m_nodeOfContact.contains(c); });
-        if (qsizetype(incoming.size()) >= kManyContacts && kept * 2 < qsizetype(incoming.size())) {
+        if (qsizetype(incoming.size()) >= kManyContacts && kept * 2 <= qsizetype(incoming.size())) {
             replaceInOneLayoutChange(std::move(tree));
             if (present) {
                 *present = std::move(m_retiredRows.back());
