@@ -70,15 +70,6 @@ void freeSome(std::size_t count, bool timed)
         if (b.freed == b.objects.size())
             s.batches.pop_front();
     }
-#ifdef __GLIBC__
-    // glibc keeps small freed chunks apart until a big request or free
-    // comes, then merges every one of them at once: after a big book's
-    // objects, such a merge held the thread for a tenth of a second and
-    // more. Merged after each slice, each merge takes that slice's chunks
-    // only (and what they free goes back to the system).
-    if (timed)
-        malloc_trim(0);
-#endif
 }
 
 // Slices run on the main thread's event loop: a context of another thread
@@ -138,6 +129,16 @@ void dispose(std::vector<std::unique_ptr<ManagedObject>> objects, std::shared_pt
     }
     if (objects.empty())
         return;
+#ifdef __GLIBC__
+    // glibc keeps small freed chunks unmerged (its fast bins) until a big
+    // request or free comes, then merges every one of them at once: after
+    // a big book's graph, one such merge held the thread for a tenth of a
+    // second and more, in whatever turn came across it. From the first
+    // graph freed on, the process's small chunks merge as they are freed,
+    // each slice's in its own slice.
+    static const bool mergedAsFreed = mallopt(M_MXFAST, 0) == 1;
+    (void)mergedAsFreed;
+#endif
     s.batches.push_back({std::move(objects), 0, std::move(model)});
     if (!eventLoopAhead()) {
         freeSome(std::size_t(-1), false);
