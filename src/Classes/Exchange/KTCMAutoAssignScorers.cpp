@@ -23,16 +23,19 @@ QString removed(QString text, const QString &characters)
     return text;
 }
 
-const QString kEMailPattern = QStringLiteral("[^ 　]+@([^ 　]+[.][^ 　]+[.][^ 　]+|[^ 　]+[.][^ 　]+)");
-const QString kKanaPattern = QStringLiteral("[ぁ-んァ-ヾｦ-ﾟ]+");
-const QString kTwoWordKanaPattern = QStringLiteral("[ぁ-んァ-ヾｦ-ﾟ]+( |　)+[ぁ-んァ-ヾｦ-ﾟ]+");
+// Compiled once: the column panel scores every sample field of every column,
+// and compiling a pattern per field cost most of the panel's opening.
+const QRegularExpression kPostCodePattern(QStringLiteral("^[0-9]{3}-?[0-9]{4}"));
+const QRegularExpression kEMailPattern(QStringLiteral("[^ 　]+@([^ 　]+[.][^ 　]+[.][^ 　]+|[^ 　]+[.][^ 　]+)"));
+const QRegularExpression kKanaPattern(QStringLiteral("[ぁ-んァ-ヾｦ-ﾟ]+"));
+const QRegularExpression kTwoWordKanaPattern(QStringLiteral("[ぁ-んァ-ヾｦ-ﾟ]+( |　)+[ぁ-んァ-ヾｦ-ﾟ]+"));
 
 class PostCode : public KTCMAutoAssignBase {
 public:
     using KTCMAutoAssignBase::KTCMAutoAssignBase;
     bool validatePattern(const QString &text) const override
     {
-        return validateString(removed(text, QStringLiteral("\" ")), QStringLiteral("^[0-9]{3}-?[0-9]{4}"));
+        return validateString(removed(text, QStringLiteral("\" ")), kPostCodePattern);
     }
     int calculatePoint(const QString &text) const override { return validatePattern(text) ? 4 : 0; }
 };
@@ -313,10 +316,14 @@ bool KTCMAutoAssignBase::validatePattern(const QString &) const { return false; 
 
 bool KTCMAutoAssignBase::validateString(const QString &text, const QString &pattern)
 {
-    if (text.isEmpty() || pattern.isEmpty())
+    if (pattern.isEmpty())
         return false;
-    const QRegularExpression re(pattern);
-    if (!re.isValid())
+    return validateString(text, QRegularExpression(pattern));
+}
+
+bool KTCMAutoAssignBase::validateString(const QString &text, const QRegularExpression &re)
+{
+    if (text.isEmpty() || !re.isValid())
         return false;
     const QRegularExpressionMatch m = re.match(text);
     return m.hasMatch() && m.capturedStart() == 0 && m.capturedLength() == text.size();
@@ -353,8 +360,7 @@ std::unique_ptr<KTCMAutoAssignBase> KTCMAutoAssignScorers::autoAssignInstance(co
 
 QString KTCMAutoAssignScorers::subDomainWithString(const QString &address)
 {
-    static const QRegularExpression re(kEMailPattern);
-    const QRegularExpressionMatch m = re.match(address);
+    const QRegularExpressionMatch m = kEMailPattern.match(address);
     if (!m.hasMatch())
         return {};
     const QString domain = m.captured(1);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QRegularExpression;
+
 #include <memory>
 
 class KTCMAutoAssignBase {
@@ -21,6 +23,7 @@ public:
     // True when both are non-empty, the pattern compiles and its first match
     // covers the whole text.
     static bool validateString(const QString &text, const QString &pattern);
+    static bool validateString(const QString &text, const QRegularExpression &pattern);
     // True when the search text occurs exactly once (non-overlapping).
     static bool hasOnlyStringWithTarget(const QString &target, const QString &search);
 

@@ -34,6 +34,9 @@ constexpr int kSampleRecords = 3;
 // value a sample cell shows (a screen's worth; the rest is elided).
 constexpr qsizetype kSampleTextLength = 1024 * 1024;
 constexpr qsizetype kShownValueLength = 1000;
+// The samples are read in small pieces: the leading records fit in the
+// first one, and decoding a whole import-sized piece held the window.
+constexpr qint64 kSamplePieceBytes = 64 * 1024;
 
 QString shownValue(const QString &value)
 {
@@ -193,7 +196,7 @@ void KTCMReadCSVPanel::reload()
     if (!m_path.isEmpty()) {
         KTCMCSVFiles::refuseOutOfMemory(QFileInfo(m_path).fileName(), &m_problem, [&] {
             if (!KTCMCSVFiles::readTextPieces(m_path, encoding(), sample, &m_usedEncoding, &m_problem,
-                                              KTCMCSVFiles::DefaultPieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
+                                              kSamplePieceBytes, '\r', KTCSVSplitter::MaxLineBytes))
                 return;
             if (!splitter.stopped() && !enough)
                 splitter.finish();
