@@ -3,6 +3,7 @@
 // search of each keystroke of a reading (its 99th percentile is reported as
 // p99_ms), and the thumbnails of an album of 200 pictures, one after the
 // other and on the thread pool as the album decodes them.
+#include "Platform/Foundation/Background.h"
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -160,12 +161,12 @@ void BM_AlbumThumbnails200OnThePool(benchmark::State &state)
     const QStringList paths = albumPictures();
     for (auto _ : state) {
         for (const QString &path : paths)
-            QThreadPool::globalInstance()->start([path] {
+            vp::workerPool().start([path] {
                 benchmark::DoNotOptimize(KTCMImageRegister::thumbnail(path, KTCMImageRegisterViewController::ThumbnailSide));
             });
-        QThreadPool::globalInstance()->waitForDone();
+        vp::workerPool().waitForDone();
     }
-    state.counters["threads"] = double(QThreadPool::globalInstance()->maxThreadCount());
+    state.counters["threads"] = double(vp::workerPool().maxThreadCount());
 }
 BENCHMARK(BM_AlbumThumbnails200OnThePool)->Unit(benchmark::kMillisecond)->UseRealTime();
 

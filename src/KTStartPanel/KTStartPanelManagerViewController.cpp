@@ -1,4 +1,5 @@
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
+#include "Platform/Foundation/Background.h"
 
 #include "KTStartPanel/KTStartPanelFileTableModel.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
@@ -126,7 +127,7 @@ void KTStartPanelManagerViewController::startSearchQuery()
     QPointer<KTStartPanelManagerViewController> self(this);
     const Kind kind = m_kind;
     const QStringList roots = KTStartPanelDocumentSearch::roots();
-    QThreadPool::globalInstance()->start([=] {
+    vp::workerPool().start([=] {
         const QString extension =
             QLatin1String(kind == Kind::AddressBook ? kAddressFileExtension : kDesignFileExtension);
         std::vector<KTStartPanelFileData> rows =

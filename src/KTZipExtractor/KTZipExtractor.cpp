@@ -1,4 +1,5 @@
 #include "KTZipExtractor/KTZipExtractor.h"
+#include "Platform/Foundation/Background.h"
 
 #include "KTCommon/KTThreadManager.h"
 
@@ -116,7 +117,7 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
 void extractInBackground(const QString &archive, const QString &folder, Prepare prepare, Completion done,
                          qint64 maxBytes, QThreadPool *pool)
 {
-    (pool ? pool : QThreadPool::globalInstance())->start([=] {
+    (pool ? pool : &vp::workerPool())->start([=] {
         QStringList written;
         vp::Error error = prepare ? prepare() : vp::Error();
         if (error.isNull())

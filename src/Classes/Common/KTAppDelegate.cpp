@@ -1,4 +1,5 @@
 #include "Classes/Common/KTAppDelegate.h"
+#include "Platform/Foundation/Background.h"
 
 #include "Classes/Common/KTAppCommands.h"
 #include "Classes/Common/KTAppImagePanels.h"
@@ -274,7 +275,7 @@ void KTAppDelegate::startFontInstallation()
     KTFontUtil::setErrorPresenter(presentFontInstallationError);
     KTFontInstallManager::sharedInstance()->setInstallStarted();
     const quint64 generation = KTFontInstallManager::sharedGeneration();
-    QThreadPool::globalInstance()->start([generation] {
+    vp::workerPool().start([generation] {
         vp::Error error;
         const bool installed = KTCryptorUtil::installFont(&error);
         if (!error.isNull())

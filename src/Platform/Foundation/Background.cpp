@@ -20,6 +20,13 @@ std::mutex &handOff()
 
 } // namespace
 
+QThreadPool &workerPool()
+{
+    // Waits for its tasks when the process ends, as Qt's global pool does.
+    static QThreadPool pool;
+    return pool;
+}
+
 void startOnPool(QThreadPool &pool, std::function<void()> task)
 {
     const std::lock_guard<std::mutex> handing(handOff());
@@ -32,7 +39,7 @@ void startOnPool(QThreadPool &pool, std::function<void()> task)
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work)
 {
     QPointer<QObject> guard(receiver);
-    startOnPool(*QThreadPool::globalInstance(), [guard, work = std::move(work)] {
+    startOnPool(workerPool(), [guard, work = std::move(work)] {
         std::function<void()> then = work();
         if (!then)
             return;

@@ -9,7 +9,13 @@ class QThreadPool;
 
 namespace vp {
 
-// Runs work on the shared thread pool; the function it answers runs
+// The thread pool for the program's own work. Qt's painting splits a big
+// fill across Qt's global pool and waits for the pieces, so long or waiting
+// work there (an import's reader, a backup copy, a freed graph) held a
+// window's paint until a thread came free: the program's work runs here.
+QThreadPool &workerPool();
+
+// Runs work on the worker pool; the function it answers runs
 // afterwards on the main thread, unless receiver has been destroyed by then
 // (a closed window hears nothing). An empty answer runs nothing.
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work);

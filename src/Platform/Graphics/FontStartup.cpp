@@ -1,4 +1,5 @@
 #include "Platform/Graphics/FontStartup.h"
+#include "Platform/Foundation/Background.h"
 
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Graphics/Font.h"
@@ -40,7 +41,7 @@ void warmUpFontDatabase(const QFont &font)
     static std::atomic_bool started{false};
     if (started.exchange(true))
         return;
-    QThreadPool::globalInstance()->start([font] {
+    vp::workerPool().start([font] {
         // Listing the families fills the database; measuring kana and kanji
         // makes Qt find (and keep) the fonts that stand in for them.
         (void)QFontDatabase::families();

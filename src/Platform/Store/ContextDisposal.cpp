@@ -3,6 +3,7 @@
 #include "Platform/Store/ContextDisposal.h"
 
 #include "Platform/Foundation/Background.h"
+#include "Platform/Foundation/FreedMemory.h"
 #include "Platform/Store/ManagedObject.h"
 #include "Platform/Store/ObjectModel.h"
 
@@ -15,9 +16,6 @@
 #include <algorithm>
 #include <deque>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace vp::ContextDisposal {
 
@@ -123,22 +121,16 @@ void dispose(std::vector<std::unique_ptr<ManagedObject>> objects, std::shared_pt
     State &s = state();
     if (rows) {
         if (eventLoopAhead())
-            startOnPool(*QThreadPool::globalInstance(), [rows = std::move(rows)]() mutable { rows.reset(); });
+            startOnPool(vp::workerPool(), [rows = std::move(rows)]() mutable { rows.reset(); });
         else
             rows.reset();
     }
     if (objects.empty())
         return;
-#ifdef __GLIBC__
-    // glibc keeps small freed chunks unmerged (its fast bins) until a big
-    // request or free comes, then merges every one of them at once: after
-    // a big book's graph, one such merge held the thread for a tenth of a
-    // second and more, in whatever turn came across it. From the first
-    // graph freed on, the process's small chunks merge as they are freed,
-    // each slice's in its own slice.
-    static const bool mergedAsFreed = mallopt(M_MXFAST, 0) == 1;
-    (void)mergedAsFreed;
-#endif
+    // Each slice merges what it frees, instead of leaving a backlog that a
+    // later turn merges all at once (a window's process has this from its
+    // start; a process without one from its first graph freed).
+    mergeFreedMemoryAsFreed();
     s.batches.push_back({std::move(objects), 0, std::move(model)});
     if (!eventLoopAhead()) {
         freeSome(std::size_t(-1), false);

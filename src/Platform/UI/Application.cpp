@@ -12,6 +12,8 @@
 #include "Platform/UI/ModalSession.h"
 #include "Platform/UI/WheelGuard.h"
 #include "Platform/Foundation/QtTranslations.h"
+#include "Platform/Foundation/Background.h"
+#include "Platform/Foundation/FreedMemory.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,6 +69,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv), d(n
     });
     installEventFilter(this);
     installQtTranslations(this);
+    mergeFreedMemoryAsFreed();
 }
 
 QString Application::firstUnknownOption(int argc, const char *const *argv)
@@ -110,6 +114,9 @@ Application::~Application()
     delete findChild<DocumentController *>(QString(), Qt::FindDirectChildrenOnly);
     while (!d->keptUntilExit.isEmpty())
         delete d->keptUntilExit.takeLast().data();
+    // The worker pool's tasks end while the application is still there to
+    // take their hand-backs, as Qt's own pool's do.
+    workerPool().waitForDone();
     delete d;
 }
 

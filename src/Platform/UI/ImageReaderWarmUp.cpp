@@ -1,4 +1,5 @@
 #include "Platform/UI/ImageReaderWarmUp.h"
+#include "Platform/Foundation/Background.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,7 +14,7 @@ void warmUpImageReaders()
     static std::atomic_bool started{false};
     if (started.exchange(true))
         return;
-    QThreadPool::globalInstance()->start([] {
+    vp::workerPool().start([] {
         // Asking whether an empty buffer holds a PNG makes the reader consult
         // (and so load) every format plugin; Qt hands their objects to the
         // main thread as it loads them.

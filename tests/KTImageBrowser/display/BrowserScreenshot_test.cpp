@@ -1,6 +1,7 @@
 // The clip-art browser on a real X display, offline: a catalogue on disk
 // with its thumbnails, the tree and the grid drawn by the display server;
 // the screenshot is kept in the build folder (test-screenshots/clip-art-browser.png).
+#include "Platform/Foundation/Background.h"
 #include "KTImageBrowser/ClipArtTestMain.h"
 #include "KTImageBrowser/ClipArtTestServer.h"
 #include "RealDisplayTest.h"
@@ -48,7 +49,7 @@ TEST(BrowserScreenshot, TheTreeAndTheThumbnailsShow)
     const QRect cells(grid->viewport()->mapTo(browser, QPoint()), grid->viewport()->size());
     QImage shot;
     for (int turn = 0; turn < 500 && coloursIn(shot, cells) <= 8; ++turn) {
-        QThreadPool::globalInstance()->waitForDone();
+        vp::workerPool().waitForDone();
         QCoreApplication::processEvents();
         grid->viewport()->repaint();
         shot = browser->screen()->grabWindow(browser->winId()).toImage();

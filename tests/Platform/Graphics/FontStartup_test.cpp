@@ -1,6 +1,7 @@
 // The fonts' part of the start: the configuration loaded on a thread while the
 // application object is made, and Qt's font database filled beside the main
 // thread's own font use.
+#include "Platform/Foundation/Background.h"
 #include "Platform/Graphics/FontStartup.h"
 
 #include "Platform/Graphics/Font.h"
@@ -54,7 +55,7 @@ TEST(FontStartup, ConfigurationLoadedBesideTheApplicationIsWhatQtUses)
     const QStringList families = QFontDatabase::families();
     EXPECT_TRUE(families.contains(QStringLiteral("IPAMincho")) || families.contains(QStringLiteral("IPA明朝")))
         << families.join(QLatin1Char(',')).toStdString();
-    QThreadPool::globalInstance()->waitForDone();
+    vp::workerPool().waitForDone();
     EXPECT_GT(minchoDuring, 0);
     EXPECT_DOUBLE_EQ(QFontMetricsF(mincho).horizontalAdvance(text), minchoDuring);
     EXPECT_DOUBLE_EQ(QFontMetricsF(plain).horizontalAdvance(text), plainDuring);

@@ -1,5 +1,6 @@
 // The picture album of the card.
 #include "KTCMImageRegisterViewController.h"
+#include "Platform/Foundation/Background.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXML.h"
@@ -551,7 +552,7 @@ QIcon KTCMImageRegisterViewController::thumbnailIcon(const QString &path)
     if (!m_pendingThumbnails.contains(path)) {
         m_pendingThumbnails.insert(path);
         QPointer<KTCMImageRegisterViewController> self(this);
-        QThreadPool::globalInstance()->start([self, path, modified] {
+        vp::workerPool().start([self, path, modified] {
             const QImage image = KTCMImageRegister::thumbnail(path, ThumbnailSide);
             QMetaObject::invokeMethod(
                 qApp, [self, path, modified, image] {

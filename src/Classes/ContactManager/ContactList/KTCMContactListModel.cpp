@@ -154,7 +154,7 @@ void freeBeside(std::vector<KTCMListTree> rows)
     if (rows.empty() || !QCoreApplication::instance())
         return;
     auto held = std::make_shared<std::vector<KTCMListTree>>(std::move(rows));
-    vp::startOnPool(*QThreadPool::globalInstance(), [held] { held->clear(); });
+    vp::startOnPool(vp::workerPool(), [held] { held->clear(); });
 }
 
 } // namespace

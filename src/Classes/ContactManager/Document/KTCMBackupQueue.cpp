@@ -90,7 +90,7 @@ void KTCMBackupQueue::enqueue(const Copy &copy)
     if (m_state->running)
         return;
     m_state->running = true;
-    vp::startOnPool(*QThreadPool::globalInstance(), [state = m_state] {
+    vp::startOnPool(vp::workerPool(), [state = m_state] {
         std::unique_lock<std::mutex> lock(state->mutex);
         while (!state->copies.empty()) {
             const Copy copy = state->copies.front();

@@ -42,7 +42,7 @@ void KTCMMainWindowSearch::setSearchField(QLineEdit *field)
     // The kana and fold tables a search's first key reads are built beside
     // the window (once per process), not in that key's turn.
     static const bool tablesStarted = [] {
-        vp::startOnPool(*QThreadPool::globalInstance(), [] {
+        vp::startOnPool(vp::workerPool(), [] {
             KTTextConversion::prepareTables();
             vp::prepareFoldTables();
         });

@@ -1,5 +1,6 @@
 // Export text made in turns of the window's event loop and written on a worker.
 #include "KTCMBackgroundExport.h"
+#include "Platform/Foundation/Background.h"
 
 #include "Classes/Exchange/KTExportFile.h"
 
@@ -60,7 +61,7 @@ KTCMBackgroundExport::KTCMBackgroundExport(QObject *parent, KTExportTextParts pa
     }
     // Only the path, the encoding and text cross to the worker; the file
     // lives and dies there.
-    QThreadPool::globalInstance()->start([pipe = m_pipe, path, encoding] {
+    vp::workerPool().start([pipe = m_pipe, path, encoding] {
         KTExportFile file(path, encoding);
         Result outcome;
         for (;;) {

@@ -1,5 +1,6 @@
 // The find-and-replace sheet: its states and the undo step of its replacements.
 #include "KTCMReplaceWindowController.h"
+#include "Platform/Foundation/Background.h"
 
 #include "KTCMBeforeReplaceViewController.h"
 #include "KTCMReplaceOptionsMenu.h"
@@ -126,7 +127,7 @@ void KTCMReplaceWindowController::doReplace(const QVariantList &targets)
     auto promise = std::make_shared<QPromise<Found>>();
     m_watcher.setFuture(promise->future());
     promise->start();
-    QThreadPool::globalInstance()->start([promise, fields, findText, charType, firmName] {
+    vp::workerPool().start([promise, fields, findText, charType, firmName] {
         Found found;
         found.results = KTCMReplaceFuncController::findOccurrences(fields, findText, charType, firmName, &found.folded);
         promise->addResult(found);

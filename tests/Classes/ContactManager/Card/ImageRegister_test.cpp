@@ -2,6 +2,7 @@
 // inside the data folder, numbering from the highest number after removals,
 // scaling to 1,024 pixels, unreadable lists kept, names, drops, the
 // selection states and the delete confirmation, on a real book and card.
+#include "Platform/Foundation/Background.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMImageRegister.h"
 #include "KTCMImageRegisterViewController.h"
@@ -269,7 +270,7 @@ TEST_F(Album, PicturesAreNumberedFromTheHighestAfterRemovalsAndStoredRelative)
               vp::localizedString(QStringLiteral("ImageRegisterDefaultDisplayName")));
     EXPECT_FALSE(album()->dropHereImageView()->isVisible());
     // The thumbnail is decoded on the thread pool and then shown.
-    QThreadPool::globalInstance()->waitForDone();
+    vp::workerPool().waitForDone();
     QApplication::processEvents();
     EXPECT_FALSE(album()->imageCollectionView()->item(0)->icon().isNull());
     // The stored list is the one shown.

@@ -1,7 +1,7 @@
 // Drops onto the canvas (picture files, colours, pictures into shapes and
 // masks) and the mask commands.
 #include "CanvasTestSupport.h"
-#include "TestSupport/WaitUntil.h"
+#include "TestSupport/BackgroundWork.h"
 
 #include "Classes/DesignEditor/Document/KTDEPasteboard.h"
 #include "Classes/DesignEditor/Items/KTDEGroup.h"

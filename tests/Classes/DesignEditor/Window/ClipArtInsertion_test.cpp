@@ -5,6 +5,7 @@
 // through the browser's look-ups (the catalogue on disk, offline), the
 // application's own copy included.
 #include "InspectorTestSupport.h"
+#include "TestSupport/BackgroundWork.h"
 #include "TestSupport/WaitUntil.h"
 #include "KTImageBrowser/ClipArtTestEnvironment.h"
 #include "KTImageBrowser/ClipArtTestServer.h"

@@ -6,6 +6,7 @@
 // still in the design. A picture whose header names more pixels than the
 // budget gives the Japanese alert and no item; a window closed meanwhile
 // hears nothing.
+#include "Platform/Foundation/Background.h"
 #include "CraftedPng.h"
 #include "InspectorTestSupport.h"
 
@@ -212,7 +213,7 @@ TEST_F(PictureArrival, AWindowClosedBeforeThePictureIsReadHearsNothing)
     window.reset();
     design.reset();
     // The decode ends and its hand-back finds no canvas.
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30000));
+    ASSERT_TRUE(vp::workerPool().waitForDone(30000));
     QCoreApplication::processEvents();
     SUCCEED();
 }
