@@ -569,8 +569,8 @@ bool repairListFontName()
     vp::UserDefaults &defaults = vp::UserDefaults::standard();
     QVariantMap input = defaults.dictionaryForKey(inputSettingsKey);
     input.insert(QStringLiteral("ListFontName"), KTFontUtil::systemFontOfSize(12).displayName());
+    // Written with the burst's flush: a window being made waits for no disk.
     defaults.setObject(input, inputSettingsKey);
-    defaults.synchronize();
     return true;
 }
 
@@ -630,7 +630,6 @@ void KTFontUtil::saveUserDefaultRecentlyUsedFontListWithFontName(const QString &
         list.removeLast();
     list.prepend(family);
     defaults.setObject(list, recentListKey);
-    defaults.synchronize();
     vp::NotificationCenter::defaultCenter().postNotification(recentlyUsedFontListChangedNotification());
 }
 
@@ -645,9 +644,7 @@ QStringList KTFontUtil::checkUserDefaultRecentlyUsedFontList()
     for (const QString &family : stored)
         if (all.contains(family))
             kept.append(family);
-    if (kept.size() != stored.size()) {
+    if (kept.size() != stored.size())
         defaults.setObject(kept, recentListKey);
-        defaults.synchronize();
-    }
     return kept;
 }

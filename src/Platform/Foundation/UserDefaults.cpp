@@ -2,11 +2,13 @@
 // folder, a process-wide registration domain, typed getters with the
 // platform's conversions. All state lives in one store guarded by a mutex.
 // Changes are written in bursts: a set marks its domain dirty and queues one
-// flush on the application's event loop; the flush copies the dirty domains
+// flush on the application's event loop, which hands it to a worker (the
+// atomic write waits for the disk twice); the flush copies the dirty domains
 // under the lock and writes each file atomically outside it. synchronize(),
-// the application's quit and the process's exit flush too.
+// the application's quit and the process's exit flush on the calling thread.
 #include "Platform/Foundation/UserDefaults.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/FileIO.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
@@ -64,8 +66,9 @@ struct Store {
 
 Store &store()
 {
-    static Store s;
-    // Registered after s is made, so it runs before s goes away.
+    // Never destroyed: a flush handed to a worker may still run while the
+    // process's statics go away.
+    static Store &s = *new Store;
     static const bool exitHook = [] { return std::atexit([] { flushPending(nullptr); }) == 0; }();
     Q_UNUSED(exitHook);
     return s;
@@ -273,7 +276,9 @@ void changedLocked(Store &s, Domain &d)
         s.quitHookedOn = app;
         QObject::connect(app, &QCoreApplication::aboutToQuit, [] { flushPending(nullptr); });
     }
-    QMetaObject::invokeMethod(app, [] { flushPending(nullptr); }, Qt::QueuedConnection);
+    // The burst ends with the turn; its write then runs beside the window.
+    QMetaObject::invokeMethod(
+        app, [] { startOnPool(workerPool(), [] { flushPending(nullptr); }); }, Qt::QueuedConnection);
 }
 
 // Brings values to the form they have after a trip through a file, so a

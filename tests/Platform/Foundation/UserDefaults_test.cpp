@@ -1,4 +1,5 @@
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Foundation/Background.h"
 
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QThread>
 #include <QUrl>
 
@@ -434,7 +436,7 @@ TEST_F(UserDefaultsTest, AFailedWriteIsReportedBySynchronizeAndTheValueKept)
     EXPECT_FALSE(g_warnings.isEmpty());
 }
 
-TEST_F(UserDefaultsTest, ABurstOfChangesIsOneWriteOnTheEventLoop)
+TEST_F(UserDefaultsTest, ABurstOfChangesIsOneWriteAfterTheEventLoopsTurnOnAWorker)
 {
     int argc = 1;
     char name[] = "test";
@@ -445,12 +447,15 @@ TEST_F(UserDefaultsTest, ABurstOfChangesIsOneWriteOnTheEventLoop)
         d.setInteger(i, QStringLiteral("k%1").arg(i));
     // Nothing reaches the disk while the burst runs...
     EXPECT_FALSE(QFile::exists(file("VarnoPellik")));
-    // ...and the whole burst does on the next turn of the event loop.
+    // ...and the whole burst does once the event loop turned, written on
+    // a worker so that the window's thread waits for no disk.
     QCoreApplication::processEvents();
+    ASSERT_TRUE(workerPool().waitForDone(30000));
     ASSERT_TRUE(QFile::exists(file("VarnoPellik")));
     EXPECT_EQ(PropertyList::readFile(file("VarnoPellik"))->toMap().size(), 500);
     d.setInteger(7, "late");
     QCoreApplication::processEvents();
+    ASSERT_TRUE(workerPool().waitForDone(30000));
     EXPECT_EQ(PropertyList::readFile(file("VarnoPellik"))->toMap().value("late"), QVariant(qint64(7)));
 }
 

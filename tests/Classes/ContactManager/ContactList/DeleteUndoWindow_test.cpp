@@ -217,8 +217,12 @@ TEST(DeleteUndoWindow, ABigDeletionStoppedOnItsSheetLeavesTheBookAsItWas)
     EXPECT_FALSE(chosen.last()->isDeleted());
     QTest::mouseClick(sheetOf(w)->cancelButton(), Qt::LeftButton);
     EXPECT_FALSE(sheetOf(w));
-    // The next turn takes the deleted ones back.
-    QTRY_VERIFY_WITH_TIMEOUT(!chosen.first()->isDeleted(), 60000);
+    // The next turn takes the deleted ones back: the events are turned one
+    // pass at a time, so that the rows' build after it is caught under way
+    // however fast the machine turns.
+    for (int pass = 0; pass < 100000 && chosen.first()->isDeleted(); ++pass)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_FALSE(chosen.first()->isDeleted());
     // The rows of so many come over a few turns; a key the list gets
     // meanwhile finds them in.
     EXPECT_TRUE(w.pane->isFilling());
