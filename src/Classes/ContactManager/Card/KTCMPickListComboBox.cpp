@@ -12,11 +12,13 @@ namespace KTCMPickListComboBox {
 QComboBox *make(QWidget *parent, const QString &name, KTCMTextField *field)
 {
     auto *box = new QComboBox(parent);
-    box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     if (!field)
         field = new KTCMTextField(box);
     field->setObjectName(name);
+    // Giving the box its field makes it editable: the default field (and
+    // completer) that setEditable would make first is never built, which
+    // a card of many such boxes felt when its window was made.
     box->setLineEdit(field);
     box->setObjectName(name + QStringLiteral("ComboBox"));
     QObject::connect(box, &QComboBox::activated, field, [field] { field->markEdited(); });
