@@ -8,11 +8,11 @@
 // argument: 0, 1, 2) of that many contacts into
 // an empty book's window through 住所録 ▸ 読み込む… (BM_WindowImport: the
 // window thread's CPU time and longest stretch without events until the
-// contacts are in), beside the same file read into the book on the calling
-// thread in one go (BM_InlineImport). A vCard or XML file opened as a new
+// contacts are in and the list shows them), beside the same file read into
+// the book on the calling thread in one go (BM_InlineImport). A vCard or XML file opened as a new
 // book as the program opens it (BM_OpenImportAsBook: the window thread's
 // CPU time and longest stretch without events from the open until the
-// book's contacts are in).
+// book's contacts are in and its list shows them).
 #include "WindowBench.h"
 #include "../tools/addressbook-fixtures/AddressBookFixture.h"
 
@@ -91,15 +91,25 @@ void waitForContactsIn(KTCMMainWindow *doc)
     context->notificationCenter().removeObserver(token);
 }
 
-// Turns the event loop until the window's contact list has filled in its
-// steps after the open or a whole reload: what a save costs the window is
-// measured on a settled window.
-void waitForTheList(KTCMMainWindow *doc)
+// Whether the window's contact list is still filling in its steps (after
+// the open, a whole reload or an import).
+bool listFilling(vp::Document *doc)
 {
+    if (!doc || doc->windowControllers().isEmpty())
+        return false;
     QMainWindow *w = doc->windowControllers().first()->window();
     for (KTCMContactListPane *pane : w->findChildren<KTCMContactListPane *>())
-        while (pane->isFilling())
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (pane->isFilling())
+            return true;
+    return false;
+}
+
+// Turns the event loop until the list has filled: what a save costs the
+// window is measured on a settled window.
+void waitForTheList(KTCMMainWindow *doc)
+{
+    while (listFilling(doc))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // The book's window, opened as the program opens a file, with the File menu's save.
@@ -291,8 +301,9 @@ void BM_WindowImport(benchmark::State &state)
             onModals({chooseFile(source)});
         state.ResumeTiming();
         // From the menu item (its file dialog and panel answered at once)
-        // until the contacts are in.
-        const Stall s = measureStall([&] { import->trigger(); }, [] { return KTCMBackgroundImport::running() > 0; });
+        // until the contacts are in and the list shows them.
+        const Stall s = measureStall([&] { import->trigger(); },
+                                     [&] { return KTCMBackgroundImport::running() > 0 || listFilling(doc); });
         state.PauseTiming();
         if (int(doc->addressBook()->contacts().size()) < n)
             state.SkipWithError("the import did not happen");
@@ -374,13 +385,13 @@ void BM_OpenImportAsBook(benchmark::State &state)
     Stall sum;
     for (auto _ : state) {
         vp::Document *doc = nullptr;
-        // From the open until the contacts are in.
+        // From the open until the contacts are in and the list shows them.
         const Stall s = measureStall(
             [&] {
                 vp::Error e;
                 doc = vp::DocumentController::shared().openDocument(source, true, &e);
             },
-            [] { return KTCMBackgroundImport::running() > 0; });
+            [&] { return KTCMBackgroundImport::running() > 0 || listFilling(doc); });
         state.PauseTiming();
         auto *book = dynamic_cast<KTCMMainWindow *>(doc);
         if (!book || int(book->addressBook()->contacts().size()) < n)
