@@ -44,8 +44,13 @@ void runInBackground(QObject *receiver, std::function<std::function<void()>()> w
         if (!then)
             return;
         // The guard is looked at on the main thread, where the receiver dies.
+        // With the application gone (work that ended at the process's
+        // exit) nobody is left to answer.
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            app,
             [guard, then = std::move(then)] {
                 if (guard)
                     then();
