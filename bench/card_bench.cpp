@@ -3,7 +3,6 @@
 // search of each keystroke of a reading (its 99th percentile is reported as
 // p99_ms), and the thumbnails of an album of 200 pictures, one after the
 // other and on the thread pool as the album decodes them.
-#include "Platform/Foundation/Background.h"
 #include "AddressBookFixture.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
@@ -13,6 +12,7 @@
 #include "KTCMCardPanelController.h"
 #include "KTCMImageRegister.h"
 #include "KTCMImageRegisterViewController.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 

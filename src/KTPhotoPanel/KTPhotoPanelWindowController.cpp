@@ -1,9 +1,9 @@
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
-#include "Platform/Foundation/Background.h"
 
 #include "KTPhotoPanel/KTPhotoPanelAlbumWatcher.h"
 
 #include "KTThumbnailCollection/KTCollectionViewZoom.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/UI/Application.h"
 

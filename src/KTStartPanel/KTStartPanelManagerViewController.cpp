@@ -1,9 +1,9 @@
 #include "KTStartPanel/KTStartPanelManagerViewController.h"
-#include "Platform/Foundation/Background.h"
 
 #include "KTStartPanel/KTStartPanelFileTableModel.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "KTStartPanel/KTStartPanelDocumentSearch.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/UI/Commands.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "LayerImageView.h"
-#include "Platform/Foundation/Background.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Graphics/Image.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "KTZipExtractor/KTZipExtractor.h"
-#include "Platform/Foundation/Background.h"
 
 #include "KTCommon/KTThreadManager.h"
+#include "Platform/Foundation/Background.h"
 
 #include <QDir>
 #include <QFile>

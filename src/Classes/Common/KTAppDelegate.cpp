@@ -1,5 +1,4 @@
 #include "Classes/Common/KTAppDelegate.h"
-#include "Platform/Foundation/Background.h"
 
 #include "Classes/Common/KTAppCommands.h"
 #include "Classes/Common/KTAppImagePanels.h"
@@ -44,6 +43,7 @@
 #include "KTCommon/KTLocaleUtil.h"
 #include "KTLog/KTLog.h"
 #include "KTNetPrint/KTNetPrintPlugin.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Net/HttpSession.h"
 #include "KTOperation/KTOperationAPICaller.h"
 #include "KTOperation/KTOperationAPIConstants.h"

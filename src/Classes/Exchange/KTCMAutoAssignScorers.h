@@ -5,9 +5,9 @@
 
 #include <QString>
 
-class QRegularExpression;
-
 #include <memory>
+
+class QRegularExpression;
 
 class KTCMAutoAssignBase {
 public:

@@ -1,6 +1,6 @@
 #include "Platform/Graphics/FontStartup.h"
-#include "Platform/Foundation/Background.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Graphics/Font.h"
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <deque>
 
-
 namespace vp::ContextDisposal {
 
 namespace {
@@ -85,7 +84,6 @@ void turn()
     State &s = state();
     s.scheduled = false;
     freeSome(s.perTurn, true);
-
     if (!s.batches.empty())
         scheduleTurn();
 }
@@ -121,7 +119,7 @@ void dispose(std::vector<std::unique_ptr<ManagedObject>> objects, std::shared_pt
     State &s = state();
     if (rows) {
         if (eventLoopAhead())
-            startOnPool(vp::workerPool(), [rows = std::move(rows)]() mutable { rows.reset(); });
+            startOnPool(workerPool(), [rows = std::move(rows)]() mutable { rows.reset(); });
         else
             rows.reset();
     }

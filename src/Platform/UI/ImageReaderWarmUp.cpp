@@ -1,4 +1,5 @@
 #include "Platform/UI/ImageReaderWarmUp.h"
+
 #include "Platform/Foundation/Background.h"
 
 #include <QBuffer>

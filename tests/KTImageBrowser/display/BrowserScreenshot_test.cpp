@@ -1,13 +1,13 @@
 // The clip-art browser on a real X display, offline: a catalogue on disk
 // with its thumbnails, the tree and the grid drawn by the display server;
 // the screenshot is kept in the build folder (test-screenshots/clip-art-browser.png).
-#include "Platform/Foundation/Background.h"
 #include "KTImageBrowser/ClipArtTestMain.h"
 #include "KTImageBrowser/ClipArtTestServer.h"
 #include "RealDisplayTest.h"
 
 #include "KTImageBrowser/KTImageBrowserCatalogue.h"
 #include "KTImageBrowser/KTNewIBWindowController.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/UI/Application.h"
 
 #include <QAbstractItemView>

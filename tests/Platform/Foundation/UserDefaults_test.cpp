@@ -1,6 +1,6 @@
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Foundation/Background.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/PropertyList.h"

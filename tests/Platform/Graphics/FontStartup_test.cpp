@@ -1,9 +1,9 @@
 // The fonts' part of the start: the configuration loaded on a thread while the
 // application object is made, and Qt's font database filled beside the main
 // thread's own font use.
-#include "Platform/Foundation/Background.h"
 #include "Platform/Graphics/FontStartup.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Graphics/Font.h"
 
 #include <QFontDatabase>

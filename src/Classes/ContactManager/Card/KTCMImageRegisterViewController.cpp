@@ -1,6 +1,5 @@
 // The picture album of the card.
 #include "KTCMImageRegisterViewController.h"
-#include "Platform/Foundation/Background.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXML.h"
@@ -8,6 +7,7 @@
 #include "KTCollage/Common/KTCollageDraggingOperation.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Graphics/Image.h"

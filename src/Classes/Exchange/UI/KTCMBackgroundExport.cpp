@@ -1,8 +1,8 @@
 // Export text made in turns of the window's event loop and written on a worker.
 #include "KTCMBackgroundExport.h"
-#include "Platform/Foundation/Background.h"
 
 #include "Classes/Exchange/KTExportFile.h"
+#include "Platform/Foundation/Background.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

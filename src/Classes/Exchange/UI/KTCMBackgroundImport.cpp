@@ -1,11 +1,11 @@
 // A file read on a worker and made contacts in turns of the event loop.
 #include "KTCMBackgroundImport.h"
-#include "Platform/Foundation/Background.h"
 
 #include "Classes/Exchange/KTCMContactLimit.h"
 #include "Classes/Exchange/KTImportContactMaker.h"
 #include "ContactXMLItem.h"
 #include "KTCMModelSupport.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 // The find-and-replace sheet: its states and the undo step of its replacements.
 #include "KTCMReplaceWindowController.h"
-#include "Platform/Foundation/Background.h"
 
 #include "KTCMBeforeReplaceViewController.h"
 #include "KTCMReplaceOptionsMenu.h"
@@ -9,6 +8,7 @@
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "Classes/SearchCore/KTCMReplaceUtil.h"
 
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"

@@ -2,7 +2,6 @@
 // inside the data folder, numbering from the highest number after removals,
 // scaling to 1,024 pixels, unreadable lists kept, names, drops, the
 // selection states and the delete confirmation, on a real book and card.
-#include "Platform/Foundation/Background.h"
 #include "KTCMCardPanelController.h"
 #include "KTCMImageRegister.h"
 #include "KTCMImageRegisterViewController.h"
@@ -13,6 +12,7 @@
 #include "KTCommon/KTCommonConfig.h"
 #include "KTPhotoPanel/KTPhotoPanelWindowController.h"
 #include "KTThumbnailCollection/KTThumbnailCollectionViewItem.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Foundation/UserDefaults.h"

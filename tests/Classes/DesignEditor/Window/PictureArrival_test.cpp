@@ -6,7 +6,6 @@
 // still in the design. A picture whose header names more pixels than the
 // budget gives the Japanese alert and no item; a window closed meanwhile
 // hears nothing.
-#include "Platform/Foundation/Background.h"
 #include "CraftedPng.h"
 #include "InspectorTestSupport.h"
 
@@ -14,6 +13,7 @@
 #include "Classes/DesignEditor/Items/KTDEImage.h"
 #include "Classes/DesignEditor/Items/KTDEMaskGroup.h"
 #include "Classes/DesignEditor/Items/KTDERectangle.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/UI/Commands.h"
 
