@@ -18,6 +18,7 @@
 #include "Accessors/SocialItem.h"
 #include "Accessors/URLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
+#include "Classes/JapaneseText/KTStringUtil.h"
 #include "KTCMShownItemLists.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Contacts/ContactsLabels.h"
@@ -99,8 +100,14 @@ struct KTSyncItemSlotSync::SlotMember {
     // The comparison key of a value; of a URL already decoded.
     QString keyOfDecoded(const QString &value) const
     {
-        if (kind == Phone)
-            return orEmpty(KTSyncUtil::stringPhone(orEmpty(value).normalized(QString::NormalizationForm_KC)));
+        if (kind == Phone) {
+            // Half-width, then every dash an input method may give between
+            // the digits (hyphens, dashes, minus, the long-vowel mark) made
+            // one hyphen-minus, which the phone cleaning drops.
+            QString half = orEmpty(value).normalized(QString::NormalizationForm_KC);
+            half.replace(QChar(0x30FC), u'-');
+            return orEmpty(KTSyncUtil::stringPhone(KTStringUtil::stringByReplaceHyphensWithFrom(QStringLiteral("-"), half)));
+        }
         return foldedKey(value);
     }
     QString key(const QString &value) const

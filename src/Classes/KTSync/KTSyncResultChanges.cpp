@@ -55,6 +55,17 @@ QString KTSyncResultChanges::comparisonForm(const QString &text)
     return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(C::ktTrimWhiteSpaces(s.toUpper())))));
 }
 
+QString KTSyncResultChanges::addressComparisonForm(const QString &address)
+{
+    if (address.isNull())
+        return address;
+    QString out;
+    for (QChar c : address)
+        if (!c.isSpace() && !QStringView(u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D\u30FC\uFF70").contains(c))
+            out += c;
+    return comparisonForm(out);
+}
+
 namespace {
 
 // The two rows of a changed field: the texts as passed, not their folded forms.
@@ -80,9 +91,17 @@ void KTSyncResultChanges::updateNumericUpdateList(QList<QStringList> &list, cons
         appendChangeRows(list, before, after, label);
 }
 
+void KTSyncResultChanges::updateAddressUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
+                                                  const QString &label)
+{
+    if (addressComparisonForm(before) != addressComparisonForm(after))
+        appendChangeRows(list, before, after, label);
+}
+
 QString KTSyncResultChanges::removeHyphenCharacters(const QString &text)
 {
-    static const QString hyphens = QString::fromUtf8(u8"-\u00ad\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\uff0d");
+    static const QString hyphens =
+        QString::fromUtf8(u8"-\u00ad\u2010\u2011\u2012\u2013\u2014\u2015\u2043\u2212\u30fc\uff0d\uff70");
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
@@ -146,13 +165,16 @@ void KTSyncResultChanges::buildUpdateList(const KTSyncResult &result, const Item
                      t("誕生日"));
     updateNumericUpdateList(m_updateList, result.beforeValue(QStringLiteral("homePostCode")),
                             result.value(QStringLiteral("homePostCode")), t("自宅〒"));
-    updateUpdateList(m_updateList, result.beforeHomeAddressLine(), result.homeAddressLine(), t("自宅住所"));
+    updateAddressUpdateList(m_updateList, result.beforeHomeAddressLine(), result.homeAddressLine(),
+                            t("自宅住所"));
     updateNumericUpdateList(m_updateList, result.beforeValue(QStringLiteral("officePostCode")),
                             result.value(QStringLiteral("officePostCode")), t("会社〒"));
-    updateUpdateList(m_updateList, result.beforeOfficeAddressLine(), result.officeAddressLine(), t("会社住所"));
+    updateAddressUpdateList(m_updateList, result.beforeOfficeAddressLine(), result.officeAddressLine(),
+                            t("会社住所"));
     updateNumericUpdateList(m_updateList, result.beforeValue(QStringLiteral("etcPostCode")),
                             result.value(QStringLiteral("etcPostCode")), t("その他〒"));
-    updateUpdateList(m_updateList, result.beforeEtcAddressLine(), result.etcAddressLine(), t("その他住所"));
+    updateAddressUpdateList(m_updateList, result.beforeEtcAddressLine(), result.etcAddressLine(),
+                            t("その他住所"));
     row("organizationName", t("会社名"));
     updateUpdateList(m_updateList, result.beforeDepartmentLine(), result.departmentLine(), labels.departmentLabel);
     row("jobTitle", labels.jobTitleLable);

@@ -39,6 +39,9 @@ public:
     void buildUpdateList(const KTSyncResult &result, const ItemLabels &labels);
     static void updateUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
                                  const QString &label);
+    // The rows of an address, compared in its address form.
+    static void updateAddressUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
+                                        const QString &label);
     static void updateNumericUpdateList(QList<QStringList> &list, const QString &before, const QString &after,
                                         const QString &label);
 
@@ -47,6 +50,11 @@ public:
     static QString zenkakuNumericCharacters(const QString &text);
     // The comparison form of change rows (case, spaces, width, kana folded).
     static QString comparisonForm(const QString &text);
+    // The comparison form of an address, also without the blanks and breaks
+    // between its parts and the hyphens and dashes of its numbers
+    // ("600-8216" and "6008216" are one code; "宮城県 / 仙台市" and
+    // "宮城県仙台市" one line). A missing value stays missing.
+    static QString addressComparisonForm(const QString &address);
     // A birthday as the change rows show it: the calendar year, month and day,
     // without the omitted-year mark ("1604-").
     static QString birthdayText(const QDateTime &date);

@@ -710,4 +710,90 @@ TEST_F(KTSyncItemTest, ANewPersonGetsEverySlotWithTheContactsLabels)
     EXPECT_EQ(contact->homePhoneItems()->valueForKey(QStringLiteral("phoneDevice1")).toString(), u8("仕事用"));
 }
 
+// What each side of a pair holds in another form (a dash an input method
+// gives, full-width digits and letters, an address split into other lines)
+// is no change: a first pairing with the desktop side newer announces
+// nothing and leaves both sides as they were.
+TEST_F(KTSyncItemTest, DifferencesOfFormAreNoChangeAndChangeNothing)
+{
+    const char16_t *const numbers[] = {
+        u"03\u20101234\u20105678", u"03\u20111234\u20115678", u"03\u20121234\u20125678", u"03\u20131234\u20135678",
+        u"03\u20141234\u20145678", u"03\u20151234\u20155678", u"03\u22121234\u22125678", u"03\uFF0D1234\uFF0D5678",
+        u"03\u30FC1234\u30FC5678", u"03\uFF701234\uFF705678", u"\uFF10\uFF13\uFF0D\uFF11\uFF12\uFF13\uFF14\uFF0D\uFF15\uFF16\uFF17\uFF18",
+    };
+    for (const char16_t *number : numbers) {
+        const QString theirs = QString::fromUtf16(number);
+        SCOPED_TRACE(theirs.toStdString());
+        SyncBook book;
+        ContactXMLItem *contact = book.addContact("伊達", "正宗");
+        contact->homePhoneItems()->setValueForKey(QStringLiteral("03-1234-5678"), QStringLiteral("id1"));
+        contact->homePhoneItems()->setValueForKey(u8("電話"), QStringLiteral("phoneDevice1"));
+        contact->setValueForKey(u8("ＡＢＣ商事"), QStringLiteral("organizationName"));
+        contact->setValueForKey(QStringLiteral("980-0811"), QStringLiteral("homePostCode"));
+        contact->setValueForKey(u8("宮城県"), QStringLiteral("homeAddressLine1"));
+        contact->setValueForKey(u8("仙台市青葉区"), QStringLiteral("homeAddressLine2"));
+        contact->setValueForKey(u8("一番町3-3-1"), QStringLiteral("homeAddressLine3"));
+        vp::Clock::setFixed(at(10));
+        Person p;
+        p.lastName = u8("伊達");
+        p.firstName = u8("正宗");
+        p.organization = u8("ABC商事");
+        p.phones.add(theirs, QLatin1String(PhoneHomeLabel));
+        p.addresses.add(QVariantMap{{QLatin1String(AddressZIPKey), QStringLiteral("9800811")},
+                                    {QLatin1String(AddressStateKey), u8("宮城県")},
+                                    {QLatin1String(AddressCityKey), u8("仙台市青葉区")},
+                                    {QLatin1String(AddressStreetKey), u8("一番町3ー3ー1")}},
+                        QLatin1String(HomeLabel));
+        const QString id = book.addPerson(p).uniqueId;
+        vp::Clock::setFixed(at(20));
+        const auto items = book.syncRound();
+        ASSERT_EQ(items.size(), 1);
+        const KTSyncResultChanges &changes = items.at(0)->syncResult()->changes();
+        EXPECT_EQ(changes.receivedCount(KTSyncResultChanges::Side::Own), 0);
+        EXPECT_EQ(changes.receivedCount(KTSyncResultChanges::Side::Contacts), 0);
+        EXPECT_FALSE(changes.isUpdate()) << QStringList(changes.updateList().value(0)).join(u'|').toStdString();
+
+        EXPECT_EQ(slotValues(contact->homePhoneItems(), "id%1", 10), QStringList{"03-1234-5678"});
+        EXPECT_EQ(contact->organizationName(), u8("ＡＢＣ商事"));
+        EXPECT_EQ(contact->valueForKey(QStringLiteral("homeAddressLine1")).toString(), u8("宮城県"));
+        EXPECT_EQ(contact->valueForKey(QStringLiteral("homeAddressLine2")).toString(), u8("仙台市青葉区"));
+        EXPECT_EQ(contact->valueForKey(QStringLiteral("homeAddressLine3")).toString(), u8("一番町3-3-1"));
+        EXPECT_EQ(contact->valueForKey(QStringLiteral("homePostCode")).toString(), QStringLiteral("980-0811"));
+        const Person after = book.person(id);
+        EXPECT_EQ(entryTexts(after.phones), QStringList{theirs});
+        EXPECT_EQ(after.organization, u8("ABC商事"));
+        EXPECT_EQ(after.addresses, p.addresses);
+    }
+}
+
+// Every field a pairing changes is counted: a real change of the street
+// comes over split as the desktop side writes it, and counts once.
+TEST_F(KTSyncItemTest, AChangedAddressIsWrittenAndCounted)
+{
+    SyncBook book;
+    ContactXMLItem *contact = book.addContact("伊達", "正宗");
+    contact->setValueForKey(u8("宮城県"), QStringLiteral("homeAddressLine1"));
+    contact->setValueForKey(u8("仙台市青葉区"), QStringLiteral("homeAddressLine2"));
+    contact->setValueForKey(u8("一番町3-3-1"), QStringLiteral("homeAddressLine3"));
+    vp::Clock::setFixed(at(10));
+    Person p;
+    p.lastName = u8("伊達");
+    p.firstName = u8("正宗");
+    p.phones.add(QStringLiteral("022-111-2222"), QLatin1String(PhoneHomeLabel));
+    p.addresses.add(QVariantMap{{QLatin1String(AddressStateKey), u8("宮城県")},
+                                {QLatin1String(AddressCityKey), u8("仙台市青葉区")},
+                                {QLatin1String(AddressStreetKey), u8("一番町4-4-4")}},
+                    QLatin1String(HomeLabel));
+    book.addPerson(p);
+    vp::Clock::setFixed(at(20));
+    const auto items = book.syncRound();
+    ASSERT_EQ(items.size(), 1);
+    const KTSyncResultChanges &changes = items.at(0)->syncResult()->changes();
+    // The address and the phone the contact gains.
+    EXPECT_EQ(changes.receivedCount(KTSyncResultChanges::Side::Own), 2);
+    EXPECT_EQ(contact->valueForKey(QStringLiteral("homeAddressLine1")).toString(), u8("宮城県仙台市青葉区"));
+    EXPECT_EQ(contact->valueForKey(QStringLiteral("homeAddressLine2")).toString(), u8("一番町4-4-4"));
+    EXPECT_EQ(slotValues(contact->homePhoneItems(), "id%1", 10), QStringList{"022-111-2222"});
+}
+
 } // namespace

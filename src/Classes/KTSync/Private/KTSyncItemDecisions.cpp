@@ -10,7 +10,9 @@ using namespace vp::contacts;
 
 namespace {
 
+using KTSyncItemSupport::addressForm;
 using KTSyncItemSupport::addressIndex;
+using KTSyncItemSupport::textsDiffer;
 using KTSyncItemSupport::orEmpty;
 using KTSyncItemSupport::t;
 
@@ -98,26 +100,6 @@ QString departmentJoined(const QString &line1, const QString &line2)
 } // namespace
 
 namespace {
-// Two texts differ as the confirmation's change rows compare them.
-bool textsDiffer(const QString &a, const QString &b)
-{
-    return KTSyncResultChanges::comparisonForm(a) != KTSyncResultChanges::comparisonForm(b);
-}
-
-// An address as the two sides are compared: their forms differ in the
-// hyphen of the postal code and the breaks and blanks between the parts
-// ("600-8216" and "6008216" are one code), which change nothing.
-QString addressForm(const QString &address)
-{
-    if (address.isNull())
-        return address; // a missing value stays missing
-    QString out;
-    for (QChar c : address)
-        if (!c.isSpace() && !QStringView(u"-\u2010\u2011\u2012\u2013\u2014\u2015\u2212\uFF0D").contains(c))
-            out += c;
-    return KTSyncResultChanges::comparisonForm(out);
-}
-
 // The flag of an item without both sides: the side present wins; none for a pair.
 std::optional<qint32> missingSideFlag(bool hasContact, bool hasPerson)
 {

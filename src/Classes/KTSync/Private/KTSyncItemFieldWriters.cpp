@@ -11,7 +11,9 @@ using namespace vp::contacts;
 
 namespace {
 
+using KTSyncItemSupport::addressForm;
 using KTSyncItemSupport::addressIndex;
+using KTSyncItemSupport::textsDiffer;
 using KTSyncItemSupport::orEmpty;
 using KTSyncItemSupport::t;
 
@@ -86,9 +88,17 @@ QVariantMap contactsAddressFromOwn(QVariantMap start, const QString &postCode, c
 
 } // namespace
 
+bool KTSyncItemFieldWriters::prv_unchanged(bool differs) const
+{
+    // An added record takes every field of the side it is made from.
+    return !differs && m_item.m_syncType != KTSyncItem::Add;
+}
+
 void KTSyncItemFieldWriters::prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString Person::*member)
 {
     const QString value = m_item.m_syncResult->value(key);
+    if (prv_unchanged(textsDiffer(value, m_item.m_syncResult->beforeValue(key))))
+        return;
     if (m_item.m_syncMasters.flag(flag) != 0) {
         if (m_item.m_applyToContact && m_item.m_contact)
             m_item.m_contact->setValueForKey(textValue(value), key);
@@ -115,7 +125,9 @@ void KTSyncItemFieldWriters::syncPersonalInfo()
     const KTSyncResult &r = *m_item.m_syncResult;
     prv_applyTextField(F::NickName, QStringLiteral("nickName"), &Person::nickname);
     prv_applyTextField(F::FormerName, QStringLiteral("formerName"), &Person::maidenName);
-    if (m_item.m_syncMasters.flag(F::DateOfBirth) != 0) {
+    if (prv_unchanged(r.dateOfBirth() != r.beforeDateOfBirth())) {
+        // the same birthday on both sides
+    } else if (m_item.m_syncMasters.flag(F::DateOfBirth) != 0) {
         if (m_item.m_applyToContact && m_item.m_contact)
             m_item.m_contact->setDateOfBirth(r.dateOfBirth());
     } else if (m_item.m_applyToPerson && m_item.m_person) {
@@ -124,7 +136,9 @@ void KTSyncItemFieldWriters::syncPersonalInfo()
         else
             m_item.m_person->birthday.reset();
     }
-    if (m_item.m_syncMasters.flag(F::Image) != 0) {
+    if (prv_unchanged(r.image() != r.beforeImage())) {
+        // the same picture on both sides
+    } else if (m_item.m_syncMasters.flag(F::Image) != 0) {
         if (m_item.m_applyToContact && m_item.m_contact)
             m_item.m_contact->setPicture(r.image());
     } else if (m_item.m_applyToPerson && m_item.m_person) {
@@ -139,7 +153,7 @@ void KTSyncItemFieldWriters::syncCompanyInfo()
     const KTSyncResult &r = *m_item.m_syncResult;
     prv_applyTextField(F::OrganizationName, QStringLiteral("organizationName"), &Person::organization);
     // The department: written only when it differs in substance.
-    if (KTSyncItemSupport::foldedKey(r.departmentLine()) != KTSyncItemSupport::foldedKey(r.beforeDepartmentLine())) {
+    if (!prv_unchanged(textsDiffer(r.departmentLine(), r.beforeDepartmentLine()))) {
         if (m_item.m_syncMasters.flag(F::DepartmentName) != 0) {
             if (m_item.m_applyToContact && m_item.m_contact) {
                 m_item.m_contact->setDepartmentLine1(r.value(QStringLiteral("departmentLine1")));
@@ -168,6 +182,12 @@ void KTSyncItemFieldWriters::syncAddress()
         const QString p = QString::fromLatin1(k.prefix);
         const QString postKey = p + QStringLiteral("PostCode");
         auto line = [&](int i) { return r.value(p + QStringLiteral("AddressLine%1").arg(i)); };
+        auto before = [&](int i) { return r.beforeValue(p + QStringLiteral("AddressLine%1").arg(i)); };
+        // The same address split into other lines is no change.
+        const QString now = orEmpty(r.value(postKey)) + orEmpty(line(1)) + orEmpty(line(2)) + orEmpty(line(3));
+        const QString was = orEmpty(r.beforeValue(postKey)) + orEmpty(before(1)) + orEmpty(before(2)) + orEmpty(before(3));
+        if (prv_unchanged(addressForm(now) != addressForm(was)))
+            continue;
         if (m_item.m_syncMasters.flag(k.flag) != 0) {
             if (!m_item.m_applyToContact || !m_item.m_contact)
                 continue;

@@ -1,7 +1,10 @@
 // The writers of a sync item's single-valued fields in the apply sequence:
 // each writes the decided value of its fields to the side that lost (the own
 // contact or the person's copy), as far as the item applies to that side.
-// Owned by the item, which it reads and writes.
+// Of a pair, a field whose two values differ only in form (as the
+// confirmation compares them) is written to neither side: a run changes
+// what it announces and nothing else. Owned by the item, which it reads and
+// writes.
 #pragma once
 
 #include "Classes/KTSync/KTSyncItemMasters.h"
@@ -30,6 +33,8 @@ public:
     void saveSyncPairs();
 
 private:
+    // Whether the field is left as it is: a pair whose values agree.
+    bool prv_unchanged(bool differs) const;
     void prv_applyTextField(KTSyncMasters::Field flag, const QString &key, QString vp::contacts::Person::*member);
 
     KTSyncItem &m_item;

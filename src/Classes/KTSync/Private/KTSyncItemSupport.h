@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/KTSync/KTSyncResultChanges.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Contacts/ContactsPerson.h"
 
@@ -27,6 +28,20 @@ inline QString foldedKey(const QString &text)
 {
     using C = KTTextConversion;
     return C::ktSeionValue(C::ktHiraganaToKatakana(C::ktOogakiValue(C::ktZenkakuValue(orEmpty(text).toUpper()))));
+}
+
+// Two texts differ as the confirmation's change rows compare them: a
+// difference the rows do not show is none, and nothing writes it.
+inline bool textsDiffer(const QString &a, const QString &b)
+{
+    return KTSyncResultChanges::comparisonForm(a) != KTSyncResultChanges::comparisonForm(b);
+}
+
+// An address (post code and lines run together) as the two sides compare
+// it (KTSyncResultChanges::addressComparisonForm).
+inline QString addressForm(const QString &address)
+{
+    return KTSyncResultChanges::addressComparisonForm(address);
 }
 
 // The first address labelled Home or Work, or for any other label the first
