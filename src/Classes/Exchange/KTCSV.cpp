@@ -407,6 +407,11 @@ KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)
     // items left: a column titled "姓かな" keeps its item before "せい" could.
     // Common titles count in a record of two titles or more, so that a first
     // record of data holding one such word ("メモ") is not taken for titles.
+    // Slot items and address lines take every column of their titles (an
+    // address in parts: "都道府県", "市区町村", "番地"); other items one.
+    const auto takesMore = [](const QString &key) {
+        return key.endsWith(QLatin1String("Items")) || KTCSVItemKeys::isAddressLine(key);
+    };
     Assignment a;
     QList<bool> taken(titles.size(), false);
     for (qsizetype i = 0; i < titles.size(); ++i) {
@@ -420,8 +425,7 @@ KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)
     qsizetype matched = a.size();
     for (qsizetype i = 0; i < titles.size(); ++i) {
         const QString key = taken.at(i) ? QString() : KTCSVItemKeys::keyForCommonTitle(titles.at(i));
-        // A slot item takes further columns; any other item one only.
-        if (key.isEmpty() || (!key.endsWith(QLatin1String("Items")) && (a.contains(key) || common.contains(key))))
+        if (key.isEmpty() || (!takesMore(key) && (a.contains(key) || common.contains(key))))
             continue;
         common[key] << int(i + 1);
         ++matched;
@@ -429,6 +433,10 @@ KTCSV::Assignment KTCSV::assignmentFromTitles(const QStringList &titles)
     if (matched >= 2)
         for (auto it = common.cbegin(); it != common.cend(); ++it)
             a[it.key()] << it.value();
+    // The parts of an address join in the order the file gives them.
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (KTCSVItemKeys::isAddressLine(it.key()))
+            std::sort(it.value().begin(), it.value().end());
     return a;
 }
 

@@ -90,6 +90,23 @@ const Item kCommonTitles[] = {
     {"memoLine1", "メモ"}, {"appendixInf1", "備考"},
 };
 
+// Titles of an address in parts. The parts up to the number make the first
+// address line and the building the second, as a card prints them; each is
+// also read with a home or office prefix ("自宅都道府県", "勤務先番地").
+const char *const kFirstLineParts[] = {
+    "都道府県", "都道府県名", "県", "県名", "市区町村", "市区町村名", "市町村", "市町村名", "区市町村", "市区郡",
+    "郡市区", "町域", "町域名", "町名", "町村", "町村名", "字", "大字", "字名", "大字町丁目", "丁目", "番地",
+    "丁目番地", "番地等", "住所番地", "地番",
+};
+const char *const kSecondLineParts[] = {
+    "建物名", "建物", "建物名等", "ビル名", "ビル", "マンション名", "マンション", "アパート名", "建物名部屋番号",
+    "部屋番号", "号室",
+};
+const struct {
+    const char *prefix;
+    const char *place;
+} kPartPrefixes[] = {{"", "home"}, {"自宅", "home"}, {"勤務先", "office"}, {"会社", "office"}};
+
 // A title as the common titles are written: compatibility forms (full-width
 // letters and digits) folded, katakana as hiragana, lower case, without
 // blanks, brackets and separators.
@@ -117,6 +134,16 @@ const QHash<QString, QString> &commonTitles()
         // The program's own titles written another way ("姓（カナ）", "自宅 住所1").
         for (const Item &i : kItems)
             t.insert(folded(QString::fromUtf8(i.title)), QString::fromLatin1(i.key));
+        const auto addParts = [&t](const auto &parts, const char *line) {
+            for (const auto &p : kPartPrefixes)
+                for (const char *part : parts) {
+                    const QString title = folded(QString::fromUtf8(p.prefix) + QString::fromUtf8(part));
+                    if (!t.contains(title))
+                        t.insert(title, QString::fromLatin1(p.place) + QString::fromLatin1(line));
+                }
+        };
+        addParts(kFirstLineParts, "AddressLine1");
+        addParts(kSecondLineParts, "AddressLine2");
         return t;
     }();
     return table;
@@ -142,4 +169,9 @@ QString KTCSVItemKeys::keyForTitle(const QString &title)
 QString KTCSVItemKeys::keyForCommonTitle(const QString &title)
 {
     return commonTitles().value(folded(title));
+}
+
+bool KTCSVItemKeys::isAddressLine(const QString &key)
+{
+    return key.contains(QLatin1String("AddressLine"));
 }

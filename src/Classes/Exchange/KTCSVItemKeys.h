@@ -16,7 +16,11 @@ QString title(const QString &key);
 QString keyForTitle(const QString &title);
 // The key of a title other programs and people commonly give the item
 // ("せい", "郵便番号", "電話番号", "メールアドレス"), compared without width,
-// case, kana kind, blanks and brackets; empty when none.
+// case, kana kind, blanks and brackets; empty when none. The titles of an
+// address in parts ("都道府県", "番地", "建物名") give its address lines.
 QString keyForCommonTitle(const QString &title);
+// Whether the key is an address line, which may take several columns:
+// their texts are joined in column order.
+bool isAddressLine(const QString &key);
 
 } // namespace KTCSVItemKeys

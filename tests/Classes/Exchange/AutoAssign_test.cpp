@@ -179,4 +179,38 @@ TEST(AutoAssign, CommonTitlesAssignTheirItems)
     EXPECT_TRUE(KTCSV::assignmentFromTitles({u"メモ"_qs, u"山田"_qs}).isEmpty());
 }
 
+// An address in parts, as spreadsheets and other address books write it,
+// goes to the address lines, its parts in the order of the file: the parts up
+// to the number into the first line, the building into the second.
+TEST(AutoAssignCSV, AnAddressInPartsFillsTheAddressLinesInColumnOrder)
+{
+    const struct {
+        QStringList titles;
+        KTCSV::Assignment expected;
+    } cases[] = {
+        {{u"姓"_qs, u"名"_qs, u"せい"_qs, u"めい"_qs, u"郵便番号"_qs, u"都道府県"_qs, u"市区町村"_qs, u"番地"_qs,
+          u"建物名"_qs},
+         {{u"lastName"_qs, {1}}, {u"firstName"_qs, {2}}, {u"lastNamePronunciation"_qs, {3}},
+          {u"firstNamePronunciation"_qs, {4}}, {u"homePostCode"_qs, {5}}, {u"homeAddressLine1"_qs, {6, 7, 8}},
+          {u"homeAddressLine2"_qs, {9}}}},
+        {{u"氏名"_qs, u"県"_qs, u"市町村"_qs, u"町名"_qs, u"丁目番地"_qs, u"ビル名"_qs, u"部屋番号"_qs},
+         {{u"compName"_qs, {1}}, {u"homeAddressLine1"_qs, {2, 3, 4, 5}}, {u"homeAddressLine2"_qs, {6, 7}}}},
+        {{u"姓"_qs, u"住所1"_qs, u"住所2"_qs, u"マンション名"_qs},
+         {{u"lastName"_qs, {1}}, {u"homeAddressLine1"_qs, {2}}, {u"homeAddressLine2"_qs, {3, 4}}}},
+        // Home and office each in parts; the items' own titles join the parts
+        // in column order too.
+        {{u"姓"_qs, u"自宅都道府県"_qs, u"自宅市区町村"_qs, u"自宅番地"_qs, u"勤務先都道府県"_qs, u"勤務先 市区町村"_qs,
+          u"会社番地"_qs, u"会社建物名"_qs},
+         {{u"lastName"_qs, {1}}, {u"homeAddressLine1"_qs, {2, 3, 4}}, {u"officeAddressLine1"_qs, {5, 6, 7}},
+          {u"officeAddressLine2"_qs, {8}}}},
+        {{u"姓"_qs, u"都道府県"_qs, u"自宅住所1"_qs, u"字"_qs, u"建物"_qs},
+         {{u"lastName"_qs, {1}}, {u"homeAddressLine1"_qs, {2, 3, 4}}, {u"homeAddressLine2"_qs, {5}}}},
+        {{u"名前"_qs, u"町域"_qs, u"丁目"_qs}, {{u"compName"_qs, {1}}, {u"homeAddressLine1"_qs, {2, 3}}}},
+    };
+    for (const auto &c : cases) {
+        QList<QStringList> records{c.titles};
+        EXPECT_EQ(KTCMAutoAssignCSV::assign(records), c.expected) << c.titles.join(u',').toStdString();
+    }
+}
+
 } // namespace

@@ -383,6 +383,53 @@ TEST_F(CSVWindow, ImportFromTheMenuAddsTheContactsAsOneUndoStep)
     EXPECT_EQ(shownContactCount(c), before);
 }
 
+// A file with the address in parts, UTF-8 with a byte-order mark: the panel
+// assigns its parts to the address lines by their titles, and running it
+// gives the new contact the whole address, the parts joined in file order.
+TEST_F(CSVWindow, AnAddressInPartsIsAssignedToTheAddressLinesAndImportedWhole)
+{
+    QAction *importAction = bookMenuItem(c, QStringLiteral("読み込む…"));
+    ASSERT_TRUE(importAction);
+    const QString source = env.path(QStringLiteral("parts.csv"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF");
+        f.write(QStringLiteral("姓,名,せい,めい,郵便番号,都道府県,市区町村,番地,建物名\r\n"
+                               "伊達,正宗,だて,まさむね,980-0811,宮城県,仙台市青葉区一番町,3-3-1,青葉ハイツ201\r\n")
+                    .toUtf8());
+    }
+    const qsizetype before = book->contacts().size();
+    QStringList shownAssignment;
+    onModals({chooseFile(source),
+              [&](QWidget *w) {
+                  auto *panel = dynamic_cast<KTCMReadCSVPanel *>(w);
+                  if (!panel)
+                      return false;
+                  auto *table = panel->findChild<QTableWidget *>(QStringLiteral("AssignTable"));
+                  for (int r = 0; table && r < table->rowCount(); ++r)
+                      if (auto *combo = qobject_cast<QComboBox *>(table->cellWidget(r, 0)))
+                          shownAssignment << combo->currentText();
+                  QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("Run")), Qt::LeftButton);
+                  return true;
+              }});
+    importAction->trigger();
+    waitForExchanges();
+    EXPECT_EQ(shownAssignment, (QStringList{QStringLiteral("姓"), QStringLiteral("名"), QStringLiteral("姓かな"),
+                                            QStringLiteral("名かな"), QStringLiteral("自宅〒"),
+                                            QStringLiteral("自宅住所1"), QStringLiteral("自宅住所1"),
+                                            QStringLiteral("自宅住所1"), QStringLiteral("自宅住所2")}));
+    ASSERT_EQ(book->contacts().size(), before + 1);
+    ContactXMLItem *date = nullptr;
+    for (ContactXMLItem *x : book->contacts())
+        if (x->valueForKey(u"lastName"_qs).toString() == u"伊達"_qs)
+            date = x;
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->valueForKey(u"homePostCode"_qs).toString(), u"980-0811"_qs);
+    EXPECT_EQ(date->valueForKey(u"homeAddressLine1"_qs).toString(), u"宮城県仙台市青葉区一番町3-3-1"_qs);
+    EXPECT_EQ(date->valueForKey(u"homeAddressLine2"_qs).toString(), u"青葉ハイツ201"_qs);
+}
+
 // An address book of the earlier binary releases, without an extension, is
 // listed by the import's file dialog by its signature and added to the open
 // book without the column panel; the import is one undo step.

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -140,6 +141,72 @@ TEST(BookExchangeTool, CommonTitlesImportAsThePanelAssignsThem)
     EXPECT_EQ(valueOf(u"自宅住所1"), QStringLiteral("\"東京都千代田区千代田\""));
     EXPECT_EQ(valueOf(u"自宅住所2"), QStringLiteral("\"1-1\""));
     EXPECT_TRUE(valueOf(u"自宅電話").contains(QStringLiteral("03-1234-5678"))) << valueOf(u"自宅電話").toStdString();
+}
+
+// A CSV with the address in parts, UTF-8 with a byte-order mark as
+// spreadsheets write it, imports the whole address: every part is read, the
+// parts up to the number joined into the first address line and the building
+// in the second, and a card printed from the book shows all of it.
+TEST(BookExchangeTool, AnAddressInPartsImportsWholeAndPrintsOnTheCard)
+{
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29")),
+                  tsv = dir.filePath(QStringLiteral("out.txt"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF");
+        f.write(QStringLiteral("姓,名,せい,めい,郵便番号,都道府県,市区町村,番地,建物名\r\n"
+                               "伊達,正宗,だて,まさむね,980-0811,宮城県,仙台市青葉区一番町,3-3-1,青葉ハイツ201\r\n")
+                    .toUtf8());
+    }
+    const ToolRun in = run({QStringLiteral("import"), csv, book});
+    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
+    EXPECT_EQ(in.out.trimmed(), QStringLiteral("1"));
+    EXPECT_FALSE(in.err.contains(QStringLiteral("読み込まない列"))) << in.err.toStdString();
+    const ToolRun out = run({QStringLiteral("export"), book, tsv, QStringLiteral("--format"), QStringLiteral("tsv"),
+                             QStringLiteral("--encoding"), QStringLiteral("UTF-8")});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    QFile f(tsv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    const QStringList titles = lines.at(0).split(u'\t'), values = lines.at(1).split(u'\t');
+    const auto valueOf = [&](const char16_t *title) {
+        return values.value(titles.indexOf(u'"' + QString::fromUtf16(title) + u'"'));
+    };
+    EXPECT_EQ(valueOf(u"姓"), QStringLiteral("\"伊達\""));
+    EXPECT_EQ(valueOf(u"自宅〒"), QStringLiteral("\"980-0811\""));
+    EXPECT_EQ(valueOf(u"自宅住所1"), QStringLiteral("\"宮城県仙台市青葉区一番町3-3-1\""));
+    EXPECT_EQ(valueOf(u"自宅住所2"), QStringLiteral("\"青葉ハイツ201\""));
+
+#if defined(VP_DESIGN_RENDER) && defined(VP_MAKE_DESIGN)
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    // The tools as a user runs them, with settings of their own; the text of
+    // the card as pdftotext reads it, without the breaks between characters.
+    const auto tool = [&dir](const QString &program, const QStringList &args, QString *out = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VARNO_CONFIG_HOME"), dir.filePath(QStringLiteral("settings")));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.waitForFinished(120000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode() == 0 && p.exitStatus() == QProcess::NormalExit;
+    };
+    const QString card = dir.filePath(QStringLiteral("card.vrd29")), pdf = dir.filePath(QStringLiteral("card.pdf"));
+    ASSERT_TRUE(tool(QStringLiteral(VP_MAKE_DESIGN), {card, QStringLiteral("--layout"), QStringLiteral("address-side")}));
+    ASSERT_TRUE(tool(QStringLiteral(VP_DESIGN_RENDER), {card, book, pdf}));
+    QString printed;
+    ASSERT_TRUE(tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &printed));
+    printed.remove(QRegularExpression(QStringLiteral("\\s")));
+    // The card writes the address vertically, in full-width forms: all of it,
+    // in order, after the postal code and before the name.
+    EXPECT_TRUE(printed.contains(QStringLiteral("９８００８１１宮城県仙台市青葉区一番町３ー３ー１青葉ハイツ２０１伊達")))
+        << printed.toStdString();
+#endif
 }
 
 // A birthday is a day without a time: a book made in Japan exports the same
