@@ -178,5 +178,16 @@ QDate KTDateUtil::dayOf(const QDateTime &date)
     const QDateTime local = date.toTimeZone(vp::TimeZone::local().toQTimeZone());
     if (local.time() == QTime(0, 0))
         return local.date();
+    // A day is stored as the midnight of the zone it was typed in. Zones run
+    // from 12 hours west of UTC to 14 east, and every one of them puts its
+    // midnight on a quarter hour: such an instant is read as the day that
+    // begins then. Where a midnight in the far west (UTC-10 to -12) and one
+    // in the far east (UTC+12 to +14) fall on the same instant, the east is
+    // taken, so that a day typed in Australia, New Zealand or the Pacific
+    // east of Japan reads back as typed.
+    const QTime utc = date.toUTC().time();
+    if (utc.second() == 0 && utc.msec() == 0 && utc.minute() % 15 == 0)
+        return date.toOffsetFromUtc(14 * 3600).date();
+    // Any other time: the day in Japan, where the days of a book are kept.
     return date.toTimeZone(vp::TimeZone::japan().toQTimeZone()).date();
 }

@@ -52,9 +52,12 @@ public:
     // 23:59:59 (whole seconds) of the date's local day.
     static QDateTime endOfDay(const QDateTime &date, const vp::TimeZone &zone = vp::TimeZone::local());
     static bool isSameDay(const QDateTime &a, const QDateTime &b);
-    // The calendar day of a date stored without a time (a birthday): the
-    // local day when the date is a local midnight (entered or imported
-    // here), else the day in Japan, where the days of an address book are
-    // kept; so a day reads the same under any time zone. Invalid for none.
+    // The calendar day of a date stored without a time (a birthday), which
+    // the book keeps as the midnight where it was typed: the local day when
+    // the date is a local midnight (typed or imported here), else the day
+    // beginning at that instant in the zone whose midnight it is (east of
+    // UTC+12 before west of UTC-10 where both could be), else the day in
+    // Japan; so the day typed reads the same under any time zone. Invalid
+    // for none.
     static QDate dayOf(const QDateTime &date);
 };

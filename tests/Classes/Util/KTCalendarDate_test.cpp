@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -445,4 +446,32 @@ TEST(KTCalendarDate, OutOfRangeFieldsAndInvalidDatesAnswerWithoutCrashing)
     QVariant v;
     for (const char *bad : {"", "日", "////", "99999/99/99", "2024/02/30"})
         EXPECT_FALSE(f.getObjectValue(&v, QString::fromUtf8(bad), nullptr)) << bad;
+}
+
+// A birthday is kept as the midnight of the zone it was typed in and reads
+// back as the day typed in every zone it is read in: east of Japan (Sydney in
+// summer and winter, Auckland, Kiritimati), at half hours (Adelaide, Kolkata,
+// St. John's) and west of it. A stored time that is no midnight anywhere is
+// the day in Japan.
+TEST(KTDateUtil, ABirthdayIsTheDayTypedWhereverItIsRead)
+{
+    const char *typedIn[] = {"Asia/Tokyo",         "UTC",           "America/Los_Angeles", "Australia/Sydney",
+                             "Pacific/Auckland",   "Pacific/Kiritimati", "Australia/Adelaide", "Asia/Kolkata",
+                             "America/St_Johns",   "Europe/Berlin"};
+    const char *readIn[] = {"Asia/Tokyo", "UTC", "Australia/Sydney", "Pacific/Kiritimati", "America/Los_Angeles"};
+    for (const QDate day : {QDate(2013, 4, 28), QDate(2000, 1, 1), QDate(1999, 12, 31)}) {
+        for (const char *typed : typedIn) {
+            const QDateTime stored(day, QTime(0, 0), QTimeZone(QByteArray(typed)));
+            ASSERT_TRUE(stored.isValid()) << typed;
+            for (const char *read : readIn) {
+                ZoneScope scope(read);
+                EXPECT_EQ(KTDateUtil::dayOf(stored), day)
+                    << day.toString(Qt::ISODate).toStdString() << " typed in " << typed << ", read in " << read;
+            }
+        }
+    }
+    ZoneScope scope("UTC");
+    EXPECT_EQ(KTDateUtil::dayOf(utc(2013, 4, 28, 14, 59, 59)), QDate(2013, 4, 28));
+    EXPECT_EQ(KTDateUtil::dayOf(utc(2013, 4, 28, 15, 0, 1)), QDate(2013, 4, 29));
+    EXPECT_FALSE(KTDateUtil::dayOf(QDateTime()).isValid());
 }

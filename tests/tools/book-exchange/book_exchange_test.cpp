@@ -209,38 +209,44 @@ TEST(BookExchangeTool, AnAddressInPartsImportsWholeAndPrintsOnTheCard)
 #endif
 }
 
-// A birthday is a day without a time: a book made in Japan exports the same
-// days under any time zone, as CSV, vCard and XML.
+// A birthday is a day without a time: a book made in Japan, or east of it
+// (Sydney, Kiritimati), exports the days typed under any time zone, as CSV,
+// vCard and XML.
 TEST(BookExchangeTool, BirthdaysExportAsTheSameDayUnderEveryTimeZone)
 {
     QTemporaryDir dir;
-    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    const QString csv = dir.filePath(QStringLiteral("in.csv"));
     {
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QStringLiteral("姓,名,誕生日,連名,連名誕生日\n山田,太郎,2013/04/28,花子,2000.01.01\n").toUtf8());
     }
-    const ToolRun in = run({QStringLiteral("import"), csv, book}, QStringLiteral("Asia/Tokyo"));
-    ASSERT_EQ(in.exitCode, 0) << in.err.toStdString();
     const struct {
         const char *format, *extension;
         QStringList days;
     } formats[] = {{"csv", "csv", {QStringLiteral("2013/04/28"), QStringLiteral("2000.01.01")}},
                    {"vcard30", "vcf", {QStringLiteral("BDAY:2013-04-28")}},
                    {"xml", "xml", {QStringLiteral("2013-04-28"), QStringLiteral("2000-01-01")}}};
-    for (const char *zone : {"Asia/Tokyo", "UTC", "America/Los_Angeles"}) {
-        for (const auto &f : formats) {
-            const QString out = dir.filePath(QStringLiteral("out-%1.%2").arg(QString::fromLatin1(zone).replace(u'/', u'-'),
-                                                                         QString::fromLatin1(f.extension)));
-            const ToolRun r = run({QStringLiteral("export"), book, out, QStringLiteral("--format"),
-                                   QString::fromLatin1(f.format), QStringLiteral("--encoding"), QStringLiteral("UTF-8")},
-                                  QString::fromLatin1(zone));
-            ASSERT_EQ(r.exitCode, 0) << zone << " " << f.format << ": " << r.err.toStdString();
-            QFile file(out);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(file.readAll());
-            for (const QString &day : f.days)
-                EXPECT_TRUE(text.contains(day)) << zone << " " << f.format << ": " << day.toStdString();
+    for (const char *madeIn : {"Asia/Tokyo", "Australia/Sydney", "Pacific/Kiritimati"}) {
+        const QString book = dir.filePath(QStringLiteral("Book-%1.vrb29").arg(QString::fromLatin1(madeIn).replace(u'/', u'-')));
+        const ToolRun in = run({QStringLiteral("import"), csv, book}, QString::fromLatin1(madeIn));
+        ASSERT_EQ(in.exitCode, 0) << madeIn << ": " << in.err.toStdString();
+        for (const char *zone : {"Asia/Tokyo", "UTC", "America/Los_Angeles", "Australia/Sydney", "Pacific/Kiritimati"}) {
+            for (const auto &f : formats) {
+                const QString out = dir.filePath(QStringLiteral("%1-%2.").arg(QString::fromLatin1(madeIn), QString::fromLatin1(zone))
+                                                     .replace(u'/', u'-') + QString::fromLatin1(f.extension));
+                const ToolRun r = run({QStringLiteral("export"), book, out, QStringLiteral("--format"),
+                                       QString::fromLatin1(f.format), QStringLiteral("--encoding"),
+                                       QStringLiteral("UTF-8")},
+                                      QString::fromLatin1(zone));
+                ASSERT_EQ(r.exitCode, 0) << zone << " " << f.format << ": " << r.err.toStdString();
+                QFile file(out);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(file.readAll());
+                for (const QString &day : f.days)
+                    EXPECT_TRUE(text.contains(day))
+                        << "made in " << madeIn << ", exported in " << zone << " " << f.format << ": " << day.toStdString();
+            }
         }
     }
 }
