@@ -8,6 +8,7 @@
 
 #include "Accessors/ContactXMLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "Platform/Contacts/ContactsLabels.h"
 #include "Platform/Contacts/ContactsStore.h"
 #include "Platform/Foundation/Bundle.h"
@@ -181,7 +182,7 @@ bool KTSyncItem::updateBirthDate(ContactsStore &store, vp::Error *error)
     std::optional<Person> stored = store.personForUniqueId(m_person->uniqueId);
     if (!stored)
         return true;
-    const QDate day = m_syncResult->dateOfBirth().toLocalTime().date();
+    const QDate day = KTDateUtil::dayOf(m_syncResult->dateOfBirth());
     if (stored->birthday == day)
         return true;
     stored->birthday = day;

@@ -19,6 +19,7 @@
 #include "Accessors/URLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
 #include "Classes/JapaneseText/KTStringUtil.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "KTCMShownItemLists.h"
 #include "KTLog/KTLog.h"
 #include "Platform/Contacts/ContactsLabels.h"
@@ -679,7 +680,7 @@ bool KTSyncItem::isChangedSinceLastSyncResult() const
     if (withoutSpaces(now.departmentLine()) != withoutSpaces(last.departmentLine()))
         return true;
     if (now.dateOfBirth().isValid() != last.dateOfBirth().isValid() ||
-        (now.dateOfBirth().isValid() && now.dateOfBirth().toLocalTime().date() != last.dateOfBirth().toLocalTime().date()))
+        (now.dateOfBirth().isValid() && KTDateUtil::dayOf(now.dateOfBirth()) != KTDateUtil::dayOf(last.dateOfBirth())))
         return true;
     if (now.image() != last.image())
         return true;

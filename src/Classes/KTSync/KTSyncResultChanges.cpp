@@ -3,6 +3,7 @@
 #include "KTSyncResult.h"
 
 #include "Classes/JapaneseText/KTTextConversion.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QBuffer>
@@ -123,9 +124,8 @@ QString KTSyncResultChanges::birthdayText(const QDateTime &date)
 {
     if (!date.isValid())
         return QStringLiteral("");
-    // The calendar year ("yyyy"), not the week-based year, and the day as the
-    // book keeps it in the user's time zone.
-    QString text = date.toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
+    // The calendar year ("yyyy"), not the week-based year, and the day typed.
+    QString text = KTDateUtil::dayOf(date).toString(QStringLiteral("yyyy-MM-dd"));
     text.remove(QStringLiteral("1604-"));
     text.remove(QStringLiteral("1605-"));
     return text;

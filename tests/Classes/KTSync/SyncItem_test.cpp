@@ -796,4 +796,35 @@ TEST_F(KTSyncItemTest, AChangedAddressIsWrittenAndCounted)
     EXPECT_EQ(slotValues(contact->homePhoneItems(), "id%1", 10), QStringList{"022-111-2222"});
 }
 
+// A birthday typed east of Japan (kept as Sydney's midnight) is the same day
+// as the desktop side's, and goes to a desktop side without one as the day
+// typed, in whatever zone the sync runs.
+TEST_F(KTSyncItemTest, ABirthdayTypedEastOfJapanGoesOverAsTheDayTyped)
+{
+    const QDateTime typed(QDate(2013, 4, 28), QTime(0, 0), QTimeZone(QByteArrayLiteral("Australia/Sydney")));
+    for (const bool desktopHasIt : {false, true}) {
+        SCOPED_TRACE(desktopHasIt ? "the desktop side holds the day" : "the desktop side holds none");
+        SyncBook book;
+        ContactXMLItem *contact = book.addContact("伊達", "正宗");
+        contact->setDateOfBirth(typed);
+        Person p;
+        p.lastName = u8("伊達");
+        p.firstName = u8("正宗");
+        if (desktopHasIt)
+            p.birthday = QDate(2013, 4, 28);
+        vp::Clock::setFixed(at(10));
+        const QString id = book.addPerson(p).uniqueId;
+        vp::Clock::setFixed(at(20));
+        contact->setValueForKey(u8("部長"), QStringLiteral("jobTitle")); // the contact is the newer side
+        vp::Clock::setFixed(at(30));
+        const auto items = book.syncRound();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(book.person(id).birthday, QDate(2013, 4, 28));
+        EXPECT_EQ(contact->dateOfBirth(), typed);
+        const QList<QStringList> &rows = items.at(0)->syncResult()->changes().updateList();
+        const bool birthdayRow = std::any_of(rows.cbegin(), rows.cend(), [](const QStringList &r) { return r.value(0) == u8("誕生日"); });
+        EXPECT_EQ(birthdayRow, !desktopHasIt);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "KTSyncItemSupport.h"
 
 #include "Accessors/ContactXMLItem.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "Platform/Contacts/ContactsLabels.h"
 
 using namespace vp::contacts;
@@ -298,7 +299,7 @@ void KTSyncItemDecisions::prepareSync()
         const QDateTime last = m_item.m_lastSyncResult ? m_item.m_lastSyncResult->dateOfBirth() : QDateTime();
         const qint32 flag = prv_syncMasterFromDateVarnoValuePersonValue(last, own, person);
         m_item.m_syncMasters.setFlag(F::DateOfBirth, flag);
-        prv_noteReceived(flag, own.isValid() != person.isValid() || (own.isValid() && own != person));
+        prv_noteReceived(flag, KTDateUtil::dayOf(own) != KTDateUtil::dayOf(person));
         r.setDateOfBirth(flag != 0 ? person : own);
         r.setBeforeDateOfBirth(flag != 0 ? own : person);
     }

@@ -5,6 +5,7 @@
 
 #include "Accessors/ContactXMLItem.h"
 #include "Accessors/SyncMultiValueIds.h"
+#include "Classes/Util/KTDateUtil.h"
 #include "Platform/Contacts/ContactsLabels.h"
 
 using namespace vp::contacts;
@@ -125,14 +126,15 @@ void KTSyncItemFieldWriters::syncPersonalInfo()
     const KTSyncResult &r = *m_item.m_syncResult;
     prv_applyTextField(F::NickName, QStringLiteral("nickName"), &Person::nickname);
     prv_applyTextField(F::FormerName, QStringLiteral("formerName"), &Person::maidenName);
-    if (prv_unchanged(r.dateOfBirth() != r.beforeDateOfBirth())) {
+    // A birthday is the day typed, whatever zone its instant was stored in.
+    if (prv_unchanged(KTDateUtil::dayOf(r.dateOfBirth()) != KTDateUtil::dayOf(r.beforeDateOfBirth()))) {
         // the same birthday on both sides
     } else if (m_item.m_syncMasters.flag(F::DateOfBirth) != 0) {
         if (m_item.m_applyToContact && m_item.m_contact)
             m_item.m_contact->setDateOfBirth(r.dateOfBirth());
     } else if (m_item.m_applyToPerson && m_item.m_person) {
         if (r.dateOfBirth().isValid())
-            m_item.m_person->birthday = r.dateOfBirth().toLocalTime().date();
+            m_item.m_person->birthday = KTDateUtil::dayOf(r.dateOfBirth());
         else
             m_item.m_person->birthday.reset();
     }
