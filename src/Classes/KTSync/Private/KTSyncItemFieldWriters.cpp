@@ -127,24 +127,24 @@ void KTSyncItemFieldWriters::syncPersonalInfo()
     prv_applyTextField(F::NickName, QStringLiteral("nickName"), &Person::nickname);
     prv_applyTextField(F::FormerName, QStringLiteral("formerName"), &Person::maidenName);
     // A birthday is the day typed, whatever zone its instant was stored in.
-    if (prv_unchanged(KTDateUtil::dayOf(r.dateOfBirth()) != KTDateUtil::dayOf(r.beforeDateOfBirth()))) {
-        // the same birthday on both sides
-    } else if (m_item.m_syncMasters.flag(F::DateOfBirth) != 0) {
-        if (m_item.m_applyToContact && m_item.m_contact)
-            m_item.m_contact->setDateOfBirth(r.dateOfBirth());
-    } else if (m_item.m_applyToPerson && m_item.m_person) {
-        if (r.dateOfBirth().isValid())
-            m_item.m_person->birthday = KTDateUtil::dayOf(r.dateOfBirth());
-        else
-            m_item.m_person->birthday.reset();
+    if (!prv_unchanged(KTDateUtil::dayOf(r.dateOfBirth()) != KTDateUtil::dayOf(r.beforeDateOfBirth()))) {
+        if (m_item.m_syncMasters.flag(F::DateOfBirth) != 0) {
+            if (m_item.m_applyToContact && m_item.m_contact)
+                m_item.m_contact->setDateOfBirth(r.dateOfBirth());
+        } else if (m_item.m_applyToPerson && m_item.m_person) {
+            if (r.dateOfBirth().isValid())
+                m_item.m_person->birthday = KTDateUtil::dayOf(r.dateOfBirth());
+            else
+                m_item.m_person->birthday.reset();
+        }
     }
-    if (prv_unchanged(r.image() != r.beforeImage())) {
-        // the same picture on both sides
-    } else if (m_item.m_syncMasters.flag(F::Image) != 0) {
-        if (m_item.m_applyToContact && m_item.m_contact)
-            m_item.m_contact->setPicture(r.image());
-    } else if (m_item.m_applyToPerson && m_item.m_person) {
-        m_item.m_person->imageData = r.image();
+    if (!prv_unchanged(r.image() != r.beforeImage())) {
+        if (m_item.m_syncMasters.flag(F::Image) != 0) {
+            if (m_item.m_applyToContact && m_item.m_contact)
+                m_item.m_contact->setPicture(r.image());
+        } else if (m_item.m_applyToPerson && m_item.m_person) {
+            m_item.m_person->imageData = r.image();
+        }
     }
     prv_applyTextField(F::AppendixInf1, QStringLiteral("appendixInf1"), &Person::note);
 }
