@@ -92,7 +92,11 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
                                const char *stepperName, double low, double high, void (Self::*changed)(const QString &)) {
         form->addRow(title, KTDEPointFieldRow::newRow(
                                 formHolder, {fieldName, stepperName}, low, high, &controls.field, &controls.stepper,
-                                [this] { return m_settingControls; }, [this, changed](const QString &t) { (this->*changed)(t); }));
+                                [this] { return m_settingControls; }, [this, changed](const QString &t, const void *run) {
+                                    m_stepperRunKey = run;
+                                    (this->*changed)(t);
+                                    m_stepperRunKey = nullptr;
+                                }));
     };
     numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_",
               kMinFontSize, kMaxFontSize, &Self::fontSizeChanged);
@@ -204,7 +208,7 @@ vp::TextRange Self::targetShowRange(const KTDETextStorage &text) const
 void Self::applyToItems(const QString &undoKey, const TypingChange &typing, const RangeChange &change,
                         const RangeTest &unchanged)
 {
-    KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey, [&] {
+    changeItemsInRun(m_stepperRunKey, undoKey, [&] {
         for (KTDETextArea *t : textAreas()) {
             typing(t);
             auto copy = std::make_shared<KTDETextStorage>(t->contents()->attributedString());
