@@ -303,7 +303,8 @@ void Self::fontSizeChanged(const QString &text)
         return;
     applyToItems(
         QString(), [&](KTDETextArea *t) { t->attributes().applyFontSizeForTextView(*size); },
-        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); });
+        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); },
+        [&](const KTDETextStorageHelper &h, vp::TextRange r) { return r.length > 0 && h.fontSizeInRange(r) == *size; });
 }
 
 void Self::kernChanged(const QString &text)
@@ -334,7 +335,10 @@ void Self::lineMarginChanged(const QString &text)
             typing.paragraphStyle = p;
             editor->setTypingAttributes(typing);
         },
-        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyLineMargin(*spacing, r); });
+        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyLineMargin(*spacing, r); },
+        [&](const KTDETextStorageHelper &h, vp::TextRange r) {
+            return r.length > 0 && h.lineSpacingInRange(r) == *spacing;
+        });
 }
 
 void Self::fontColorChanged(const vp::Color &color)

@@ -855,7 +855,8 @@ TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackTheRunAsTheMenuName
 // A value typed into an inspector's number box and entered, then Ctrl+Z with
 // the box still focused: the key takes back what 編集 ▸ 取り消す takes back
 // (not the box's own typing), and every box shows the item's value again;
-// the redo key gives it back. A run of clicks on a box's arrows is one step.
+// the redo key gives it back. A value typed and not entered is taken back
+// the same way. A run of clicks on a box's arrows is one step.
 // Every box and arrow the pane of each item kind shows.
 TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
 {
@@ -964,6 +965,16 @@ TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
             press(Qt::Key_Z, Qt::ControlModifier);
             QCoreApplication::processEvents();
             EXPECT_EQ(shownValues(kind.boxes), before) << "one Ctrl+Z did not take back the run of clicks";
+            EXPECT_EQ(um->undoActionName(), stepBefore) << "the run left a step of its own";
+
+            // Typed and not entered: Ctrl+Z enters it and takes it back.
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+            press(Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shownValues(kind.boxes), before) << "Ctrl+Z left the value typed";
+            EXPECT_EQ(um->undoActionName(), stepBefore);
         }
     }
 }
