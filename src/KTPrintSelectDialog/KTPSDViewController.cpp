@@ -115,6 +115,8 @@ KTPSDViewController::KTPSDViewController(QWidget *parent) : QWidget(parent)
     m_addressTable->verticalHeader()->hide();
     m_addressTable->horizontalHeader()->setStretchLastSection(true);
     m_addressTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab leaves the table for the next control; the arrows walk its cells.
+    m_addressTable->setTabKeyNavigation(false);
     m_notice = new QLabel(text("PSD No Address"), m_tables);
     m_notice->setAlignment(Qt::AlignCenter);
     m_tables->addWidget(m_addressTable);

@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 KTThumbnailCollectionViewItem::KTThumbnailCollectionViewItem(QListView *view)
     : QStyledItemDelegate(view)
@@ -188,6 +189,48 @@ void KTCollectionView::mousePressEvent(QMouseEvent *event)
         KTThumbnailCollectionViewItemRightClickNotification, this,
         {{KTThumbnailCollectionViewItemUserInfoKeyItem, index.row()},
          {KTThumbnailCollectionViewItemUserInfoKeyGlobalPosition, event->globalPosition().toPoint()}});
+}
+
+QModelIndex KTCollectionView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    QAbstractItemModel *m = model();
+    if (!m || !current.isValid())
+        return KTNotMultipleSelectKeyDownCollectionView::moveCursor(action, modifiers);
+    const auto isCell = [m](int row) { return !m->index(row, 0).data(KTThumbnailIsHeaderRole).toBool(); };
+    switch (action) {
+    case MoveLeft:
+    case MoveRight: {
+        const int step = (action == MoveRight) != isRightToLeft() ? 1 : -1;
+        for (int row = current.row() + step; row >= 0 && row < m->rowCount(); row += step)
+            if (isCell(row))
+                return m->index(row, 0);
+        return current;
+    }
+    case MoveUp:
+    case MoveDown: {
+        const QRect here = visualRect(current);
+        QModelIndex best;
+        int bestDy = 0, bestDx = 0;
+        for (int row = 0; row < m->rowCount(); ++row) {
+            if (!isCell(row))
+                continue;
+            const QRect r = visualRect(m->index(row, 0));
+            const int dy = action == MoveDown ? r.top() - here.top() : here.top() - r.top();
+            if (dy <= 0)
+                continue;
+            const int dx = std::abs(r.center().x() - here.center().x());
+            if (!best.isValid() || dy < bestDy || (dy == bestDy && dx < bestDx)) {
+                best = m->index(row, 0);
+                bestDy = dy;
+                bestDx = dx;
+            }
+        }
+        return best.isValid() ? best : current;
+    }
+    default:
+        return KTNotMultipleSelectKeyDownCollectionView::moveCursor(action, modifiers);
+    }
 }
 
 void KTCollectionView::keyPressEvent(QKeyEvent *event)

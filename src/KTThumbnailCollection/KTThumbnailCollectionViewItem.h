@@ -85,6 +85,11 @@ public:
     explicit KTCollectionView(QWidget *parent = nullptr);
 
 protected:
+    // The arrows go from thumbnail to thumbnail over the section headers:
+    // Left and Right to the previous and next one in reading order (on to
+    // the next line and section), Up and Down to the one nearest in x on the
+    // nearest line above or below.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -112,8 +112,17 @@ TEST_F(CollageWindowTest, PhotosDropFromTheStripAndFromFiles)
     drop(mime, pointIn(0));
     delete mime;
     EXPECT_EQ(controller->collageFrames()[0]->collageFrameImage().imagePath(), b);
+    const auto placed = [strip](int row) { return strip->item(row)->data(Qt::UserRole + 2).toBool(); };
+    EXPECT_FALSE(placed(0)) << "a is in no frame";
+    // The marks follow the frames back and forth.
     undo().undo();
     EXPECT_EQ(controller->collageFrames()[0]->collageFrameImage().imagePath(), a);
+    EXPECT_TRUE(placed(0));
+    EXPECT_TRUE(placed(1));
+    undo().redo();
+    EXPECT_FALSE(placed(0));
+    undo().undo();
+    EXPECT_TRUE(placed(0));
 
     // Files from the file manager: the first goes under the pointer.
     const QString c = photo(QStringLiteral("c.png"), Qt::green);

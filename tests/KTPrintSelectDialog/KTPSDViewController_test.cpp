@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -190,4 +192,32 @@ TEST_F(DialogTest, ASearchGroupDisablesThePopUpAndCancelGoesToTheDelegate)
     dialog.cancelButtonAction();
     EXPECT_EQ(recorder.cancel, 1);
     EXPECT_EQ(recorder.next, 0);
+}
+
+// Tab walks the dialog's controls as in any dialog: it leaves the address
+// table for the buttons below it, and Shift+Tab comes back into the table,
+// whose arrows still move from row to row.
+TEST_F(DialogTest, TabLeavesTheAddressTableAndReachesTheButtons)
+{
+    attach(contacts);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTableView *table = nullptr;
+    for (auto *view : dialog.findChildren<QTableView *>())
+        if (view->isVisible())
+            table = view;
+    ASSERT_TRUE(table);
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(table->model()->index(0, 1));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1) << "the arrows move in the table";
+    QTest::keyClick(table, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), table) << "Tab stayed in the table";
+    // On to 次へ, which takes Return.
+    for (int i = 0; i < 8 && QApplication::focusWidget() != dialog.nextButton(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.nextButton());
+    for (int i = 0; i < 8 && QApplication::focusWidget() != table; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), table) << "Shift+Tab did not come back to the table";
 }

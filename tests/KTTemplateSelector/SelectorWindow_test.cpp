@@ -6,6 +6,7 @@
 #include "KTCommon/KTCommonConfig.h"
 #include "KTCommon/KTConvertUtil.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "KTTemplateSelector/KTTemplateSelectorWindowController.h"
 #include "KTCommon/KTAssetColor.h"
 #include "KTThumbnailCollection/KTKeywordButton.h"
@@ -763,5 +764,73 @@ TEST_F(Selector, TheSidebarsRowsHaveRoomForTheirText)
         if (i > 0) {
             EXPECT_GE(rows[i].top(), rows[i - 1].bottom()) << i;
         }
+    }
+}
+
+// The selector driven by the keys as any list and dialog, offline on the
+// shipped designs (two sections): the arrows move from thumbnail to
+// thumbnail, Right and Left on over the section's header into the next
+// section and back, Down and Up to the nearest thumbnail of the line below
+// and back; Tab and Shift+Tab walk every control of the window, the search
+// field and the buttons below the list among them.
+TEST_F(Selector, TheArrowsMoveInTheThumbnailsAndTabWalksEveryControl)
+{
+    vp::UserDefaults::standard().setString(QString(), QStringLiteral("KTContentServerURL"));
+    auto *selector = KTTemplateSelectorWindowController::sharedKTTemplateSelecterWindowController();
+    Chosen chosen;
+    selector->setDelegate(&chosen);
+    selector->setCategoryType(QStringLiteral("封筒:はがき"));
+    QList<int> cells, rows;
+    QStringList forward, backward;
+    untilDone([&] {
+        if (selector->csvDownloadState() != 2)
+            return false;
+        QApplication::setActiveWindow(selector);
+        auto *view = selector->findChild<QAbstractItemView *>(QStringLiteral("collectionView"));
+        QAbstractItemModel *model = view->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!model->index(r, 0).data(KTThumbnailIsHeaderRole).toBool())
+                cells << r;
+        if (cells.size() < 3)
+            return true;
+        view->setFocus(Qt::MouseFocusReason);
+        view->setCurrentIndex(model->index(cells[1], 0)); // the last of the first section
+        rows << view->currentIndex().row();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(view, key);
+            rows << view->currentIndex().row();
+        }
+        // Tab around the window and back, by the controls' names.
+        const auto walk = [&](bool ahead, QStringList &names) {
+            QWidget *start = QApplication::focusWidget();
+            for (int i = 0; i < 40; ++i) {
+                QWidget *focus = QApplication::focusWidget();
+                if (!focus)
+                    break;
+                QTest::keyClick(focus, ahead ? Qt::Key_Tab : Qt::Key_Backtab, ahead ? Qt::NoModifier : Qt::ShiftModifier);
+                if (QApplication::focusWidget() == start)
+                    break;
+                names << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            }
+        };
+        walk(true, forward);
+        walk(false, backward);
+        QTest::mouseClick(selector->findChild<QPushButton *>(QStringLiteral("closeButtonAction:")), Qt::LeftButton);
+        return true;
+    });
+    selector->runModal();
+    ASSERT_EQ(cells.size(), 6) << "the shipped designs changed";
+    // Sections of two and four: header, 1, 2, header, 4, 5, 6, 7.
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[1], cells[2]) << "Right did not go on into the next section";
+    EXPECT_EQ(rows[2], cells[1]) << "Left did not come back";
+    EXPECT_EQ(rows[3], cells[3]) << "Down did not go to the thumbnail below";
+    EXPECT_EQ(rows[4], cells[1]) << "Up did not come back";
+    for (const char *name : {"searchTextField", "subCategoryTableView", "openWhitePaper:", "closeButtonAction:",
+                             "selectButtonAction:"}) {
+        EXPECT_TRUE(forward.contains(QString::fromLatin1(name)))
+            << "Tab never reached " << name << ": " << forward.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(backward.contains(QString::fromLatin1(name)))
+            << "Shift+Tab never reached " << name << ": " << backward.join(QLatin1Char(' ')).toStdString();
     }
 }

@@ -138,6 +138,8 @@ KTCMSettingSenderTab::KTCMSettingSenderTab(QWidget *parent) : QObject(parent)
     m_list->verticalHeader()->hide();
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the list for the sender's fields; the arrows choose a sender.
+    m_list->setTabKeyNavigation(false);
     m_list->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMaximumWidth(200);

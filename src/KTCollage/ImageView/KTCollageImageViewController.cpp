@@ -233,6 +233,10 @@ KTCollageImageViewController::KTCollageImageViewController() : m_view(new QWidge
                      [this](const QList<QUrl> &urls) { collectionViewDroppedURLs(urls); });
     QObject::connect(m_collectionView, &KTCollageImageCollectionView::deleteButtonClicked, this,
                      [this](int row) { deleteButtonAction(row); });
+    KTCollageUndoManager &undo = KTCollageUndoManager::shared();
+    const auto refresh = [this](const vp::Notification &) { updatePlacedCheckMarks(); };
+    m_didUndoObserver = undo.notificationCenter().observe(vp::UndoManagerDidUndoChangeNotification, &undo, refresh);
+    m_didRedoObserver = undo.notificationCenter().observe(vp::UndoManagerDidRedoChangeNotification, &undo, refresh);
     updateImageCountLabel();
 }
 
@@ -262,6 +266,18 @@ void KTCollageImageViewController::reloadImageCollectionView()
     }
     updateImageCountLabel();
     updateHiddenOfDropHereImageView();
+}
+
+void KTCollageImageViewController::updatePlacedCheckMarks()
+{
+    if (!m_dataSource || !m_view)
+        return;
+    if (m_collectionView->count() != m_dataSource->displayImages().size()) {
+        reloadImageCollectionViewNoUndo();
+        return;
+    }
+    for (int i = 0; i < m_collectionView->count(); ++i)
+        m_collectionView->item(i)->setData(kPlacedRole, m_dataSource->needDisplayPlacedCheckMarkAtIndex(i));
 }
 
 void KTCollageImageViewController::reloadImageCollectionViewNoUndo()

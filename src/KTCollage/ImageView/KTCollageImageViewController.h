@@ -8,6 +8,7 @@
 #pragma once
 
 #include "KTCollage/ImageView/KTCollageImageViewData.h"
+#include "Platform/Foundation/NotificationCenter.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -77,6 +78,8 @@ public:
     // Reloads with an undo step that reloads again on undo and redo.
     void reloadImageCollectionView();
     void reloadImageCollectionViewNoUndo();
+    // Sets every photo's placed mark from the frames as they are now.
+    void updatePlacedCheckMarks();
     void scrollImageViewToBottom();
     void scrollImageViewToItemAtIndex(qsizetype index);
 
@@ -94,6 +97,10 @@ private:
     void addImagesFromURLs(const QList<QUrl> &urls);
 
     QPointer<QWidget> m_view;
+    // An undo or redo puts photos back into frames after the strip's own
+    // reload step has run: the marks are set again once it has ended.
+    vp::ScopedObserver m_didUndoObserver;
+    vp::ScopedObserver m_didRedoObserver;
     int m_pendingLoads = 0;
     KTCollageImageCollectionView *m_collectionView = nullptr;
     QLabel *m_imageCountLabel = nullptr;

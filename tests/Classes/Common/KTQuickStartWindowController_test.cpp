@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
@@ -324,6 +325,78 @@ TEST_F(Wizard, TheAddressPageGoesBackToTheSenderOrOnToTheEnd)
     skip->click();
     EXPECT_EQ(wizard->currentPage(), QStringLiteral("complete"));
     wizard->window()->hide();
+}
+
+// The wizard finished with the keys alone: Tab leaves the sender list for
+// the sender's fields and on to the guide's 次へ, Space presses it; on the
+// address page Tab and Space choose a new book and go on, and 完了 ends it.
+TEST_F(Wizard, TheKeysAloneFinishTheWizard)
+{
+    KTUserDefaultsUtil::createDefaultUserDefaults();
+    savePath = dir.filePath(QStringLiteral("keys.vrb29"));
+    wizard->window()->show();
+    QApplication::setActiveWindow(wizard->window());
+    wizard->showSenderView();
+    KTCMSettingWindowController *settings = wizard->settingWindowController();
+    ASSERT_NE(settings, nullptr);
+    QWidget *sheet = settings->window();
+    QApplication::setActiveWindow(sheet);
+    QCoreApplication::processEvents();
+    QWidget *list = settings->senderTab()->senderList();
+    list->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    // Walks with Tab (Shift+Tab backwards) until target has the focus.
+    const auto tabTo = [](QWidget *target, bool forward = true) {
+        for (int i = 0; i < 80 && QApplication::focusWidget() != target; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                return false;
+            QTest::keyClick(focus, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        }
+        return QApplication::focusWidget() == target;
+    };
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), list) << "Tab stayed in the sender list";
+    EXPECT_TRUE(tabTo(settings->field(QStringLiteral("LastName")))) << "Tab never reached the sender's name";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yamada"));
+    EXPECT_TRUE(tabTo(list, false)) << "Shift+Tab never came back to the sender list";
+    ASSERT_TRUE(tabTo(settings->guideToNextButton())) << "Tab never reached the guide's 次へ";
+    QTest::keyClick(settings->guideToNextButton(), Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentPage(), QStringLiteral("address"), 5000);
+    EXPECT_EQ(vp::UserDefaults::standard().arrayForKey(QStringLiteral("KTSenders")).value(0).toMap()
+                  .value(QStringLiteral("LastName")).toString(),
+              QStringLiteral("yamada"));
+
+    QWidget *window = wizard->window();
+    QApplication::setActiveWindow(window);
+    auto *create = window->findChild<QWidget *>(QStringLiteral("action3"));
+    auto *next = window->findChild<QPushButton *>(QStringLiteral("addressNext"));
+    ASSERT_TRUE(create && next);
+    window->findChild<QWidget *>(QStringLiteral("addressBack"))->setFocus(Qt::MouseFocusReason);
+    // Tab enters the group of ways; the arrows move within it.
+    for (int i = 0; i < 20 && !QApplication::focusWidget()->objectName().startsWith(QStringLiteral("action")); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QApplication::focusWidget()->objectName().startsWith(QStringLiteral("action")))
+        << "Tab never reached the ways of making a book";
+    for (int i = 0; i < 3 && QApplication::focusWidget() != create; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), create) << "the arrows never reached 新しい住所録を作る";
+    QTest::keyClick(create, Qt::Key_Space);
+    ASSERT_TRUE(next->isEnabled());
+    ASSERT_TRUE(tabTo(next)) << "Tab never reached 次へ";
+    QTest::keyClick(next, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentPage(), QStringLiteral("complete"), 5000);
+    auto *complete = window->findChild<QPushButton *>(QStringLiteral("completeButton"));
+    ASSERT_TRUE(complete);
+    ASSERT_TRUE(tabTo(complete)) << "Tab never reached 完了";
+    QTest::keyClick(complete, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QFile::exists(savePath));
+    EXPECT_TRUE(vp::UserDefaults::standard()
+                    .dictionaryForKey(QStringLiteral("KTQuickStartSettings"))
+                    .value(QStringLiteral("IsCompleted"))
+                    .toBool());
+    window->hide();
 }
 
 TEST(QuickStartUtil, PathsAndChecks)

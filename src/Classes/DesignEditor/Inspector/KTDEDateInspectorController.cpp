@@ -7,6 +7,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEMultipleTextTypesInspectorFontSettingsController.h"
 #include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
 #include "Classes/DesignEditor/Inspector/KTDETextDirectionButtons.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
@@ -76,6 +77,7 @@ Self::KTDEDateInspectorController(KTDESettingViewHost *host, QWidget *parent)
     QWidget *kern = row(page, QStringLiteral("字間"));
     m_kernField = new QLineEdit(kern);
     m_kernField->setObjectName(QStringLiteral("kern_"));
+    KTDEInspectorNumberBox::handUndoKeysToWindow(m_kernField);
     m_kernStepper = new QDoubleSpinBox(kern);
     m_kernStepper->setObjectName(QStringLiteral("kernStepper_"));
     m_kernStepper->setRange(-kKernLimit, kKernLimit);

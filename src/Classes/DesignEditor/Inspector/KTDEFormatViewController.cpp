@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Items/KTDEBezierPath.h"
 #include "Classes/DesignEditor/Items/KTDEDesignViewInterface.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
@@ -45,6 +46,7 @@ KTDEFormatViewController::KTDEFormatViewController(QWidget *parent) : QObject(pa
         row->addWidget(new QLabel(title, m_view));
         auto *f = new QLineEdit(m_view);
         f->setObjectName(QString::fromLatin1(name));
+        KTDEInspectorNumberBox::handUndoKeysToWindow(f);
         f->setFixedWidth(64);
         connect(f, &QLineEdit::editingFinished, this, [this, value] { changeValue(value); });
         f->installEventFilter(this);

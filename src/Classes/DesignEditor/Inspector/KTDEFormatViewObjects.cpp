@@ -101,8 +101,11 @@ void KTDEFormatViewObjects::setAngle(double degrees)
     const double a = std::round(degrees * 10.0) / 10.0;
     const QList<KTDEObject *> items = m_items;
     startRotating();
+    // An item already at the angle is left alone: a value entered again
+    // (the box losing the focus) makes no undo step.
     for (KTDEObject *o : items)
-        o->setBoundsRotation(a == 0 ? 0.0 : a);
+        if (o->angle() != a)
+            o->setBoundsRotation(a == 0 ? 0.0 : a);
     m_items = items;
     stopRotating();
 }

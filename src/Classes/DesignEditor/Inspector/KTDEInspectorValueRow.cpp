@@ -2,6 +2,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorValueRow.h"
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Platform/UI/Stepper.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ KTDEInspectorValueRow::KTDEInspectorValueRow(QWidget *parent, const QString &nam
     m_slider->setRange(minimum, maximum);
     m_textBox = new QLineEdit(m_row);
     m_textBox->setObjectName(name + QStringLiteral("TextBox"));
+    KTDEInspectorNumberBox::handUndoKeysToWindow(m_textBox);
     m_textBox->setMaximumWidth(48);
     m_stepper = new QSpinBox(m_row);
     m_stepper->setObjectName(name + QStringLiteral("Stepper"));

@@ -156,7 +156,11 @@ Self::KTDEItemInspectorController(KTDESettingViewHost *host, QWidget *parent)
         static_cast<QHBoxLayout *>(row->layout())
             ->addLayout(KTDEPointFieldRow::newRow(
                 row, {fieldName, stepperName}, -limit, limit, field, stepper, [this] { return m_settingControls; },
-                [this, changed](const QString &t) { (this->*changed)(t); }));
+                [this, changed](const QString &t, const void *run) {
+                    m_stepperRunKey = run;
+                    (this->*changed)(t);
+                    m_stepperRunKey = nullptr;
+                }));
     };
     numberRow(QStringLiteral("字間"), "kern_", "kernStepper_", KTDESubitemStyle::kKernLimit, &m_kern, &m_kernStepper,
               &Self::kernChanged);
@@ -222,7 +226,7 @@ void Self::writeItem(const QString &undoKey, const std::function<void(KTDESubite
     KTDESubitem *s = subitem();
     if (!s)
         return;
-    KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey, [&] { write(*s); });
+    changeItemsInRun(m_stepperRunKey, undoKey, [&] { write(*s); });
 }
 
 void Self::fillItemList(int category)

@@ -92,4 +92,6 @@ private:
     QDoubleSpinBox *m_lineMarginStepper = nullptr;
     QLineEdit *m_itemName = nullptr;
     bool m_settingControls = false;
+    // The stepper whose click is being applied (nullptr for a typed value).
+    const void *m_stepperRunKey = nullptr;
 };

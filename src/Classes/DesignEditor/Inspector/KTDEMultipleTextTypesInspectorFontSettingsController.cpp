@@ -8,6 +8,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemFont.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoLayoutItem.h"
 #include "Classes/DesignEditor/Layout/KTDESubitem.h"
 #include "Classes/Extensions/FontPopupButton/FontPopUpButton.h"
@@ -73,6 +74,7 @@ KTDEMultipleTextTypesInspectorFontSettingsController::KTDEMultipleTextTypesInspe
     if (sizeControls & SizePointFields) {
         m_fontSizeTextField = new QLineEdit(this);
         m_fontSizeTextField->setObjectName(QStringLiteral("fontSizeTextField"));
+        KTDEInspectorNumberBox::handUndoKeysToWindow(m_fontSizeTextField);
         m_fontSizeStepper = new QDoubleSpinBox(this);
         m_fontSizeStepper->setObjectName(QStringLiteral("fontSizeStepper"));
         m_fontSizeStepper->setRange(kMinFontSize, kMaxFontSize);

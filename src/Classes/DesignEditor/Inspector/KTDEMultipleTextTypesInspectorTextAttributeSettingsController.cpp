@@ -5,6 +5,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorUndo.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Items/KTDEDate.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/Layout/KTDEAutoAddress.h"
@@ -72,6 +73,7 @@ Self::KTDEMultipleTextTypesInspectorTextAttributeSettingsController(QWidget *par
     auto *kernRow = new QHBoxLayout;
     m_kernField = new QLineEdit(this);
     m_kernField->setObjectName(QStringLiteral("textKernTextField"));
+    KTDEInspectorNumberBox::handUndoKeysToWindow(m_kernField);
     m_kernStepper = new QDoubleSpinBox(this);
     m_kernStepper->setObjectName(QStringLiteral("textKernStepper"));
     m_kernStepper->setRange(kMinKern, kMaxKern);

@@ -3,6 +3,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEAddressOptions.h"
 #include "Classes/DesignEditor/Inspector/KTDENameOptions.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Platform/UI/Stepper.h"
 
 #include <QCheckBox>
@@ -156,6 +157,7 @@ void addThresholdRow(QWidget *page, const char *fieldName, const char *stepperNa
     row->addWidget(new QLabel(QStringLiteral("略す会社名の長さ"), rowWidget));
     QLineEdit *f = new QLineEdit(rowWidget);
     f->setObjectName(QString::fromLatin1(fieldName));
+    KTDEInspectorNumberBox::handUndoKeysToWindow(f);
     QSpinBox *s = new QSpinBox(rowWidget);
     s->setObjectName(QString::fromLatin1(stepperName));
     s->setRange(0, 99);

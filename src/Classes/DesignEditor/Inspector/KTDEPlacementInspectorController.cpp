@@ -4,6 +4,7 @@
 
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDESettingViewHost.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UndoManager.h"
@@ -74,6 +75,7 @@ void KTDEPlacementInspectorController::buildControls()
         grid->addWidget(new QLabel(title, m_inspectorView), row, 0);
         field = new QLineEdit(m_inspectorView);
         field->setObjectName(QString::fromLatin1(name) + QStringLiteral("Field"));
+        KTDEInspectorNumberBox::handUndoKeysToWindow(field);
         grid->addWidget(field, row, 1);
         auto *s = new KTDEStepper(m_inspectorView);
         s->setObjectName(QString::fromLatin1(name) + QStringLiteral("Stepper"));

@@ -1,5 +1,6 @@
 // Point-value rows of the inspectors.
 #include "Classes/DesignEditor/Inspector/KTDEPointFieldRow.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Platform/UI/Stepper.h"
 
 #include <QDoubleSpinBox>
@@ -21,10 +22,11 @@ QWidget *newTitledRow(QWidget *page, const QString &title)
 
 QHBoxLayout *newRow(QWidget *parent, Names names, double low, double high, QLineEdit **field,
                     QDoubleSpinBox **stepper, const std::function<bool()> &isSettingControls,
-                    const std::function<void(const QString &)> &changed)
+                    const std::function<void(const QString &, const void *runKey)> &changed)
 {
     auto *f = new QLineEdit(parent);
     f->setObjectName(QString::fromLatin1(names.field));
+    KTDEInspectorNumberBox::handUndoKeysToWindow(f);
     auto *s = new QDoubleSpinBox(parent);
     s->setObjectName(QString::fromLatin1(names.stepper));
     s->setRange(low, high);
@@ -34,11 +36,11 @@ QHBoxLayout *newRow(QWidget *parent, Names names, double low, double high, QLine
     row->addWidget(s);
     QObject::connect(f, &QLineEdit::editingFinished, parent, [f, isSettingControls, changed] {
         if (!isSettingControls())
-            changed(f->text());
+            changed(f->text(), nullptr);
     });
-    QObject::connect(s, &QDoubleSpinBox::valueChanged, parent, [isSettingControls, changed](double v) {
+    QObject::connect(s, &QDoubleSpinBox::valueChanged, parent, [s, isSettingControls, changed](double v) {
         if (!isSettingControls())
-            changed(QString::number(v));
+            changed(QString::number(v), s);
     });
     *field = f;
     *stepper = s;

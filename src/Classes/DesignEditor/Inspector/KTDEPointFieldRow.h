@@ -26,8 +26,10 @@ struct Names {
     const char *field;
     const char *stepper;
 };
-// The row, to be put into the parent's layout.
+// The row, to be put into the parent's layout. changed gets the stepper as
+// runKey for a click on its arrows (a run of clicks is one undo step), and
+// nullptr for a value entered in the field.
 QHBoxLayout *newRow(QWidget *parent, Names names, double low, double high, QLineEdit **field,
                     QDoubleSpinBox **stepper, const std::function<bool()> &isSettingControls,
-                    const std::function<void(const QString &)> &changed);
+                    const std::function<void(const QString &, const void *runKey)> &changed);
 } // namespace KTDEPointFieldRow

@@ -4,6 +4,7 @@
 #include "Classes/DesignEditor/Inspector/KTDEInspectorNumber.h"
 #include "Classes/DesignEditor/Inspector/KTDEInspectorTabs.h"
 #include "Classes/DesignEditor/Inspector/KTDEItemKinds.h"
+#include "Classes/DesignEditor/Inspector/KTDEInspectorNumberBox.h"
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 #include "Classes/DesignEditor/Layout/QREncode.h"
 #include "Classes/Util/KTCMStringFormatter.h"
@@ -167,6 +168,7 @@ QWidget *KTDEQRCodeInspectorController::buildSettingsPage()
         h->setContentsMargins(0, 0, 0, 0);
         field = new QLineEdit(row);
         field->setObjectName(QString::fromLatin1(name));
+        KTDEInspectorNumberBox::handUndoKeysToWindow(field);
         h->addWidget(field, 1);
         stepper->setParent(row);
         h->addWidget(stepper);

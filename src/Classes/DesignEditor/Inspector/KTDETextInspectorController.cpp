@@ -92,7 +92,11 @@ Self::KTDETextInspectorController(KTDESettingViewHost *host, QWidget *parent)
                                const char *stepperName, double low, double high, void (Self::*changed)(const QString &)) {
         form->addRow(title, KTDEPointFieldRow::newRow(
                                 formHolder, {fieldName, stepperName}, low, high, &controls.field, &controls.stepper,
-                                [this] { return m_settingControls; }, [this, changed](const QString &t) { (this->*changed)(t); }));
+                                [this] { return m_settingControls; }, [this, changed](const QString &t, const void *run) {
+                                    m_stepperRunKey = run;
+                                    (this->*changed)(t);
+                                    m_stepperRunKey = nullptr;
+                                }));
     };
     numberRow(QStringLiteral("サイズ（pt）"), "fontSize_", m_fontSize, "fontSizeStepper_",
               kMinFontSize, kMaxFontSize, &Self::fontSizeChanged);
@@ -204,7 +208,7 @@ vp::TextRange Self::targetShowRange(const KTDETextStorage &text) const
 void Self::applyToItems(const QString &undoKey, const TypingChange &typing, const RangeChange &change,
                         const RangeTest &unchanged)
 {
-    KTDEInspectorUndo::changeAsOneStep(undoManager(), undoKey, [&] {
+    changeItemsInRun(m_stepperRunKey, undoKey, [&] {
         for (KTDETextArea *t : textAreas()) {
             typing(t);
             auto copy = std::make_shared<KTDETextStorage>(t->contents()->attributedString());
@@ -299,7 +303,8 @@ void Self::fontSizeChanged(const QString &text)
         return;
     applyToItems(
         QString(), [&](KTDETextArea *t) { t->attributes().applyFontSizeForTextView(*size); },
-        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); });
+        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyFontSize(*size, r); },
+        [&](const KTDETextStorageHelper &h, vp::TextRange r) { return r.length > 0 && h.fontSizeInRange(r) == *size; });
 }
 
 void Self::kernChanged(const QString &text)
@@ -330,7 +335,10 @@ void Self::lineMarginChanged(const QString &text)
             typing.paragraphStyle = p;
             editor->setTypingAttributes(typing);
         },
-        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyLineMargin(*spacing, r); });
+        [&](KTDETextStorageHelper &h, vp::TextRange r) { h.applyLineMargin(*spacing, r); },
+        [&](const KTDETextStorageHelper &h, vp::TextRange r) {
+            return r.length > 0 && h.lineSpacingInRange(r) == *spacing;
+        });
 }
 
 void Self::fontColorChanged(const vp::Color &color)

@@ -111,4 +111,6 @@ private:
     std::vector<vp::ScopedObserver> m_viewObservers;
     vp::ScopedObserver m_settingObserver;
     bool m_settingControls = false;
+    // The stepper whose click is being applied (nullptr for a typed value).
+    const void *m_stepperRunKey = nullptr;
 };

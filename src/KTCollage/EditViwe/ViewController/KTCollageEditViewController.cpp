@@ -129,7 +129,14 @@ void KTCollageCollageEditView::keyPressEvent(QKeyEvent *event)
 
 void KTCollageCollageEditView::dragEnterEvent(QDragEnterEvent *event)
 {
-    dragMoveEvent(event); // a drag entering is validated as one moving
+    // A drag usually enters over the margin beside the paper, where no frame
+    // lies. A widget that refuses the entry gets none of the drag's moves or
+    // its drop, so the entry is taken for what a frame could take anywhere;
+    // the move that follows at once answers for the point.
+    if (m_controller->canTakeDrag(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void KTCollageCollageEditView::dragMoveEvent(QDragMoveEvent *event)
@@ -332,21 +339,26 @@ void KTCollageEditViewController::keyDownEvent(QKeyEvent *event)
     event->ignore();
 }
 
+bool KTCollageEditViewController::canTakeDrag(const QMimeData *mime)
+{
+    if (!mime)
+        return false;
+    if (mime->hasFormat(QString::fromLatin1(KTCollageImageViewPasteboardType)))
+        return true;
+    if (m_dataSource && m_dataSource->isUseAllPhotoForEditViewController(this))
+        return false;
+    if (acceptedFileURLs(mime).isEmpty()) {
+        KTLogInfo(QStringLiteral("fileURLs count 0"));
+        return false;
+    }
+    return true;
+}
+
 bool KTCollageEditViewController::dragOperation(QPointF point, const QMimeData *mime)
 {
     const KTCollageCollageFrameList frames = collageFramesDescendingZIndex();
     const auto frame = KTCollageEditAreaCollageFrameManager::collageFrameAtPointCollageFrames(point, frames);
-    bool ok = false;
-    if (frame && mime) {
-        if (mime->hasFormat(QString::fromLatin1(KTCollageImageViewPasteboardType)))
-            ok = true;
-        else if (m_dataSource && m_dataSource->isUseAllPhotoForEditViewController(this))
-            ok = false;
-        else if (acceptedFileURLs(mime).isEmpty())
-            KTLogInfo(QStringLiteral("fileURLs count 0"));
-        else
-            ok = true;
-    }
+    const bool ok = frame && canTakeDrag(mime);
     if (ok)
         KTCollageEditAreaCollageFrameManager::makeHighlightCollageFrameAtPointCollageFrames(point, frames);
     return ok;

@@ -107,6 +107,9 @@ public:
     void mouseDraggedEvent(QPointF point);
     void mouseUpEvent(QPointF point);
     void keyDownEvent(QKeyEvent *event);
+    // Whether a frame could take what the drag carries (wherever it is).
+    bool canTakeDrag(const QMimeData *mime);
+    // The same, for the frame under point, which it highlights.
     bool dragOperation(QPointF point, const QMimeData *mime);
     void draggingExited();
     bool performDragOperation(QPointF point, const QMimeData *mime);

@@ -851,3 +851,130 @@ TEST_F(DesignWindowUse, CtrlZAfterAnInspectorsArrowsTakesBackTheRunAsTheMenuName
     QCoreApplication::processEvents();
     EXPECT_DOUBLE_EQ(item->bounds().width(), saved);
 }
+
+// A value typed into an inspector's number box and entered, then Ctrl+Z with
+// the box still focused: the key takes back what 編集 ▸ 取り消す takes back
+// (not the box's own typing), and every box shows the item's value again;
+// the redo key gives it back. A value typed and not entered is taken back
+// the same way. A run of clicks on a box's arrows is one step.
+// Every box and arrow the pane of each item kind shows.
+TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
+{
+    const QString path = blankDesignCopy(QStringLiteral("number-box-undo.vrd29"));
+    KTDEDesignWindowController *w = openDesign(path);
+    ASSERT_TRUE(w);
+    auto *canvas = w->window()->findChild<KTDEDesignView *>();
+    ASSERT_TRUE(canvas);
+    vp::UndoManager *um = w->designDocument()->undoManager();
+    const QStringList placement{QStringLiteral("itemWidth"), QStringLiteral("itemHeight"), QStringLiteral("itemPosX"),
+                                QStringLiteral("itemPosY"), QStringLiteral("itemAngle")};
+    struct Box {
+        QString field, stepper;
+    };
+    auto placementBoxes = [&] {
+        QList<Box> boxes;
+        for (const QString &name : placement)
+            boxes.append({name + QStringLiteral("Field"), name + QStringLiteral("Stepper")});
+        return boxes;
+    };
+    struct Kind {
+        QString menuTitle;
+        QList<Box> boxes;
+    };
+    QList<Box> textBoxes = placementBoxes();
+    for (const char *name : {"fontSize_", "kern_", "lineMargin_"})
+        textBoxes.append({QString::fromLatin1(name), QString::fromLatin1(name).chopped(1) + QStringLiteral("Stepper_")});
+    const QList<Kind> kinds{{QStringLiteral("テキスト"), textBoxes},
+                            {QStringLiteral("日付"), placementBoxes()},
+                            {QStringLiteral("QRコード"), placementBoxes()},
+                            {QStringLiteral("宛先の住所"), placementBoxes()}};
+    QWidget *pane = nullptr;
+    auto shown = [&](const QString &name) -> QWidget * {
+        for (auto *wgt : w->window()->findChildren<QWidget *>(name))
+            if (wgt->isVisible())
+                return wgt;
+        return nullptr;
+    };
+    // What every box of the pane shows.
+    auto shownValues = [&](const QList<Box> &boxes) {
+        QStringList values;
+        for (const Box &b : boxes) {
+            auto *field = qobject_cast<QLineEdit *>(shown(b.field));
+            values << (field ? field->text() : QStringLiteral("(none)"));
+        }
+        return values;
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.menuTitle.toStdString());
+        QAction *add = shell_test::menuAction(w->window()->menuBar(), QStringLiteral("デザイン"), QStringLiteral("追加"));
+        ASSERT_TRUE(add && add->menu());
+        vp::CommandRouter::shared().validateMenu(add->menu());
+        for (QAction *a : add->menu()->actions())
+            if (a->text() == kind.menuTitle && a->isEnabled())
+                a->trigger();
+        QCoreApplication::processEvents();
+        if (canvas->editing().editingGraphic()) {
+            type("box");
+            press(Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(canvas->designItemController()->selectedGraphics().size(), 1);
+        for (const Box &b : kind.boxes) {
+            SCOPED_TRACE(b.field.toStdString());
+            auto *field = qobject_cast<QLineEdit *>(shown(b.field));
+            auto *stepper = qobject_cast<QAbstractSpinBox *>(shown(b.stepper));
+            ASSERT_TRUE(field && stepper) << "the box or its arrows are not shown";
+            pane = field->window();
+            ASSERT_EQ(pane, w->window());
+            const QStringList before = shownValues(kind.boxes);
+            const QString stepBefore = um->undoActionName();
+            bool ok = false;
+            const double value = field->text().toDouble(&ok);
+            ASSERT_TRUE(ok) << field->text().toStdString();
+            const QString typed = QString::number(b.field == QStringLiteral("itemAngleField") ? 30 : value + 3);
+            QTest::mouseClick(field, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            const QStringList entered = shownValues(kind.boxes);
+            ASSERT_NE(entered, before) << "the typed value was not taken";
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            press(Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shownValues(kind.boxes), before) << "Ctrl+Z in the box did not take the value back";
+            EXPECT_EQ(um->undoActionName(), stepBefore);
+            // The desktop's redo key (Ctrl+Shift+Z or Ctrl+Y) takes the same
+            // way out of every box; the text's eight boxes show it.
+            if (kind.menuTitle == QStringLiteral("テキスト")) {
+                QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Redo));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(shownValues(kind.boxes), entered) << "the redo key did not give it back";
+                press(Qt::Key_Z, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                ASSERT_EQ(shownValues(kind.boxes), before);
+            }
+
+            // Three clicks on the upper arrow, one Ctrl+Z.
+            for (int i = 0; i < 3; ++i) {
+                QTest::mouseClick(stepper, Qt::LeftButton, {}, QPoint(stepper->width() / 2, stepper->height() / 4));
+                QCoreApplication::processEvents();
+            }
+            EXPECT_NE(shownValues(kind.boxes), before) << "the arrows changed nothing";
+            press(Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shownValues(kind.boxes), before) << "one Ctrl+Z did not take back the run of clicks";
+            EXPECT_EQ(um->undoActionName(), stepBefore) << "the run left a step of its own";
+
+            // Typed and not entered: Ctrl+Z enters it and takes it back.
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, typed);
+            press(Qt::Key_Z, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shownValues(kind.boxes), before) << "Ctrl+Z left the value typed";
+            EXPECT_EQ(um->undoActionName(), stepBefore);
+        }
+    }
+}
