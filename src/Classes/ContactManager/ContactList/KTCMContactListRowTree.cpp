@@ -17,7 +17,6 @@
 #include "KTCMContentsSteps.h"
 #include "KTCMEventFilters.h"
 #include "KTCMIndexStrip.h"
-#include "KTCMListRowSelection.h"
 #include "KTCMListSortOrder.h"
 #include "KTCMListTableView.h"
 #include "KTCMSectioningUtil.h"
@@ -323,31 +322,28 @@ void KTCMContactListRowTree::sortInPlace()
     }
     // The rows no longer stand as the remembered inputs built them.
     m_builtFrom.reset();
-    // The selection stays on its rows' contacts, in as few ranges as they make.
-    KTCMListRowSelection::keepSelectionThroughReorder(*m_outline->selectionModel(), *m_model, [&] {
-        m_model->reorderRows([&](KTCMListNode &parent) {
-            auto &rows = parent.children;
-            if (rows.empty() || rows.front()->kind != KTCMListNode::Contact)
-                return;
-            // A rebuild sorts each section's contacts stably from the arranged
-            // order: the same start gives the same order among equal keys.
-            orderRowsByPosition(rows, arrangedPosition);
-            if (parent.kind == KTCMListNode::Section) {
-                KTCMSectioningUtil::sortNodes(rows, descriptors);
-                return;
-            }
-            // The list without sections sorts its contacts as objects.
-            std::vector<ContactXMLItem *> contacts;
-            contacts.reserve(rows.size());
-            for (const auto &r : rows)
-                contacts.push_back(r->contact);
-            KTCMSectioningUtil::sortContacts(contacts, descriptors);
-            QHash<const ContactXMLItem *, int> sorted;
-            sorted.reserve(qsizetype(contacts.size()));
-            for (size_t i = 0; i < contacts.size(); ++i)
-                sorted.insert(contacts[i], int(i));
-            orderRowsByPosition(rows, sorted);
-        });
+    m_model->reorderRows([&](KTCMListNode &parent) {
+        auto &rows = parent.children;
+        if (rows.empty() || rows.front()->kind != KTCMListNode::Contact)
+            return;
+        // A rebuild sorts each section's contacts stably from the arranged
+        // order: the same start gives the same order among equal keys.
+        orderRowsByPosition(rows, arrangedPosition);
+        if (parent.kind == KTCMListNode::Section) {
+            KTCMSectioningUtil::sortNodes(rows, descriptors);
+            return;
+        }
+        // The list without sections sorts its contacts as objects.
+        std::vector<ContactXMLItem *> contacts;
+        contacts.reserve(rows.size());
+        for (const auto &r : rows)
+            contacts.push_back(r->contact);
+        KTCMSectioningUtil::sortContacts(contacts, descriptors);
+        QHash<const ContactXMLItem *, int> sorted;
+        sorted.reserve(qsizetype(contacts.size()));
+        for (size_t i = 0; i < contacts.size(); ++i)
+            sorted.insert(contacts[i], int(i));
+        orderRowsByPosition(rows, sorted);
     });
     KTCMContactListOperationHelper::renumberingRecordNumberInContacts(*m_model->root());
     QHash<const ContactXMLItem *, int> positions;

@@ -1195,8 +1195,15 @@ TEST(ListWindow, AHeaderClickKeepsASelectionOfAnySizeOnItsContactsInJoinedRanges
         ASSERT_FALSE(chosen.isEmpty());
         const QSet<ContactXMLItem *> chosenSet(chosen.begin(), chosen.end());
         ContactXMLItem *current = model->nodeForIndex(w.outline()->currentIndex())->contact;
+        // The last sort follows an edit: the rows are built again, those
+        // that keep their parent moving in one layout change.
         for (const char *column : {"postCode", "postCode", "firstName"}) {
             SCOPED_TRACE(column);
+            if (QByteArray(column) == "firstName") {
+                ContactXMLItem *edited = w.list->displayedContacts().value(7);
+                edited->setValueForKey(edited->valueForKey(u"firstName"_qs).toString() + u"子"_qs, u"firstName"_qs);
+                w.moc()->processPendingChanges();
+            }
             w.clickHeader(QString::fromLatin1(column));
             const QList<ContactXMLItem *> selected = w.list->selectedContacts();
             EXPECT_EQ(QSet<ContactXMLItem *>(selected.begin(), selected.end()), chosenSet);
