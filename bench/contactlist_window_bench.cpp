@@ -6,7 +6,8 @@
 // view, then beside the card), a click on the
 // 名 and 郵便番号 headers and again (reversed), Page Down, the wheel and
 // Ctrl+End, a cell's edit (a click, a second click, a key, Return), Ctrl+A
-// in the list, with the accessibility layer on as well, the selection of all
+// in the list and the two sorts again with every row selected, with the
+// accessibility layer on as well, the selection of all
 // the end of an import makes, Delete of all (in turns under its sheet at
 // more than 2,000 contacts) and Ctrl+Z. Each step but the import's selection
 // is a key or a click on the window; it reports the time until the step's
@@ -322,6 +323,9 @@ void runBook(int contacts, const QString &folder)
     };
     selectOne();
     report(contacts, "Ctrl+A", measure(selectAll, allSelected, 60));
+    // The sorts again with every row selected: the selection goes through them.
+    report(contacts, "sort: 名 (all selected)", measure([&] { clickHeader(QStringLiteral("firstName")); }, idle));
+    report(contacts, "sort: 名 reversed (all selected)", measure([&] { clickHeader(QStringLiteral("firstName")); }, idle));
     selectOne();
     QAccessible::setActive(true);
     report(contacts, QAccessible::isActive() ? "Ctrl+A (accessibility on)" : "Ctrl+A (no accessibility bridge)",

@@ -4,7 +4,9 @@
 // wall time (wall_ms), the longest stretch the window's thread handled no
 // events from the key until the backups are written (longest_stall_ms), and
 // that time (backups_done_ms). BM_InlineBackupCopies times the two copies
-// made one after the other on the calling thread, for comparison. The import of a CSV, vCard or XML file (the second
+// made one after the other on the calling thread, for comparison.
+// BM_WindowFirstSaveAfterOneEdit times the first such save of a fresh copy
+// of the generated book. The import of a CSV, vCard or XML file (the second
 // argument: 0, 1, 2) of that many contacts into
 // an empty book's window through 住所録 ▸ 読み込む… (BM_WindowImport: the
 // window thread's CPU time and longest stretch without events until the
@@ -46,6 +48,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -112,28 +115,35 @@ void waitForTheList(KTCMMainWindow *doc)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// The book's window, opened as the program opens a file, with the File menu's save.
+// A book file opened in its window as the program opens a file, with the
+// File menu's save, its contacts in and its list filled.
+KTCMMainWindow *openWindow(const QString &path)
+{
+    auto *doc = new KTCMMainWindow;
+    vp::Error e;
+    if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e))
+        qFatal("%s", qPrintable(e.localizedDescription()));
+    doc->setFilePath(path);
+    doc->makeWindowControllers();
+    doc->showWindows();
+    QMainWindow *w = doc->windowControllers().first()->window();
+    w->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
+                                                    QKeySequence(QStringLiteral("Ctrl+S"))));
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    waitForContactsIn(doc);
+    waitForTheList(doc);
+    return doc;
+}
+
+// The book's window, opened once per size.
 KTCMMainWindow *window(int n)
 {
     static auto &windows = *new std::map<int, KTCMMainWindow *>;
     KTCMMainWindow *&doc = windows[n];
     if (!doc || n == 0) {
         app();
-        doc = new KTCMMainWindow;
-        vp::Error e;
-        const QString path = bookFile(n);
-        if (!doc->readFromFile(path, QStringLiteral("VarnoPellik 住所録"), &e))
-            qFatal("%s", qPrintable(e.localizedDescription()));
-        doc->setFilePath(path);
-        doc->makeWindowControllers();
-        doc->showWindows();
-        QMainWindow *w = doc->windowControllers().first()->window();
-        w->addAction(vp::CommandRouter::shared().action(QStringLiteral("saveDocument:"), QStringLiteral("保存"),
-                                                        QKeySequence(QStringLiteral("Ctrl+S"))));
-        QApplication::setActiveWindow(w);
-        QApplication::processEvents();
-        waitForContactsIn(doc);
-        waitForTheList(doc);
+        doc = openWindow(bookFile(n));
     }
     return doc;
 }
@@ -193,6 +203,71 @@ void BM_WindowSaveAfterOneEdit(benchmark::State &state)
     state.counters["backups_done_ms"] = done / n;
 }
 BENCHMARK(BM_WindowSaveAfterOneEdit)->Arg(1000)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first save after one edit of a generated book, as made by the tool
+// (no saved list of shown item kinds for most contacts' other address): a
+// fresh copy of the book is opened in its window each round, one contact
+// edited and Ctrl+S pressed; the counters as above, and how many contacts
+// and objects of any kind the save wrote (contacts_written, objects_written).
+void BM_WindowFirstSaveAfterOneEdit(benchmark::State &state)
+{
+    app();
+    const int n = int(state.range(0));
+    const QString made = bookFile(n);
+    int round = 0;
+    double cpu = 0, wall = 0, stall = 0, written = 0, writtenObjects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = workDir().filePath(QStringLiteral("First%1-%2.vrb29").arg(n).arg(++round));
+        QFile::remove(path);
+        QFile::copy(made, path);
+        KTCMMainWindow *doc = openWindow(path);
+        QMainWindow *w = doc->windowControllers().first()->window();
+        KTCMAddressBook *book = doc->addressBook();
+        // The item defaults the open gives in slices, all given.
+        for (int turn = 0; turn < 1000; ++turn)
+            QApplication::processEvents();
+        book->contacts().first()->setValueForKey(QStringLiteral("最初の保存"), QStringLiteral("memoLine1"));
+        book->managedObjectContext()->processPendingChanges();
+        book->undoManager()->processEndOfEvent();
+        QApplication::processEvents();
+        qsizetype contacts = 0, objects = 0;
+        const auto token = book->managedObjectContext()->notificationCenter().addObserver(
+            QString::fromLatin1(vp::ManagedObjectContextDidSaveNotification), book->managedObjectContext(),
+            [&contacts, &objects](const vp::Notification &note) {
+                for (vp::ManagedObject *o : note.userInfo.value(QString::fromLatin1(vp::UpdatedObjectsKey))
+                                                .value<QList<vp::ManagedObject *>>()) {
+                    contacts += o->entity()->name() == ContactXMLItem::entityName();
+                    ++objects;
+                }
+            });
+        state.ResumeTiming();
+
+        const Stall s = measureStall([w] { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); },
+                                     [book] { return book->backups().busy(); });
+        state.PauseTiming();
+        if (doc->isDocumentEdited())
+            state.SkipWithError("the save did not happen");
+        book->managedObjectContext()->notificationCenter().removeObserver(token);
+        cpu += s.turnCpuMs;
+        wall += s.turnWallMs;
+        stall = std::max(stall, s.longestMs);
+        written += double(contacts);
+        writtenObjects += double(objects);
+        book->backups().waitForCopies();
+        doc->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    const double rounds = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["gui_cpu_ms"] = cpu / rounds;
+    state.counters["wall_ms"] = wall / rounds;
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["contacts_written"] = written / rounds;
+    state.counters["objects_written"] = writtenObjects / rounds;
+}
+BENCHMARK(BM_WindowFirstSaveAfterOneEdit)->Arg(10000)->Arg(65535)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_InlineBackupCopies(benchmark::State &state)
 {

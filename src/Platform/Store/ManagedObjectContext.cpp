@@ -567,6 +567,10 @@ QVariantMap ManagedObjectContext::metadata() const
 
 void ManagedObjectContext::setMetadata(const QVariantMap &metadata)
 {
+    // The same values again (each save stamps the version it writes) are no
+    // change: a save with nothing else to write leaves the file alone.
+    if (metadata == this->metadata())
+        return;
     if (m_store)
         m_store->m_metadata = metadata;
     else

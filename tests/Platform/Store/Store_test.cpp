@@ -201,6 +201,33 @@ TEST_P(StoreRoundTrip, MetadataIsReadAndWrittenWithoutTheGraph)
     EXPECT_EQ(reopened->fetch("Person").size(), 1);
 }
 
+TEST_P(StoreRoundTrip, TheSameMetadataSetAgainIsNoChangeToSave)
+{
+    auto ctx = open();
+    ctx->setMetadataValue("Version", 18);
+    ctx->setMetadataValue("SavedVarnoVersion", QStringLiteral("29.0"));
+    Person::insertInManagedObjectContext(ctx.get());
+    ASSERT_TRUE(ctx->save());
+    const auto bytes = [this] {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytes();
+    ASSERT_FALSE(saved.isEmpty());
+    // Each save stamps the same values again: the file stays as it was.
+    ctx->setMetadataValue("Version", 18);
+    ctx->setMetadataValue("SavedVarnoVersion", QStringLiteral("29.0"));
+    ASSERT_TRUE(ctx->save());
+    EXPECT_EQ(bytes(), saved);
+    // A value that differs is written.
+    ctx->setMetadataValue("SavedVarnoVersion", QStringLiteral("29.1"));
+    ASSERT_TRUE(ctx->save());
+    auto meta = PersistentStore::metadataForStoreAtPath(path());
+    ASSERT_TRUE(meta.ok());
+    EXPECT_EQ(meta->value("SavedVarnoVersion").toString(), QStringLiteral("29.1"));
+    EXPECT_EQ(meta->value("Version").toInt(), 18);
+}
+
 TEST_P(StoreRoundTrip, BadFilesGiveClearErrorsAndStayUntouched)
 {
     const struct {

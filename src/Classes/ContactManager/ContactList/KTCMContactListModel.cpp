@@ -3,6 +3,7 @@
 
 #include "KTCMContactListColumns.h"
 #include "KTCMContactPayload.h"
+#include "KTCMListRowSelection.h"
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryParsedColumnIdentifier.h"
@@ -13,6 +14,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QScopedValueRollback>
 #include <QThreadPool>
@@ -345,29 +347,44 @@ void KTCMContactListModel::TreeFollower::moveContactsToTheirNewParents(const KTC
     walk(incoming);
 }
 
+void KTCMContactListModel::setSelectionToCarry(QItemSelectionModel *selection)
+{
+    m_carriedSelection = selection;
+}
+
+void KTCMContactListModel::carryingSelection(const std::function<void()> &reorder)
+{
+    if (m_carriedSelection && m_carriedSelection->model() == this)
+        KTCMListRowSelection::keepSelectionThroughReorder(*m_carriedSelection, *this, reorder);
+    else
+        reorder();
+}
+
 void KTCMContactListModel::reorderRows(const std::function<void(KTCMListNode &parent)> &order)
 {
     const QScopedValueRollback changing(m_changingTree, true);
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::function<void(KTCMListNode &)> walk = [&](KTCMListNode &parent) {
-        if (parent.kind == KTCMListNode::History || parent.children.empty())
-            return;
-        order(parent);
-        parent.renumberChildren();
-        for (auto &c : parent.children)
-            walk(*c);
-    };
-    walk(*m_root);
-    // Each persistent index follows its node to the row it has now.
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &i : before) {
-        const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
-        after << (node ? createIndex(node->row, i.column(), i.internalPointer()) : i);
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    carryingSelection([&] {
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QModelIndexList before = persistentIndexList();
+        std::function<void(KTCMListNode &)> walk = [&](KTCMListNode &parent) {
+            if (parent.kind == KTCMListNode::History || parent.children.empty())
+                return;
+            order(parent);
+            parent.renumberChildren();
+            for (auto &c : parent.children)
+                walk(*c);
+        };
+        walk(*m_root);
+        // Each persistent index follows its node to the row it has now.
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before) {
+            const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
+            after << (node ? createIndex(node->row, i.column(), i.internalPointer()) : i);
+        }
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    });
 }
 
 void KTCMContactListModel::retireRows(KTCMListTree rows)
@@ -448,27 +465,29 @@ void KTCMContactListModel::TreeFollower::reorderRows()
         return;
     // One layout change for every parent whose rows move: the views' rows
     // follow their nodes (an index's node is its internal pointer).
-    emit m.layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    for (Step &step : steps) {
-        if (step.diff.order.isEmpty())
-            continue;
-        auto &old = step.present->children;
-        std::vector<std::unique_ptr<KTCMListNode>> reordered;
-        reordered.reserve(old.size());
-        for (int r : step.diff.order)
-            reordered.push_back(std::move(old[size_t(r)]));
-        old = std::move(reordered);
-        step.present->renumberChildren();
-    }
-    const QModelIndexList before = m.persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &i : before) {
-        const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
-        after << (node ? m.createIndex(node->row, i.column(), i.internalPointer()) : i);
-    }
-    m.changePersistentIndexList(before, after);
-    emit m.layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    m.carryingSelection([&] {
+        emit m.layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        for (Step &step : steps) {
+            if (step.diff.order.isEmpty())
+                continue;
+            auto &old = step.present->children;
+            std::vector<std::unique_ptr<KTCMListNode>> reordered;
+            reordered.reserve(old.size());
+            for (int r : step.diff.order)
+                reordered.push_back(std::move(old[size_t(r)]));
+            old = std::move(reordered);
+            step.present->renumberChildren();
+        }
+        const QModelIndexList before = m.persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before) {
+            const auto *node = static_cast<const KTCMListNode *>(i.internalPointer());
+            after << (node ? m.createIndex(node->row, i.column(), i.internalPointer()) : i);
+        }
+        m.changePersistentIndexList(before, after);
+        emit m.layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    });
 }
 
 void KTCMContactListModel::TreeFollower::insertRows(Step &step)

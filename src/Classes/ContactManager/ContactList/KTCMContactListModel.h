@@ -8,11 +8,13 @@
 #include "Classes/ContactManager/ContactList/KTCMListNode.h"
 
 #include <QAbstractItemModel>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 
 class KTCMContactListHistoryDataSource;
+class QItemSelectionModel;
 
 class KTCMContactListModel : public QAbstractItemModel {
     Q_OBJECT
@@ -49,6 +51,12 @@ public:
     // reorders them. The views hear of one layout change and keep their
     // selection, current cell and scroll position on the same rows.
     void reorderRows(const std::function<void(KTCMListNode &parent)> &order);
+    // The view's selection, which the model's reorders (a sort in place, the
+    // rows of a new tree that keep their parent but move) carry as the same
+    // rows in as few ranges as they make (see
+    // KTCMListRowSelection::keepSelectionThroughReorder). None: the
+    // selection model carries itself.
+    void setSelectionToCarry(QItemSelectionModel *selection);
     // Whether the tree is being replaced: the views' selection changes on
     // the way are no choice of the user's.
     bool isChangingTree() const { return m_changingTree; }
@@ -131,6 +139,8 @@ private:
     // Brings the present tree to a new one, row by row.
     struct TreeFollower;
     void emitRowsChanged(const KTCMListNode &parent, int first, int last);
+    // Runs a reorder of rows (none comes or goes) with the view's selection carried.
+    void carryingSelection(const std::function<void()> &reorder);
     QVariant historyData(const KTCMListNode &node, const QString &id, int role) const;
     bool historyCellEditable(const KTCMListNode &node, const QString &id) const;
 
@@ -159,4 +169,5 @@ private:
     DropHandler m_drop;
     DropValidator m_dropValidator;
     bool m_changingTree = false;
+    QPointer<QItemSelectionModel> m_carriedSelection;
 };

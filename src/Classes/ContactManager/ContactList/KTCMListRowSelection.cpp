@@ -4,6 +4,7 @@
 #include "KTCMListNode.h"
 
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <functional>
@@ -39,6 +40,37 @@ void selectOnly(QItemSelectionModel &selection, const QItemSelection &rows)
         had != rows && qint64(had.size()) * rows.size() > ManyRangePairs)
         selection.clearSelection();
     selection.select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void keepSelectionThroughReorder(QItemSelectionModel &selection, const KTCMContactListModel &model,
+                                 const std::function<void()> &reorder)
+{
+    // The rows selected, as nodes (a reorder keeps every node, only its row
+    // changes). A range over some of the columns is left to the selection
+    // model: rows go whole here.
+    const QItemSelection had = selection.selection();
+    const int lastColumn = model.columnCount() - 1;
+    std::vector<const KTCMListNode *> rows;
+    for (const QItemSelectionRange &range : had) {
+        const KTCMListNode *parent = model.nodeForIndex(range.parent());
+        if (!parent || range.left() > 0 || range.right() < lastColumn) {
+            reorder();
+            return;
+        }
+        for (int r = range.top(); r <= range.bottom() && size_t(r) < parent->children.size(); ++r)
+            rows.push_back(parent->children[size_t(r)].get());
+    }
+    if (rows.empty()) {
+        reorder();
+        return;
+    }
+    const QSignalBlocker quiet(selection);
+    selection.clearSelection();
+    reorder();
+    selection.select(rowRanges(model, std::move(rows)), QItemSelectionModel::Select);
+    // Taken in as choices already made (as after a Ctrl+click): a Shift+click
+    // afterwards adds its range to them.
+    selection.select(QItemSelection(), QItemSelectionModel::Select);
 }
 
 } // namespace KTCMListRowSelection

@@ -6,6 +6,7 @@
 
 #include <QItemSelection>
 
+#include <functional>
 #include <vector>
 
 class KTCMContactListModel;
@@ -18,5 +19,14 @@ namespace KTCMListRowSelection {
 QItemSelection rowRanges(const KTCMContactListModel &model, std::vector<const KTCMListNode *> nodes);
 // The rows become the selection (ClearAndSelect).
 void selectOnly(QItemSelectionModel &selection, const QItemSelection &rows);
+// Runs reorder (rows move among their siblings, none comes or goes) with
+// the same rows selected afterwards, in as few ranges as they make then.
+// Left to the selection model, a layout change keeps one persistent index
+// per selected row and joins them again only within a run of one parent's
+// rows in its sort, which interleaves the parents: every row of a
+// sectioned list comes back as a range of its own. The selection is no
+// choice of the user's and stays what it was, so no one is told of it.
+void keepSelectionThroughReorder(QItemSelectionModel &selection, const KTCMContactListModel &model,
+                                 const std::function<void()> &reorder);
 
 } // namespace KTCMListRowSelection

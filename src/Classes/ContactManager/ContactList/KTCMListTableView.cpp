@@ -60,6 +60,7 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     m_model = new KTCMContactListModel(this);
     m_delegate = new KTCMListCellDelegate(this);
     m_outline->setModel(m_model);
+    m_model->setSelectionToCarry(m_outline->selectionModel());
     m_outline->setItemDelegate(m_delegate);
     m_history = std::make_unique<KTCMContactListHistoryDataSource>(host->managedObjectContext());
     m_model->setHistoryDataSource(m_history.get());

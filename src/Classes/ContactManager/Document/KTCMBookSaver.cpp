@@ -6,6 +6,7 @@
 
 #include "KTCMBookBackups.h"
 #include "KTCMBookFile.h"
+#include "KTCMContactDefaults.h"
 
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
@@ -151,15 +152,21 @@ void KTCMBookSaver::reflectDisplayAddressItemLists()
 {
     // Only lists that differ from what the store holds are written, so a
     // save after one edit touches one contact, not all of them. A working
-    // list never built is the stored one; an absent list is written even
-    // when the shown list is empty.
+    // list never built is the stored one. An absent list is written unless
+    // its working list is the default the open gives every absent list (a
+    // book made by another program leaves most of them out): the next open
+    // gives it that list again, and writing it would change every contact
+    // of such a book at its first save.
     KTCMModel::StampingSuspender stamping;
+    const QStringList openDefault = KTCMContactDefaults::defaultDisplayAddressItemList();
     for (ContactXMLItem *c : m_book.contacts())
         for (int loc = 0; loc < 3; ++loc) {
             const bool stored = c->primitiveValueForKey(ContactLocations::itemsOrderKey(loc)).isValid();
             if (stored && !KTCMShownItemLists::hasTmpDisplayAddressItemList(c, loc))
                 continue;
             const QStringList shown = KTCMShownItemLists::currentDisplayAddressItemList(c, loc);
+            if (!stored && shown == openDefault)
+                continue;
             if (!stored || shown != ContactShownItems::displayAddressItemList(*c, loc))
                 ContactShownItems::setDisplayAddressItemList(*c, loc, shown);
         }

@@ -1131,6 +1131,91 @@ TEST(ListWindow, AHeaderClickInASectionedListKeepsTheSelectionAndTheCurrentRowOn
     }
 }
 
+TEST(ListWindow, AHeaderClickKeepsASelectionOfAnySizeOnItsContactsInJoinedRanges)
+{
+    ListWindow w(60);
+    ASSERT_TRUE(w.list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.controller->window()));
+    QApplication::setActiveWindow(w.controller->window());
+    // Sections by reading: the selected rows stand under many parents.
+    w.controller->listModes().changeSectionMode(0);
+    w.outline()->resize(w.outline()->width(), 2000);
+    KTCMContactListModel *model = w.list->model();
+    const auto clickRow = [&](ContactXMLItem *c, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex at = model->indexForContact(c);
+        w.outline()->scrollTo(at);
+        QTest::mouseClick(w.outline()->viewport(), Qt::LeftButton, modifiers, w.outline()->visualRect(at).center());
+    };
+    // How many ranges the selected rows make at least: one per run of
+    // neighbours under one parent.
+    const auto runsOfSelectedRows = [&] {
+        // (The ranges themselves: a section's row is not selectable, so the
+        // selection model denies it is selected, yet a selection of all covers it.)
+        int runs = 0;
+        const QItemSelection ranges = w.outline()->selectionModel()->selection();
+        const auto covered = [&](int row, const QModelIndex &parent) {
+            return std::any_of(ranges.begin(), ranges.end(), [&](const QItemSelectionRange &range) {
+                return range.parent() == parent && range.top() <= row && row <= range.bottom();
+            });
+        };
+        const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex row = model->index(r, 0, parent);
+                if (covered(r, parent) && !(r > 0 && covered(r - 1, parent)))
+                    ++runs;
+                walk(row);
+            }
+        };
+        walk({});
+        return runs;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(const QList<ContactXMLItem *> &)> choose;
+    };
+    const Case cases[] {
+        {"one row", [&](const QList<ContactXMLItem *> &shown) { clickRow(shown[23], {}); }},
+        {"every row",
+         [&](const QList<ContactXMLItem *> &) {
+             w.outline()->setFocus();
+             QTest::keyClick(w.outline(), Qt::Key_A, Qt::ControlModifier);
+         }},
+        {"many ranges",
+         [&](const QList<ContactXMLItem *> &shown) {
+             clickRow(shown[0], {});
+             for (qsizetype i = 1; i < shown.size(); ++i)
+                 if (i % 3 != 2)
+                     clickRow(shown[i], Qt::ControlModifier);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose(w.list->displayedContacts());
+        const QList<ContactXMLItem *> chosen = w.list->selectedContacts();
+        ASSERT_FALSE(chosen.isEmpty());
+        const QSet<ContactXMLItem *> chosenSet(chosen.begin(), chosen.end());
+        ContactXMLItem *current = model->nodeForIndex(w.outline()->currentIndex())->contact;
+        // The last sort follows an edit: the rows are built again, those
+        // that keep their parent moving in one layout change.
+        for (const char *column : {"postCode", "postCode", "firstName"}) {
+            SCOPED_TRACE(column);
+            if (QByteArray(column) == "firstName") {
+                ContactXMLItem *edited = w.list->displayedContacts().value(7);
+                edited->setValueForKey(edited->valueForKey(u"firstName"_qs).toString() + u"子"_qs, u"firstName"_qs);
+                w.moc()->processPendingChanges();
+            }
+            w.clickHeader(QString::fromLatin1(column));
+            const QList<ContactXMLItem *> selected = w.list->selectedContacts();
+            EXPECT_EQ(QSet<ContactXMLItem *>(selected.begin(), selected.end()), chosenSet);
+            const QList<ContactXMLItem *> told = w.book()->selectedContacts();
+            EXPECT_EQ(QSet<ContactXMLItem *>(told.begin(), told.end()), chosenSet);
+            EXPECT_EQ(model->nodeForIndex(w.outline()->currentIndex())->contact, current);
+            // Neighbouring rows share a range, as the selection stood before.
+            EXPECT_EQ(w.outline()->selectionModel()->selection().size(), runsOfSelectedRows());
+        }
+    }
+}
+
 TEST(ListWindow, ASearchOverABigSectionedListShowsTheWindowsSelectionInItsRows)
 {
     // Enough contacts that most rows go under many sections at the first key.
