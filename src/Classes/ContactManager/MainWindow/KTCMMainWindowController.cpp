@@ -318,6 +318,20 @@ void KTCMMainWindowController::windowDidLoad()
     updateViews();
 }
 
+void KTCMMainWindowController::selectFirstShownContact()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book)
+        return;
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    if (factory)
+        factory->finishFilling(m_listPane);
+    const QList<ContactXMLItem *> shown = factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                                                  : book->arrangedContacts();
+    if (!shown.isEmpty())
+        book->setSelectedContacts({shown.first()});
+}
+
 void KTCMMainWindowController::buildCardArea()
 {
     KTCMAddressBook *book = addressBook();
