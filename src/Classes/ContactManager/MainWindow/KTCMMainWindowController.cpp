@@ -66,6 +66,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/Document.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QAbstractItemDelegate>
@@ -518,6 +519,24 @@ void KTCMMainWindowController::registerCommands()
               return vp::CommandRouter::shared().validate(QStringLiteral("newDesignDocument:"), action) ==
                      vp::CommandResponse::Enabled;
           });
+    // Undo and redo go the list's way wherever the keyboard is (the menu bar
+    // a menu closed with Escape leaves it on, the sidebar, the toolbar): the
+    // list holds its rows over the step, so the selection the step brings
+    // back shows, and a step too big for one turn goes in turns under its
+    // sheet. A window without the list's commands leaves them to the book.
+    for (const QString &command : {QStringLiteral("undo:"), QStringLiteral("redo:")}) {
+        const auto list = [this, command]() -> vp::CommandTarget * {
+            vp::CommandTarget *t = vp::CommandRouter::commandTarget(m_listPane);
+            return t && t->validateCommand(command, nullptr) != vp::CommandResponse::NotHandled ? t : document();
+        };
+        c.add(command, [list, command](QAction *action) {
+            if (vp::CommandTarget *t = list())
+                t->performCommand(command, action);
+        }, [list, command](QAction *action) {
+            vp::CommandTarget *t = list();
+            return t && t->validateCommand(command, action) == vp::CommandResponse::Enabled;
+        });
+    }
     c.add(QStringLiteral("addEventRecord:"), [this] {
         if (!m_viewTypes->canAddEventRecord())
             return;
