@@ -415,17 +415,6 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
             placeOnScreen(w);
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        // A panel, sheet or alert that goes hands the keyboard back to the
-        // window it belongs to, so that the window's menus and shortcuts
-        // answer again, unless another window took over meanwhile (not
-        // every window manager gives it back, none does offscreen).
-        if (w->isWindow() && w->parentWidget()
-            && (w->windowType() == Qt::Dialog || w->windowType() == Qt::Sheet || w->windowType() == Qt::Tool))
-            QTimer::singleShot(0, this, [gone = QPointer<QWidget>(w), owner = QPointer<QWidget>(w->parentWidget()->window())] {
-                QWidget *active = QApplication::activeWindow();
-                if (owner && owner->isVisible() && !owner->isMinimized() && (!active || !active->isVisible() || active == gone))
-                    owner->activateWindow();
-            });
         // A sheet closed by the user ends as a cancel.
         if (d->sheets.contains(w) && !w->isVisible())
             QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {

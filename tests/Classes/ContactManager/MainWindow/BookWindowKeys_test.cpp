@@ -328,11 +328,14 @@ TEST_F(BookWindowKeys, TheJointNameCellOpensNoEditor)
         // Shown from the display items of the view.
         GTEST_SKIP() << "the view shows no joint-name column: " << columns.join(u',').toStdString();
     }
+    c->window()->resize(1600, 700);
+    QCoreApplication::processEvents();
     ContactXMLItem *first = list->displayedContacts().value(0);
     ASSERT_TRUE(first);
     const QModelIndex cell = list->model()->indexForContact(first, joint);
     outline()->scrollTo(cell);
     const QPoint at = outline()->visualRect(cell).center();
+    ASSERT_EQ(outline()->indexAt(at), cell);
     // The second click edits a text cell once the double-click time is over
     // (a setting of the list): none here.
     outline()->setClickEditDelay(0);
@@ -342,7 +345,8 @@ TEST_F(BookWindowKeys, TheJointNameCellOpensNoEditor)
     QTest::mouseClick(outline()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(outline()->isEditingCell());
+    EXPECT_FALSE(outline()->isEditingCell()) << list->model()->columns().value(outline()->currentIndex().column()).toStdString()
+                                             << " of " << columns.join(u',').toStdString();
     QWidget *focus = QApplication::focusWidget();
     EXPECT_TRUE(!focus || focus == before || focus == outline() || !qobject_cast<QLineEdit *>(focus))
         << (focus ? focus->metaObject()->className() : "") << " " << (focus && focus->parentWidget() ? focus->parentWidget()->metaObject()->className() : "");
