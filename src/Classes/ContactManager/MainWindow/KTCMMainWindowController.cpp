@@ -662,7 +662,14 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
     // A command runs over every contact: while they load it waits for them.
     if (m_document && !m_document->contactsAreInFor(command))
         return false;
-    return vp::WindowController::performCommand(command, action);
+    const bool performed = vp::WindowController::performCommand(command, action);
+    // The panels and wizards a command runs are gone when it returns: the
+    // keyboard comes back to this window when no other window took it, so
+    // that its shortcuts answer again (not every window manager gives it
+    // back, none does offscreen).
+    if (isWindowLoaded() && window() && window()->isVisible() && !QApplication::activeWindow())
+        window()->activateWindow();
+    return performed;
 }
 
 bool KTCMMainWindowController::isCardPanelActive() const

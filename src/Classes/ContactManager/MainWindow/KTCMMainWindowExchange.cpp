@@ -46,10 +46,6 @@ void KTCMMainWindowBookCommands::exportDocument()
     QMainWindow *window = m_window.window();
     auto request = KTCMCSVCommands::askExport(window, book->managedObjectContext(), shown, customNames,
                                               m_window.document()->displayName());
-    // Once the export and column panels are gone, the keyboard goes back to
-    // the book window, as after the import's panels.
-    if (window)
-        window->activateWindow();
     if (!request)
         return;
     // The text is made in turns of the window's event loop and written on a
