@@ -3,6 +3,7 @@
 
 #include "KTCMContactListChanges.h"
 #include "KTCMContactListHost.h"
+#include "KTCMContactListModel.h"
 #include "KTCMContactListOperationHelper.h"
 #include "KTCMContactListSectionManager.h"
 #include "KTCMContactRowMenu.h"
@@ -36,6 +37,7 @@
 #include <QMessageBox>
 #include <QTreeView>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -397,6 +399,21 @@ void KTCMContactListPane::setCardPanelActive(bool active)
         d->list->syncSelectionFromHost();
     }
     updateOrganizationView();
+    // The list that comes shows the selected contact: scrolled to once it
+    // is laid out at its new size.
+    if (active != wasActive)
+        QTimer::singleShot(0, this, [this] { scrollSelectionIntoView(); });
+}
+
+void KTCMContactListPane::scrollSelectionIntoView()
+{
+    const QList<ContactXMLItem *> selected = d->book->selectedContacts();
+    if (selected.isEmpty())
+        return;
+    QTreeView *view = d->cardPanelActive ? d->detail->outlineView() : d->list->outlineView();
+    KTCMContactListModel *model = d->cardPanelActive ? d->detail->model() : d->list->model();
+    if (const QModelIndex row = model->indexForContact(selected.first()); row.isValid())
+        view->scrollTo(row);
 }
 
 bool KTCMContactListPane::isCardPanelActive() const

@@ -25,6 +25,8 @@ public:
     // The detail list in place of the full list (the card is shown).
     void setCardPanelActive(bool active);
     bool isCardPanelActive() const;
+    // The list shown scrolls to the first selected contact.
+    void scrollSelectionIntoView();
     // While a window builds itself it sets the card, the group and the
     // layout one after another, each of which would rebuild the detail list
     // of every contact: between begin and end those rebuilds wait, and end

@@ -24,6 +24,9 @@
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QScopedValueRollback>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -399,11 +402,56 @@ void KTCMContactListRowTree::removeFromTree(const QSet<const ContactXMLItem *> &
     updateIndexView();
 }
 
+void KTCMContactListRowTree::placeNamedContacts()
+{
+    if (!std::exchange(m_placeDue, false))
+        return;
+    if (m_holding || (m_outline && m_outline->isEditingCell())) {
+        m_placeDue = true;
+        return;
+    }
+    m_unplaced.clear();
+    reload();
+}
+
+void KTCMContactListRowTree::notePlacement(const QVariantMap &change)
+{
+    // A few contacts made at once are those typed in by hand; a paste or an
+    // import of many is sorted as it comes.
+    QList<const ContactXMLItem *> made;
+    for (vp::ManagedObject *o : vp::changedObjects(change, vp::InsertedObjectsKey))
+        if (auto *c = dynamic_cast<const ContactXMLItem *>(o); c && made.size() <= 16)
+            made << c;
+    if (made.size() <= 16)
+        for (const ContactXMLItem *c : made)
+            m_unplaced.insert(c);
+    if (m_unplaced.isEmpty())
+        return;
+    for (vp::ManagedObject *o : vp::changedObjects(change, vp::DeletedObjectsKey))
+        m_unplaced.remove(dynamic_cast<const ContactXMLItem *>(o));
+    // Named in the same turn it was made, or later.
+    const QList<vp::ManagedObject *> updated = vp::changedObjects(change, vp::UpdatedObjectsKey);
+    const bool named = !made.isEmpty() || std::any_of(updated.begin(), updated.end(), [this](vp::ManagedObject *o) {
+        return m_unplaced.contains(dynamic_cast<const ContactXMLItem *>(o));
+    });
+    if (!named)
+        return;
+    // It moves to its place once no cell is in editing (the list's
+    // editorClosed asks again).
+    m_placeDue = true;
+    if (m_outline && !m_outline->isEditingCell())
+        QTimer::singleShot(0, m_outline, [this, alive = std::weak_ptr<char>(m_alive)] {
+            if (alive.lock())
+                placeNamedContacts();
+        });
+}
+
 void KTCMContactListRowTree::contactDataDidUpdate(const QVariantMap &change)
 {
     vp::ManagedObjectContext *context = m_host->managedObjectContext();
     if (KTCMContactListChanges::mayChangeRows(change))
         m_rowsCurrent = false;
+    notePlacement(change);
     if (!context || (m_reloading && m_rebuildEnabled))
         return;
     if (m_holding) {

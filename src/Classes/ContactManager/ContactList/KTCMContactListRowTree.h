@@ -52,6 +52,11 @@ public:
     // where they stand; contacts that left the list go from the tree without
     // a re-sort; anything new rebuilds the list.
     void contactDataDidUpdate(const QVariantMap &change);
+    // Contacts added while the list showed, once their values changed (a
+    // name typed in) and no cell is in editing, take their place in the
+    // list's order and section: the list is built again, keeping its
+    // selection. Edits of other contacts leave the rows where they stand.
+    void placeNamedContacts();
     // Contacts taken out of a tag ("groupID", "contacts"): when that tag is
     // shown, they leave the list, the rest is numbered again and the
     // selection stays at the same positions.
@@ -143,4 +148,10 @@ private:
     bool m_reloadDue = false;
     bool m_dueMayKeepRows = true;
     bool m_valuesDue = false;
+    // Contacts that came while the list showed, until they take their
+    // place; whether one of them changed since.
+    QSet<const ContactXMLItem *> m_unplaced;
+    bool m_placeDue = false;
+    // Keeps m_unplaced and m_placeDue with the context's change.
+    void notePlacement(const QVariantMap &change);
 };

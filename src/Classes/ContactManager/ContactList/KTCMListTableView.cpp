@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
@@ -109,6 +110,14 @@ KTCMListTableView::KTCMListTableView(KTCMContactListHost *host, KTCMContactListS
     connect(m_outline, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_commands->showRowMenu(p); });
     connect(m_outline, &KTCMTableView::deleteRequested, this, [this] { m_commands->deleteCommand(); });
+    // A new contact named in the list takes its place once no cell is in
+    // editing (a Tab to the next cell opens the next editor from the event loop).
+    connect(m_outline, &KTCMTableView::editorClosed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_outline->isEditingCell())
+                m_rows->placeNamedContacts();
+        });
+    });
     connect(m_outline, &KTCMTableView::doubleClickedOutsideRows, this, [this] { m_commands->addContact(); });
     // Tab, Shift+Tab and Return write the edit into its own record and go on
     // from there; Tab out of a postal-code cell may look the address up.

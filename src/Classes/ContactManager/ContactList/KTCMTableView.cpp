@@ -384,6 +384,8 @@ void KTCMTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
     QTreeView::closeEditor(editor, hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem
                                        ? QAbstractItemDelegate::NoHint
                                        : hint);
+    if (!m_edited.isValid())
+        emit editorClosed();
 }
 
 void KTCMTableView::mousePressEvent(QMouseEvent *event)

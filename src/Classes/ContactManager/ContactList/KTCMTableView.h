@@ -57,11 +57,17 @@ public:
         m_editMoveHandler = std::move(handler);
     }
 
+    // Whether a cell's editor is open.
+    bool isEditingCell() const { return state() == EditingState; }
+
 signals:
     void deleteRequested();
     // A double click below the rows (adds a contact) and on a row.
     void doubleClickedOutsideRows();
     void rowDoubleClicked(const QModelIndex &index);
+    // An editor closed and no other cell took over (the edit is over, or
+    // moves to another cell from the event loop).
+    void editorClosed();
 
 protected:
     // A change of many rows' values repaints what is on screen.

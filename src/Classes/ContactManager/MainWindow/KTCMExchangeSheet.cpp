@@ -2,6 +2,7 @@
 
 #include "KTCMProgressPanelController.h"
 
+#include <QApplication>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -41,6 +42,12 @@ void KTCMExchangeSheet::close() const
 {
     if (!m_sheet)
         return;
+    // The keyboard goes back to the window the sheet was on, unless another
+    // window took it meanwhile (not every window manager gives it back).
+    QWidget *window = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
+    const bool hadKeyboard = !QApplication::activeWindow() || QApplication::activeWindow() == m_sheet;
     m_sheet->hide();
     m_sheet->deleteLater();
+    if (window && hadKeyboard && window->isVisible())
+        window->activateWindow();
 }

@@ -124,6 +124,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     GroupInfItem *addGroup(GroupInfItem *(*make)(vp::ManagedObjectContext *), const QList<ContactXMLItem *> &contacts);
@@ -146,5 +147,9 @@ private:
     KTCMGroupSidebarModel *m_model;
     bool m_reloading = false;
     bool m_changingCurrent = false;
+    // The group made last and the undo step that made it: the name first
+    // typed for it belongs to that step, while the step is the newest.
+    const GroupInfItem *m_newGroup = nullptr;
+    quint64 m_newGroupStep = 0;
     std::vector<vp::ScopedObserver> m_observers;
 };

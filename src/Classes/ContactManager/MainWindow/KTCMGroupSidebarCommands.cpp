@@ -8,6 +8,7 @@
 #include "KTCMMainWindow.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/Util/KTFontUtilControls.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+
+#include <utility>
 
 namespace {
 
@@ -95,6 +98,8 @@ GroupInfItem *KTCMGroupSidebar::addGroup(GroupInfItem *(*make)(vp::ManagedObject
     m_book->updateLastUpdateOfContactXML();
     m_book->managedObjectContext()->processPendingChanges();
     undo->endUndoGrouping();
+    m_newGroup = g;
+    m_newGroupStep = undo->newestUndoGroupSerial();
     if (g)
         m_book->viewState().selectGroup(g);
     m_book->groupsDidChange();
@@ -149,6 +154,20 @@ bool KTCMGroupSidebar::renameGroup(GroupInfItem *g, const QString &name)
     if (!isOwnGroup(g) || name.trimmed().isEmpty() || !KTCMGroupListUtil::isUniqueName(name, g, moc))
         return false;
     KTCMUndoManager *undo = m_book->undoManager();
+    // The name typed into a group just made completes it: one undo takes the
+    // group back, name and all, and redo brings it back named, as long as no
+    // other step came between (and the book was not saved meanwhile, which
+    // the name must mark edited again).
+    const bool namesNewGroup = g == std::exchange(m_newGroup, nullptr) && undo->groupingLevel() == 0
+        && undo->canUndo() && !undo->canRedo() && undo->newestUndoGroupSerial() == m_newGroupStep
+        && m_book->file().isEdited();
+    if (namesNewGroup) {
+        undo->performWithoutUndoRegistration([&] {
+            g->setGroupName(name);
+            moc->processPendingChanges();
+        });
+        return true;
+    }
     undo->beginUndoGrouping();
     undo->setActionName(undoName("KTCM Rename Group"));
     g->setGroupName(name);
@@ -175,12 +194,22 @@ bool KTCMGroupSidebar::editSelectedGroupName()
 
 bool KTCMGroupSidebar::editGroupNameAtRow(int row)
 {
+    // Only the group just made is named as part of its making.
+    if (groupAtRow(row) != m_newGroup)
+        m_newGroup = nullptr;
     const QModelIndex index = model()->index(row, 0);
     if (!(index.flags() & Qt::ItemIsEditable))
         return false;
     scrollTo(index);
     edit(index);
     return true;
+}
+
+void KTCMGroupSidebar::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // The name edit that followed the making is over: a later rename is a step of its own.
+    m_newGroup = nullptr;
+    QTreeView::closeEditor(editor, hint);
 }
 
 bool KTCMGroupSidebar::canDeleteSelectedGroup() const

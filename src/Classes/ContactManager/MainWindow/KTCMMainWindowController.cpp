@@ -66,6 +66,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Commands.h"
+#include "Platform/UI/Document.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QAbstractItemDelegate>
@@ -318,6 +319,20 @@ void KTCMMainWindowController::windowDidLoad()
     updateViews();
 }
 
+void KTCMMainWindowController::selectFirstShownContact()
+{
+    KTCMAddressBook *book = addressBook();
+    if (!book)
+        return;
+    KTCMPaneFactory *factory = KTCMPaneFactory::shared();
+    if (factory)
+        factory->finishFilling(m_listPane);
+    const QList<ContactXMLItem *> shown = factory ? factory->displayedContacts(m_listPane).value_or(book->arrangedContacts())
+                                                  : book->arrangedContacts();
+    if (!shown.isEmpty())
+        book->setSelectedContacts({shown.first()});
+}
+
 void KTCMMainWindowController::buildCardArea()
 {
     KTCMAddressBook *book = addressBook();
@@ -504,6 +519,24 @@ void KTCMMainWindowController::registerCommands()
               return vp::CommandRouter::shared().validate(QStringLiteral("newDesignDocument:"), action) ==
                      vp::CommandResponse::Enabled;
           });
+    // Undo and redo go the list's way wherever the keyboard is (the menu bar
+    // a menu closed with Escape leaves it on, the sidebar, the toolbar): the
+    // list holds its rows over the step, so the selection the step brings
+    // back shows, and a step too big for one turn goes in turns under its
+    // sheet. A window without the list's commands leaves them to the book.
+    for (const QString &command : {QStringLiteral("undo:"), QStringLiteral("redo:")}) {
+        const auto list = [this, command]() -> vp::CommandTarget * {
+            vp::CommandTarget *t = vp::CommandRouter::commandTarget(m_listPane);
+            return t && t->validateCommand(command, nullptr) != vp::CommandResponse::NotHandled ? t : document();
+        };
+        c.add(command, [list, command](QAction *action) {
+            if (vp::CommandTarget *t = list())
+                t->performCommand(command, action);
+        }, [list, command](QAction *action) {
+            vp::CommandTarget *t = list();
+            return t && t->validateCommand(command, action) == vp::CommandResponse::Enabled;
+        });
+    }
     c.add(QStringLiteral("addEventRecord:"), [this] {
         if (!m_viewTypes->canAddEventRecord())
             return;
@@ -629,7 +662,14 @@ bool KTCMMainWindowController::performCommand(const QString &command, QAction *a
     // A command runs over every contact: while they load it waits for them.
     if (m_document && !m_document->contactsAreInFor(command))
         return false;
-    return vp::WindowController::performCommand(command, action);
+    const bool performed = vp::WindowController::performCommand(command, action);
+    // The panels and wizards a command runs are gone when it returns: the
+    // keyboard comes back to this window when no other window took it, so
+    // that its shortcuts answer again (not every window manager gives it
+    // back, none does offscreen).
+    if (isWindowLoaded() && window() && window()->isVisible() && !QApplication::activeWindow())
+        window()->activateWindow();
+    return performed;
 }
 
 bool KTCMMainWindowController::isCardPanelActive() const

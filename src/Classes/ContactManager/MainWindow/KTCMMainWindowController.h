@@ -95,6 +95,9 @@ public:
     // shown, with greeting entries, selected, scrolled to and put into
     // editing (in the card's first field while the card is shown).
     ContactXMLItem *addRecord();
+    // The first contact the list shows becomes the selection, which the card
+    // and the status line follow (a book just read from another format).
+    void selectFirstShownContact();
 
     // True while a field of the card or a cell of the list is being edited
     // (an autosave waits for the edit to end).

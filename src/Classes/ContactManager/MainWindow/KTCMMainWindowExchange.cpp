@@ -21,8 +21,6 @@
 #include "KTCMExchangeSheet.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QScopeGuard>
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
@@ -92,13 +90,9 @@ void KTCMMainWindowBookCommands::importDocument()
     KTCMAddressBook *book = m_window.addressBook();
     if (!book)
         return;
+    // Once the file and column panels are gone, the window's command
+    // dispatch gives the keyboard back to the book window.
     const auto request = KTCMCSVCommands::askImport(m_window.window());
-    // Once the file and column panels are gone, the keyboard and the toolbar
-    // go back to the book window (not every window manager gives it back).
-    const auto backToTheWindow = qScopeGuard([w = QPointer<QWidget>(m_window.window())] {
-        if (w)
-            w->activateWindow();
-    });
     if (!request)
         return;
     // The new contacts are one undo step; a file that cannot be read makes none.

@@ -9,6 +9,7 @@
 #include "KTCMMainWindow.h"
 
 #include "KTCMExchangeSheet.h"
+#include "KTCMMainWindowController.h"
 
 #include "Classes/ContactManager/Document/KTCMBookViewState.h"
 #include "Classes/ContactManager/Document/KTCMUndoManager.h"
@@ -42,7 +43,10 @@ void KTCMMainWindow::runOpenImport()
                 undo->removeAllActions();
             }
             if (read) {
-                // The keyboard goes back to the book once the sheet is gone.
+                // The first row is selected and the card shows it; the
+                // keyboard goes back to the book once the sheet is gone.
+                if (KTCMMainWindowController *c = mainWindowController())
+                    c->selectFirstShownContact();
                 if (QWidget *w = documentWindow())
                     w->activateWindow();
                 return;

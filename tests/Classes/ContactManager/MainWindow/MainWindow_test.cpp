@@ -555,7 +555,7 @@ TEST(MainWindow, TheCardDisplayIsChosenInASheetAndUndone)
     doc->close();
 }
 
-TEST(MainWindow, ANewTagFromTheMenuIsNamedInPlaceAsAChangeOfItsOwn)
+TEST(MainWindow, ANewTagFromTheMenuIsNamedInPlaceAsPartOfItsMaking)
 {
     BookEnvironment env;
     KTCMMainWindow *doc = openWindow(writeFixtureBook(env.path(QStringLiteral("Book.vrb29")), 18, 3));
@@ -576,11 +576,12 @@ TEST(MainWindow, ANewTagFromTheMenuIsNamedInPlaceAsAChangeOfItsOwn)
     emit c->groupList()->itemDelegate()->commitData(editor);
     book->undoManager()->processEndOfEvent();
     EXPECT_EQ(tag->groupName(), QStringLiteral("試験用の新しいタグ"));
-    // The first undo takes the name back, the second the tag.
-    book->undoManager()->undo();
-    EXPECT_EQ(tag->groupName(), made);
+    // One undo takes the tag back with the name typed into it; redo brings it back named.
+    EXPECT_NE(made, tag->groupName());
     book->undoManager()->undo();
     EXPECT_EQ(KTCMGroupListUtil::groupsOfTypeID(GroupInfItem::Tag, book->managedObjectContext()).size(), tags);
+    book->undoManager()->redo();
+    EXPECT_EQ(tag->groupName(), QStringLiteral("試験用の新しいタグ"));
     // System groups keep their names.
     c->groupList()->selectGroupID(0);
     EXPECT_EQ(c->validateCommand(QStringLiteral("editGroupName:"), nullptr), vp::CommandResponse::Disabled);

@@ -7,6 +7,7 @@
 #include "BookTestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "KTCMGroupSidebar.h"
 #include "KTCMSyncAddressBookWindowController.h"
 #include "KTCMSyncConfirmViewController.h"
 #include "KTCMSyncRegistration.h"
@@ -14,6 +15,10 @@
 #include "KTSyncLogWindowController.h"
 #include "PluginFolder.h"
 
+#include "Classes/ContactManager/ContactList/KTCMContactListModel.h"
+#include "Classes/ContactManager/ContactList/KTCMListTableView.h"
+#include "Classes/ContactManager/ContactList/KTCMTableView.h"
+#include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/ContactManager/MainWindow/KTCMContactsSyncPlugin.h"
 #include "Classes/KTSync/KTSyncAddressBook.h"
@@ -476,3 +481,76 @@ TEST_F(SyncWizard, TheWizardOpensCentredAndItsDetailsGrowDownwards)
 }
 
 } // namespace
+
+// Once the wizard is cancelled, the window's keys are the book's again: a
+// click on the list, then Ctrl+S saves the change made before the wizard
+// (read back from the file), Ctrl+Z takes back the book's last step and
+// Ctrl+S saves again.
+TEST_F(SyncWizard, AfterTheWizardTheWindowsKeysSaveAndUndo)
+{
+    contact(QStringLiteral("鈴木"), QStringLiteral("花子"));
+    person(QStringLiteral("佐藤"), QStringLiteral("一郎"));
+    // The save and undo keys the program's menus give the window.
+    addSaveShortcut(c->window());
+    c->window()->addAction(vp::CommandRouter::shared().action(QStringLiteral("undo:"), QStringLiteral("取り消す"),
+                                                              QKeySequence::Undo));
+    KTCMAddressBook *book = doc->addressBook();
+    const QString path = book->file().path();
+    vp::Error e;
+    ASSERT_TRUE(doc->save(&e)) << e.localizedDescription().toStdString();
+    ContactXMLItem *first = book->contacts().value(0);
+    ASSERT_TRUE(first);
+    const QString id = first->valueForKey(QStringLiteral("uniqueID")).toString();
+    book->setValueOnContacts({first}, QStringLiteral("memoLine1"), QStringLiteral("同期の前"));
+    book->undoManager()->processEndOfEvent();
+
+    ModalScript script;
+    script.then([](QWidget *modal) {
+        auto *w = wizard(modal);
+        if (!w)
+            return true;
+        w->syncAddressBookViewController()->goNextButton()->click();
+        if (w->currentStep() == QStringLiteral("targetSearch"))
+            w->syncTargetSearchViewController()->goNextButton()->click();
+        EXPECT_EQ(w->currentStep(), QStringLiteral("confirm"));
+        w->syncConfirmViewController()->cancelButton()->click();
+        return true;
+    });
+    alertAnswers = {QStringLiteral("はい")};
+    runSync(script);
+    EXPECT_EQ(first->valueForKey(QStringLiteral("memoLine1")).toString(), QStringLiteral("同期の前"));
+
+    c->setCardViewVisible(false);
+    c->groupList()->selectGroupID(0);
+    QCoreApplication::processEvents();
+    KTCMListTableView *list = listPaneOf(c)->listController();
+    list->reload();
+    const QModelIndex row = list->model()->indexForContact(list->displayedContacts().value(0));
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseClick(list->outlineView()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->outlineView()->visualRect(row).center());
+    QCoreApplication::processEvents();
+    const auto press = [](const QKeySequence &keys) {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_TRUE(focus);
+        QTest::keySequence(focus, keys);
+        QCoreApplication::processEvents();
+    };
+    const auto memoInFile = [&path, &id] {
+        const auto saved = openBook(path);
+        for (ContactXMLItem *x : saved->contacts())
+            if (x->valueForKey(QStringLiteral("uniqueID")).toString() == id)
+                return x->valueForKey(QStringLiteral("memoLine1")).toString();
+        return QStringLiteral("(none)");
+    };
+    press(QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_FALSE(book->file().isEdited()) << "Ctrl+S saved nothing";
+    EXPECT_EQ(memoInFile(), QStringLiteral("同期の前"));
+    // The key takes back the book's last step.
+    ASSERT_TRUE(book->undoManager()->canUndo());
+    press(QKeySequence::Undo);
+    EXPECT_TRUE(book->undoManager()->canRedo()) << "Ctrl+Z took nothing back";
+    EXPECT_TRUE(book->file().isEdited());
+    press(QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_FALSE(book->file().isEdited()) << "Ctrl+S saved nothing";
+}
