@@ -13,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
+#include "../../TestSupport/WaitUntil.h"
 
 #include <QDialog>
 #include <QFile>
@@ -328,7 +329,7 @@ TEST_F(Routing, FilesHandedOverDuringAQuestionOpenOnceItIsAnswered)
     });
     EXPECT_EQ(question.exec(), QMessageBox::Yes);
     EXPECT_EQ(openWhileAsked, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(controller->documents().size(), 3, 5000);
+    EXPECT_TRUE(test_support::waitUntil([&] { return controller->documents().size() == 3; }, 5000));
     QStringList opened;
     for (vp::Document *doc : controller->documents())
         opened << doc->filePath();

@@ -5,6 +5,7 @@
 #include "Platform/UI/DesktopNotifications.h"
 #include "Platform/UI/SingleInstance.h"
 #include "PrivateBus.h"
+#include "../../TestSupport/WaitUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -215,7 +216,7 @@ TEST(SingleInstance, FilesHandedOverDuringADialogOpenOnceItIsAnswered)
     });
     question.exec();
     EXPECT_TRUE(sawHeld);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.opened.size(), 2, 5000);
+    EXPECT_TRUE(test_support::waitUntil([&] { return recorder.opened.size() == 2; }, 5000));
     EXPECT_EQ(recorder.opened, (QList<QStringList>{{QStringLiteral("/tmp/c.vrb29")}, {QStringLiteral("/tmp/d.vrb29")}}));
     EXPECT_TRUE(app->heldFiles().isEmpty());
     // With nothing asked, a hand-off goes to the delegate at once.
@@ -270,7 +271,7 @@ TEST(SingleInstance, AHeldOpenThatAsksKeepsTheNextWaiting)
         QTest::keyClick(&first, Qt::Key_Escape);
     });
     first.exec();
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.opened.size(), 2, 5000);
+    EXPECT_TRUE(test_support::waitUntil([&] { return recorder.opened.size() == 2; }, 5000));
     EXPECT_EQ(openedWhileAsking, 1);
     EXPECT_EQ(heldWhileAsking, (QList<QStringList>{{QStringLiteral("/tmp/g.vrb29")}}));
     EXPECT_EQ(recorder.opened, (QList<QStringList>{{QStringLiteral("/tmp/f.vrb29")}, {QStringLiteral("/tmp/g.vrb29")}}));

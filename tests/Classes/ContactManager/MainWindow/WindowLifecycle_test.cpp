@@ -23,6 +23,7 @@
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "../../../TestSupport/WaitUntil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -372,7 +373,7 @@ TEST(WindowLifecycle, AFileHandedOverDuringTheClearPrintedQuestionOpensOnceItIsA
     poll.stop();
     EXPECT_TRUE(questionShown);
     EXPECT_EQ(askedWhileQuestioned, QStringList{QStringLiteral("Old.vrb29")});
-    QTRY_COMPARE_WITH_TIMEOUT(opener.windows.size(), 2, 20000);
+    ASSERT_TRUE(test_support::waitUntil([&] { return opener.windows.size() == 2; }, 20000));
     EXPECT_EQ(opener.asked, (QStringList{QStringLiteral("Old.vrb29"), QStringLiteral("Other.vrb29")}));
     EXPECT_EQ(opener.windows.last()->addressBook()->file().path(), QFileInfo(other).absoluteFilePath());
     app->setDelegate(nullptr);
