@@ -522,13 +522,19 @@ TEST(DocumentCommands, SaveOfAMigratedBookSavesWhereThePanelProposes)
         QMainWindow *window = doc->windowControllers().first()->window();
         giveSaveShortcuts(window);
         QString shownFolder, shownName;
+        QStringList alerts;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
+                // A failed save's alert is told and closed, so the test goes on.
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    alerts << box->text();
+                    box->reject();
+                    return;
+                }
                 auto *panel = qobject_cast<vp::SavePanel *>(w);
-                if (!panel || !panel->isVisible())
+                if (!panel || !panel->isVisible() || !shownName.isNull())
                     continue;
-                poll.stop();
                 auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
                 ASSERT_TRUE(name);
                 shownFolder = panel->directory().absolutePath();
@@ -545,6 +551,7 @@ TEST(DocumentCommands, SaveOfAMigratedBookSavesWhereThePanelProposes)
         QApplication::setActiveWindow(window);
         QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
         poll.stop();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(shownFolder, proposed);
         EXPECT_EQ(shownName, QStringLiteral("old.vrb29"));
         const QString saved = QDir(proposed).filePath(QStringLiteral("old.vrb29"));
