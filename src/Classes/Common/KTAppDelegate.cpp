@@ -1,4 +1,5 @@
 #include "Classes/Common/KTAppDelegate.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/Common/KTAppCommands.h"
 #include "Classes/Common/KTAppImagePanels.h"
@@ -61,6 +62,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QFile>
@@ -187,8 +189,12 @@ void KTAppDelegate::awakeFromNib()
     step("awake.factoryDefaults");
 
     // The documents folder of the platform layer (the user's XDG folder, a
-    // localised one included); the working folder of the process stays as it is.
+    // localised one included) is made when missing and becomes the working
+    // folder of the process; a failure is ignored. Files named on the command
+    // line were taken against the folder the program started in.
     m_state.documentPath = vp::Paths::documentsDirectory();
+    QDir().mkpath(m_state.documentPath);
+    QDir::setCurrent(m_state.documentPath);
     step("awake.documentPath");
     const QString contents = KTContentsPathManager::sandboxContentsDirectory();
     m_state.assignInfoPath = contents + QStringLiteral("Definitions/Import/") + vp::localizedString(QStringLiteral("AssignInfo"));
@@ -264,7 +270,7 @@ void presentFontInstallationError(const vp::Error &error)
                     vp::localizedString(QStringLiteral("Font installation was failed")), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("FontInstallationError"));
-    box.setInformativeText(error.localizedDescription());
+    box.setInformativeText(vp::presentableDescription(error));
     box.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "Classes/Common/KTContentUpdateController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/ContactManager/Document/KTCMDictionaryDownloader.h"
 #include "Classes/Network/KTDownloadItem.h"
@@ -397,7 +398,7 @@ void KTContentUpdateController::showError(const vp::Error &error)
     // A list the program refused is no failure to reach the server.
     const bool refused = error.userInfo().value(QString::fromLatin1(KTDownloadItem::RefusedListKey)).toBool();
     KTRunCriticalAlertPanel(text(refused ? "KTIBDownloadErrorMessageTextRefused" : "KTIBDownloadErrorMessageTextServer"),
-                            error.localizedDescription(), QStringLiteral("OK"));
+                            vp::presentableDescription(error), QStringLiteral("OK"));
 }
 
 bool KTContentUpdateController::openURL(const QUrl &url) { return QDesktopServices::openUrl(url); }

@@ -87,9 +87,10 @@ KTAppDelegate *KTDocumentController::appDelegate() const { return m_delegate; }
 
 vp::Error KTDocumentController::busyError()
 {
-    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), KTErrorBusy, {},
-                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey),
-                       vp::localizedString(QStringLiteral("applicatioon is busy"))}});
+    // The reason is what the user reads, in the alert's text as well.
+    const QString reason = vp::localizedString(QStringLiteral("applicatioon is busy"));
+    return vp::Error(QString::fromLatin1(vp::KTErrorDomain), KTErrorBusy, reason,
+                     {{QString::fromLatin1(vp::LocalizedFailureReasonKey), reason}});
 }
 
 bool KTDocumentController::holdsNow() const

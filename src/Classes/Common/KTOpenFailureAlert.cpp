@@ -1,10 +1,13 @@
 #include "Classes/Common/KTOpenFailureAlert.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+
+#include <algorithm>
 
 namespace KTOpenFailureAlert {
 
@@ -22,19 +25,35 @@ QString nameOf(const QString &path)
 
 QString reasonOf(const vp::Error &error)
 {
-    return error.localizedDescription().isEmpty()
-        ? vp::localizedString(QStringLiteral("May be corrupted or choped, invaild formatted."))
-        : error.localizedDescription();
+    return vp::presentableDescription(error);
 }
 
-// Each line of text elided in its middle to width: a long name or reason
-// keeps its start and its end.
-QString elidedLines(const QString &text, const QFontMetrics &metrics, int width)
+// The name elided in its middle so that the sentence it stands in keeps
+// to width: a long name keeps its start and its end, the sentence is whole.
+QString elidedName(const QString &name, const QString &sentence, const QFontMetrics &metrics, int width)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        line = metrics.elidedText(line, Qt::ElideMiddle, width);
-    return lines.join(QLatin1Char('\n'));
+    const int room = std::max(width - metrics.horizontalAdvance(sentence.arg(QString())), width / 4);
+    return metrics.elidedText(name, Qt::ElideMiddle, room);
+}
+
+// The text broken into lines no wider than width, each line it had kept
+// whole: nothing of a reason is cut away.
+QString wrapped(const QString &text, const QFontMetrics &metrics, int width)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QString current;
+        for (const QChar c : line) {
+            // A character outside the basic plane is never split.
+            if (!current.isEmpty() && !c.isLowSurrogate() && metrics.horizontalAdvance(current + c) > width) {
+                out << current;
+                current.clear();
+            }
+            current += c;
+        }
+        out << current;
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -45,8 +64,16 @@ Texts texts(const QList<std::pair<QString, vp::Error>> &failures, const QFontMet
         return {};
     if (failures.size() == 1) {
         const auto &[path, error] = failures.first();
-        return {elidedLines(QStringLiteral("書類“%1”を開けませんでした。").arg(nameOf(path)), metrics, width),
-                elidedLines(reasonOf(error), metrics, width)};
+        const QString title = QStringLiteral("書類“%1”を開けませんでした。");
+        const QString name = nameOf(path);
+        const QString shortName = elidedName(name, title, metrics, width);
+        // The reason may name the file or its path too: there they are elided as well.
+        QString reason = reasonOf(error);
+        if (path.size() > name.size())
+            reason.replace(path, metrics.elidedText(path, Qt::ElideMiddle, width));
+        if (!name.isEmpty())
+            reason.replace(name, shortName);
+        return {title.arg(shortName), wrapped(reason, metrics, width)};
     }
     QStringList lines;
     for (qsizetype i = 0; i < failures.size() && i < MaximumListed; ++i) {

@@ -1,7 +1,8 @@
 // The one alert that tells the files of one hand-off (a start's arguments, a
-// desktop's Open of many files) that could not be opened: the file's own alert
-// for one file, and for several a list of them, each line elided in the
-// middle to the alert's width and the list cut after a screenful.
+// desktop's Open of many files) that could not be opened: for one file its
+// whole reason, broken into lines of the alert's width, with only a long name
+// or path elided in its middle; for several a list of them, each line elided
+// in the middle to the alert's width and the list cut after a screenful.
 #pragma once
 
 #include "Platform/Foundation/Error.h"

@@ -1,4 +1,5 @@
 #include "KTCMAssignLists.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCSVItemKeys.h"
 #include "Platform/Foundation/Bundle.h"
@@ -115,7 +116,7 @@ bool KTCMAssignLists::save(const QString &name, const List &list, QString *messa
     vp::Error error;
     if (!vp::KeyedArchiver::archiveToFile(pathOf(name), map, &error)) {
         *message = vp::localizedString(QStringLiteral("CSV Export Assign Save Error")).replace(QStringLiteral("%@"), name) +
-                   QLatin1Char('\n') + error.localizedDescription();
+                   QLatin1Char('\n') + vp::presentableDescription(error);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // KTSyncAddressBook.h). The pairing, what the run does with its items and
 // the group mapping of created records are the run's parts.
 #include "KTSyncAddressBook.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTSyncGroupMapping.h"
 #include "KTSyncPairing.h"
@@ -82,7 +83,7 @@ qint64 KTSyncAddressBook::start(qint32 mode)
         vp::Error error;
         if (!prepareSynchronizeAddressBook(false, {}, {}, &error)) {
             if (m_ui)
-                m_ui->showError(error.localizedDescription(), QString());
+                m_ui->showError(vp::presentableDescription(error), QString());
             return 0;
         }
         // Only what was prepared is ever applied.
@@ -145,7 +146,7 @@ bool KTSyncAddressBook::storeResults()
         m_lastError = error;
         if (m_ui)
             m_ui->showError(vp::localizedString(QStringLiteral("sync error result not stored")),
-                            error.localizedDescription());
+                            vp::presentableDescription(error));
         return false;
     }
     return true;

@@ -109,7 +109,7 @@ bool shareItems(const QString &serviceName, const QString &text, const QString &
     }
     if (!ok && error)
         *error = vp::Error(QString::fromLatin1(vp::KTErrorDomain), 20,
-                           QStringLiteral("The design could not be handed to %1.").arg(serviceName));
+                           QStringLiteral("デザインを“%1”に渡せませんでした。").arg(serviceName));
     return ok;
 }
 

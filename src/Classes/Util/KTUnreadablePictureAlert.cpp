@@ -1,4 +1,5 @@
 #include "Classes/Util/KTUnreadablePictureAlert.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Platform/Foundation/Bundle.h"
 
@@ -10,7 +11,7 @@ void KTUnreadablePictureAlert::show(QWidget *window, const vp::Error &error)
     auto *box = new QMessageBox(QMessageBox::Warning, QString(),
                                 vp::localizedString(QStringLiteral("KTDEUnreadablePicture")), QMessageBox::Ok,
                                 window ? window->window() : nullptr);
-    box->setInformativeText(error.isNull() ? QString() : error.localizedDescription());
+    box->setInformativeText(error.isNull() ? QString() : vp::presentableDescription(error));
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("KTDEUnreadablePictureAlert"));

@@ -1,5 +1,6 @@
 // Error values shared by every module.
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 namespace vp {
 
@@ -15,7 +16,7 @@ QString Error::localizedDescription() const
     const QVariant d = m_userInfo.value(LocalizedDescriptionKey);
     if (d.isValid() && !d.toString().isEmpty())
         return d.toString();
-    return QStringLiteral("The operation couldn't be completed. (%1 error %2.)").arg(m_domain).arg(m_code);
+    return errorText(m_domain, m_code);
 }
 
 QString Error::localizedFailureReason() const

@@ -53,8 +53,9 @@ public:
     long code() const { return m_code; }
     const QVariantMap &userInfo() const { return m_userInfo; }
 
-    // The message shown to the user: the description in the user info, or a
-    // generic text naming the domain and code.
+    // The description in the user info, or the Japanese text of the domain
+    // and code (ErrorTexts.h). A description may be a reader's English
+    // finding for the log: alerts show vp::presentableDescription().
     QString localizedDescription() const;
     QString localizedFailureReason() const;
 

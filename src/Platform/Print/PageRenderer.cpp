@@ -95,7 +95,7 @@ bool PageRenderer::drawPages(PageSource &source, QPainter &painter, QPagedPaintD
         if (page > from && !newPage(device)) {
             if (error)
                 *error = Error(QString::fromLatin1(KTErrorDomain), 2,
-                               QStringLiteral("The printer refused page %1.").arg(page));
+                               QStringLiteral("プリンタが %1 ページ目を受け付けませんでした。").arg(page));
             return false;
         }
         if (!drawPageInPoints(source, painter, device, page, info, disposition, error, layer))
@@ -118,7 +118,7 @@ bool PageRenderer::drawSharedLayerPages(PageSource &source, QPainter &painter, Q
             return false;
         if (!newPage(device)) {
             if (error)
-                *error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused a page."));
+                *error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("プリンタがページを受け付けませんでした。"));
             return false;
         }
         (layer == PageLayer::SharedBelow ? *below : *above) = drawn++;
@@ -142,7 +142,7 @@ QImage PageRenderer::renderImage(PageSource &source, int page, const PrintInfo &
                        int(std::lround(info.paperSize.height() * dpi / 72.0)));
     if (pixels.isEmpty()) {
         if (error)
-            *error = Error(QString::fromLatin1(KTErrorDomain), 3, QStringLiteral("The page has no size."));
+            *error = Error(QString::fromLatin1(KTErrorDomain), 3, QStringLiteral("用紙の大きさが決まっていないため、印刷できません。"));
         return {};
     }
     QImage image(pixels, format);

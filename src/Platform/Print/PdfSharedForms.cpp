@@ -17,7 +17,7 @@ using namespace pdf;
 Error formsError(const QString &why)
 {
     return Error(QString::fromLatin1(KTErrorDomain), 21,
-                 QStringLiteral("The drawing shared by the PDF's pages could not be written: %1").arg(why));
+                 QStringLiteral("PDF のページに共通の図形を書き出せませんでした（%1）。").arg(why));
 }
 
 QByteArray reference(int number) { return QByteArray::number(number) + " 0 R"; }

@@ -26,7 +26,7 @@ using namespace pdf;
 
 Error layerError(const QString &why)
 {
-    return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("The PDF's text layer could not be written: %1").arg(why));
+    return Error(QString::fromLatin1(KTErrorDomain), 20, QStringLiteral("PDF の文字情報を書き出せませんでした（%1）。").arg(why));
 }
 
 // Four hexadecimal digits at out, two a look-up.

@@ -51,14 +51,14 @@ void PrintJob::start()
         return;
     m_started = true;
     if (m_from > m_to) {
-        m_error = Error(QString::fromLatin1(KTErrorDomain), 10, QStringLiteral("There is nothing to print."));
+        m_error = Error(QString::fromLatin1(KTErrorDomain), 10, QStringLiteral("印刷するページがありません。"));
         finish(false);
         return;
     }
     if (PrinterJobFile::isUsedFor(m_printer)) {
         m_jobFile = std::make_unique<PrinterJobFile>(*m_printer);
         if (!m_jobFile->device()) {
-            m_error = Error(QString::fromLatin1(KTErrorDomain), 14, QStringLiteral("Cannot start the print."));
+            m_error = Error(QString::fromLatin1(KTErrorDomain), 14, QStringLiteral("印刷を始められませんでした。"));
             m_jobFile.reset();
             finish(false);
             return;
@@ -77,8 +77,8 @@ void PrintJob::start()
     if (!m_painter.begin(&target())) {
         m_error = Error(QString::fromLatin1(KTErrorDomain), 14,
                         m_printer && m_disposition == JobDisposition::Spool
-                            ? QStringLiteral("Cannot print on %1.").arg(m_printer->printerName())
-                            : QStringLiteral("Cannot start the print."));
+                            ? QStringLiteral("プリンタ“%1”で印刷できませんでした。").arg(m_printer->printerName())
+                            : QStringLiteral("印刷を始められませんでした。"));
         finish(false);
         return;
     }
@@ -126,7 +126,7 @@ void PrintJob::beginPage()
         return;
     }
     if (m_page > m_from && !PageRenderer::newPage(target())) {
-        m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("The printer refused page %1.").arg(m_page));
+        m_error = Error(QString::fromLatin1(KTErrorDomain), 2, QStringLiteral("プリンタが %1 ページ目を受け付けませんでした。").arg(m_page));
         finish(false);
         return;
     }

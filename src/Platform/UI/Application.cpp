@@ -16,6 +16,7 @@
 #include "Platform/Foundation/FreedMemory.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
@@ -43,6 +44,13 @@ struct Application::Impl {
     ApplicationDelegate *delegate = nullptr;
     QStringList launchFiles;
     bool launchFilesSet = false;
+    // The working folder at start: relative file arguments are taken against
+    // it, also after the launch has made the documents folder the working one.
+    QString startFolder = QDir::currentPath();
+    // Hand-offs that came while a modal window was up, oldest first.
+    QList<QStringList> heldFiles;
+    bool heldFilesScheduled = false;
+    bool openingHeldFiles = false;
     bool launched = false;
     bool terminating = false;
     bool awaitingReply = false;
@@ -152,7 +160,7 @@ QStringList Application::launchFiles() const
         }
         if (!optionsEnded && a.startsWith(QLatin1Char('-')))
             continue;
-        files << QFileInfo(a).absoluteFilePath();
+        files << QDir(d->startFolder).absoluteFilePath(a);
     }
     return files;
 }
@@ -199,8 +207,40 @@ void Application::openFiles(const QStringList &paths)
         d->launchFilesSet = true;
         return;
     }
+    // Behind the ones already waiting, so that they open in the order they came.
+    if (!d->heldFiles.isEmpty() || modalWindow()) {
+        d->heldFiles.append(paths);
+        return;
+    }
     if (d->delegate)
         d->delegate->openFiles(paths);
+}
+
+QList<QStringList> Application::heldFiles() const { return d->heldFiles; }
+
+void Application::scheduleHeldFiles()
+{
+    if (d->heldFiles.isEmpty() || d->heldFilesScheduled)
+        return;
+    d->heldFilesScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        d->heldFilesScheduled = false;
+        openHeldFiles();
+    });
+}
+
+void Application::openHeldFiles()
+{
+    // An open of the files may ask a question of its own: the rest waits for it.
+    if (d->openingHeldFiles)
+        return;
+    d->openingHeldFiles = true;
+    while (!d->heldFiles.isEmpty() && !modalWindow() && !d->terminating) {
+        const QStringList paths = d->heldFiles.takeFirst();
+        if (d->delegate)
+            d->delegate->openFiles(paths);
+    }
+    d->openingHeldFiles = false;
 }
 
 void Application::terminate()
@@ -302,7 +342,11 @@ ModalSession *Application::currentModalSession() const
 }
 
 void Application::pushSession(ModalSession *session) { d->sessions.append(session); }
-void Application::popSession(ModalSession *session) { d->sessions.removeAll(session); }
+void Application::popSession(ModalSession *session)
+{
+    d->sessions.removeAll(session);
+    scheduleHeldFiles();
+}
 
 bool Application::beginSheet(QWidget *sheet, QWidget *window, std::function<void(int)> completion)
 {
@@ -415,6 +459,9 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
             placeOnScreen(w);
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
+        // A question answered may let the files handed over meanwhile open.
+        if (w->isWindow())
+            scheduleHeldFiles();
         // A sheet closed by the user ends as a cancel.
         if (d->sheets.contains(w) && !w->isVisible())
             QTimer::singleShot(0, this, [this, p = QPointer<QWidget>(w)] {

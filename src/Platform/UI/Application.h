@@ -83,8 +83,14 @@ public:
     // finishLaunching() then the event loop; the exit code.
     int run();
     // Files handed over by a later start of the program; before launch has
-    // finished they join the launch files.
+    // finished they join the launch files. While an application-modal window
+    // or session is up (a question being asked) they wait, and go to the
+    // delegate once the last one has ended, each hand-off on its own and in
+    // the order they came; a sheet holds nothing, as the other windows take
+    // input meanwhile.
     void openFiles(const QStringList &paths);
+    // The hand-offs waiting for a modal window to end, oldest first.
+    QList<QStringList> heldFiles() const;
 
     // Asks the document controller to review edited documents (the user may
     // cancel), then the delegate, and quits unless one of them cancels. With Later, the quit
@@ -141,6 +147,10 @@ protected:
 private:
     friend class ModalSession;
     void finishTerminate();
+    // Hands the held files on, one hand-off at a time, while nothing modal is up.
+    void openHeldFiles();
+    // Runs openHeldFiles from the event loop once, when files are held.
+    void scheduleHeldFiles();
     void pushSession(ModalSession *session);
     void popSession(ModalSession *session);
 

@@ -4,6 +4,7 @@
 // documents list in the user defaults.
 
 #include "Platform/UI/DocumentController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Paths.h"
@@ -293,7 +294,7 @@ bool DocumentController::saveDocumentInteractively(Document *document, bool save
         SavePanel panel(parent ? parent : windowOfDocument(document), QStringLiteral("保存"));
         panel.setNameFilter(QStringLiteral("*.%1").arg(ext));
         panel.setDefaultSuffix(ext);
-        panel.selectFile(savePanelDirectory() + QLatin1Char('/') + document->displayName() + QLatin1Char('.') + ext);
+        panel.proposeFile(savePanelDirectory() + QLatin1Char('/') + document->displayName() + QLatin1Char('.') + ext);
         if (!document->prepareSavePanel(panel) || panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
             return false;
         const QString path = panel.selectedFiles().constFirst();
@@ -305,7 +306,7 @@ bool DocumentController::saveDocumentInteractively(Document *document, bool save
     }
     if (!ok) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("保存できませんでした"),
-                        error.isNull() ? QStringLiteral("書類を保存できませんでした。") : error.localizedDescription(),
+                        error.isNull() ? QStringLiteral("書類を保存できませんでした。") : vp::presentableDescription(error),
                         QMessageBox::Ok, parent ? parent : windowOfDocument(document));
         box.setObjectName(QStringLiteral("SaveFailure"));
         box.exec();

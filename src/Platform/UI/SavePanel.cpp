@@ -2,8 +2,11 @@
 // validator about the chosen path and stays open with its message if refused.
 
 #include "Platform/UI/SavePanel.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/UI/FileDialogSetUp.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace vp {
@@ -25,6 +28,18 @@ SavePanel::SavePanel(QWidget *parent, const QString &title) : QFileDialog(parent
     setAcceptMode(QFileDialog::AcceptSave);
 }
 
+void SavePanel::proposeFile(const QString &path)
+{
+    const QFileInfo file(QDir::current().absoluteFilePath(path));
+    QString folder = file.absolutePath();
+    // A folder that is not there yet (a fresh home without its documents
+    // folder) would leave the panel where it was, with the whole path as the name.
+    while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+        folder = QFileInfo(folder).absolutePath();
+    setDirectory(folder);
+    selectFile(QDir(folder).filePath(file.fileName()));
+}
+
 bool SavePanel::validatePath(const QString &path, Error *error)
 {
     const Validator &v = sharedValidator();
@@ -38,9 +53,9 @@ void SavePanel::accept()
         Error error;
         if (!validatePath(files.constFirst(), &error)) {
             // The panel stays open so that the user can pick another folder.
-            QMessageBox box(QMessageBox::Warning, windowTitle(), error.localizedDescription(), QMessageBox::Ok, this);
+            QMessageBox box(QMessageBox::Warning, windowTitle(), vp::presentableDescription(error), QMessageBox::Ok, this);
             box.setObjectName(QStringLiteral("SavePanelRefusal"));
-            box.setInformativeText(error.localizedFailureReason());
+            box.setInformativeText(vp::presentableFailureReason(error));
             box.exec();
             return;
         }

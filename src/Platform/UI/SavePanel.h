@@ -22,6 +22,13 @@ public:
 
     explicit SavePanel(QWidget *parent = nullptr, const QString &title = {});
 
+    // Proposes the file at path (taken against the working folder when
+    // relative): the panel shows its folder, or the nearest folder above it
+    // that exists, with the file's name alone in the name field. What the
+    // user accepts is then that folder joined with the name, never a path
+    // typed into the name field.
+    void proposeFile(const QString &path);
+
     // The validator's answer for a path (true without a validator).
     static bool validatePath(const QString &path, Error *error);
 

@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -164,6 +165,27 @@ TEST_F(StartUp, FirstRunRunsTheWizardAndHoldsOpensUntilLaunched)
     EXPECT_TRUE(QFileInfo(common).isDir());
 }
 
+// The wake-up makes the documents folder when it is missing and makes it the
+// working folder of the process, wherever the program was started from.
+TEST_F(StartUp, TheDocumentsFolderIsMadeAndBecomesTheWorkingFolder)
+{
+    const QString startFolder = QDir::currentPath();
+    const QByteArray documents = qgetenv("VARNO_DOCUMENTS");
+    auto restore = qScopeGuard([&] {
+        QDir::setCurrent(startFolder);
+        qputenv("VARNO_DOCUMENTS", documents);
+    });
+    const QString fresh = dir.filePath(QStringLiteral("home/Documents"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath(QStringLiteral("elsewhere"))));
+    qputenv("VARNO_DOCUMENTS", fresh.toUtf8());
+    RecordingDelegate d;
+    d.awakeFromNib();
+    EXPECT_EQ(d.varnoDocumentPath(), fresh);
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    EXPECT_EQ(QDir::currentPath(), fresh);
+}
+
 TEST_F(StartUp, LaterRunShowsTheStartPanelUnlessAFileWasOpened)
 {
     vp::UserDefaults::standard().setObject(QVariantMap{{QStringLiteral("IsCompleted"), true}}, QStringLiteral("KTQuickStartSettings"));
@@ -228,10 +250,54 @@ TEST_F(StartUp, AnOutsideFileThatCannotOpenIsExplainedAndTheStartPanelShows)
         ASSERT_EQ(alerts.size(), 1) << c.what;
         EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("書類“%1”を開けませんでした。").arg(QFileInfo(c.file).fileName())))
             << alerts.first().toStdString();
-        EXPECT_GT(alerts.first().section(QLatin1Char('|'), 1).size(), 0) << c.what;
+        // The reason is there whole, only broken into lines.
+        const QString reason = alerts.first().section(QLatin1Char('|'), 1).remove(QLatin1Char('\n'));
+        EXPECT_GT(reason.size(), 0) << c.what;
+        EXPECT_FALSE(reason.contains(QStringLiteral("…"))) << reason.toStdString();
+        EXPECT_TRUE(reason.endsWith(QStringLiteral("。"))) << reason.toStdString();
         EXPECT_TRUE(controller->openPanelOptionView()->isVisibleInPanel()) << c.what;
     }
     KTPanel::setModalRunner({});
+}
+
+// The alert of one failed open keeps its reason whole, in lines of the
+// alert's width; only a long file name is elided, in its middle, in the title
+// and where the reason names it.
+TEST(KTOpenFailureAlert, OneFailureKeepsItsWholeReasonAndElidesOnlyALongName)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const int width = 240;
+    const QString reasonText = QStringLiteral("ファイル“%1”は壊れているか、このアプリケーションのファイルではないため、開けません。");
+    const struct {
+        const char *what;
+        QString name;
+        bool elided;
+    } cases[] = {
+        {"short name", QStringLiteral("trunc.vrb29"), false},
+        {"long name", QStringLiteral("始まり") + QString(300, QLatin1Char('n')) + QStringLiteral(".vrb29"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/tmp/folder/") + c.name;
+        const vp::Error error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError, reasonText.arg(c.name));
+        const KTOpenFailureAlert::Texts t = KTOpenFailureAlert::texts({{path, error}}, metrics, width);
+        for (const QString &line : (t.title + QLatin1Char('\n') + t.message).split(QLatin1Char('\n')))
+            EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        const QString joined = QString(t.message).remove(QLatin1Char('\n'));
+        if (!c.elided) {
+            EXPECT_EQ(t.title, QStringLiteral("書類“trunc.vrb29”を開けませんでした。"));
+            EXPECT_EQ(joined, reasonText.arg(c.name));
+            continue;
+        }
+        EXPECT_TRUE(t.title.startsWith(QStringLiteral("書類“始まり"))) << t.title.toStdString();
+        EXPECT_TRUE(t.title.endsWith(QStringLiteral("b29”を開けませんでした。"))) << t.title.toStdString();
+        EXPECT_TRUE(t.title.contains(QStringLiteral("…")));
+        EXPECT_TRUE(joined.startsWith(QStringLiteral("ファイル“始まり"))) << joined.toStdString();
+        EXPECT_TRUE(joined.contains(QStringLiteral("…")));
+        EXPECT_LT(joined.size(), 200);
+        EXPECT_TRUE(joined.endsWith(QStringLiteral("b29”は壊れているか、このアプリケーションのファイルではないため、開けません。")))
+            << joined.toStdString();
+    }
 }
 
 // Many files handed over at once that cannot open are told in one alert that

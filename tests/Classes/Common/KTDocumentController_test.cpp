@@ -7,14 +7,18 @@
 #include "Classes/Common/KTFileTypeUtil.h"
 #include "Classes/DesignEditor/Inspector/KTFontInstallManager.h"
 #include "InstallEndingAfterTurns.h"
+#include "Classes/Util/KTPanel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Document.h"
+#include "../../TestSupport/WaitUntil.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -293,4 +297,57 @@ TEST_F(Routing, HeldAtStartUpUntilLaunchingHasFinished)
     EXPECT_EQ(controller->openDocumentSync(file(QStringLiteral("c.vrb29")), true, nullptr), held); // the first document
     controller->removeDummyDocument();
     EXPECT_TRUE(controller->documents().isEmpty());
+}
+
+// Files handed over (another start, the desktop's Open) while a question is
+// up are neither refused nor lost: they wait for the answer and then open,
+// in the order they came, without an alert. The question is answered with
+// its default button, as a user presses Return.
+TEST_F(Routing, FilesHandedOverDuringAQuestionOpenOnceItIsAnswered)
+{
+    vp::Application *app = vp::Application::instance();
+    // Launch has finished (the delegate's own launch steps are not what is tested here).
+    app->setDelegate(nullptr);
+    app->finishLaunching();
+    app->setDelegate(&delegate);
+    QStringList alerts;
+    KTPanel::setModalRunner([&alerts](QMessageBox &box) -> QAbstractButton * {
+        alerts << box.text() + QLatin1Char('|') + box.informativeText();
+        return box.buttons().value(0);
+    });
+    const QString c = file(QStringLiteral("c.vrb29")), d = file(QStringLiteral("d.vrd29")), e = file(QStringLiteral("e.vrb29"));
+    QMessageBox question(QMessageBox::Question, QStringLiteral("c"), QStringLiteral("印刷済みの印を消しますか？"),
+                         QMessageBox::Yes | QMessageBox::No);
+    question.setDefaultButton(QMessageBox::Yes);
+    int openWhileAsked = -1;
+    QTimer::singleShot(0, &question, [&] {
+        app->openFiles({c});
+        app->openFiles({d, e});
+        QCoreApplication::processEvents();
+        openWhileAsked = int(controller->documents().size());
+        QTest::keyClick(&question, Qt::Key_Return);
+    });
+    EXPECT_EQ(question.exec(), QMessageBox::Yes);
+    EXPECT_EQ(openWhileAsked, 0);
+    EXPECT_TRUE(test_support::waitUntil([&] { return controller->documents().size() == 3; }, 5000));
+    QStringList opened;
+    for (vp::Document *doc : controller->documents())
+        opened << doc->filePath();
+    EXPECT_EQ(opened, (QStringList{c, d, e}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+    for (vp::Document *doc : controller->documents())
+        doc->close();
+    KTPanel::setModalRunner({});
+    app->setDelegate(nullptr);
+}
+
+// The refusal an open meets while a question is up (an open from inside the
+// program, which cannot wait) reads the busy reason in Japanese.
+TEST(KTDocumentControllerBusy, TheRefusalReadsItsReason)
+{
+    const vp::Error busy = KTDocumentController::busyError();
+    EXPECT_EQ(vp::presentableDescription(busy), vp::localizedString(QStringLiteral("applicatioon is busy")));
+    EXPECT_EQ(busy.localizedDescription(), vp::presentableDescription(busy));
+    EXPECT_TRUE(vp::isJapaneseText(vp::presentableDescription(busy)));
 }

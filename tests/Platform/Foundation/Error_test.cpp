@@ -1,16 +1,17 @@
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include <gtest/gtest.h>
 
 using namespace vp;
 
-TEST(Error, DescriptionFallsBackToDomainAndCode)
+TEST(Error, DescriptionFallsBackToTheTextOfItsDomainAndCode)
 {
     Error withText(KTErrorDomain, 3000, QStringLiteral("開けません"));
     EXPECT_EQ(withText.localizedDescription(), QStringLiteral("開けません"));
     Error bare(CocoaErrorDomain, FileNoSuchFileError);
-    EXPECT_TRUE(bare.localizedDescription().contains("NSCocoaErrorDomain"));
-    EXPECT_TRUE(bare.localizedDescription().contains("4"));
+    EXPECT_EQ(bare.localizedDescription(), errorText(QString::fromLatin1(CocoaErrorDomain), FileNoSuchFileError));
+    EXPECT_FALSE(bare.localizedDescription().contains("NSCocoaErrorDomain"));
     EXPECT_TRUE(Error().isNull());
 }
 

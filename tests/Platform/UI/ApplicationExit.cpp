@@ -4,7 +4,9 @@
 #include "Platform/UI/Application.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -52,4 +54,23 @@ TEST(ApplicationExit, KeptControllersGoBeforeTheWidgetLayer)
 
     delete app;
     EXPECT_TRUE(sawApplication);
+}
+
+// The files named on the command line are taken against the folder the
+// program started in, also once the launch has made another folder the
+// working one.
+TEST(ApplicationExit, RelativeLaunchFilesAreTakenAgainstTheStartFolder)
+{
+    QTemporaryDir start, later;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(start.path()));
+    int argc = 4;
+    char name[] = "ApplicationExit", relative[] = "books/住所録.vrb29", option[] = "-reverse", absolute[] = "/tmp/b.vrd29";
+    char *argv[] = {name, relative, option, absolute, nullptr};
+    auto *app = new vp::Application(argc, argv);
+    ASSERT_TRUE(QDir::setCurrent(later.path()));
+    EXPECT_EQ(app->launchFiles(), (QStringList{QDir(start.path()).filePath(QStringLiteral("books/住所録.vrb29")),
+                                               QStringLiteral("/tmp/b.vrd29")}));
+    delete app;
+    QDir::setCurrent(before);
 }

@@ -5,16 +5,21 @@
 #include "Platform/UI/DesktopNotifications.h"
 #include "Platform/UI/SingleInstance.h"
 #include "PrivateBus.h"
+#include "../../TestSupport/WaitUntil.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDialog>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -156,6 +161,120 @@ TEST(SingleInstance, AHandOffIsAnsweredBeforeTheFilesAreOpened)
     EXPECT_TRUE(handed) << "the later start would run as a second program";
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.first(), QStringList{QStringLiteral("/tmp/trunc.vrd29")});
+    app->setDelegate(nullptr);
+}
+
+// Files handed over while a dialog asks its question wait for the answer:
+// the later start has its answer at once, nothing opens inside the dialog's
+// loop, and once the dialog is answered each hand-off goes to the delegate in
+// the order it came.
+TEST(SingleInstance, FilesHandedOverDuringADialogOpenOnceItIsAnswered)
+{
+    PrivateBus bus;
+    if (bus.address().isEmpty())
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    QDBusConnection first = QDBusConnection::connectToBus(bus.address(), QStringLiteral("dialog-first"));
+    QDBusConnection second = QDBusConnection::connectToBus(bus.address(), QStringLiteral("dialog-second"));
+    struct Closer {
+        ~Closer()
+        {
+            QDBusConnection::disconnectFromBus(QStringLiteral("dialog-first"));
+            QDBusConnection::disconnectFromBus(QStringLiteral("dialog-second"));
+        }
+    } closer;
+    ASSERT_TRUE(first.isConnected());
+    ASSERT_TRUE(second.isConnected());
+    vp::Application *app = vp::Application::instance();
+    Recorder recorder;
+    app->setDelegate(&recorder);
+    app->finishLaunching();
+    vp::SingleInstance primary(service, QStringLiteral("dialog-first"));
+    vp::SingleInstance later(service, QStringLiteral("dialog-second"));
+    ASSERT_TRUE(primary.registerPrimary(app));
+
+    QDialog question;
+    question.setWindowTitle(QStringLiteral("質問"));
+    bool sawHeld = false;
+    QTimer::singleShot(0, &question, [&] {
+        for (const QString &file : {QStringLiteral("/tmp/c.vrb29"), QStringLiteral("/tmp/d.vrb29")}) {
+            std::atomic<bool> handed{false}, answered{false};
+            std::thread caller([&] {
+                handed = later.handOff({file}, 3000);
+                answered = true;
+            });
+            while (!answered)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            caller.join();
+            EXPECT_TRUE(handed) << "the later start would run as a second program";
+        }
+        // The hand-offs have arrived (their answers came after): nothing opened yet.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        sawHeld = recorder.opened.isEmpty()
+            && app->heldFiles() == QList<QStringList>{{QStringLiteral("/tmp/c.vrb29")}, {QStringLiteral("/tmp/d.vrb29")}};
+        QTest::keyClick(&question, Qt::Key_Escape);
+    });
+    question.exec();
+    EXPECT_TRUE(sawHeld);
+    EXPECT_TRUE(test_support::waitUntil([&] { return recorder.opened.size() == 2; }, 5000));
+    EXPECT_EQ(recorder.opened, (QList<QStringList>{{QStringLiteral("/tmp/c.vrb29")}, {QStringLiteral("/tmp/d.vrb29")}}));
+    EXPECT_TRUE(app->heldFiles().isEmpty());
+    // With nothing asked, a hand-off goes to the delegate at once.
+    app->openFiles({QStringLiteral("/tmp/e.vrb29")});
+    EXPECT_EQ(recorder.opened.size(), 3);
+    app->setDelegate(nullptr);
+}
+
+namespace {
+
+// An open that asks a question of its own (an application-modal dialog
+// answered by the test once the next hand-off has come).
+struct QuestioningRecorder : vp::ApplicationDelegate {
+    QList<QStringList> opened;
+    std::function<void()> whileAsking;
+    void openFiles(const QStringList &paths) override
+    {
+        opened << paths;
+        if (opened.size() > 1)
+            return;
+        QDialog question;
+        QTimer::singleShot(0, &question, [&] {
+            if (whileAsking)
+                whileAsking();
+            QTest::keyClick(&question, Qt::Key_Escape);
+        });
+        question.exec();
+    }
+};
+
+} // namespace
+
+// A held hand-off whose open asks a question keeps the next one waiting
+// until that question is answered too.
+TEST(SingleInstance, AHeldOpenThatAsksKeepsTheNextWaiting)
+{
+    vp::Application *app = vp::Application::instance();
+    QuestioningRecorder recorder;
+    app->setDelegate(&recorder);
+    app->finishLaunching();
+    QList<QStringList> heldWhileAsking;
+    int openedWhileAsking = -1;
+    recorder.whileAsking = [&] {
+        app->openFiles({QStringLiteral("/tmp/g.vrb29")});
+        QCoreApplication::processEvents();
+        heldWhileAsking = app->heldFiles();
+        openedWhileAsking = int(recorder.opened.size());
+    };
+    QDialog first;
+    QTimer::singleShot(0, &first, [&] {
+        app->openFiles({QStringLiteral("/tmp/f.vrb29")});
+        QTest::keyClick(&first, Qt::Key_Escape);
+    });
+    first.exec();
+    EXPECT_TRUE(test_support::waitUntil([&] { return recorder.opened.size() == 2; }, 5000));
+    EXPECT_EQ(openedWhileAsking, 1);
+    EXPECT_EQ(heldWhileAsking, (QList<QStringList>{{QStringLiteral("/tmp/g.vrb29")}}));
+    EXPECT_EQ(recorder.opened, (QList<QStringList>{{QStringLiteral("/tmp/f.vrb29")}, {QStringLiteral("/tmp/g.vrb29")}}));
     app->setDelegate(nullptr);
 }
 

@@ -1,5 +1,6 @@
 // The contact picture on the card.
 #include "KTCMContactPictureView.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMAbstractCardPanelViewController.h"
 
@@ -124,7 +125,7 @@ bool KTCMContactPictureView::setPictureFromFile(const QString &path)
     vp::Error error;
     const QImage image = KTImageUtil::makeNewImageFromFile(path, QSize(MaxPixels, MaxPixels), &error);
     if (image.isNull() && error.code() == vp::ImageIO::FileReadTooLargeError) {
-        auto *box = new QMessageBox(QMessageBox::Warning, QString(), error.localizedDescription(), QMessageBox::Ok, window());
+        auto *box = new QMessageBox(QMessageBox::Warning, QString(), vp::presentableDescription(error), QMessageBox::Ok, window());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

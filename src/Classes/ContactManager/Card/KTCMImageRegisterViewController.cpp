@@ -1,5 +1,6 @@
 // The picture album of the card.
 #include "KTCMImageRegisterViewController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/ContactManager/Document/KTCMAddressBook.h"
 #include "ContactXML.h"
@@ -402,7 +403,7 @@ int KTCMImageRegisterViewController::addImageByURLs(const QList<QUrl> &urls)
         if (!KTCMImageRegister::saveImage(url.toLocalFile(), target, &error)) {
             // A picture too large to decode says so; other unreadable files add nothing.
             if (error.code() == vp::ImageIO::FileReadTooLargeError) {
-                m_message->setText(error.localizedDescription());
+                m_message->setText(vp::presentableDescription(error));
                 m_message->show();
             }
             continue;

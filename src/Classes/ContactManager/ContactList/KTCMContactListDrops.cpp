@@ -1,6 +1,7 @@
 // What the contact list takes from drags: rows of the list moved in a list
 // without sections, contacts of other lists, vCard files and vCard text.
 #include "KTCMContactListDrops.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMContactDragData.h"
 #include "KTCMContactListHost.h"
@@ -81,7 +82,7 @@ bool KTCMContactListDrops::importVCardText(const QString &text, const QString &n
 {
     const auto cards = KTVCardParser::parse(text);
     if (!cards.ok()) {
-        m_host->presentError(cards.error().localizedDescription());
+        m_host->presentError(vp::presentableDescription(cards.error()));
         return false;
     }
     vp::ManagedObjectContext *context = m_host->managedObjectContext();

@@ -1,5 +1,6 @@
 // The contact list's row commands: copy, cut, paste (contacts and history
 #include "KTCMContactListRowCommands.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/ContactManager/History/KTCMContactListHistoryDataSource.h"
 #include "Classes/ContactManager/History/KTCMHistoryItemUtil.h"
@@ -218,7 +219,7 @@ bool KTCMContactListRowCommands::pasteMimeData(const QMimeData *data)
     }
     const auto result = KTCMContactListOperationHelper::pasteData(payload, KTCMContactListOperationHelper::targetForHost(m_host));
     if (!result.ok()) {
-        m_host->presentError(result.error().localizedDescription());
+        m_host->presentError(vp::presentableDescription(result.error()));
         m_rows->reload();
         return historyPasted;
     }
@@ -315,7 +316,7 @@ ContactXMLItem *KTCMContactListRowCommands::addContactWithoutEditing()
         undo->endUndoGrouping();
     if (!c) {
         if (!error.localizedDescription().isEmpty())
-            m_host->presentError(error.localizedDescription());
+            m_host->presentError(vp::presentableDescription(error));
         return nullptr;
     }
     m_rows->reload();

@@ -1,5 +1,6 @@
 // The detail list.
 #include "KTCMDetailListViewController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMListRowSelection.h"
 #include "KTCMDetailListImages.h"
@@ -796,7 +797,7 @@ void KTCMDetailListViewController::copy()
     auto *root = dynamic_cast<ContactXML *>(KTCMFetch::fetchFirstWithMoc(m_host->managedObjectContext(), u"ContactXML"_qs));
     const auto payload = KTCMContactListOperationHelper::copiedContactsData(contacts, false, root, m_host->fileID());
     if (!payload.ok()) {
-        m_host->presentError(payload.error().localizedDescription());
+        m_host->presentError(vp::presentableDescription(payload.error()));
         return;
     }
     auto *mime = new QMimeData;

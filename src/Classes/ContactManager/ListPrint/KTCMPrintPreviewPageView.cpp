@@ -1,5 +1,6 @@
 // The preview's page side: navigation, zoom, progress, the page or the error.
 #include "KTCMPrintPreviewPageView.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMPrintPreviewRenderer.h"
 
@@ -134,7 +135,7 @@ void KTCMPrintPreviewPageView::showCurrentPage()
 {
     const std::optional<vp::Error> &error = m_renderer->error();
     if (error) {
-        m_errorTitle->setText(error->localizedDescription());
+        m_errorTitle->setText(vp::presentableDescription(*error));
         m_errorRecoverySuggestion->setText(
             error->userInfo().value(QString::fromLatin1(vp::LocalizedRecoverySuggestionKey)).toString());
         m_previewStack->setCurrentWidget(m_errorView);

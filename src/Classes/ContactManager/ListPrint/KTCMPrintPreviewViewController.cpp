@@ -1,6 +1,7 @@
 // The print preview window: controls bound to the options, the page shown
 // as a PDF, navigation, errors, printing and saving.
 #include "KTCMPrintPreviewViewController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMDispItemPresetBar.h"
 #include "KTCMListPrintPrinter.h"
@@ -430,7 +431,7 @@ void KTCMPrintPreviewViewController::printDocumentToPrinter()
     // The pages go out from the event loop; the sheet closes once they have.
     KTCMListPrintSetup::printOnPrinter(document, printer, this, [this](bool printed, const vp::Error &failure) {
         if (!printed && !printDialogRunner())
-            QMessageBox::warning(this, QStringLiteral("VarnoPellik"), failure.localizedDescription());
+            QMessageBox::warning(this, QStringLiteral("VarnoPellik"), vp::presentableDescription(failure));
         saveSettings();
         if (printed)
             accept();
@@ -449,7 +450,7 @@ void KTCMPrintPreviewViewController::savePdfButtonClicked()
         panel.setNameFilter(QStringLiteral("PDF (*.pdf)"));
         panel.setDefaultSuffix(QStringLiteral("pdf"));
         if (m_book)
-            panel.selectFile(m_book->file().displayName() + QStringLiteral(".pdf"));
+            panel.proposeFile(m_book->file().displayName() + QStringLiteral(".pdf"));
         if (panel.exec() == QDialog::Accepted && !panel.selectedFiles().isEmpty())
             path = panel.selectedFiles().first();
     }
@@ -460,7 +461,7 @@ void KTCMPrintPreviewViewController::savePdfButtonClicked()
     auto document = KTCMListPrintSetup::prepareDocument(m_book, s.option, s.setting, s.group, s.printInfo, &error);
     const bool ok = document && KTCMListPrintSetup::printToPdf(document, path, &error);
     if (!ok && !savePathChooser())
-        QMessageBox::warning(this, QStringLiteral("VarnoPellik"), error.localizedDescription());
+        QMessageBox::warning(this, QStringLiteral("VarnoPellik"), vp::presentableDescription(error));
     saveSettings();
 }
 

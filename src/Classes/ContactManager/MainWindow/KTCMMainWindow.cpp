@@ -4,6 +4,7 @@
 // password and overwrite questions go to dialogs that tests can replace.
 
 #include "KTCMMainWindow.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowLayout.h"
@@ -103,7 +104,7 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
     commands().add(QStringLiteral("duplicateDocument:"), [this] {
         vp::Error error;
         if (!duplicateDocument(&error) && error.code() != 3072 && !error.localizedDescription().isEmpty())
-            ask(error.localizedDescription());
+            ask(vp::presentableDescription(error));
     }, [this] { return m_book && !m_book->file().path().isEmpty(); });
     // Not while the window is in full screen (as the platform's version browser).
     auto notFullScreen = [this] {
@@ -117,7 +118,7 @@ KTCMMainWindow::KTCMMainWindow(QObject *parent) : vp::Document(parent), m_autosa
             return;
         vp::Error error;
         if (!revertToSaved(&error) && !error.is(QString::fromLatin1(vp::KTErrorDomain), 3000))
-            ask(error.localizedDescription());
+            ask(vp::presentableDescription(error));
     }, [this, notFullScreen] { return m_book && !m_book->file().path().isEmpty() && isDocumentEdited() && notFullScreen(); });
 }
 
@@ -454,7 +455,7 @@ void KTCMMainWindow::browseDocumentVersions()
         return;
     vp::Error error;
     if (!restoreDocumentVersion(chosen, &error) && !error.localizedDescription().isEmpty())
-        ask(error.localizedDescription());
+        ask(vp::presentableDescription(error));
 }
 
 bool KTCMMainWindow::performCommand(const QString &command, QAction *action)
@@ -553,7 +554,7 @@ void KTCMMainWindow::markWhenContactsAreIn()
 void KTCMMainWindow::contactsCouldNotBeRead(const vp::Error &error)
 {
     const QString message = KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")), displayName()) +
-                            QLatin1Char('\n') + error.localizedDescription();
+                            QLatin1Char('\n') + vp::presentableDescription(error);
     sayAndClose(message, QStringLiteral("KTCMContactsUnreadable"));
 }
 
@@ -773,7 +774,7 @@ bool KTCMMainWindow::shouldCloseWithChanges()
             return true;
         }
         // Nothing is thrown away silently: the user decides.
-        return ask(error.localizedDescription() + QLatin1Char('\n') +
+        return ask(vp::presentableDescription(error) + QLatin1Char('\n') +
                        vp::localizedString(QStringLiteral("Close Without Saving")));
     }
     int answer;
@@ -824,7 +825,7 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
         } else {
             // The program's save panel: it refuses a folder that takes no new files.
             vp::SavePanel dialog(QApplication::activeWindow());
-            dialog.selectFile(vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() + QStringLiteral(".vrb29"));
+            dialog.proposeFile(vp::Paths::documentsDirectory() + QLatin1Char('/') + displayName() + QStringLiteral(".vrb29"));
             dialog.setNameFilter(QStringLiteral("*.vrb29"));
             dialog.setDefaultSuffix(QStringLiteral("vrb29"));
             // The accessory: protect the new file with a password.
@@ -865,7 +866,7 @@ bool KTCMMainWindow::saveDocumentFromMenu(bool asNew)
     }
     m_saving = false;
     if (!ok && error.code() != 3072)
-        ask(error.localizedDescription());
+        ask(vp::presentableDescription(error));
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // The address-book window's commands on the whole book and on the selected
 // contacts: their registration, deleting, old-address updates and sharing.
 #include "KTCMMainWindowBookCommands.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMMainWindow.h"
 #include "KTCMMainWindowController.h"
@@ -42,7 +43,7 @@ void KTCMMainWindowBookCommands::registerCommands(vp::CommandHandlers &c)
     c.add(QStringLiteral("shareByMail:"), [this] {
         vp::Error error;
         if (!performShareService(QStringLiteral("mail"), &error))
-            KTCMMainWindow::confirm(error.localizedDescription());
+            KTCMMainWindow::confirm(vp::presentableDescription(error));
     }, [canShare] { return canShare() && KTSharing::designSharingServiceNames().contains(QStringLiteral("mail")); });
     c.add(QStringLiteral("chooseFromSharingServicePicker:"), [this] {
         QMenu picker(m_window.window());
@@ -53,7 +54,7 @@ void KTCMMainWindowBookCommands::registerCommands(vp::CommandHandlers &c)
         if (QAction *chosen = picker.exec(QCursor::pos())) {
             vp::Error error;
             if (!performShareService(chosen->data().toString(), &error))
-                KTCMMainWindow::confirm(error.localizedDescription());
+                KTCMMainWindow::confirm(vp::presentableDescription(error));
         }
     }, canShare);
     c.add(QStringLiteral("exportDocument:"), [this] { exportDocument(); });

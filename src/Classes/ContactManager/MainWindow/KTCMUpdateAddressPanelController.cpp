@@ -1,5 +1,6 @@
 // The start panel of the old-address update.
 #include "KTCMUpdateAddressPanelController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMSharedPanels.h"
 
@@ -119,7 +120,7 @@ void KTCMUpdateAddressPanelController::ClickDicUpate()
     };
     KTCMDictionaryDownloader::fetchList([finish](const QVariantMap &list, const vp::Error &error) {
         if (!error.isNull()) {
-            finish(error.localizedDescription(), QString(), true);
+            finish(vp::presentableDescription(error), QString(), true);
             return;
         }
         if (KTCMDictionaryDownloader::fileKeysToBeUpdated(list, KTCMDictionaryDownloader::installedReleaseDate())
@@ -130,7 +131,7 @@ void KTCMUpdateAddressPanelController::ClickDicUpate()
         }
         KTCMDictionaryDownloader::downloadNewDictionaries(list, [finish](const QStringList &, const vp::Error &e) {
             if (!e.isNull())
-                finish(e.localizedDescription(), QString(), true);
+                finish(vp::presentableDescription(e), QString(), true);
             else
                 finish(vp::localizedString(QStringLiteral("Update Contents Download Message Completed")),
                        vp::localizedString(QStringLiteral("KTCMUpdateDicDownloadDialogInformativeTextCompleted")),

@@ -1,6 +1,7 @@
 // The sync wizard's window and its start step (see
 // KTCMSyncAddressBookWindowController.h).
 #include "KTCMSyncAddressBookWindowController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "KTCMSyncConfirmViewController.h"
 #include "KTCMSyncProgress.h"
@@ -408,7 +409,7 @@ void KTCMSyncAddressBookWindowController::prepareSynchro()
     if (!read) {
         m_progress->observe(nullptr);
         KTRunAlertPanel(vp::localizedString(QStringLiteral("can't access addressbook")),
-                        error.localizedDescription(), vp::localizedString(QStringLiteral("OK")));
+                        vp::presentableDescription(error), vp::localizedString(QStringLiteral("OK")));
         cancelSynchro();
         return;
     }

@@ -1,5 +1,6 @@
 // The design document kind of the desktop layer.
 #include "Classes/DesignEditor/Window/KTDEDesignDocument.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/DesignEditor/Window/KTDEDesignScriptingAdapter.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -96,7 +97,7 @@ void KTDEDesignDocument::revertFromMenu()
     vp::Error error;
     if (revertToSaved(&error) || error.isNull())
         return;
-    QMessageBox failed(QMessageBox::Warning, displayName(), error.localizedDescription(), QMessageBox::Ok, parent);
+    QMessageBox failed(QMessageBox::Warning, displayName(), vp::presentableDescription(error), QMessageBox::Ok, parent);
     failed.setObjectName(QStringLiteral("RevertFailure"));
     failed.exec();
 }
@@ -123,7 +124,7 @@ void KTDEDesignDocument::browseVersionsFromMenu()
     if (restoreDocumentVersion(chosen, &error) || error.isNull() ||
         error.userInfo().value(QString::fromLatin1(vp::UserToldErrorKey)).toBool())
         return;
-    QMessageBox failed(QMessageBox::Warning, displayName(), error.localizedDescription(), QMessageBox::Ok, parent);
+    QMessageBox failed(QMessageBox::Warning, displayName(), vp::presentableDescription(error), QMessageBox::Ok, parent);
     failed.setObjectName(QStringLiteral("RestoreFailure"));
     failed.exec();
 }

@@ -3,6 +3,7 @@
 // front, closes or is miniaturised, refreshes the design when the bound book
 // changes, and steps through the book's contacts.
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
@@ -245,7 +246,7 @@ void KTDEDesignWindowBinding::prv_openEnded(QMainWindow *design, const vp::Error
         qWarning("Error File Open: %s", qPrintable(error.localizedDescription()));
         if (!m_openErrorRunner)
             QMessageBox::warning(design ? design : m_window.window(), QStringLiteral("VarnoPellik"),
-                                 error.localizedDescription());
+                                 vp::presentableDescription(error));
         else
             m_openErrorRunner(error);
         return;

@@ -1,5 +1,6 @@
 // JPEG export: settings, save dialog and atomic write.
 #include "Classes/DesignEditor/Window/KTDEExportJpegWindowController.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/DesignEditor/Window/KTDEDesignViewImageCreator.h"
 #include "Platform/Foundation/Bundle.h"
@@ -87,7 +88,7 @@ bool saveJpegFile(QWidget *window, const KTDEDocument &document, const QString &
         document, prv_quality(quality->currentIndex()), prv_resolution(resolution->currentIndex()), contact);
     vp::Error error;
     if (!saveToFile(data, path, &error)) {
-        QMessageBox::warning(window, vp::localizedString(QStringLiteral("VarnoPellik")), error.localizedDescription());
+        QMessageBox::warning(window, vp::localizedString(QStringLiteral("VarnoPellik")), vp::presentableDescription(error));
         return false;
     }
     return true;

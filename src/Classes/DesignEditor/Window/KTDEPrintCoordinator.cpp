@@ -2,6 +2,7 @@
 // the print dialog and run, the preview, page setup and the after-print
 // report and write-back.
 #include "Classes/DesignEditor/Window/KTDEPrintCoordinator.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include "Classes/DesignEditor/Window/KTDEDesignWindowBinding.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -248,7 +249,7 @@ bool KTDEPrintCoordinator::showPrintDocumentWindow()
             *d->labelSheet().labelLayoutInfoDict(), m_printInfo.orientation == QPageLayout::Portrait);
         if (!sheet.validate(&error)) {
             if (!m_printDialogRunner)
-                QMessageBox::warning(m_window.window(), text("VarnoPellik"), error.localizedDescription());
+                QMessageBox::warning(m_window.window(), text("VarnoPellik"), vp::presentableDescription(error));
             m_printPanel.setPrintMode(0);
             return false;
         }
@@ -324,7 +325,7 @@ bool KTDEPrintCoordinator::runPrint(QPrinter &printer)
         }
     }
     if (!ok && !error.isNull() && !m_printDialogRunner)
-        QMessageBox::warning(m_window.window(), text("VarnoPellik"), error.localizedDescription());
+        QMessageBox::warning(m_window.window(), text("VarnoPellik"), vp::presentableDescription(error));
     didEndPrintSheet(ok, disposition, view.get(), printer.copyCount());
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Commands.h"
 #include "Platform/UI/DocumentController.h"
+#include "Platform/UI/SavePanel.h"
 
 #include "Classes/ContactManager/ListPrint/KTCMListPrintRegistration.h"
 
@@ -23,11 +24,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -481,4 +484,81 @@ TEST(DocumentCommands, OpeningTheListPrintPanelLeavesTheBookUnedited)
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_FALSE(doc->addressBook()->undoManager()->canUndo());
     panel->close();
+}
+
+// Save of a book migrated from an older release (it has no file of this
+// release yet) opens the save panel on the documents folder with the book's
+// name alone as the file name, whatever folder the program was started
+// from; Return saves it there. With the documents folder missing, the panel
+// proposes the nearest folder above it that is there, and saves there.
+TEST(DocumentCommands, SaveOfAMigratedBookSavesWhereThePanelProposes)
+{
+    BookEnvironment env;
+    Prompts prompts;
+    QTemporaryDir elsewhere;
+    const QString startFolder = QDir::currentPath();
+    auto restore = qScopeGuard([&] {
+        QDir::setCurrent(startFolder);
+        closeAllDocumentsDiscardingChanges();
+    });
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const QByteArray documents = qgetenv("VARNO_DOCUMENTS");
+    auto restoreDocuments = qScopeGuard([&] { qputenv("VARNO_DOCUMENTS", documents); });
+    const struct {
+        const char *what;
+        QString documents; // the documents folder
+    } cases[] = {
+        {"documents folder there", env.path(QStringLiteral("Documents"))},
+        {"documents folder missing", env.path(QStringLiteral("gone/Documents"))},
+    };
+    ASSERT_TRUE(QDir().mkpath(env.path(QStringLiteral("old"))));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        qputenv("VARNO_DOCUMENTS", c.documents.toUtf8());
+        const QString old = writeFixtureBook(env.path(QStringLiteral("old/old.vrb20")), 10, 3);
+        KTCMMainWindow *doc = openWindow(old);
+        ASSERT_TRUE(doc);
+        ASSERT_TRUE(doc->addressBook()->file().path().isEmpty()) << "the book was not migrated";
+        QMainWindow *window = doc->windowControllers().first()->window();
+        giveSaveShortcuts(window);
+        QString shownFolder, shownName;
+        QStringList alerts;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                // A failed save's alert is told and closed, so the test goes on.
+                if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                    alerts << box->text();
+                    box->reject();
+                    return;
+                }
+                auto *panel = qobject_cast<vp::SavePanel *>(w);
+                if (!panel || !panel->isVisible() || !shownName.isNull())
+                    continue;
+                auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                ASSERT_TRUE(name);
+                shownFolder = panel->directory().absolutePath();
+                shownName = name->text();
+                QTest::keyClick(name, Qt::Key_Return);
+                return;
+            }
+        });
+        poll.start(10);
+        // The documents folder, or the nearest one above it that is there.
+        QString proposed = c.documents;
+        while (!QFileInfo(proposed).isDir())
+            proposed = QFileInfo(proposed).absolutePath();
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        poll.stop();
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(shownFolder, proposed);
+        EXPECT_EQ(shownName, QStringLiteral("old.vrb29"));
+        const QString saved = QDir(proposed).filePath(QStringLiteral("old.vrb29"));
+        EXPECT_EQ(doc->addressBook()->file().path(), saved);
+        EXPECT_TRUE(QFileInfo::exists(saved));
+        EXPECT_FALSE(QFileInfo::exists(QDir(elsewhere.path()).filePath(QStringLiteral("old.vrb29"))));
+        EXPECT_FALSE(doc->isDocumentEdited());
+        closeAllDocumentsDiscardingChanges();
+    }
 }

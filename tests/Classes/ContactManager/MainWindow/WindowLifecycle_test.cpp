@@ -11,20 +11,25 @@
 #include "KTCMMainWindowController.h"
 #include "KTCMMainWindowSearch.h"
 #include "KTCMWindowPlacement.h"
+#include "KTCMBookFile.h"
 
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "KTCommon/KTCommonConfig.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Application.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Classes/ContactManager/Document/KTCMBookSearchGroup.h"
 #include "Classes/ContactManager/Document/KTCMContactDefaults.h"
 #include "Classes/Migration/KTCMContactListMigrationManager.h"
+#include "../../../TestSupport/WaitUntil.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
@@ -305,6 +310,75 @@ TEST(WindowLifecycle, OpeningAnOldBookWithPrintedContactsOffersToClearThem)
         KTCMMainWindow::setClearPrintedQuestion({});
     }
     EXPECT_FALSE(vp::UserDefaults::standard().boolForKey(QStringLiteral("ShowClearPrintedWindow")));
+}
+
+// A file handed over by a second start (the session bus's Open hands it to
+// the application) while an old book asks whether to clear its printed
+// marks is not refused: it opens once the question is answered.
+TEST(WindowLifecycle, AFileHandedOverDuringTheClearPrintedQuestionOpensOnceItIsAnswered)
+{
+    BookEnvironment env;
+    const QString old = writeFixtureBook(env.path(QStringLiteral("Old.vrb29")), 18, 3);
+    {
+        KTCMMainWindow *doc = openWindow(old);
+        ASSERT_TRUE(doc);
+        KTCMAddressBook *book = doc->addressBook();
+        book->setValueOnContacts(book->contacts(), QStringLiteral("printStatus"), 3);
+        book->undoManager()->processEndOfEvent();
+        vp::Error e;
+        ASSERT_TRUE(doc->save(&e));
+        doc->close();
+        flushDeferredDeletes();
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-200), QFileDevice::FileModificationTime));
+    }
+    const QString other = writeFixtureBook(env.path(QStringLiteral("Other.vrb29")), 18, 2);
+    // The program's delegate opens each file handed to it in its window.
+    struct Opener : vp::ApplicationDelegate {
+        QStringList asked;
+        QList<KTCMMainWindow *> windows;
+        void openFiles(const QStringList &paths) override
+        {
+            for (const QString &p : paths) {
+                asked << QFileInfo(p).fileName();
+                if (KTCMMainWindow *doc = openWindow(p))
+                    windows << doc;
+            }
+        }
+    } opener;
+    vp::Application *app = vp::Application::instance();
+    app->setDelegate(&opener);
+    app->finishLaunching();
+    bool questionShown = false;
+    QStringList askedWhileQuestioned;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (!box || !box->isVisible()
+                || box->text() != vp::localizedString(QStringLiteral("Open And Clear Printed Message")))
+                continue;
+            poll.stop();
+            questionShown = true;
+            app->openFiles({other});
+            QCoreApplication::processEvents();
+            askedWhileQuestioned = opener.asked;
+            QTest::keyClick(box, Qt::Key_Return); // 消去, the default
+            return;
+        }
+    });
+    poll.start(10);
+    app->openFiles({old});
+    poll.stop();
+    EXPECT_TRUE(questionShown);
+    EXPECT_EQ(askedWhileQuestioned, QStringList{QStringLiteral("Old.vrb29")});
+    ASSERT_TRUE(test_support::waitUntil([&] { return opener.windows.size() == 2; }, 20000));
+    EXPECT_EQ(opener.asked, (QStringList{QStringLiteral("Old.vrb29"), QStringLiteral("Other.vrb29")}));
+    EXPECT_EQ(opener.windows.last()->addressBook()->file().path(), QFileInfo(other).absoluteFilePath());
+    app->setDelegate(nullptr);
+    vp::UserDefaults::standard().removeObjectForKey(QStringLiteral("ShowClearPrintedWindow"));
+    closeAllDocumentsDiscardingChanges();
 }
 
 // An autosave while a cell is being edited waits and leaves the edit open;
