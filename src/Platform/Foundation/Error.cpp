@@ -1,6 +1,8 @@
 // Error values shared by every module.
 #include "Platform/Foundation/Error.h"
 
+#include <QFileInfo>
+
 namespace vp {
 
 Error::Error(QString domain, long code, QString localizedDescription, QVariantMap userInfo)
@@ -21,6 +23,13 @@ QString Error::localizedDescription() const
 QString Error::localizedFailureReason() const
 {
     return m_userInfo.value(LocalizedFailureReasonKey).toString();
+}
+
+Error outOfMemoryError(const QString &path)
+{
+    return Error(QString::fromLatin1(CocoaErrorDomain), FileReadTooLargeError,
+                 QStringLiteral("「%1」を読み込むためのメモリが足りません。").arg(QFileInfo(path).fileName()),
+                 {{QString::fromLatin1(FilePathErrorKey), path}});
 }
 
 } // namespace vp

@@ -201,6 +201,8 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
         return notAStoreError(path, detail);
+    if (primary == SQLITE_NOMEM)
+        return outOfMemoryError(path);
     const QString name = QFileInfo(path).fileName();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return storeFileError(StoreError::PersistentStoreTimeout,

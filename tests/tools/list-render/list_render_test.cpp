@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -270,4 +271,23 @@ TEST(ListRender, AFullDiskIsToldAsSuchAndLeavesNothing)
         << drawing.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_EQ(small.entries(), QStringList());
+}
+
+// A book saved by a newer release is refused with a message that says so,
+// in Japanese, and not as a damaged file.
+TEST(ListRender, ABookOfANewerReleaseSaysSo)
+{
+    app();
+    BookEnvironment env;
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 3);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(bookPath).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE _vpstore SET value = 999 WHERE key = 'modelVersion'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), {bookPath, env.path(QStringLiteral("out.pdf"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ファイル“book.vrb29”は、このアプリケーションより新しいバージョンで保存されているため（データの版 999、")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("out.pdf"))));
 }
