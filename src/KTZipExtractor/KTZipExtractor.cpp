@@ -2,6 +2,7 @@
 
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Background.h"
+#include "Platform/Foundation/FileIO.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QThreadPool>
 
 #include <minizip/unzip.h>
+
+#include <cerrno>
 
 namespace KTZipExtractor {
 namespace {
@@ -32,6 +35,14 @@ bool isSafeEntryName(const QString &name)
         if (part == QLatin1String(".."))
             return false;
     return true;
+}
+
+// Why an entry could not be written, with the system's cause (a full disk).
+QString cannotWrite(const QString &name, const QFile &out)
+{
+    const int error = errno;
+    return QStringLiteral("項目“%1”を書き込めません: %2")
+        .arg(name, error ? vp::FileIO::writeProblem(error) : out.errorString());
 }
 
 bool isSymlink(const unz_file_info64 &info)
@@ -93,13 +104,22 @@ bool extract(const QString &archive, const QString &folder, QStringList *written
             while ((n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0) {
                 entryBytes += n;
                 // The header's size is not trusted: the bytes are counted.
-                if (entryBytes > qint64(info.uncompressed_size) || out.write(buffer, n) != n) {
+                if (entryBytes > qint64(info.uncompressed_size)) {
                     unzCloseCurrentFile(zip);
                     return abort(QStringLiteral("項目“%1”が壊れています。").arg(name));
+                }
+                errno = 0;
+                if (out.write(buffer, n) != n) {
+                    unzCloseCurrentFile(zip);
+                    return abort(cannotWrite(name, out));
                 }
             }
             if (unzCloseCurrentFile(zip) != UNZ_OK || n < 0)
                 return abort(QStringLiteral("項目“%1”が壊れています。").arg(name));
+            // What is still buffered goes out now: a full disk is told as such.
+            errno = 0;
+            if (!out.flush())
+                return abort(cannotWrite(name, out));
         }
         rc = unzGoToNextFile(zip);
     }

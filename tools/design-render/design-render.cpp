@@ -20,33 +20,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
-
-// Copies the file at path into output a block at a time and commits it; the
-// reason when it cannot (output is then left as it was).
-QString copyInto(const QString &path, QSaveFile &output)
-{
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return in.errorString();
-    QByteArray block;
-    while (!(block = in.read(1 << 20)).isEmpty()) {
-        errno = 0;
-        if (output.write(block) != block.size())
-            return errno ? vp::FileIO::writeProblem(errno) : output.errorString();
-    }
-    if (in.error() != QFileDevice::NoError)
-        return in.errorString();
-    QString problem;
-    return vp::FileIO::commitAtomically(output, &problem) ? QString() : problem;
-}
 
 const vp::CommandLineUsage kUsage{
     "design-render",
@@ -121,13 +100,11 @@ int main(int argc, char **argv)
     // The PDF is drawn into a private folder and replaces the output only
     // once it is whole: rows of the book that a card reads for the first time
     // and finds damaged fail the run, and the output stays as it was.
-    QString refused;
-    const QString target = vp::FileIO::outputTarget(outputPath, &refused);
-    if (target.isEmpty())
-        return tool.failure(refused);
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.errorString()));
+    vp::FileIO::OutputFile output(outputPath);
+    if (!output.open())
+        return tool.failure(output.target().isEmpty()
+                                ? output.problem()
+                                : QStringLiteral("cannot print to %1: %2").arg(outputPath, output.problem()));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return tool.failure(QStringLiteral("cannot make a private folder to print in: %1").arg(scratch.errorString()));
@@ -138,8 +115,8 @@ int main(int argc, char **argv)
         return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, error.localizedDescription()));
     if (!book->deferredRowsAreWhole(&error))
         return tool.failure(QStringLiteral("cannot read the address book %1: %2").arg(bookPath, error.localizedDescription()));
-    if (const QString problem = copyInto(drawn, output); !problem.isEmpty())
-        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, problem));
+    if (!output.writeFrom(drawn) || !output.commit())
+        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.problem()));
     QTextStream(stdout) << pages << " pages for " << addressees.size() << " addressees written to " << outputPath
                         << "\n";
     return 0;

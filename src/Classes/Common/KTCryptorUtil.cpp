@@ -129,6 +129,16 @@ QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *
     const QString archive = QDir(folder).filePath(QFileInfo(package).completeBaseName() + QStringLiteral(".zip"));
     vp::Error failure;
     if (!KTCryptor::decryptFilePath(package, archive, password, &failure)) {
+        // A write that failed (a full disk) is told with its cause: the
+        // package itself is fine.
+        if (failure.domain() == QLatin1String(vp::CocoaErrorDomain)
+            && (failure.code() == vp::FileWriteOutOfSpaceError || failure.code() == vp::FileWriteUnknownError)) {
+            vp::setError(error, vp::Error(failure.domain(), failure.code(),
+                                          QStringLiteral("フォントパッケージ“%1”を作業用のフォルダ %2 に展開できません: %3")
+                                              .arg(QFileInfo(package).fileName(), folder, failure.localizedDescription()),
+                                          failure.userInfo()));
+            return {};
+        }
         // The cipher's own names (English) stay with the error as its cause.
         vp::setError(error, vp::Error(failure.domain(), failure.code(),
                                       QStringLiteral("フォントパッケージ“%1”を復号できません。パッケージが壊れているか、"
@@ -146,9 +156,11 @@ bool KTCryptorUtil::copyFontFilesFrom(const QString &folder, vp::Error *error)
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString destination = QDir(target).filePath(entry.fileName());
-        if (!vp::FileIO::copyFile(entry.filePath(), destination))
+        QString problem;
+        if (!vp::FileIO::copyFile(entry.filePath(), destination, &problem))
             return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                                 QStringLiteral("フォント %1 をコピーできません。").arg(entry.fileName()),
+                                                 QStringLiteral("フォント %1 を %2 にコピーできません: %3")
+                                                     .arg(entry.fileName(), target, problem),
                                                  {{QString::fromLatin1(vp::FilePathErrorKey), destination}}));
     }
     return true;

@@ -4,6 +4,7 @@
 #include "KTExchangeEncodings.h"
 #include "KTExportFile.h"
 
+#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/FileIO.h"
 
 #include <QFile>
@@ -120,7 +121,7 @@ private:
 
 QString KTCMCSVFiles::outOfMemory(const QString &name)
 {
-    return QStringLiteral("「%1」を読み込むためのメモリが足りません。").arg(name);
+    return vp::outOfMemoryError(name).localizedDescription();
 }
 
 bool KTCMCSVFiles::readText(const QString &path, vp::Encoding encoding, QString *text, vp::Encoding *used,

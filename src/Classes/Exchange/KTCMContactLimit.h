@@ -12,6 +12,12 @@ namespace KTCMContactLimit {
 inline constexpr const char *MaxContactCountKey = "KTCMMaxContactCount";
 inline constexpr qint64 DefaultMaxContactCount = 100000;
 
+// The most text one contact of a file may take as a whole (a vCard card's
+// lines; an XML item's texts, element names and attributes), in characters:
+// two pictures in base64 with room to spare. Each value has its own bound
+// too, but many values each within it could still fill the memory.
+inline constexpr qsizetype MaxContactLength = 24 * 1024 * 1024;
+
 // The limit in force (the default when the setting is missing or not positive).
 qint64 maxContactCount();
 // How many more contacts a book holding `existing` may take (never negative).

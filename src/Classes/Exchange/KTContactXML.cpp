@@ -241,6 +241,17 @@ private:
     {
         return fail(QStringLiteral("%1 行目の値が長すぎます。").arg(line));
     }
+    // One item (a contact) as a whole is bounded as a vCard card is: many
+    // values each within its own bound could otherwise fill the memory.
+    bool takeItemLength(qsizetype length, qint64 line)
+    {
+        m_itemLength += length;
+        if (m_itemLength <= KTCMContactLimit::MaxContactLength)
+            return true;
+        return fail(QStringLiteral("%1 行目で連絡先が大きすぎます（一件の連絡先は %2 文字まで読み込めます）。")
+                        .arg(line)
+                        .arg(KTCMContactLimit::MaxContactLength));
+    }
     // Reads the tokens of the text given so far.
     bool run()
     {
@@ -270,6 +281,15 @@ private:
                 m_elements = 0; // a new child of the root counts its own elements
             if (m_depth >= KTContactXML::MaxDepth || ++m_elements > KTContactXML::MaxElementsPerItem)
                 return fail(QStringLiteral("要素が深すぎるか多すぎます。"));
+            if (m_depth == 1)
+                m_itemLength = 0;
+            if (m_depth >= 1) {
+                qsizetype length = r.name().size();
+                for (const QXmlStreamAttribute &a : r.attributes())
+                    length += a.name().size() + a.value().size();
+                if (!takeItemLength(length, r.lineNumber()))
+                    return false;
+            }
             m_texts.push_back({r.name() == QLatin1String("Image") || r.name() == QLatin1String("ImageItem")
                                    ? KTContactXML::MaxPictureTextLength
                                    : KTContactXML::MaxTextLength,
@@ -330,6 +350,8 @@ private:
                 if (r.text().size() > room.left)
                     return tooLong(room.line);
                 room.left -= r.text().size();
+                if (!takeItemLength(r.text().size(), r.lineNumber()))
+                    return false;
             }
             if (!m_stack.empty())
                 m_stack.back()->text += r.text();
@@ -359,6 +381,7 @@ private:
     QString m_rootName;
     int m_depth = 0;
     qsizetype m_elements = 0;
+    qsizetype m_itemLength = 0; // the text, names and attributes of the item being read
     bool m_rootClosed = false;
     bool m_final = false;
     bool m_stopped = false;

@@ -5,9 +5,6 @@
 #include "Platform/Foundation/FileIO.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -32,18 +29,11 @@ KTExportFile::KTExportFile(const QString &path, vp::Encoding encoding) : m_path(
         m_encoder = std::make_unique<vp::TextEncoder>(encoding);
 }
 
-KTExportFile::~KTExportFile()
-{
-    if (m_file)
-        m_file->cancelWriting();
-}
+KTExportFile::~KTExportFile() = default;
 
-QString KTExportFile::cannotWrite(const QString &fileError) const
+QString KTExportFile::cannotWrite(const QString &problem) const
 {
-    // The system's error (a full disk) says more than the file's own text.
-    const int error = errno;
-    return QStringLiteral("「%1」に書き出せません: %2")
-        .arg(QFileInfo(m_path).fileName(), error ? vp::FileIO::writeProblem(error) : fileError);
+    return QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), problem);
 }
 
 bool KTExportFile::fail(const QString &message)
@@ -52,7 +42,7 @@ bool KTExportFile::fail(const QString &message)
     m_message = message;
     m_pending.clear();
     if (m_file)
-        m_file->cancelWriting();
+        m_file->cancel();
     return false;
 }
 
@@ -84,18 +74,12 @@ bool KTExportFile::flush(bool last)
         return fail(QStringLiteral("%1 で書き出せません。").arg(KTExchangeEncodings::localizedName(m_encoding)));
     m_pending.clear();
     if (!m_file) {
-        QString refused;
-        const QString target = vp::FileIO::outputTarget(m_path, &refused);
-        if (target.isEmpty())
-            return fail(refused);
-        m_file = std::make_unique<QSaveFile>(target);
-        errno = 0;
-        if (!m_file->open(QIODevice::WriteOnly))
-            return fail(cannotWrite(m_file->errorString()));
+        m_file = std::make_unique<vp::FileIO::OutputFile>(m_path);
+        if (!m_file->open())
+            return fail(m_file->target().isEmpty() ? m_file->problem() : cannotWrite(m_file->problem()));
     }
-    errno = 0;
-    if (m_file->write(bytes) != bytes.size())
-        return fail(cannotWrite(m_file->errorString()));
+    if (!m_file->write(bytes))
+        return fail(cannotWrite(m_file->problem()));
     m_wroteAny = true;
     return true;
 }
@@ -106,10 +90,10 @@ bool KTExportFile::commit()
         return false;
     if ((!m_pending.isEmpty() || !m_wroteAny || m_encoder) && !flush(true))
         return false;
-    QString problem;
-    const bool done = vp::FileIO::commitAtomically(*m_file, &problem);
+    const bool done = m_file->commit();
+    const QString problem = m_file->problem();
     m_file.reset();
     if (!done)
-        return fail(QStringLiteral("「%1」に書き出せません: %2").arg(QFileInfo(m_path).fileName(), problem));
+        return fail(cannotWrite(problem));
     return true;
 }

@@ -11,7 +11,9 @@
 #include <functional>
 #include <memory>
 
-class QSaveFile;
+namespace vp::FileIO {
+class OutputFile;
+}
 
 // What an exporter hands its text to, piece by piece; false stops it.
 using KTExportTextWriter = std::function<bool(const QString &piece)>;
@@ -36,12 +38,12 @@ private:
     // last: the text ends here (a stateful encoding shifts back).
     bool flush(bool last);
     bool fail(const QString &message);
-    QString cannotWrite(const QString &fileError) const;
+    QString cannotWrite(const QString &problem) const;
 
     QString m_path;
     vp::Encoding m_encoding;
     std::unique_ptr<vp::TextEncoder> m_encoder; // null: encoded piece by piece
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<vp::FileIO::OutputFile> m_file;
     QString m_pending;
     bool m_wroteAny = false;
     bool m_failed = false;

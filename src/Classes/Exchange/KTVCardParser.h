@@ -9,6 +9,8 @@
 // contacts (see KTVCardConverter).
 #pragma once
 
+#include "KTCMContactLimit.h"
+
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/TextEncoding.h"
 
@@ -60,7 +62,7 @@ public:
     // 8 MB in base64 with its head.
     static constexpr qsizetype MaxBinaryValueLength = 12 * 1024 * 1024;
     // All the lines of one card together.
-    static constexpr qsizetype MaxCardLength = 2 * MaxBinaryValueLength;
+    static constexpr qsizetype MaxCardLength = KTCMContactLimit::MaxContactLength;
     // The longest physical line: a longer one is refused before more of it
     // is held.
     static constexpr qsizetype MaxPhysicalLineLength = MaxBinaryValueLength + MaxValueLength;

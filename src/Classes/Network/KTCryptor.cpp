@@ -6,10 +6,10 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -205,10 +205,15 @@ bool KTCryptor::decryptFilePath(const QString &source, const QString &destinatio
     const qint64 cipherSize = in.size() - HeaderLength;
     // Refused after the digest is checked, as a container in memory is.
     const bool wholeBlocks = cipherSize % blockSize == 0;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                             out.errorString(), {{QStringLiteral("NSFilePath"), destination}}));
+    vp::FileIO::OutputFile out(destination);
+    const auto writeFailed = [&] {
+        const bool full = out.errorNumber() == ENOSPC || out.errorNumber() == EDQUOT;
+        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain),
+                                             full ? vp::FileWriteOutOfSpaceError : vp::FileWriteUnknownError,
+                                             out.problem(), {{QStringLiteral("NSFilePath"), destination}}));
+    };
+    if (!out.open())
+        return writeFailed();
     constexpr qint64 pieceSize = 64 * 1024;
     QCryptographicHash cipherDigest(QCryptographicHash::Md5), plainDigest(QCryptographicHash::Md5);
     Cipher cipher(true, password);
@@ -216,7 +221,7 @@ bool KTCryptor::decryptFilePath(const QString &source, const QString &destinatio
     bool written = true;
     const auto writePlain = [&] {
         plainDigest.addData(plain);
-        written = written && out.write(plain) == plain.size();
+        written = written && out.write(plain);
         plain.clear();
     };
     while (!in.atEnd()) {
@@ -237,14 +242,11 @@ bool KTCryptor::decryptFilePath(const QString &source, const QString &destinatio
         return false;
     writePlain();
     if (!written)
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                             out.errorString(), {{QStringLiteral("NSFilePath"), destination}}));
+        return writeFailed();
     if (!checkDigest(error, false, header.mid(4, 16), plainDigest.result()))
         return false;
-    QString problem;
-    if (!vp::FileIO::commitAtomically(out, &problem))
-        return vp::setError(error, vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                                             problem, {{QStringLiteral("NSFilePath"), destination}}));
+    if (!out.commit())
+        return writeFailed();
     return true;
 }
 

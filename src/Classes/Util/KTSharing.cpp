@@ -1,11 +1,12 @@
 // Shared files in a private folder, handed to the desktop's programs.
 #include "Classes/Util/KTSharing.h"
 
+#include "Platform/Foundation/FileIO.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -40,11 +41,11 @@ QString writeFile(const QByteArray &data, const QString &name, const char *exten
         return {};
     }
     const QString path = dir->filePath(safeName(name) + QLatin1Char('.') + QLatin1String(extension));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    QString problem;
+    if (!vp::FileIO::writeAtomically(path, data, &problem)) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                               QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()),
+                               QStringLiteral("“%1”を書き出せません: %2").arg(QFileInfo(path).fileName(), problem),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return {};
     }

@@ -2,6 +2,8 @@
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/ErrorTexts.h"
 
+#include <QFileInfo>
+
 namespace vp {
 
 Error::Error(QString domain, long code, QString localizedDescription, QVariantMap userInfo)
@@ -22,6 +24,13 @@ QString Error::localizedDescription() const
 QString Error::localizedFailureReason() const
 {
     return m_userInfo.value(LocalizedFailureReasonKey).toString();
+}
+
+Error outOfMemoryError(const QString &path)
+{
+    return Error(QString::fromLatin1(CocoaErrorDomain), FileReadTooLargeError,
+                 QStringLiteral("「%1」を読み込むためのメモリが足りません。").arg(QFileInfo(path).fileName()),
+                 {{QString::fromLatin1(FilePathErrorKey), path}});
 }
 
 } // namespace vp

@@ -23,6 +23,7 @@ enum CocoaErrorCode : long {
     FileReadUnknownError = 256,
     FileReadNoPermissionError = 257,
     FileReadCorruptFileError = 259,
+    FileReadTooLargeError = 263, // too large to read into the memory there is
     FileReadUnknownStringEncodingError = 264,
     FileWriteUnknownError = 512,
     FileWriteNoPermissionError = 513,
@@ -81,6 +82,10 @@ inline bool setError(Error *out, Error error)
         *out = std::move(error);
     return false;
 }
+
+// The error of a read that ran out of memory (an allocation failed): said
+// as such, never as a damaged file.
+Error outOfMemoryError(const QString &path);
 
 // A value or an error.
 template <typename T>

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -73,6 +72,33 @@ struct Descriptor {
             ::close(fd);
     }
 };
+
+// Copies what is left to read from in to out; 0, or the errno of the read
+// or write that failed (with readFailed telling which).
+int copyBytes(int in, int out, bool *readFailed = nullptr)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            if (readFailed)
+                *readFailed = true;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                return errno;
+            done += w;
+        }
+    }
+}
 
 } // namespace
 
@@ -200,6 +226,19 @@ QString writeProblem(int errorNumber)
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 
+QString writeProblem(const QFileDevice &file)
+{
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return writeProblem(ENOSPC);
+    case QFileDevice::PermissionsError:
+        return writeProblem(EACCES);
+    default:
+        break;
+    }
+    return file.errorString();
+}
+
 QString outputTarget(const QString &path, QString *problem)
 {
     QString at = QFileInfo(path).absoluteFilePath();
@@ -254,33 +293,115 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString *prob
     return true;
 }
 
-bool commitAtomically(QSaveFile &file, QString *problem)
+OutputFile::OutputFile(const QString &path) : m_path(path) {}
+
+OutputFile::~OutputFile()
 {
-    // QSaveFile has written a temporary file beside the target; commit syncs
-    // it and renames it over the target. The file is the user's alone,
-    // whatever mode an older copy had.
-    if (file.handle() >= 0)
-        ::fchmod(file.handle(), PrivateFileMode);
-    // What is still buffered is written first, so that a full disk is told
-    // as such (the commit's own text loses the system's error).
+    cancel();
+}
+
+bool OutputFile::open()
+{
+    m_problem.clear();
+    m_errorNumber = 0;
+    m_target = outputTarget(m_path, &m_problem);
+    if (m_target.isEmpty())
+        return false;
+    // Created with O_EXCL and mode 0600 beside the file it replaces, so the
+    // rename at the end stays on one file system and is atomic.
+    auto file = std::make_unique<QTemporaryFile>(temporaryTemplate(m_target));
     errno = 0;
-    if (!file.flush() || (file.handle() >= 0 && ::fsync(file.handle()) != 0)) {
-        const int error = errno;
-        if (problem)
-            *problem = error ? writeProblem(error) : file.errorString();
-        file.cancelWriting();
-        file.commit();
+    if (!file->open()) {
+        m_errorNumber = errno;
+        m_problem = m_errorNumber ? writeProblem(m_errorNumber) : file->errorString();
         return false;
     }
-    if (!file.commit()) {
-        if (problem)
-            *problem = file.errorString();
-        return false;
-    }
-    const QString folder = QFileInfo(file.fileName()).absolutePath();
-    syncFolder(folder);
-    makeOwnedFoldersPrivate(folder);
+    m_file = std::move(file);
     return true;
+}
+
+bool OutputFile::isOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
+QIODevice *OutputFile::device() const
+{
+    return m_file.get();
+}
+
+bool OutputFile::fail(int errorNumber)
+{
+    m_errorNumber = errorNumber;
+    m_problem = errorNumber ? writeProblem(errorNumber) : m_file ? m_file->errorString() : QString();
+    if (m_problem.isEmpty())
+        m_problem = writeProblem(EIO);
+    return false;
+}
+
+bool OutputFile::write(const QByteArray &bytes)
+{
+    if (!isOpen())
+        return fail(EBADF);
+    errno = 0;
+    if (m_file->write(bytes) != bytes.size())
+        return fail(errno);
+    return true;
+}
+
+bool OutputFile::writeFrom(const QString &from)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        m_problem = QStringLiteral("“%1”を読み込めません: %2").arg(QFileInfo(from).fileName(), in.errorString());
+        return false;
+    }
+    for (QByteArray block = in.read(1 << 20); !block.isEmpty(); block = in.read(1 << 20))
+        if (!write(block))
+            return false;
+    if (in.error() != QFileDevice::NoError) {
+        m_problem = QStringLiteral("“%1”を読み込めません: %2").arg(QFileInfo(from).fileName(), in.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::sync()
+{
+    if (!isOpen())
+        return fail(EBADF);
+    errno = 0;
+    if (!m_file->flush() || ::fdatasync(m_file->handle()) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool OutputFile::commit()
+{
+    if (!isOpen())
+        return fail(EBADF);
+    // What is still buffered is written first, so that a full disk is told
+    // as such.
+    errno = 0;
+    if (!m_file->flush() || ::fsync(m_file->handle()) != 0) {
+        fail(errno);
+        cancel();
+        return false;
+    }
+    m_file->close();
+    if (!renameOver(m_file->fileName(), m_target, &m_problem)) {
+        m_errorNumber = errno;
+        cancel();
+        return false;
+    }
+    m_file->setAutoRemove(false); // its name is gone; the file is at the target
+    m_file.reset();
+    return true;
+}
+
+void OutputFile::cancel()
+{
+    m_file.reset(); // removes the temporary file
 }
 
 QString temporaryPathBeside(const QString &target, QString *problem)
@@ -328,15 +449,31 @@ bool renameOver(const QString &from, const QString &to, QString *problem, Rename
 
 bool copyFile(const QString &from, const QString &to, QString *problem)
 {
-    QFile source(from);
-    // QFile::copy gives the copy the source's mode; the copy is then made
-    // private (it is never more open than its source meanwhile).
-    if (!source.copy(to)) {
+    const auto fail = [&](const QString &why) {
         if (problem)
-            *problem = source.errorString();
+            *problem = why;
         return false;
+    };
+    // O_NONBLOCK: a FIFO at the name does not hold the open; only a regular
+    // file is copied.
+    const Descriptor in(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (in.fd < 0)
+        return fail(systemProblem());
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(QStringLiteral("“%1”は通常のファイルではありません。").arg(QFileInfo(from).fileName()));
+    const QByteArray out = QFile::encodeName(to);
+    const Descriptor copy(::open(out.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (copy.fd < 0)
+        return fail(writeProblem(errno));
+    bool readFailed = false;
+    int error = copyBytes(in.fd, copy.fd, &readFailed);
+    if (!error && ::fsync(copy.fd) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(out.constData());
+        return fail(readFailed ? QString::fromLocal8Bit(std::strerror(error)) : writeProblem(error));
     }
-    makePrivateFile(to);
     makeOwnedFoldersPrivate(QFileInfo(to).absolutePath());
     return true;
 }
@@ -401,24 +538,8 @@ bool copyOwnPlainFile(const QString &source, const QString &target, PlainFile *c
         ::unlink(out.constData());
         return fail(why);
     };
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(in.fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return abandon(systemProblem());
-        if (n == 0)
-            break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(to.fd, buffer + done, size_t(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return abandon(systemProblem());
-            done += w;
-        }
-    }
+    if (const int error = copyBytes(in.fd, to.fd); error != 0)
+        return abandon(QString::fromLocal8Bit(std::strerror(error)));
     if (::fsync(to.fd) != 0)
         return abandon(systemProblem());
     // Changed while it was read: the copy is not the file that was checked.

@@ -10,9 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
-class QSaveFile;
+class QIODevice;
+class QTemporaryFile;
 
 namespace vp::FileIO {
 
@@ -53,6 +55,9 @@ QString readProblem(const ReadResult &result);
 // A write failure in the user's words: a full disk, a read-only disk or a
 // refused access say so in Japanese; other errors give the system's text.
 QString writeProblem(int errorNumber);
+// The same for a file whose write failed, from its error (Qt marks a full
+// disk as a resource error), where the system's error number is gone.
+QString writeProblem(const QFileDevice &file);
 
 // The file a write to a path the user named goes to: a link at the name is
 // followed only where the kernel's own rule for links would follow it (not a
@@ -71,11 +76,55 @@ enum class RenameExisting { Replace, Keep };
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString *problem = nullptr,
                      RenameExisting existing = RenameExisting::Replace);
 
-// For a writer that streams into a QSaveFile opened on the target: commits
-// it (the file is synced and renamed over the target) and syncs the folder.
-// On failure the target is left as it was and problem says why (a full disk
-// in Japanese, as writeProblem).
-bool commitAtomically(QSaveFile &file, QString *problem = nullptr);
+// A file a writer streams into, put in place whole at the end. open() takes
+// the file a user's name leads to (outputTarget) and creates a private
+// temporary file beside it; commit() syncs that file and renames it over the
+// name itself. Nothing resolves the name again after open(): a link swapped
+// in at it meanwhile is replaced by the rename, never written through. Without
+// commit() (or when it fails) the temporary file goes and the target is left
+// as it was.
+class OutputFile {
+public:
+    explicit OutputFile(const QString &path);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
+
+    // False with problem() when the name is refused or nothing can be
+    // created beside it.
+    bool open();
+    bool isOpen() const;
+    // Writes all of bytes; false with problem() (a full disk says so).
+    bool write(const QByteArray &bytes);
+    // Copies the file at from a block at a time (a long run's PDF is never
+    // held whole); false with problem() naming the cause.
+    bool writeFrom(const QString &from);
+    // The open file, for a writer that needs a device (a QPdfWriter).
+    QIODevice *device() const;
+    // Syncs what is written so far (a long copy keeps the journal short).
+    bool sync();
+    bool commit();
+    // Removes the temporary file; the target stays as it was.
+    void cancel();
+
+    // The name given and the file it leads to (after open()).
+    const QString &path() const { return m_path; }
+    const QString &target() const { return m_target; }
+    // Why the last step failed, in Japanese where the system's cause is known.
+    const QString &problem() const { return m_problem; }
+    // The system's error number of a failed write or commit (ENOSPC for a
+    // full disk), or 0.
+    int errorNumber() const { return m_errorNumber; }
+
+private:
+    bool fail(int errorNumber);
+
+    QString m_path;
+    QString m_target;
+    QString m_problem;
+    int m_errorNumber = 0;
+    std::unique_ptr<QTemporaryFile> m_file;
+};
 
 // A new unique name beside target, ".<name>.saving-XXXXXX", for a file that is
 // written whole (by a store or a printer) and then moved over target with
@@ -90,8 +139,9 @@ QString temporaryPathBeside(const QString &target, QString *problem = nullptr);
 bool renameOver(const QString &from, const QString &to, QString *problem = nullptr,
                 RenameExisting existing = RenameExisting::Replace);
 
-// Copies the file at from to a new file at to (nothing there is replaced);
-// the copy is private (0600). On failure problem says why.
+// Copies the regular file at from to a new file at to (nothing there is
+// replaced); the copy is private (0600) and synced. On failure nothing is
+// left at to and problem says why (a full disk in Japanese, as writeProblem).
 bool copyFile(const QString &from, const QString &to, QString *problem = nullptr);
 
 // What an interrupted replace can leave beside target: the old file moved

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
@@ -234,7 +233,7 @@ struct Transfer {
         QString path;
         QByteArray expectedSha256;
         HttpDownloadCompletion completion;
-        std::unique_ptr<QSaveFile> file;
+        std::unique_ptr<FileIO::OutputFile> file;
         QCryptographicHash hash{QCryptographicHash::Sha256};
         bool writeFailed = false;
         qint64 received = 0;
@@ -278,12 +277,10 @@ void deliver(const std::shared_ptr<Transfer> &t, const std::optional<QByteArray>
                      && digest != sink->expectedSha256.trimmed().toLower())
                 failure = urlError(URLErrorCannotDecodeContentData, t->url,
                                    QStringLiteral("The body's SHA-256 does not match."));
-            else if (!FileIO::commitAtomically(*sink->file))
+            else if (!sink->file->commit())
                 failure = urlError(URLErrorCannotCreateFile, t->url,
                                    QStringLiteral("Cannot write %1.").arg(sink->path));
         }
-        if (sink->file && sink->file->isOpen())
-            sink->file->cancelWriting();
         sink->file.reset(); // removes the temporary file unless it was committed
         if (sink->completion)
             sink->completion(response, digest, failure);
@@ -311,7 +308,7 @@ void drainToFile(const std::shared_ptr<Transfer> &t, QNetworkReply *reply)
             continue;
         sink->hash.addData(chunk);
         sink->received += chunk.size();
-        if (sink->file->write(chunk) != chunk.size())
+        if (!sink->file->write(chunk))
             sink->writeFailed = true;
     }
     // A file transfer reports what it has written: the network layer's own
@@ -365,8 +362,8 @@ void startTransfer(const std::shared_ptr<Transfer> &t)
         return;
     }
     if (t->toFile) {
-        t->toFile->file = std::make_unique<QSaveFile>(t->toFile->path);
-        if (!t->toFile->file->open(QIODevice::WriteOnly)) {
+        t->toFile->file = std::make_unique<FileIO::OutputFile>(t->toFile->path);
+        if (!t->toFile->file->open()) {
             deliver(t, std::nullopt, std::nullopt,
                     urlError(URLErrorCannotCreateFile, t->url,
                              QStringLiteral("Cannot write %1.").arg(t->toFile->path)));

@@ -5,19 +5,27 @@
 #include "Platform/Graphics/PageMarks.h"
 #include "Platform/Print/PdfSharedForms.h"
 #include "Platform/Print/PdfTextLayer.h"
-#include "Platform/Print/PrintedFile.h"
 #include "PrintErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <optional>
 
 namespace vp {
+
+namespace {
+
+// The message of a PDF that could not be saved, with its cause.
+QString cannotSave(const QString &path, const QString &problem)
+{
+    return QStringLiteral("PDF ファイル“%1”を保存できません: %2").arg(QFileInfo(path).fileName(), problem);
+}
+
+} // namespace
 
 bool PrintOperation::writePdf(const QString &drawn, const QString &path, SharedTemplates *templates, Error *error,
                               bool pageFills)
@@ -28,7 +36,7 @@ bool PrintOperation::writePdf(const QString &drawn, const QString &path, SharedT
     QFile file(drawn);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         if (error)
-            *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
+            *error = printError(12, cannotSave(path, file.errorString()), path);
         return false;
     }
     QPdfWriter writer(&file);
@@ -50,7 +58,7 @@ bool PrintOperation::writePdf(const QString &drawn, const QString &path, SharedT
     QPainter painter;
     if (!painter.begin(&writer)) {
         if (error)
-            *error = printError(12, QStringLiteral("Cannot start the PDF file %1.").arg(path), path);
+            *error = printError(12, cannotSave(path, file.errorString()), path);
         return false;
     }
     // The shared layers come first, each on a template page of its own,
@@ -64,15 +72,18 @@ bool PrintOperation::writePdf(const QString &drawn, const QString &path, SharedT
     painter.end();
     textLayer.finishPages();
     const bool written = file.flush() && file.error() == QFileDevice::NoError;
+    // The drawing's scratch file is on the temporary folder's disk: a full
+    // one is told as such (a page the engine could not start then came from
+    // the file it could not write).
+    const QString writeProblem = written ? QString() : FileIO::writeProblem(file);
     file.close();
-    if (!ok)
-        return false;
     if (!written) {
         if (error)
-            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, file.errorString()),
-                                path);
+            *error = printError(13, cannotSave(path, writeProblem), path);
         return false;
     }
+    if (!ok)
+        return false;
     // A fill that something drawn after it covers would come out on top:
     // such a run is drawn again with every shape on Qt's pages.
     if (fills && fills->isSpoiled())
@@ -100,26 +111,17 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
             *error = printError(10, QStringLiteral("There is nothing to print."), path);
         return false;
     }
-    QString refused;
-    const QString target = FileIO::outputTarget(path, &refused);
-    if (target.isEmpty()) {
+    FileIO::OutputFile file(path);
+    if (!file.open()) {
         if (error)
-            *error = printError(11, refused, path);
-        return false;
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()),
-                                path);
+            *error = printError(11, file.target().isEmpty() ? file.problem() : cannotSave(path, file.problem()), path);
         return false;
     }
     // Drawn in a private folder, then copied into the file that replaces path.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         if (error)
-            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, scratch.errorString()),
-                                path);
+            *error = printError(11, cannotSave(path, scratch.errorString()), path);
         return false;
     }
     const QString drawn = scratch.filePath(QStringLiteral("drawn.pdf"));
@@ -133,21 +135,11 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
         qWarning("%s", qUtf8Printable(formsError.localizedDescription()));
         ok = writePdf(drawn, path, nullptr, error);
     }
-    if (ok) {
-        if (const QString problem = copyPrintedFile(drawn, file); !problem.isEmpty()) {
-            ok = false;
-            if (error)
-                *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, problem), path);
-        }
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return false;
-    }
-    QString problem;
-    if (!FileIO::commitAtomically(file, &problem)) {
+    if (!ok)
+        return false; // the temporary file goes with file, path is left as it was
+    if (!file.writeFrom(drawn) || !file.commit()) {
         if (error)
-            *error = printError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(path, problem), path);
+            *error = printError(13, cannotSave(path, file.problem()), path);
         return false;
     }
     m_pagesDrawn = m_source.pageCount();

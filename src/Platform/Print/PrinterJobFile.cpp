@@ -2,12 +2,11 @@
 #include "Platform/Print/PrinterJobFile.h"
 
 #include "Platform/Foundation/FileIO.h"
-#include "Platform/Print/PrintedFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -85,23 +84,13 @@ bool PrinterJobFile::deliver(Error *error)
     if (d->output.isEmpty())
         return submitToQueue(error);
     // The output file is replaced whole (synced, then renamed over it), or not at all.
-    QString problem;
-    const QString target = FileIO::outputTarget(d->output, &problem);
-    QSaveFile out(target.isEmpty() ? d->output : target);
-    if (!target.isEmpty()) {
-        if (!out.open(QIODevice::WriteOnly))
-            problem = out.errorString();
-        else if (problem = copyPrintedFile(path(), out); !problem.isEmpty())
-            out.cancelWriting();
-        else
-            FileIO::commitAtomically(out, &problem);
-    }
-    if (!problem.isEmpty()) {
-        if (error)
-            *error = jobError(13, QStringLiteral("Cannot save the PDF file %1: %2").arg(d->output, problem), problem);
-        return false;
-    }
-    return true;
+    FileIO::OutputFile out(d->output);
+    if (out.open() && out.writeFrom(path()) && out.commit())
+        return true;
+    if (error)
+        *error = jobError(13, QStringLiteral("PDF ファイル“%1”を保存できません: %2").arg(QFileInfo(d->output).fileName(), out.problem()),
+                          out.problem());
+    return false;
 }
 
 bool PrinterJobFile::submitToQueue(Error *error)

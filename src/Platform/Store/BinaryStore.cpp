@@ -124,7 +124,7 @@ bool writeFile(const QString &path, const QByteArray &content, Error *error)
     if (!FileIO::writeAtomically(target, content, &problem)) {
         const QFileInfo folder(QFileInfo(target).absolutePath());
         return setError(error, storeFileError(folder.isWritable() ? FileWriteUnknownError : FileWriteNoPermissionError,
-                                              QStringLiteral("The file “%1” could not be saved (%2).")
+                                              QStringLiteral("ファイル“%1”を保存できません: %2")
                                                   .arg(QFileInfo(path).fileName(), problem),
                                               path));
     }

@@ -19,6 +19,7 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -429,6 +430,8 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
             // back as the store's error.
             try {
                 rows = reader();
+            } catch (const std::bad_alloc &) {
+                rows = {nullptr, outOfMemoryError(path), {}};
             } catch (const std::exception &e) {
                 rows = {nullptr, storeFileError(StoreError::PersistentStoreOperation,
                                                 QStringLiteral("The rows of “%1” could not be read: %2")

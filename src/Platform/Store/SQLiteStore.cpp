@@ -47,6 +47,7 @@
 #include "ReadGatePass.h"
 #include "RowSteps.h"
 #include "Platform/Store/StoreErrors.h"
+#include "Platform/Store/StoreSideFiles.h"
 #include "SQLiteSchema.h"
 #include "ValueCodec.h"
 
@@ -123,6 +124,11 @@ public:
     int open(const QString &path, bool write, const QString &vfs = QString())
     {
         close();
+        // What SQLite would open beside the store is looked at first: a FIFO
+        // there would hold the open, a link lead it elsewhere.
+        m_refusal = storeSideFileProblem(path);
+        if (m_refusal)
+            return SQLITE_CANTOPEN;
         const int flags = write ? (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) : SQLITE_OPEN_READONLY;
         const QByteArray vfsName = vfs.toUtf8();
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX,
@@ -160,9 +166,13 @@ public:
     }
     sqlite3 *get() const { return m_db; }
     QString message() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+    // The error of a failed open or read: the side file that refused the
+    // open, or SQLite's own.
+    Error error(const QString &path, int rc, bool writing) const;
 
 private:
     sqlite3 *m_db = nullptr;
+    std::optional<Error> m_refusal;
 };
 
 class Stmt {
@@ -191,6 +201,8 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
     const int primary = rc & 0xff;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT)
         return notAStoreError(path, detail);
+    if (primary == SQLITE_NOMEM)
+        return outOfMemoryError(path);
     const QString name = QFileInfo(path).fileName();
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
         return storeFileError(StoreError::PersistentStoreTimeout,
@@ -211,6 +223,11 @@ Error sqliteError(const QString &path, int rc, const QString &detail, bool writi
                                  .arg(name, writing ? QStringLiteral("saved") : QStringLiteral("read"), detail),
                              path);
     return e;
+}
+
+Error Db::error(const QString &path, int rc, bool writing) const
+{
+    return m_refusal ? *m_refusal : sqliteError(path, rc, message(), writing);
 }
 
 bool exec(sqlite3 *db, const QString &sql, const QString &path, Error *error, bool writing = true)
@@ -638,7 +655,7 @@ Result<QVariantMap> SQLiteStore::readMetadata(const QString &path)
     Db db;
     int rc = db.openForReading(path);
     if (rc != SQLITE_OK)
-        return sqliteError(path, rc, db.message(), false);
+        return db.error(path, rc, false);
     StoreInfo info;
     Error error;
     if (!readStoreInfo(db.get(), path, &info, &error))
@@ -656,7 +673,7 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
         Db probe;
         int rc = probe.openForReading(path);
         if (rc != SQLITE_OK)
-            return setError(error, sqliteError(path, rc, probe.message(), false));
+            return setError(error, probe.error(path, rc, false));
         StoreInfo info;
         if (!readStoreInfo(probe.get(), path, &info, error))
             return false;
@@ -664,7 +681,7 @@ bool SQLiteStore::writeMetadata(const QString &path, const QVariantMap &metadata
     Db db;
     int rc = db.open(path, true);
     if (rc != SQLITE_OK)
-        return setError(error, sqliteError(path, rc, db.message(), true));
+        return setError(error, db.error(path, rc, true));
     sqlite3_busy_timeout(db.get(), 1000);
     if (!durableJournal(db.get(), path, QStringLiteral("DELETE"), error))
         return false;
@@ -1130,7 +1147,7 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
     Db db;
     int rc = db.openForReading(path, options.sqliteVfs);
     if (rc != SQLITE_OK)
-        return setError(error, sqliteError(path, rc, db.message(), false));
+        return setError(error, db.error(path, rc, false));
     sqlite3 *h = db.get();
     // Each table is read once, in key order: a small page cache serves that.
     exec(h, QStringLiteral("PRAGMA cache_size=-256"), path, nullptr, false);
@@ -1197,7 +1214,7 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
             continue;
         if (!tableExists(h, e->name(), &rc)) {
             if (rc != SQLITE_OK)
-                return setError(error, sqliteError(path, rc, db.message(), false));
+                return setError(error, db.error(path, rc, false));
             continue;
         }
         const QSet<QString> present = tableColumns(h, e->name());
@@ -1222,7 +1239,7 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
         Stmt s;
         rc = s.prepare(h, QStringLiteral("SELECT %1 FROM %2 ORDER BY _pk").arg(cols.join(QLatin1Char(',')), quoted(e->name())));
         if (rc != SQLITE_OK)
-            return setError(error, sqliteError(path, rc, db.message(), false));
+            return setError(error, db.error(path, rc, false));
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             if (cancelled())
                 return false;
@@ -1260,7 +1277,7 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
             }
         }
         if (rc != SQLITE_DONE)
-            return setError(error, sqliteError(path, rc, db.message(), false));
+            return setError(error, db.error(path, rc, false));
     }
 
     // A join table is read, whole, by the pass that reads its last side.
@@ -1278,20 +1295,20 @@ bool readRows(const ObjectModel &model, const QString &path, const StoreOptions 
             seenTables.insert(joinTable(r));
             if (!tableExists(h, joinTable(r), &rc)) {
                 if (rc != SQLITE_OK)
-                    return setError(error, sqliteError(path, rc, db.message(), false));
+                    return setError(error, db.error(path, rc, false));
                 continue;
             }
             Stmt s;
             rc = s.prepare(h, QStringLiteral("SELECT owner, member FROM %1 ORDER BY owner, position").arg(quoted(joinTable(r))));
             if (rc != SQLITE_OK)
-                return setError(error, sqliteError(path, rc, db.message(), false));
+                return setError(error, db.error(path, rc, false));
             while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
                 if (cancelled())
                     return false;
                 sink.member(&r, sqlite3_column_int64(s.get(), 0), sqlite3_column_int64(s.get(), 1));
             }
             if (rc != SQLITE_DONE)
-                return setError(error, sqliteError(path, rc, db.message(), false));
+                return setError(error, db.error(path, rc, false));
         }
     }
     exec(h, QStringLiteral("COMMIT"), path, nullptr, false);
@@ -1753,7 +1770,7 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
         Db probe;
         int rc = probe.openForReading(m_path, m_options.sqliteVfs);
         if (rc != SQLITE_OK)
-            return setError(error, sqliteError(m_path, rc, probe.message(), false));
+            return setError(error, probe.error(m_path, rc, false));
         StoreInfo info;
         if (!readStoreInfo(probe.get(), m_path, &info, error))
             return false;
@@ -1775,7 +1792,7 @@ bool SQLiteStore::save(ManagedObjectContext &context, const StoreSaveRequest &re
     Db db;
     int rc = db.open(m_path, true, m_options.sqliteVfs);
     if (rc != SQLITE_OK)
-        return setError(error, sqliteError(m_path, rc, db.message(), true));
+        return setError(error, db.error(m_path, rc, true));
     sqlite3 *h = db.get();
     sqlite3_busy_timeout(h, std::max(0, m_options.sqliteBusyTimeoutMs));
     if (!durableJournal(h, m_path, journalMode, error))

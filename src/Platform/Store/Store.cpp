@@ -123,7 +123,8 @@ Error notAStoreError(const QString &path, const QString &detail)
 Error newerFormatError(const QString &path)
 {
     return storeFileError(StoreError::PersistentStoreIncompatibleVersionHash,
-                          QStringLiteral("The file “%1” was written by a newer version of the program and cannot be opened.")
+                          QStringLiteral("ファイル“%1”は、このアプリケーションより新しいバージョンで保存されているため、開けません。"
+                                         "最新のバージョンをお使いください。")
                               .arg(QFileInfo(path).fileName()),
                           path);
 }
@@ -139,7 +140,8 @@ Error wrongModelError(const QString &path, const QString &storeModel, const QStr
 Error newerModelError(const QString &path, int storeVersion, int modelVersion)
 {
     return storeFileError(StoreError::PersistentStoreIncompatibleVersionHash,
-                          QStringLiteral("The file “%1” uses model version %2, newer than version %3 of this program.")
+                          QStringLiteral("ファイル“%1”は、このアプリケーションより新しいバージョンで保存されているため（データの版 %2、"
+                                         "このアプリケーションは版 %3 まで）、開けません。最新のバージョンをお使いください。")
                               .arg(QFileInfo(path).fileName())
                               .arg(storeVersion)
                               .arg(modelVersion),

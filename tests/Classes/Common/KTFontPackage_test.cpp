@@ -14,6 +14,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Graphics/FontCatalog.h"
 #include "Platform/Graphics/Font.h"
+#include "TestSupport/SmallFileSystem.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -99,6 +100,19 @@ protected:
         return vp::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("KTFontPackagePassword")).toString();
     }
     QString package() const { return QDir(resources.path()).filePath(QStringLiteral(".font-package-1.0.ktmg")); }
+    // The package of one font, "VarnoPackageGothic.ttf" (IPA Gothic renamed).
+    bool makeGothicPackage(QString *why) const
+    {
+        const QString font = work.filePath(QStringLiteral("VarnoPackageGothic.ttf"));
+        if (password().isEmpty()) {
+            *why = QStringLiteral("the bundle names no package password");
+            return false;
+        }
+        return fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, font, QStringLiteral("Varno Package Gothic"),
+                                             QStringLiteral("VarnoPackageGothic"),
+                                             {QStringLiteral("ja:ばるのパッケージゴシック")}, why)
+            && makePackage(package(), password(), {QStringLiteral("VarnoPackageGothic.ttf=") + font}, why);
+    }
 
     QTemporaryDir home, resources, work, temporary;
     QByteArray savedResources, savedTemporary, savedRuntime;
@@ -108,14 +122,8 @@ protected:
 
 TEST_F(FontPackage, TheFirstLaunchInstallsThePackageAndTheFontMenuListsIt)
 {
-    const QString font = work.filePath(QStringLiteral("VarnoPackageGothic.ttf"));
     QString why;
-    ASSERT_TRUE(fontfixtures::makeRenamedFont(fontfixtures::ipaGothic, font, QStringLiteral("Varno Package Gothic"),
-                                              QStringLiteral("VarnoPackageGothic"),
-                                              {QStringLiteral("ja:ばるのパッケージゴシック")}, &why))
-        << why.toStdString();
-    ASSERT_FALSE(password().isEmpty());
-    ASSERT_TRUE(makePackage(package(), password(), {QStringLiteral("VarnoPackageGothic.ttf=") + font}, &why)) << why.toStdString();
+    ASSERT_TRUE(makeGothicPackage(&why)) << why.toStdString();
 
     vp::Error error;
     EXPECT_TRUE(KTCryptorUtil::needsFontInstallationWithError(&error));
@@ -148,6 +156,43 @@ TEST_F(FontPackage, TheFirstLaunchInstallsThePackageAndTheFontMenuListsIt)
     EXPECT_FALSE(QFile::exists(legacy.fileName()));
     ASSERT_TRUE(KTCryptorUtil::installFont(&error));
     EXPECT_TRUE(QFile::exists(installed));
+}
+
+// An installation onto a full disk says the disk is full, whether the
+// package is unpacked into the working folder or the fonts are copied into
+// the fonts folder; nothing half written is left in the fonts folder. Needs
+// a small file system of its own (root mounts one).
+TEST_F(FontPackage, AnInstallationOntoAFullDiskSaysTheDiskIsFull)
+{
+    QString why;
+    ASSERT_TRUE(makeGothicPackage(&why)) << why.toStdString();
+    const QString fonts = KTCryptorUtil::fontIntallDirectory();
+    {
+        const SmallFileSystem small(fonts, "size=16k");
+        if (!small.isMounted())
+            GTEST_SKIP() << "cannot mount a small file system here";
+        vp::Error error;
+        EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+        EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("フォント VarnoPackageGothic.ttf を %1 にコピーできません: ").arg(fonts)))
+            << error.localizedDescription().toStdString();
+        EXPECT_TRUE(error.localizedDescription().endsWith(QStringLiteral("ディスクに空きがありません。")))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(small.entries(), QStringList());
+    }
+    {
+        // The working folder is made in the runtime folder.
+        const SmallFileSystem small(work.filePath(QStringLiteral("runtime")), "size=16k,mode=0700");
+        ASSERT_TRUE(small.isMounted());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(small.path()));
+        vp::Error error;
+        EXPECT_FALSE(KTCryptorUtil::installFont(&error));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(temporary.path()));
+        EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("フォントパッケージ“.font-package-1.0.ktmg”を作業用のフォルダ ")))
+            << error.localizedDescription().toStdString();
+        EXPECT_TRUE(error.localizedDescription().endsWith(QStringLiteral("ディスクに空きがありません。")))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(small.entries(), QStringList());
+    }
 }
 
 TEST_F(FontPackage, BrokenPackagesAndFoldersAreRefused)

@@ -37,6 +37,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -629,6 +630,48 @@ TEST(VCardBounds, PicturesAndCardsAreBoundedAsTheyAreGathered)
             parser.finish();
         EXPECT_EQ(parser.failed() ? parser.error().localizedDescription() : QString(), c.error) << c.what;
         EXPECT_EQ(cards, c.error.isEmpty() ? 1 : 0) << c.what;
+    }
+}
+
+// One XML contact is bounded as a whole as a vCard card is: memos each
+// within the bound of a value, but together past the bound of a contact,
+// refuse the file naming the line where it passed; nothing is made. Fewer
+// of them read.
+TEST_F(ImportBounds, AnXMLContactIsBoundedAsAWholeAsACardIs)
+{
+    static_assert(KTVCardParser::MaxCardLength == KTCMContactLimit::MaxContactLength);
+    const QByteArray memo = "<Memo>" + QByteArray(16000, 'x') + "</Memo>\n";
+    const auto item = [&](int memos) {
+        return xmlHead + "<ContactXMLItem><PersonName><PersonNameItem><LastName>山田</LastName>"
+                         "</PersonNameItem></PersonName>\n" + memo.repeated(memos) + "</ContactXMLItem>\n" + xmlTail;
+    };
+    // Each memo takes its name, its text and the line end after it.
+    const qsizetype perMemo = 4 + 16000 + 1;
+    const int within = int(KTCMContactLimit::MaxContactLength / perMemo) - 2;
+    const struct {
+        int memos;
+        bool read;
+    } cases[] = {{within, true}, {within + 5, false}};
+    for (const auto &c : cases) {
+        const QString path = writeFile(QStringLiteral("big.xml"), item(c.memos));
+        KTContactXML reader;
+        reader.setManagedObjectContext(&context);
+        const KTCSVImportResult result = reader.importFromContactXMLFile(path);
+        if (c.read) {
+            EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+            EXPECT_EQ(contactCount(), 1);
+        } else {
+            static const QRegularExpression refusal(
+                QStringLiteral("^(\\d+) 行目で連絡先が大きすぎます（一件の連絡先は %1 文字まで読み込めます）。$")
+                    .arg(KTCMContactLimit::MaxContactLength));
+            const QRegularExpressionMatch m = refusal.match(result.error);
+            ASSERT_TRUE(m.hasMatch()) << result.error.toStdString();
+            // The memo that passed the bound, on its own line after the name's.
+            EXPECT_GE(m.captured(1).toInt(), 4 + within);
+            EXPECT_LE(m.captured(1).toInt(), 4 + within + 4);
+            EXPECT_EQ(contactCount(), 0);
+        }
+        context.rollback();
     }
 }
 

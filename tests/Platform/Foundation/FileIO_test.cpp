@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include <cstdio>
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +301,77 @@ TEST(FileIO, AUserNamedOutputFollowsALinkOnlyWhereTheKernelWould)
     }
     EXPECT_EQ(FileIO::outputTarget(dir.filePath("plain.csv")), dir.filePath("plain.csv"));
     EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// A link to another file swapped in at an output's name and back while the
+// output is written never leads the write there: the name is resolved once,
+// when the output opens, and the finished file is renamed over the name
+// itself. As root the link is another user's in a sticky folder everyone may
+// write and the swapping starts before the open (the open's own check then
+// meets it too); as another user, where one's own link is followed by
+// choice, it starts once the output is open.
+TEST(FileIO, ALinkSwappedInWhileAnOutputIsWrittenIsNeverWrittenThrough)
+{
+    const bool otherOwner = ::geteuid() == 0;
+    QTemporaryDir dir, elsewhere;
+    const QString folder = dir.filePath("shared");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    if (otherOwner) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    }
+    const QString victim = elsewhere.filePath("victim");
+    ASSERT_TRUE(FileIO::writeAtomically(victim, "the victim's bytes"));
+    const QString name = folder + QStringLiteral("/out.csv"), parked = folder + QStringLiteral("/parked");
+    const QByteArray nameBytes = QFile::encodeName(name), parkedBytes = QFile::encodeName(parked);
+    const QByteArray piece(16 * 1024, 'n');
+    int written = 0;
+    for (int run = 0; run < 1000; ++run) {
+        QFile::remove(name);
+        QFile::remove(parked);
+        {
+            QFile old(name);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        }
+        ASSERT_TRUE(QFile::link(victim, parked));
+        if (otherOwner) {
+            ASSERT_EQ(::lchown(parkedBytes.constData(), 54321, 54321), 0);
+        }
+        std::atomic<bool> opened{false}, done{false};
+        std::atomic<int> swaps{0};
+        // Each exchange puts the link at the name and the file aside, or back.
+        std::thread swapper([&] {
+            for (int spin = 0; !otherOwner && !opened && !done && spin < 10000000; ++spin)
+                std::this_thread::yield();
+            for (int i = 0; !done && i < 1000000; ++i)
+                if (::renameat2(AT_FDCWD, parkedBytes.constData(), AT_FDCWD, nameBytes.constData(),
+                                RENAME_EXCHANGE) == 0)
+                    ++swaps;
+        });
+        FileIO::OutputFile out(name);
+        bool ok = out.open();
+        opened = true;
+        for (int i = 0; ok && i < 4; ++i) {
+            ok = out.write(piece);
+            // Not committed before the name was swapped at least once.
+            for (int spin = 0; swaps == 0 && spin < 10000000; ++spin)
+                std::this_thread::yield();
+        }
+        ok = ok && out.commit();
+        done = true;
+        swapper.join();
+        written += ok ? 1 : 0;
+        ASSERT_EQ(FileIO::readWhole(victim).bytes, QByteArray("the victim's bytes")) << "run " << run;
+        if (ok) {
+            // The new file replaced whatever was at the name (the old file or
+            // the link); an exchange after the commit may have put it aside.
+            const auto isNew = [&](const QString &at) {
+                return !QFileInfo(at).isSymLink() && FileIO::readWhole(at).bytes.size() == 4 * piece.size();
+            };
+            EXPECT_TRUE(isNew(name) || isNew(parked)) << "run " << run;
+        }
+        EXPECT_TRUE(FileIO::leftoversBeside(name).isEmpty()) << "run " << run;
+    }
+    EXPECT_GT(written, 0);
 }
 
 // A full disk is told as such and leaves nothing behind.

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -100,9 +99,9 @@ TEST_F(PrivateWrites, EveryWriterLeavesPrivateFilesAndClosesOnlyTheProgramsFolde
              QFile::remove(t);
              return vp::FileIO::writeAtomically(t, "new", nullptr, vp::FileIO::RenameExisting::Keep);
          }},
-        {"commitAtomically", [](const QString &t) {
-             QSaveFile f(t);
-             return f.open(QIODevice::WriteOnly) && f.write("new") == 3 && vp::FileIO::commitAtomically(f);
+        {"OutputFile", [](const QString &t) {
+             vp::FileIO::OutputFile f(t);
+             return f.open() && f.write("new") && f.commit();
          }},
         {"renameOver", [](const QString &t) {
              const QString staged = vp::FileIO::temporaryPathBeside(t);

@@ -7,10 +7,17 @@
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
 #include "Classes/ContactManager/ListPrint/KTCMListPrintSetup.h"
 #include "Platform/Graphics/Font.h"
+#include "TestSupport/SmallFileSystem.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <functional>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +42,15 @@ struct ToolRun {
     QString out, err;
 };
 
-ToolRun run(const QString &program, const QStringList &args)
+// extra: variables set for the program only.
+ToolRun run(const QString &program, const QStringList &args, const QMap<QString, QString> &extra = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        env.insert(it.key(), it.value());
     p.setProcessEnvironment(env);
     p.start(program, args);
     ToolRun r;
@@ -197,4 +207,87 @@ TEST(ListRender, WrongArgumentsAndMissingFiles)
     const ToolRun info = run(QStringLiteral("pdfinfo"), {env.path(u"l.pdf"_qs)});
     EXPECT_TRUE(info.out.contains(QStringLiteral("841.89 x 595.28")) || info.out.contains(QStringLiteral("842 x 595")))
         << info.out.toStdString();
+}
+
+// A FIFO, a folder or a link where SQLite keeps its side files refuses the
+// book at once (a FIFO at the journal held every open), naming the entry.
+TEST(ListRender, AnEntryBesideTheBookThatIsNoFileRefusesIt)
+{
+    app();
+    BookEnvironment env;
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 3);
+    const QString elsewhere = env.path(QStringLiteral("elsewhere"));
+    {
+        QFile f(elsewhere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString pdf = env.path(QStringLiteral("out.pdf"));
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = bookPath + QLatin1String(suffix);
+        const QList<std::pair<QString, std::function<bool()>>> kinds{
+            {QStringLiteral("名前付きパイプ"), [&] { return ::mkfifo(QFile::encodeName(side).constData(), 0600) == 0; }},
+            {QStringLiteral("フォルダ"), [&] { return QDir().mkdir(side); }},
+            {QStringLiteral("リンク"), [&] { return QFile::link(elsewhere, side); }},
+        };
+        for (const auto &[kind, make] : kinds) {
+            ASSERT_TRUE(make()) << suffix;
+            const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), {bookPath, pdf});
+            EXPECT_EQ(r.exitCode, 1) << suffix << " " << kind.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("“book.vrb29%1”が通常のファイルではなく%2です").arg(
+                QLatin1String(suffix), kind)))
+                << r.err.toStdString();
+            EXPECT_FALSE(QFile::exists(pdf));
+            ASSERT_TRUE(QFileInfo(side).isDir() && !QFileInfo(side).isSymLink() ? QDir().rmdir(side) : QFile::remove(side));
+        }
+    }
+    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {bookPath, pdf}).exitCode, 0);
+}
+
+// A PDF onto a full disk says the disk is full, naming the file, and leaves
+// nothing there; so does a full disk under the folder the pages are drawn in.
+// Needs a small file system of its own (root mounts one).
+TEST(ListRender, AFullDiskIsToldAsSuchAndLeavesNothing)
+{
+    app();
+    BookEnvironment env;
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 250);
+    const SmallFileSystem small(env.path(QStringLiteral("small")), "size=16k");
+    if (!small.isMounted())
+        GTEST_SKIP() << "cannot mount a small file system here";
+    const ToolRun onto = run(QStringLiteral(VP_LIST_RENDER), {bookPath, small.path() + QStringLiteral("/out.pdf")});
+    EXPECT_EQ(onto.exitCode, 1);
+    EXPECT_TRUE(onto.err.contains(QStringLiteral("PDF ファイル“out.pdf”を保存できません: ディスクに空きがありません。")))
+        << onto.err.toStdString();
+    EXPECT_EQ(small.entries(), QStringList());
+
+    const QString pdf = env.path(QStringLiteral("out.pdf"));
+    const QString runtime = env.path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const ToolRun drawing = run(QStringLiteral(VP_LIST_RENDER), {bookPath, pdf},
+                                {{QStringLiteral("TMPDIR"), small.path()}, {QStringLiteral("XDG_RUNTIME_DIR"), runtime}});
+    EXPECT_EQ(drawing.exitCode, 1);
+    EXPECT_TRUE(drawing.err.contains(QStringLiteral("PDF ファイル“out.pdf”を保存できません: ディスクに空きがありません。")))
+        << drawing.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(small.entries(), QStringList());
+}
+
+// A book saved by a newer release is refused with a message that says so,
+// in Japanese, and not as a damaged file.
+TEST(ListRender, ABookOfANewerReleaseSaysSo)
+{
+    app();
+    BookEnvironment env;
+    const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 3);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(bookPath).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE _vpstore SET value = 999 WHERE key = 'modelVersion'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), {bookPath, env.path(QStringLiteral("out.pdf"))});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ファイル“book.vrb29”は、このアプリケーションより新しいバージョンで保存されているため（データの版 999、")))
+        << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("out.pdf"))));
 }

@@ -10,11 +10,11 @@
 #include "ContactXML.h"
 #include "ContactXMLItem.h"
 #include "KTCMFetch.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/UI/Pasteboard.h"
 
 #include <QFileInfo>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -49,12 +49,8 @@ QMimeData *KTCMContactDragData::mimeDataForContacts(const QList<ContactXMLItem *
     if (m_dir->isValid() && !text.isEmpty()) {
         const QString base = QFileInfo(host->displayName()).completeBaseName();
         const QString path = m_dir->filePath((base.isEmpty() ? QStringLiteral("連絡先") : base) + QStringLiteral(".vcf"));
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(text.toUtf8());
-            if (file.commit())
-                vp::Pasteboard::setFilePaths(mime, {path});
-        }
+        if (vp::FileIO::writeAtomically(path, text.toUtf8()))
+            vp::Pasteboard::setFilePaths(mime, {path});
     }
     return mime;
 }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -126,17 +125,17 @@ bool copyReplacing(const QString &source, const QString &target, const std::func
         return false;
     }
     // Written beside the target, synced and renamed over it on commit.
-    QSaveFile out(target);
-    bool copied = out.open(QIODevice::WriteOnly);
+    vp::FileIO::OutputFile out(target);
+    bool copied = out.open();
     QByteArray buffer;
     qint64 unsynced = 0;
     while (copied && !(buffer = in.read(1 << 20)).isEmpty()) {
-        copied = out.write(buffer) == buffer.size();
+        copied = out.write(buffer);
         // Written out as it goes: a sync elsewhere (the book's own save)
         // waits on the file system's journal, which would otherwise hold
         // the whole copy's unwritten data.
         if ((unsynced += buffer.size()) >= kSyncEvery && copied) {
-            copied = out.flush() && ::fdatasync(out.handle()) == 0;
+            copied = out.sync();
             unsynced = 0;
         }
     }
@@ -144,11 +143,7 @@ bool copyReplacing(const QString &source, const QString &target, const std::func
     in.close();
     if (readDone)
         readDone();
-    if (!copied) {
-        out.cancelWriting();
-        return false;
-    }
-    return vp::FileIO::commitAtomically(out) && vp::makePrivateFile(target);
+    return copied && out.commit();
 }
 
 QString backUpFile(const QString &source, const QString &namedAfter, const QString &bookID, bool beforeSave,

@@ -16,6 +16,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Store/ManagedObjectContext.h"
+#include "Platform/Store/StoreErrors.h"
 #include "Platform/Store/StoreMigration.h"
 
 #include <QFileInfo>
@@ -33,6 +34,14 @@ vp::Error corrupt(const QString &path, const QString &message)
 {
     return vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError, message,
                      {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+}
+
+// Whether a failed read says the file is damaged, rather than newer than
+// this program or larger than the memory there is.
+bool isDamage(const vp::Error &e)
+{
+    const QString cocoa = QString::fromLatin1(vp::CocoaErrorDomain);
+    return !e.is(cocoa, vp::StoreError::PersistentStoreIncompatibleVersionHash) && !e.is(cocoa, vp::FileReadTooLargeError);
 }
 
 std::shared_ptr<ManagedObjectContext> newContext(vp::Error *error)
@@ -277,7 +286,7 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
         // No error: the version check has shown its newer-release alert.
         if (versionError.isNull())
             versionError = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
-                                     QStringLiteral("The design was saved by a newer release of the program."),
+                                     QStringLiteral("このデザインは新しいバージョンで保存されています。"),
                                      {{QString::fromLatin1(vp::FilePathErrorKey), path},
                                       {QString::fromLatin1(UserToldKey), true}});
         return vp::setError(error, versionError);
@@ -291,9 +300,12 @@ bool KTDEDocumentStore::readFromURL(const QString &path, const QString &typeName
         if (!context)
             return false;
         vp::Error e;
+        // A file of a newer release, or one there is not memory enough for,
+        // is told as such: it is not damaged.
         if (!context->addStore(vp::StoreType::Binary, path, {}, &e))
-            return vp::setError(error, corrupt(path, QStringLiteral("The design file cannot be read: %1")
-                                                         .arg(e.localizedDescription())));
+            return vp::setError(error, isDamage(e) ? corrupt(path, QStringLiteral("The design file cannot be read: %1")
+                                                                       .arg(e.localizedDescription()))
+                                                   : e);
     } else {
         std::unique_ptr<KTDEDesignMigrationManager> manager = std::move(m_migrationManager);
         if (!manager)

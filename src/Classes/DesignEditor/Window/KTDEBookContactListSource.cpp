@@ -55,7 +55,7 @@ std::unique_ptr<KTDEBookContactListSource> KTDEBookContactListSource::open(const
             reason += QLatin1Char(' ') + manager.lastError().localizedDescription();
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadCorruptFileError,
-                               QStringLiteral("The address book %1 cannot be opened: %2").arg(path, reason),
+                               QStringLiteral("住所録“%1”を開けません: %2").arg(path, reason),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Paths.h"
+#include "Platform/Store/StoreErrors.h"
 #include "Platform/UI/DocumentController.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinterInfo>
+
+#include <new>
 
 namespace {
 QWidget *windowOf(vp::Document *document)
@@ -200,7 +203,7 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
         // A new label starts with the addressee's postal code, address and
         // name in place, as a label template asked to place them does.
         m_design->labelSheet().initAsEmptyLabelDesign();
-    } else if (vp::Error why; !m_design->store().readFromURL(path, type, &why)) {
+    } else if (vp::Error why; !readDesignFile(path, type, &why)) {
         prv_tellWhyNotOpened(path, why);
         // The alert has been shown: whoever asked for the open shows none.
         QVariantMap told = why.userInfo();
@@ -218,14 +221,32 @@ bool KTDEDesignDocument::readFromFile(const QString &path, const QString &type, 
     return true;
 }
 
+bool KTDEDesignDocument::readDesignFile(const QString &path, const QString &type, vp::Error *error)
+{
+    // A design larger than the memory there is stops the read where an
+    // allocation fails: said as such, and this document is left as it was.
+    try {
+        return m_design->store().readFromURL(path, type, error);
+    } catch (const std::bad_alloc &) {
+        return vp::setError(error, vp::outOfMemoryError(path));
+    }
+}
+
 void KTDEDesignDocument::prv_tellWhyNotOpened(const QString &path, const vp::Error &why)
 {
     KTAppLogError(QStringLiteral("Design %1 not opened: %2").arg(path, why.localizedDescription()));
     if (why.userInfo().value(QString::fromLatin1(KTDEDocumentStore::UserToldKey)).toBool())
         return;
     // A file that cannot be read at all, or one whose contents are damaged.
-    const bool unreadable = why.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileReadNoPermissionError) ||
-                            why.is(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileNoSuchFileError);
+    const QString cocoa = QString::fromLatin1(vp::CocoaErrorDomain);
+    // A file of a newer release, or one there is not memory enough for, is
+    // not damaged: its own message says why.
+    if (why.is(cocoa, vp::StoreError::PersistentStoreIncompatibleVersionHash) || why.is(cocoa, vp::FileReadTooLargeError)) {
+        KTRunCriticalAlertPanel(vp::localizedString(QStringLiteral("can't read file")), why.localizedDescription(),
+                                vp::localizedString(QStringLiteral("OK")));
+        return;
+    }
+    const bool unreadable = why.is(cocoa, vp::FileReadNoPermissionError) || why.is(cocoa, vp::FileNoSuchFileError);
     const QString title = unreadable
                               ? vp::localizedString(QStringLiteral("can't read file"))
                               : vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid."));

@@ -56,6 +56,9 @@ public:
     static KTDESaveOperation designSaveOperation(SaveOperation operation, bool toOwnFile);
 
 private:
+    // Reads a design file into the design; false with why it cannot (a
+    // read that runs out of memory says so).
+    bool readDesignFile(const QString &path, const QString &type, vp::Error *error);
     // Logs why a design file did not open and tells the user in an alert,
     // unless the read has told them already.
     static void prv_tellWhyNotOpened(const QString &path, const vp::Error &why);

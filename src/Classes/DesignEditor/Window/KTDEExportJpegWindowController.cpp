@@ -48,9 +48,9 @@ bool saveToFile(const QByteArray &data, const QString &path, vp::Error *error)
     if (data.isEmpty() || target.isEmpty() || !vp::FileIO::writeAtomically(target, data, &problem)) {
         if (error)
             *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), vp::FileWriteUnknownError,
-                               data.isEmpty() ? QStringLiteral("The design has no picture to write.")
+                               data.isEmpty() ? QStringLiteral("デザインに書き出す画像がありません。")
                                : target.isEmpty() ? problem
-                                                  : QStringLiteral("Cannot write %1: %2").arg(path, problem),
+                                                  : QStringLiteral("“%1”を書き出せません: %2").arg(QFileInfo(path).fileName(), problem),
                                {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return false;
     }

@@ -104,6 +104,39 @@ TEST(KTDEDesignDocument, SavesReopensAndCountsChanges)
     EXPECT_EQ(KTDEDesignDocument::designSaveOperation(vp::Document::SaveToOperation, false), KTDESaveOperation::SaveTo);
 }
 
+// A design of a newer release is refused with its own message (Japanese,
+// naming the file), not with the alert of a damaged file; nothing is read.
+TEST(KTDEDesignDocument, ADesignOfANewerReleaseSaysSoNotThatItIsDamaged)
+{
+    ensureApplication();
+    QTemporaryDir dir;
+    usePrivateSettings(dir);
+    KTDEDesignDocument doc;
+    DesignFixtures::fill(doc.design(), {});
+    const QString path = dir.filePath(QStringLiteral("来年.vrd29"));
+    vp::Error error;
+    ASSERT_TRUE(doc.saveAs(path, QStringLiteral("KTDEDocument"), &error)) << qPrintable(error.localizedDescription());
+    {
+        // The store's format number, after its eight-byte magic, far ahead.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(8));
+        ASSERT_EQ(f.write(QByteArray("\x7f\x00\x00\x7f", 4)), 4);
+    }
+    QStringList alerts;
+    KTPanel::setModalRunner([&](QMessageBox &box) -> QAbstractButton * {
+        alerts.append(box.text() + QLatin1Char('|') + box.informativeText());
+        return box.buttons().value(0);
+    });
+    KTDEDesignDocument newer;
+    EXPECT_FALSE(newer.readFromFile(path, QStringLiteral("KTDEDocument"), &error));
+    KTPanel::setModalRunner({});
+    EXPECT_EQ(alerts, QStringList{vp::localizedString(QStringLiteral("can't read file")) + QLatin1Char('|') +
+                                  QStringLiteral("ファイル“来年.vrd29”は、このアプリケーションより新しいバージョンで保存されているため、"
+                                                 "開けません。最新のバージョンをお使いください。")});
+    EXPECT_TRUE(newer.design().graphics().isEmpty());
+}
+
 namespace {
 
 struct Report {
