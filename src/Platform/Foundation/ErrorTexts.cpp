@@ -20,6 +20,7 @@ constexpr ErrorTextRow Rows[] = {
     {"NSCocoaErrorDomain", 257, "ファイルを読み込む権限がないため、開けません。"},
     {"NSCocoaErrorDomain", 259, "ファイルが壊れているか、このアプリケーションで読める形式ではないため、開けません。"},
     {"NSCocoaErrorDomain", 260, "ファイルが見つからないため、開けません。"},
+    {"NSCocoaErrorDomain", 263, "ファイルを読み込むためのメモリが足りません。"},
     {"NSCocoaErrorDomain", 264, "ファイルの文字コードを判別できないため、読み込めません。"},
     {"NSCocoaErrorDomain", 512, "ファイルを書き込めませんでした。"},
     {"NSCocoaErrorDomain", 513, "書き込む権限がないため、ファイルを保存できません。"},
