@@ -1,6 +1,7 @@
 // Several design items as one object with millimetre geometry.
 #include "Classes/DesignEditor/Inspector/KTDEFormatViewObjects.h"
 
+#include "Classes/DesignEditor/Items/KTDEGeometry.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
 #include "Classes/DesignEditor/Items/KTDETextArea.h"
 #include "Classes/DesignEditor/KTDEDocument.h"
@@ -102,9 +103,10 @@ void KTDEFormatViewObjects::setAngle(double degrees)
     const QList<KTDEObject *> items = m_items;
     startRotating();
     // An item already at the angle is left alone: a value entered again
-    // (the box losing the focus) makes no undo step.
+    // (the box losing the focus), or one an item's turn step rounds to the
+    // angle it has, makes no undo step.
     for (KTDEObject *o : items)
-        if (o->angle() != a)
+        if (o->angle() != std::fmod(KTDEGeometry::roundAngleWithUnit(a, o->state().rotationUnit()), 360.0))
             o->setBoundsRotation(a == 0 ? 0.0 : a);
     m_items = items;
     stopRotating();

@@ -46,8 +46,10 @@ public:
         m_rotationUnit = unit.value_or(m_ownRotationUnit);
         passOn(KTDEPassedState::RotationUnit, unit);
     }
-    // The kind's own step (0 unless the kind sets one).
-    void setOwnRotationUnit(double unit) { m_ownRotationUnit = unit; }
+    // The kind's own step (0 unless the kind sets one), in force at once: an
+    // item turns in the same steps from its first turn on, so an undone turn
+    // done again lands where it first did.
+    void setOwnRotationUnit(double unit) { m_ownRotationUnit = m_rotationUnit = unit; }
     bool isPushControlKey() const { return m_isPushControlKey; }
     void setIsPushControlKey(bool on) { m_isPushControlKey = on; }
     qint64 newKnob() const { return m_newKnob; }

@@ -1,10 +1,13 @@
 // The QR code item: payload texts of both formats and the bookmark, Shift_JIS
-// bytes, the module size and version rules, the stored form, and a rendered
-// page whose symbol decodes to the exact payload.
+// bytes, the module size and version rules, the stored form, a rendered page
+// whose symbol decodes to the exact payload, and the quarter-turn steps.
+#include "Classes/DesignEditor/KTDEDocument.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoCustomerBarcode.h"
 #include "Classes/DesignEditor/Layout/KTDEQRCode.h"
 #include "Classes/DesignEditor/Utils/KTDEUtil.h"
 #include "LayoutItemsTestSupport.h"
 #include "Platform/Foundation/TextEncoding.h"
+#include "Platform/Foundation/UndoManager.h"
 
 #include <QFile>
 #include <QPdfWriter>
@@ -232,6 +235,37 @@ TEST_F(QRCode, StoredForm)
     b.loadPropertyListRepresentation(big);
     EXPECT_EQ(b.version(), 10);
     EXPECT_GE(b.sizeOfCell(), 0.35);
+}
+
+// The codes turn in quarter turns from the first turn on, new or copied, so
+// a turn undone and done again lands where it first did, round after round.
+TEST_F(QRCode, CodesTurnInQuarterTurnsAndARedoLandsWhereTheTurnDid)
+{
+    const std::function<std::shared_ptr<KTDEObject>()> kinds[] = {
+        [] { return std::make_shared<KTDEQRCode>(); },
+        [] { return std::make_shared<KTDEAutoCustomerBarcode>(); },
+        [] { return KTDEQRCode().copy(); },
+    };
+    for (const auto &make : kinds) {
+        KTDEDocument doc;
+        doc.undoManager()->setGroupsByEvent(true);
+        const std::shared_ptr<KTDEObject> item = make();
+        SCOPED_TRACE(item->className().toStdString());
+        item->setBounds(QRectF(10, 10, 60, 60));
+        doc.insertGraphicAtIndex(item, 0);
+        doc.undoManager()->processEndOfEvent();
+        item->setBoundsRotation(60);
+        doc.undoManager()->processEndOfEvent();
+        EXPECT_DOUBLE_EQ(item->angle(), 90);
+        for (int round = 0; round < 2; ++round) {
+            doc.undoManager()->undo();
+            EXPECT_DOUBLE_EQ(item->angle(), 0);
+            doc.undoManager()->redo();
+            EXPECT_DOUBLE_EQ(item->angle(), 90);
+        }
+        item->setBoundsRotation(200);
+        EXPECT_DOUBLE_EQ(item->angle(), 180);
+    }
 }
 
 } // namespace

@@ -880,13 +880,14 @@ TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
     struct Kind {
         QString menuTitle;
         QList<Box> boxes;
+        double turnStep = 0; // the steps the kind turns in, 0: any angle
     };
     QList<Box> textBoxes = placementBoxes();
     for (const char *name : {"fontSize_", "kern_", "lineMargin_"})
         textBoxes.append({QString::fromLatin1(name), QString::fromLatin1(name).chopped(1) + QStringLiteral("Stepper_")});
     const QList<Kind> kinds{{QStringLiteral("テキスト"), textBoxes},
                             {QStringLiteral("日付"), placementBoxes()},
-                            {QStringLiteral("QRコード"), placementBoxes()},
+                            {QStringLiteral("QRコード"), placementBoxes(), 90},
                             {QStringLiteral("宛先の住所"), placementBoxes()}};
     QWidget *pane = nullptr;
     auto shown = [&](const QString &name) -> QWidget * {
@@ -931,7 +932,8 @@ TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
             bool ok = false;
             const double value = field->text().toDouble(&ok);
             ASSERT_TRUE(ok) << field->text().toStdString();
-            const QString typed = QString::number(b.field == QStringLiteral("itemAngleField") ? 30 : value + 3);
+            // 60 degrees: a QR code turns in steps of 90 and takes 90.
+            const QString typed = QString::number(b.field == QStringLiteral("itemAngleField") ? 60 : value + 3);
             QTest::mouseClick(field, Qt::LeftButton);
             ASSERT_EQ(QApplication::focusWidget(), field);
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -946,8 +948,10 @@ TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
             EXPECT_EQ(shownValues(kind.boxes), before) << "Ctrl+Z in the box did not take the value back";
             EXPECT_EQ(um->undoActionName(), stepBefore);
             // The desktop's redo key (Ctrl+Shift+Z or Ctrl+Y) takes the same
-            // way out of every box; the text's eight boxes show it.
-            if (kind.menuTitle == QStringLiteral("テキスト")) {
+            // way out of every box and gives back what was entered; a second
+            // round shows the undo and redo hold their values.
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round);
                 QTest::keySequence(QApplication::focusWidget(), QKeySequence(QKeySequence::Redo));
                 QCoreApplication::processEvents();
                 EXPECT_EQ(shownValues(kind.boxes), entered) << "the redo key did not give it back";
@@ -975,6 +979,18 @@ TEST_F(DesignWindowUse, CtrlZInAnInspectorsNumberBoxTakesBackTheEnteredValue)
             QCoreApplication::processEvents();
             EXPECT_EQ(shownValues(kind.boxes), before) << "Ctrl+Z left the value typed";
             EXPECT_EQ(um->undoActionName(), stepBefore);
+
+            // An angle the kind's step rounds to the one it has changes
+            // nothing and leaves no step behind.
+            if (kind.turnStep != 0 && b.field == QStringLiteral("itemAngleField")) {
+                QTest::mouseClick(field, Qt::LeftButton);
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QString::number(kind.turnStep / 3));
+                QTest::keyClick(field, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(shownValues(kind.boxes), before);
+                EXPECT_EQ(um->undoActionName(), stepBefore) << "the rounded angle left an empty step";
+            }
         }
     }
 }
