@@ -36,6 +36,18 @@ void startOnPool(QThreadPool &pool, std::function<void()> task)
     });
 }
 
+void queueOnThreadOf(QObject *receiver, std::function<void()> call)
+{
+    const std::lock_guard<std::mutex> handing(handOff());
+    QMetaObject::invokeMethod(
+        receiver,
+        [call = std::move(call)] {
+            { const std::lock_guard<std::mutex> handed(handOff()); }
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work)
 {
     QPointer<QObject> guard(receiver);
@@ -49,13 +61,10 @@ void runInBackground(QObject *receiver, std::function<std::function<void()>()> w
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(
-            app,
-            [guard, then = std::move(then)] {
-                if (guard)
-                    then();
-            },
-            Qt::QueuedConnection);
+        queueOnThreadOf(app, [guard, then = std::move(then)] {
+            if (guard)
+                then();
+        });
     });
 }
 
