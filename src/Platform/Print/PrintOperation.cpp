@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <optional>
 
 namespace vp {
@@ -108,17 +109,22 @@ bool PrintOperation::runToPdf(const QString &path, Error *error)
         return false;
     }
     QSaveFile file(target);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
+        // The cause in the user's words (a missing folder, no right to write there).
+        const int why = errno;
+        const QString cause = why == ENOENT ? QStringLiteral("フォルダがありません。")
+                              : why        ? FileIO::writeProblem(why)
+                                           : file.errorString();
         if (error)
-            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, file.errorString()),
-                                path);
+            *error = printError(11, QStringLiteral("PDF ファイル「%1」を書き出せません: %2").arg(path, cause), path);
         return false;
     }
     // Drawn in a private folder, then copied into the file that replaces path.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         if (error)
-            *error = printError(11, QStringLiteral("Cannot write the PDF file %1: %2").arg(path, scratch.errorString()),
+            *error = printError(11, QStringLiteral("PDF ファイル「%1」を書き出せません: %2").arg(path, scratch.errorString()),
                                 path);
         return false;
     }
