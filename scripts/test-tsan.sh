@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The tests of the object store, the address-book window and the contact
-# list's print preview under ThreadSanitizer: the code where a worker thread
-# reads a book beside the window, or renders beside it. Builds with clang into
+# The tests of the object store, the address-book window, the contact list's
+# window and its print preview, and the CSV and vCard import windows under
+# ThreadSanitizer: the code where a worker thread reads, deletes or imports
+# into a book beside the window, or renders beside it. Builds with clang into
 # build-tsan (VP_TSAN_BUILD_DIR overrides) only these test programs, chosen by
 # target name (VP_TSAN_TARGETS, a regular expression, overrides), and runs
 # their tests and no others through ctest. A data race, a lock-order
@@ -10,11 +11,11 @@
 # parallel jobs (all processors unless set); arguments go to ctest. Only
 # reports that arise inside Qt's own code, which is not built for
 # ThreadSanitizer and whose locks and atomics it cannot see, are suppressed
-# (scripts/sanitizer/tsan.supp), each by a Qt function.
+# (scripts/sanitizer/tsan.supp), each by a Qt library or function.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VP_TSAN_BUILD_DIR:-$top/build-tsan}"
-pattern="${VP_TSAN_TARGETS:-^(Store_[A-Za-z]+_test|CMMainWindow_[A-Za-z]+_test|CMWindowPanes_[A-Za-z]+_test|CMListPrint_(PreviewWindow|PrintLayout|PrintValues)_test)$}"
+pattern="${VP_TSAN_TARGETS:-^(Store_[A-Za-z]+_test|CMMainWindow_[A-Za-z]+_test|CMWindowPanes_[A-Za-z]+_test|CMListPrint_(PreviewWindow|PrintLayout|PrintValues)_test|ContactList_[A-Za-z]+Window_test|Exchange_(CSVWindow|VCardXMLWindow)_test)$}"
 "$top/scripts/setup.sh"
 tsan_build() {
   VP_COMPILER=clang VP_BUILD_DIR="$build" VP_CMAKE_ARGS="-DVP_SANITIZE_THREAD=ON ${VP_CMAKE_ARGS:-}" \
@@ -47,12 +48,10 @@ if [ -z "$suites" ]; then
 fi
 
 # A report stops the program with exit code 66, so that its test fails.
-# The memory that library calls (malloc, memcpy, memmove) touch is not
-# judged (ignore_interceptors_accesses): inside Qt they copy and free
-# buffers that Qt's own locks, invisible here, keep apart. The locks and
-# thread hand-offs those calls make stay visible, as do the loads and stores
-# of the project's own code.
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=4:ignore_interceptors_accesses=1}:suppressions=$top/scripts/sanitizer/tsan.supp"
+# The memory that C library calls (memcpy, memset, malloc) touch is judged
+# wherever the project's code makes them; only calls that a Qt library
+# makes itself are passed over, by the suppressions, each with its reason.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:exitcode=66:second_deadlock_stack=1:history_size=4}:suppressions=$top/scripts/sanitizer/tsan.supp"
 . "$top/scripts/test-home.sh"
 . "$top/scripts/ctest-run.sh"
 (cd "$build" && vp_run_ctest 900 -R "^($suites)\." -E '\.UTC$' "$@")

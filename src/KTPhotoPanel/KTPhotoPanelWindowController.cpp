@@ -373,7 +373,7 @@ void KTPhotoPanelWindowController::startLoadPhotoData()
     const std::shared_ptr<int> current = m_generation;
     const std::shared_ptr<PhotoLibrary> library = m_library;
     QPointer<KTPhotoPanelWindowController> self(this);
-    vp::workerPool().start([=] {
+    vp::startOnPool(vp::workerPool(), [=] {
         std::vector<PhotoAlbum> albums = library->albums();
         QMetaObject::invokeMethod(qApp, [self, current, generation, albums = std::move(albums)] {
             if (!self)
@@ -422,7 +422,7 @@ void KTPhotoPanelWindowController::categorySelected(QTreeWidgetItem *item)
     ++m_pendingLoads;
     const std::shared_ptr<PhotoLibrary> library = m_library;
     QPointer<KTPhotoPanelWindowController> self(this);
-    vp::workerPool().start([=] {
+    vp::startOnPool(vp::workerPool(), [=] {
         const QStringList found = library->photosInAlbum(album);
         const std::vector<QImage> decoded = PhotoLibraryImages::thumbnails(found, kThumbnailSide);
         QStringList paths;

@@ -127,7 +127,7 @@ void KTStartPanelManagerViewController::startSearchQuery()
     QPointer<KTStartPanelManagerViewController> self(this);
     const Kind kind = m_kind;
     const QStringList roots = KTStartPanelDocumentSearch::roots();
-    vp::workerPool().start([=] {
+    vp::startOnPool(vp::workerPool(), [=] {
         const QString extension =
             QLatin1String(kind == Kind::AddressBook ? kAddressFileExtension : kDesignFileExtension);
         std::vector<KTStartPanelFileData> rows =

@@ -39,7 +39,7 @@ QImage LayerImageView::imageForPath(const QString &path, const QSize &size, QWid
     const int maxPixels = int(std::max(size.width(), size.height()) * (scale > 0 ? scale : 1.0));
     QPointer<QWidget> guard(view);
     std::weak_ptr<bool> alive = m_alive;
-    vp::workerPool().start([this, key, maxPixels, guard, alive] {
+    vp::startOnPool(vp::workerPool(), [this, key, maxPixels, guard, alive] {
         const QImage image = resizeImage(key.path, maxPixels);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [this, key, image, guard, alive] {
             // The cache or its view may have gone while the picture was decoded.

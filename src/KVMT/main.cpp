@@ -87,17 +87,17 @@ int main(int argc, char **argv)
         }
     }
     if (!check && messagesAt < 0)
-        return vp::usageError(kUsage, "--check or --messages is needed");
+        return vp::usageError(kUsage, "--check か --messages を指定してください");
     KVMTDATFile configuration;
     vp::Error error = configuration.load();
     if (!error.isNull()) {
-        std::fprintf(stderr, "KVMTAgent: no kit configuration beside the program\n");
+        std::fprintf(stderr, "KVMTAgent: プログラムのそばにキットの設定ファイルがありません\n");
         KTLogger::flush();
         return 1;
     }
     const QUrl server(configuration.updateServerUrl());
     if (check && server.scheme() != QLatin1String("https")) {
-        std::fprintf(stderr, "KVMTAgent: the update server must be an https address\n");
+        std::fprintf(stderr, "KVMTAgent: アップデートサーバーのアドレスは https でなければなりません\n");
         KTLogger::flush();
         return 1;
     }

@@ -44,7 +44,7 @@ int main(int argc, char **argv)
             bool ok = false;
             size = args.at(++i).toInt(&ok);
             if (!ok || size <= 0 || size > 4096)
-                return usage("-s takes a size of 1 to 4096");
+                return usage("-s には 1 から 4096 までの大きさを指定してください");
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             return usage("不明なオプション " + a.toStdString());
         } else {

@@ -22,11 +22,14 @@ LIST
 
 out="$(python3 "$work/scripts/unreached-headers.py" 2>"$work/err")"
 fail() { echo "FAIL: $1"; echo "--- output:"; echo "$out"; exit 1; }
-[ "$(echo "$out" | head -1)" = "src/A/Dead.h" ] || fail "the unreached header comes first"
-echo "$out" | grep -qx '  src/A/Waiting.h  # waits for: Later subsystem' || fail "allowed header with its reason"
-echo "$out" | grep -q '^Stale entries' || fail "stale entries are named"
-echo "$out" | grep -qx '  src/A/Used.h' || fail "the reached header is stale"
-[ "$(echo "$out" | grep -c 'Used.h')" = 1 ] || fail "a reached header is not listed as unreached"
+# The output goes to grep as a here-string, never through a pipe: grep -q
+# stops at its first match, and under pipefail the writer that loses the rest
+# of its lines (echo writes one line at a time) would fail a passing check.
+[ "$(head -1 <<<"$out")" = "src/A/Dead.h" ] || fail "the unreached header comes first"
+grep -qx '  src/A/Waiting.h  # waits for: Later subsystem' <<<"$out" || fail "allowed header with its reason"
+grep -q '^Stale entries' <<<"$out" || fail "stale entries are named"
+grep -qx '  src/A/Used.h' <<<"$out" || fail "the reached header is stale"
+[ "$(grep -c 'Used.h' <<<"$out")" = 1 ] || fail "a reached header is not listed as unreached"
 grep -q '^1 headers .* 1 more allowed' "$work/err" || fail "the summary counts both groups"
 
 # Without an allow-list every unreached header is listed.

@@ -113,6 +113,10 @@ bool openBook(KTCMAddressBook &book, const QString &bookPath, vp::Error *error)
 
 int saveBook(KTCMAddressBook &book, const QString &bookPath, bool existed, qsizetype added)
 {
+    // The book as it was before this run is kept among the backups when it
+    // existed; what the tool writes is no copy of the user's work, so none
+    // is kept of it (a book just made leaves no backup at all).
+    book.setBacksUpWrittenFile(false);
     vp::Error error;
     if (!book.save(existed ? KTCMAddressBook::SaveOperation::Save : KTCMAddressBook::SaveOperation::SaveAs, bookPath,
                    &error))
@@ -127,7 +131,8 @@ void reportLengths(const QList<ContactXMLItem *> &contacts)
 {
     const QString report = KTConvertedLengthChecker::checkLength(contacts);
     if (!report.isEmpty())
-        std::fprintf(stderr, "book-exchange: cut to length:\n%s\n", report.toLocal8Bit().constData());
+        std::fprintf(stderr, "book-exchange: %s\n%s\n", QStringLiteral("長すぎるため切り詰めた項目:").toLocal8Bit().constData(),
+                     report.toLocal8Bit().constData());
 }
 
 // Runs f with undo registration off: the tool keeps no undo history, and the
@@ -198,7 +203,8 @@ int importOld(const QString &file, const QString &bookPath)
             return false;
         }
         if (converter.damagedRecordCount() > 0)
-            std::fprintf(stderr, "book-exchange: %d damaged records were passed over\n", converter.damagedRecordCount());
+            std::fprintf(stderr, "book-exchange: %s\n",
+                         QStringLiteral("壊れたレコード %1 件を読み飛ばしました").arg(converter.damagedRecordCount()).toLocal8Bit().constData());
         *made = converter.contacts();
         KTCMContactListMigrationManager::migrateHistoryV20toV21(*book.managedObjectContext(), made);
         return true;
@@ -277,8 +283,8 @@ int importFile(const QString &file, const QString &bookPath, bool tab, vp::Encod
     if (!result.error.isEmpty())
         return fail(result.error);
     if (result.unterminatedRecord > 0)
-        std::fprintf(stderr, "book-exchange: record %lld: a quote is never closed\n",
-                     static_cast<long long>(result.unterminatedRecord));
+        std::fprintf(stderr, "book-exchange: %s\n",
+                     QStringLiteral("%1 件目のレコード: 引用符が閉じていません").arg(result.unterminatedRecord).toLocal8Bit().constData());
     reportLengths(result.contacts);
     return saveBook(book, bookPath, exists, result.contacts.size());
 }
@@ -307,7 +313,7 @@ int exportFile(const QString &bookPath, const QString &file, Format format, vp::
     }
     if (format == Format::XML) {
         if (encoding != vp::Encoding::UTF8 && !vp::TextEncoding::isShiftJIS(encoding))
-            return fail(QStringLiteral("the XML address format is written in UTF-8 or Shift_JIS"));
+            return fail(QStringLiteral("XML の住所ファイルは UTF-8 か Shift_JIS で書き出します"));
         KTExportFile out(file, encoding);
         if (!KTCMCSVCommands::writeContactXML(book.managedObjectContext(), nullptr, encoding, QStringLiteral("\n"),
                                               out.writer()) ||
@@ -346,7 +352,9 @@ int main(int argc, char **argv)
                       QStringLiteral("text encoding (Shift_JIS, UTF-8, EUC-JP, UTF-16...); import guesses it when left out"),
                       QStringLiteral("name")});
     if (!parser.parse(QCoreApplication::arguments()))
-        return wrongCall(parser.errorText());
+        return wrongCall(parser.unknownOptionNames().isEmpty()
+                             ? QStringLiteral("オプションの後に値がありません")
+                             : QStringLiteral("不明なオプション %1").arg(parser.unknownOptionNames().first()));
     const QStringList args = parser.positionalArguments();
     if (args.size() != 3 || (args.at(0) != QLatin1String("import") && args.at(0) != QLatin1String("export")))
         return wrongCall(QString());
@@ -358,12 +366,12 @@ int main(int argc, char **argv)
                   : QStringList{QStringLiteral("csv"), QStringLiteral("tsv"), QStringLiteral("vcard21"),
                                 QStringLiteral("vcard30"), QStringLiteral("xml")};
     if (!format.isEmpty() && !formats.contains(format))
-        return wrongCall(QStringLiteral("unknown format: %1").arg(format));
+        return wrongCall(QStringLiteral("不明な形式 %1").arg(format));
     vp::Encoding encoding = importing ? vp::Encoding::Automatic : vp::Encoding::ShiftJIS_IANA;
     if (parser.isSet(QStringLiteral("encoding"))) {
         encoding = vp::TextEncoding::fromIANAName(parser.value(QStringLiteral("encoding")));
         if (encoding == vp::Encoding::Invalid)
-            return wrongCall(QStringLiteral("unknown encoding: %1").arg(parser.value(QStringLiteral("encoding"))));
+            return wrongCall(QStringLiteral("不明な文字コード %1").arg(parser.value(QStringLiteral("encoding"))));
     }
     if (importing) {
         const Format f = formatOf(format, args.at(1));

@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         {QStringLiteral("--limit"), [&](const QString &value) {
              bool ok = false;
              limit = value.toLongLong(&ok);
-             return !ok || limit < 0 ? QStringLiteral("--limit needs a number of 0 or more, not \"%1\"").arg(value)
+             return !ok || limit < 0 ? QStringLiteral("--limit には 0 以上の数を指定してください（「%1」は数ではありません）").arg(value)
                                      : QString();
          }},
     };
@@ -65,12 +65,15 @@ int main(int argc, char **argv)
         return tool.usage(QString());
     const QString designPath = positional.at(0), bookPath = positional.at(1), outputPath = positional.at(2);
 
-    if (!QFileInfo(designPath).isFile())
-        return tool.failure(QStringLiteral("the design %1 does not exist").arg(designPath));
+    const QFileInfo designFile(designPath);
+    if (!designFile.exists())
+        return tool.failure(QStringLiteral("デザイン「%1」が見つかりません").arg(designPath));
+    if (!designFile.isFile())
+        return tool.failure(QStringLiteral("デザイン「%1」はファイルではありません").arg(designPath));
     KTDEDocument design;
     vp::Error error;
     if (!design.store().readFromURL(designPath, QStringLiteral("KTDEDocument"), &error))
-        return tool.failure(QStringLiteral("cannot open the design %1: %2").arg(designPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("デザイン「%1」を開けません: %2").arg(designPath, error.localizedDescription()));
 
     std::unique_ptr<KTDEBookContactListSource> book = KTDEBookContactListSource::open(bookPath, &error);
     if (!book)
@@ -78,13 +81,13 @@ int main(int argc, char **argv)
     if (!group.isEmpty()) {
         GroupInfItem *g = book->groupNamed(group);
         if (!g)
-            return tool.failure(QStringLiteral("the address book has no group named \"%1\"").arg(group));
+            return tool.failure(QStringLiteral("住所録に「%1」という名前のグループはありません").arg(group));
         // A smart or search group's members come from the address-book
         // window's search, which a batch run does not have: printing it would
         // print the design once without an addressee.
         if (!KTDEBookContactListSource::listsMembersOf(*g))
-            return tool.failure(QStringLiteral("the group \"%1\" is a smart, search or duplicates group, whose members only "
-                                          "the address-book window can find; choose a tag, a folder or all contacts")
+            return tool.failure(QStringLiteral("グループ「%1」はスマートグループ・検索結果・重複のグループで、その連絡先は住所録の"
+                                          "ウインドウでしか見つけられません。タグ、フォルダ、またはすべての連絡先を選んでください")
                                .arg(group));
         book->selectGroupID(g->groupID());
     }
@@ -104,20 +107,22 @@ int main(int argc, char **argv)
     if (!output.open())
         return tool.failure(output.target().isEmpty()
                                 ? output.problem()
-                                : QStringLiteral("cannot print to %1: %2").arg(outputPath, output.problem()));
+                                : QStringLiteral("「%1」に印刷できません: %2").arg(outputPath, output.problem()));
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return tool.failure(QStringLiteral("cannot make a private folder to print in: %1").arg(scratch.errorString()));
+        return tool.failure(QStringLiteral("印刷のための一時フォルダを作れません: %1").arg(scratch.errorString()));
     // Named as the output, whose name the PDF keeps as its title.
     const QString drawn = scratch.filePath(QFileInfo(outputPath).fileName());
     int pages = 0;
     if (!KTDEPrintSetup::printToPdf(design, addressees, drawn, &error, &pages))
-        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("「%1」に印刷できません: %2").arg(outputPath, error.localizedDescription()));
     if (!book->deferredRowsAreWhole(&error))
-        return tool.failure(QStringLiteral("cannot read the address book %1: %2").arg(bookPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("住所録「%1」を読めません: %2").arg(bookPath, error.localizedDescription()));
     if (!output.writeFrom(drawn) || !output.commit())
-        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, output.problem()));
-    QTextStream(stdout) << pages << " pages for " << addressees.size() << " addressees written to " << outputPath
-                        << "\n";
+        return tool.failure(QStringLiteral("「%1」に印刷できません: %2").arg(outputPath, output.problem()));
+    QTextStream(stdout) << QStringLiteral("%1 ページ（宛先 %2 件）を %3 に書き出しました\n")
+                               .arg(pages)
+                               .arg(addressees.size())
+                               .arg(outputPath);
     return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -20,6 +21,26 @@ const vp::CommandLineUsage kUsage{
     {},
     "  0  書いた;  1  設定を読めない、足りない、または書けない;\n"
     "  2  引数の誤り\n"};
+
+// Why the file could not be read, by its cause.
+QString readFailure(const QString &path, const vp::FileIO::ReadResult &result)
+{
+    switch (result.status) {
+    case vp::FileIO::ReadStatus::CannotOpen:
+        if (result.errorNumber == ENOENT)
+            return QStringLiteral("「%1」が見つかりません").arg(path);
+        if (result.openError == QFileDevice::PermissionsError)
+            return QStringLiteral("「%1」を読む権限がありません").arg(path);
+        break;
+    case vp::FileIO::ReadStatus::NotAFile:
+        return QStringLiteral("「%1」はファイルではありません").arg(path);
+    case vp::FileIO::ReadStatus::TooLarge:
+        return QStringLiteral("「%1」は大きすぎて読めません").arg(path);
+    default:
+        break;
+    }
+    return QStringLiteral("「%1」を読めません").arg(path);
+}
 
 } // namespace
 
@@ -36,13 +57,14 @@ int main(int argc, char **argv)
         return vp::usageError(kUsage);
     const vp::FileIO::ReadResult plain = vp::FileIO::readWhole(arguments.at(0), 1024 * 1024);
     if (!plain.ok()) {
-        std::fprintf(stderr, "kit-config: cannot read %s\n", qPrintable(arguments.at(0)));
+        std::fprintf(stderr, "kit-config: %s\n", readFailure(arguments.at(0), plain).toLocal8Bit().constData());
         return 1;
     }
     KVMTDATFile check;
     const vp::Error parsed = check.loadProc(plain.bytes);
     if (!parsed.isNull() || check.appId().isEmpty() || check.updateServerUrl().isEmpty()) {
-        std::fprintf(stderr, "kit-config: %s needs the texts AppID and UpdateServerUrl\n", qPrintable(arguments.at(0)));
+        std::fprintf(stderr, "kit-config: %s\n",
+                     QStringLiteral("「%1」には AppID と UpdateServerUrl の値が要ります").arg(arguments.at(0)).toLocal8Bit().constData());
         return 1;
     }
     const vp::Error written = KVCrypt::cryptAndSaveFileWithData(arguments.at(1), plain.bytes);

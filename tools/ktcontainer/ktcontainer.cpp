@@ -34,9 +34,9 @@ int main(int argc, char **argv)
     const std::string_view mode = argc > 1 ? argv[1] : "";
     const bool single = mode == "-encrypt" || mode == "-decrypt";
     if (!single && mode != "-pack" && mode != "-unpack")
-        return vp::usageError(kUsage, mode.empty() ? std::string() : "unknown mode " + std::string(mode));
+        return vp::usageError(kUsage, mode.empty() ? std::string() : "不明なモード " + std::string(mode));
     if ((mode == "-pack" && argc < 5) || (mode != "-pack" && argc != 5))
-        return vp::usageError(kUsage, "wrong number of arguments for " + std::string(mode));
+        return vp::usageError(kUsage, std::string(mode) + " の引数の数が違います");
     QCoreApplication app(argc, argv);
     return single ? KTCryptor::runCrypterWithArgc(argc, argv) : KTArchive::runArchiverWithArgc(argc, argv);
 }

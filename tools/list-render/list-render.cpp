@@ -46,7 +46,7 @@ int main(int argc, char **argv)
         {QStringLiteral("--preset"), [&](const QString &value) {
              bool ok = false;
              preset = value.toLongLong(&ok);
-             return !ok || preset < 0 ? QStringLiteral("--preset needs a number of 0 or more, not \"%1\"").arg(value)
+             return !ok || preset < 0 ? QStringLiteral("--preset には 0 以上の数を指定してください（「%1」は数ではありません）").arg(value)
                                       : QString();
          }},
         {QStringLiteral("--group"), [&](const QString &value) {
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
          }},
         {QStringLiteral("--orientation"), [&](const QString &value) {
              if (value != QLatin1String("portrait") && value != QLatin1String("landscape"))
-                 return QStringLiteral("--orientation is portrait or landscape, not \"%1\"").arg(value);
+                 return QStringLiteral("--orientation は portrait か landscape です（「%1」ではありません）").arg(value);
              orientation = value;
              return QString();
          }},
@@ -66,21 +66,21 @@ int main(int argc, char **argv)
     if (positional.size() != 2)
         return tool.usage(QString());
     const QString bookPath = positional.at(0), outputPath = positional.at(1);
-    if (!QFileInfo(bookPath).isFile())
-        return tool.failure(QStringLiteral("the address book %1 does not exist").arg(bookPath));
+    if (!QFileInfo::exists(bookPath))
+        return tool.failure(QStringLiteral("住所録「%1」が見つかりません").arg(bookPath));
 
     KTCMAddressBook book;
     vp::Error error;
     if (!book.readFromFile(bookPath, QStringLiteral("VarnoPellik 住所録"), &error))
-        return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("住所録「%1」を開けません: %2").arg(bookPath, error.localizedDescription()));
     book.setupAfterLoad();
     if (!book.loadContacts(&error))
-        return tool.failure(QStringLiteral("cannot open the address book %1: %2").arg(bookPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("住所録「%1」を開けません: %2").arg(bookPath, error.localizedDescription()));
 
     KTCMContactListPrintSetting setting = KTCMListPrintSetup::printSettingForBook(&book);
     if (preset >= 0) {
         if (preset >= setting.presets().size() || !setting.presets().at(preset).isSelectable())
-            return tool.usage(QStringLiteral("there is no preset %1 (the setting has %2)").arg(preset).arg(setting.presets().size()));
+            return tool.usage(QStringLiteral("プリセット %1 はありません（設定にあるのは %2 個です）").arg(preset).arg(setting.presets().size()));
         KTCMListPrintSetup::selectPreset(setting, qsizetype(preset));
     }
     // All contacts unless a group is named (not the group the book was last showing).
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     if (!group.isEmpty()) {
         target = KTCMListPrintSetup::groupNamed(&book, group);
         if (!target)
-            return tool.failure(QStringLiteral("the address book has no group named \"%1\"").arg(group));
+            return tool.failure(QStringLiteral("住所録に「%1」という名前のグループはありません").arg(group));
     }
     const vp::PrintInfo info = KTCMListPrintSetup::printInfoForOrientation(
         orientation == QLatin1String("landscape") ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -98,10 +98,10 @@ int main(int argc, char **argv)
     option.updatePaperInfo(info);
     auto document = KTCMListPrintSetup::prepareDocument(&book, option, setting, target, info, &error);
     if (!document)
-        return tool.failure(QStringLiteral("cannot lay out the list: %1").arg(error.localizedDescription()));
+        return tool.failure(QStringLiteral("リストをレイアウトできません: %1").arg(error.localizedDescription()));
     int pages = 0;
     if (!KTCMListPrintSetup::printToPdf(document, outputPath, &error, &pages))
-        return tool.failure(QStringLiteral("cannot print to %1: %2").arg(outputPath, error.localizedDescription()));
+        return tool.failure(QStringLiteral("「%1」に印刷できません: %2").arg(outputPath, error.localizedDescription()));
     QTextStream(stdout) << pages << " pages for " << document->contactsToPrint().size() << " contacts written to "
                         << outputPath << "\n";
     return 0;

@@ -34,12 +34,12 @@ std::optional<int> RenderTool::parseArguments(const QList<Option> &options)
         const auto option = std::find_if(options.begin(), options.end(), [&](const Option &o) { return o.name == a; });
         if (option != options.end()) {
             if (i + 1 >= args.size())
-                return usage(QStringLiteral("%1 needs a value").arg(a));
+                return usage(QStringLiteral("%1 の後に値がありません").arg(a));
             const QString why = option->take(args.at(++i));
             if (!why.isEmpty())
                 return usage(why);
         } else if (a.startsWith(QLatin1String("--"))) {
-            return usage(QStringLiteral("unknown option %1").arg(a));
+            return usage(QStringLiteral("不明なオプション %1").arg(a));
         } else {
             m_positional.append(a);
         }

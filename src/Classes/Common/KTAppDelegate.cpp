@@ -281,7 +281,7 @@ void KTAppDelegate::startFontInstallation()
     KTFontUtil::setErrorPresenter(presentFontInstallationError);
     KTFontInstallManager::sharedInstance()->setInstallStarted();
     const quint64 generation = KTFontInstallManager::sharedGeneration();
-    vp::workerPool().start([generation] {
+    vp::startOnPool(vp::workerPool(), [generation] {
         vp::Error error;
         const bool installed = KTCryptorUtil::installFont(&error);
         if (!error.isNull())

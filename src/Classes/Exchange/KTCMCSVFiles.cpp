@@ -24,7 +24,7 @@ QString tooLarge(const QString &name)
 bool openForImport(QFile &file, const QString &name, bool whole, QString *message)
 {
     if (!file.open(QIODevice::ReadOnly)) {
-        *message = QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+        *message = KTCMCSVFiles::openFailure(file, name);
         return false;
     }
     if (whole && file.size() > vp::FileIO::maximumReadSize()) {
@@ -118,6 +118,18 @@ private:
 };
 
 } // namespace
+
+QString KTCMCSVFiles::openFailure(const QFile &file, const QString &name)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("「%1」が見つかりません。").arg(name);
+    if (info.isDir())
+        return QStringLiteral("「%1」はフォルダです。").arg(name);
+    if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
+        return QStringLiteral("「%1」を読む権限がありません。").arg(name);
+    return QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+}
 
 QString KTCMCSVFiles::outOfMemory(const QString &name)
 {

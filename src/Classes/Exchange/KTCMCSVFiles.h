@@ -10,6 +10,8 @@
 #include <functional>
 #include <new>
 
+class QFile;
+
 namespace KTCMCSVFiles {
 
 // A file read piece by piece has no size cap (the contact limit bounds what
@@ -38,6 +40,10 @@ bool readTextPieces(const QString &path, vp::Encoding encoding, const TextPieceR
 // The refusal of a file whose reading ran out of memory: a reader catches
 // the allocation failure at its boundary and answers this instead.
 QString outOfMemory(const QString &name);
+
+// Why a file to import (shown as name) could not be opened, by its cause: it
+// is missing, a folder, or not for this user to read; else the system's text.
+QString openFailure(const QFile &file, const QString &name);
 // Runs a read; an allocation failure in it sets *error to that refusal.
 template <typename Read>
 void refuseOutOfMemory(const QString &name, QString *error, Read &&read)

@@ -1015,7 +1015,7 @@ private:
         if (!m_path.isEmpty()) {
             QFile file(m_path);
             if (!file.open(QIODevice::ReadOnly)) {
-                out.error = QStringLiteral("「%1」を開けません: %2").arg(m_fileName, file.errorString());
+                out.error = KTCMCSVFiles::openFailure(file, m_fileName);
                 return;
             }
             m_declared = documentEncoding(file.read(200));

@@ -6,15 +6,18 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <memory>
 #include <mutex>
 
 namespace vp {
 
 namespace {
 
-std::mutex &handOff()
+// Recursive: a queued call's moved-from copies end on the queuing thread
+// while it holds the lock.
+std::recursive_mutex &handOff()
 {
-    static std::mutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -29,11 +32,40 @@ QThreadPool &workerPool()
 
 void startOnPool(QThreadPool &pool, std::function<void()> task)
 {
-    const std::lock_guard<std::mutex> handing(handOff());
+    const std::lock_guard<std::recursive_mutex> handing(handOff());
     pool.start([task = std::move(task)] {
-        { const std::lock_guard<std::mutex> handed(handOff()); }
+        { const std::lock_guard<std::recursive_mutex> handed(handOff()); }
         task();
     });
+}
+
+namespace {
+
+// A call queued for another thread. Its run, and its end (also unrun, when
+// the queue goes with the application), take the hand-off lock first, so
+// both are ordered after the queuing.
+class QueuedCall {
+public:
+    explicit QueuedCall(std::function<void()> call) : m_call(std::make_unique<std::function<void()>>(std::move(call))) {}
+    QueuedCall(QueuedCall &&) = default;
+    QueuedCall &operator=(QueuedCall &&) = delete;
+    ~QueuedCall() { const std::lock_guard<std::recursive_mutex> handed(handOff()); }
+    void operator()() const
+    {
+        { const std::lock_guard<std::recursive_mutex> handed(handOff()); }
+        (*m_call)();
+    }
+
+private:
+    std::unique_ptr<std::function<void()>> m_call;
+};
+
+} // namespace
+
+void queueOnThreadOf(QObject *receiver, std::function<void()> call)
+{
+    const std::lock_guard<std::recursive_mutex> handing(handOff());
+    QMetaObject::invokeMethod(receiver, QueuedCall(std::move(call)), Qt::QueuedConnection);
 }
 
 void runInBackground(QObject *receiver, std::function<std::function<void()>()> work)
@@ -49,13 +81,10 @@ void runInBackground(QObject *receiver, std::function<std::function<void()>()> w
         QCoreApplication *app = QCoreApplication::instance();
         if (!app)
             return;
-        QMetaObject::invokeMethod(
-            app,
-            [guard, then = std::move(then)] {
-                if (guard)
-                    then();
-            },
-            Qt::QueuedConnection);
+        queueOnThreadOf(app, [guard, then = std::move(then)] {
+            if (guard)
+                then();
+        });
     });
 }
 

@@ -26,4 +26,10 @@ void runInBackground(QObject *receiver, std::function<std::function<void()>()> w
 // through a lock it sees, so what the task captured reads as handed over.
 void startOnPool(QThreadPool &pool, std::function<void()> task);
 
+// Queues call to run on receiver's thread (a queued invocation) from any
+// thread. Qt passes a queued call under its own post-event lock, which the
+// thread checker cannot see either; this orders the queuing before the run
+// through the same visible lock, so what call captured reads as handed over.
+void queueOnThreadOf(QObject *receiver, std::function<void()> call);
+
 } // namespace vp

@@ -220,6 +220,10 @@ QString writeProblem(int errorNumber)
     case EACCES:
     case EPERM:
         return QStringLiteral("アクセス権がありません。");
+    case ENOENT:
+    case ENOTDIR:
+        // A file is made where its folder is: nothing there means no folder.
+        return QStringLiteral("フォルダがありません。");
     default:
         break;
     }

@@ -41,7 +41,7 @@ void warmUpFontDatabase(const QFont &font)
     static std::atomic_bool started{false};
     if (started.exchange(true))
         return;
-    vp::workerPool().start([font] {
+    vp::startOnPool(vp::workerPool(), [font] {
         // Listing the families fills the database; measuring kana and kanji
         // makes Qt find (and keep) the fonts that stand in for them.
         (void)QFontDatabase::families();

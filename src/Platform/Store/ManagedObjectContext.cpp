@@ -452,13 +452,10 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
         promise->set_value(std::move(rows));
         // The objects are made on the context's thread, unless something
         // needed them first and made them already.
-        QMetaObject::invokeMethod(
-            receiver,
-            [alive, self] {
-                if (const auto live = alive.lock(); live && *live)
-                    self->backgroundRowsArrived();
-            },
-            Qt::QueuedConnection);
+        queueOnThreadOf(receiver, [alive, self] {
+            if (const auto live = alive.lock(); live && *live)
+                self->backgroundRowsArrived();
+        });
     });
     return true;
 }

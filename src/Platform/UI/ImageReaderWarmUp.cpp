@@ -15,7 +15,7 @@ void warmUpImageReaders()
     static std::atomic_bool started{false};
     if (started.exchange(true))
         return;
-    vp::workerPool().start([] {
+    vp::startOnPool(vp::workerPool(), [] {
         // Asking whether an empty buffer holds a PNG makes the reader consult
         // (and so load) every format plugin; Qt hands their objects to the
         // main thread as it loads them.

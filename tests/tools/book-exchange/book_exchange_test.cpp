@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -41,8 +42,10 @@ constexpr bool addressSpaceIsLimitable = true;
 #endif
 
 // timeZone: the tool's TZ (empty: this process's); addressSpace: the tool's
-// address-space limit in bytes (0: none).
-ToolRun run(const QStringList &args, const QString &timeZone = QString(), qint64 addressSpace = 0)
+// address-space limit in bytes (0: none); home: the tool's home folder
+// (empty: this process's).
+ToolRun run(const QStringList &args, const QString &timeZone = QString(), qint64 addressSpace = 0,
+            const QString &home = QString())
 {
     QProcess p;
     if (addressSpace > 0)
@@ -54,6 +57,8 @@ ToolRun run(const QStringList &args, const QString &timeZone = QString(), qint64
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!timeZone.isEmpty())
         env.insert(QStringLiteral("TZ"), timeZone);
+    if (!home.isEmpty())
+        env.insert(QStringLiteral("HOME"), home);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VP_BOOK_EXCHANGE), args);
     p.waitForFinished(120000);
@@ -95,6 +100,107 @@ TEST(BookExchangeTool, ImportsIntoABookAndExportsItAgain)
     const ToolRun refused = run({QStringLiteral("import"), bad.fileName(), book});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_FALSE(refused.err.isEmpty());
+}
+
+// The files under a folder and its subfolders, by their paths inside it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    return files;
+}
+
+// A book the tool makes leaves no backup: there was no book of the user's to
+// keep. Importing into that book again keeps the book as it was before the
+// run, once, and no copy of what the tool wrote.
+TEST(BookExchangeTool, ABookTheToolMakesLeavesNoBackupAndOneItChangesIsKeptAsItWas)
+{
+    QTemporaryDir dir, home;
+    const QString csv = dir.filePath(QStringLiteral("in.csv")), book = dir.filePath(QStringLiteral("Book.vrb29"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,太郎\r\n佐藤,花子\r\n");
+    }
+    const QStringList import{QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")};
+    const QString backups = home.filePath(QStringLiteral("Documents/Varno Backups"));
+    const ToolRun made = run(import, {}, 0, home.path());
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    EXPECT_EQ(filesUnder(backups), QStringList());
+    QFile first(book);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray before = first.readAll();
+    first.close();
+
+    const ToolRun added = run(import, {}, 0, home.path());
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    const QStringList kept = filesUnder(backups);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    QFile copy(QDir(backups).filePath(kept.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), before);
+}
+
+// Files that cannot be read are told in Japanese by their cause: a missing
+// file is missing, a folder is a folder, and only a file one may not read is
+// a matter of permission.
+TEST(BookExchangeTool, AFileThatCannotBeReadIsToldByItsCauseInJapanese)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("Book.vrb29")), csv = dir.filePath(QStringLiteral("in.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("姓,名\r\n山田,太郎\r\n");
+    }
+    ASSERT_EQ(run({QStringLiteral("import"), csv, book, QStringLiteral("--encoding"), QStringLiteral("UTF-8")}).exitCode, 0);
+    const QString folder = dir.filePath(QStringLiteral("Folder.vrb29")), locked = dir.filePath(QStringLiteral("Locked.vrb29"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::copy(book, locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const QString out = dir.filePath(QStringLiteral("out.csv"));
+    const QString none = dir.filePath(QStringLiteral("none"));
+    struct Case {
+        const char *what;
+        QStringList args;
+        int exitCode;
+        QString told;
+    };
+    const QList<Case> cases{
+        {"export of a missing book", {QStringLiteral("export"), none + QStringLiteral(".vrb29"), out}, 1,
+         QStringLiteral("「none.vrb29」が見つかりません。")},
+        {"export of a folder", {QStringLiteral("export"), folder, out}, 1, QStringLiteral("「Folder.vrb29」はフォルダです。")},
+        {"import of a missing CSV file", {QStringLiteral("import"), none + QStringLiteral(".csv"), book}, 1,
+         QStringLiteral("見つかりません")},
+        {"import of a missing vCard file", {QStringLiteral("import"), none + QStringLiteral(".vcf"), book}, 1,
+         QStringLiteral("見つかりません")},
+        {"import of a missing XML file", {QStringLiteral("import"), none + QStringLiteral(".xml"), book}, 1,
+         QStringLiteral("見つかりません")},
+        {"import into a folder", {QStringLiteral("import"), csv, folder}, 1, QStringLiteral("はフォルダです。")},
+        {"a wrong option", {QStringLiteral("export"), book, out, QStringLiteral("--colour")}, 2,
+         QStringLiteral("不明なオプション colour")},
+        {"an option without its value", {QStringLiteral("export"), book, out, QStringLiteral("--format")}, 2,
+         QStringLiteral("オプションの後に値がありません")},
+        {"an unknown format", {QStringLiteral("export"), book, out, QStringLiteral("--format"), QStringLiteral("xls")}, 2,
+         QStringLiteral("不明な形式 xls")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("permission"), Qt::CaseInsensitive)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_FALSE(QFile::exists(none + QStringLiteral(".vrb29")));
+    // The superuser reads any file: only another user meets the permission.
+    if (::geteuid() != 0) {
+        const ToolRun r = run({QStringLiteral("export"), locked, out});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("「Locked.vrb29」を読む権限がありません。"))) << r.err.toStdString();
+    }
 }
 
 // A CSV file with the titles people commonly give its columns imports as the

@@ -168,7 +168,7 @@ TEST_F(DesignRenderTest, AGroupPrintsItsMembersOnly)
     QFile::remove(pdf);
     const ToolRun smart = render({design, book, pdf, QStringLiteral("--group"), QStringLiteral("自宅宛")});
     EXPECT_EQ(smart.exitCode, 1) << smart.out.toStdString();
-    EXPECT_TRUE(smart.err.contains(QStringLiteral("smart"))) << smart.err.toStdString();
+    EXPECT_TRUE(smart.err.contains(QStringLiteral("スマートグループ"))) << smart.err.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

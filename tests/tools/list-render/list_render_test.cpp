@@ -187,20 +187,33 @@ TEST(ListRender, WrongArgumentsAndMissingFiles)
     BookEnvironment env;
     EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {}).exitCode, 2);
     EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {QStringLiteral("--help")}).exitCode, 0);
-    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {env.path(u"none.vrb29"_qs), env.path(u"o.pdf"_qs)}).exitCode, 1);
     const QString bookPath = writeFixtureBook(env.path(QStringLiteral("book.vrb29")), 18, 3);
-    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER),
-                  {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--orientation"), QStringLiteral("sideways")})
-                  .exitCode,
-              2);
-    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER),
-                  {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--group"), QStringLiteral("ありません")})
-                  .exitCode,
-              1);
-    EXPECT_EQ(run(QStringLiteral(VP_LIST_RENDER), {bookPath, env.path(u"o.pdf"_qs), QStringLiteral("--preset"),
-                                                   QStringLiteral("999")})
-                  .exitCode,
-              2);
+    // Each refusal is told in Japanese by its cause.
+    struct Case {
+        const char *what;
+        QStringList args;
+        int exitCode;
+        QString told;
+    };
+    const QString pdf = env.path(u"o.pdf"_qs);
+    const QList<Case> cases{
+        {"a missing book", {env.path(u"none.vrb29"_qs), pdf}, 1, QStringLiteral("住所録「%1」が見つかりません").arg(env.path(u"none.vrb29"_qs))},
+        {"a wrong orientation", {bookPath, pdf, QStringLiteral("--orientation"), QStringLiteral("sideways")}, 2,
+         QStringLiteral("portrait か landscape")},
+        {"a missing group", {bookPath, pdf, QStringLiteral("--group"), QStringLiteral("ありません")}, 1,
+         QStringLiteral("「ありません」という名前のグループはありません")},
+        {"a missing preset", {bookPath, pdf, QStringLiteral("--preset"), QStringLiteral("999")}, 2,
+         QStringLiteral("プリセット 999 はありません")},
+        {"an unknown option", {bookPath, pdf, QStringLiteral("--colour")}, 2, QStringLiteral("不明なオプション --colour")},
+        {"an output in a missing folder", {bookPath, env.path(u"none/o.pdf"_qs)}, 1, QStringLiteral("フォルダがありません。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = run(QStringLiteral(VP_LIST_RENDER), c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.told)) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
     const ToolRun landscape = run(QStringLiteral(VP_LIST_RENDER),
                               {bookPath, env.path(u"l.pdf"_qs), QStringLiteral("--orientation"), QStringLiteral("landscape")});
     ASSERT_EQ(landscape.exitCode, 0) << landscape.err.toStdString();

@@ -38,24 +38,26 @@ int main(int argc, char **argv)
     const long pid = std::strtol(argv[2], &end, 10);
     struct stat st {};
     if (executable[0] != '/' || ::stat(executable, &st) != 0 || !S_ISREG(st.st_mode) || ::access(executable, X_OK) != 0) {
-        std::fprintf(stderr, "launcher: %s is not a program\n", executable);
+        std::fprintf(stderr, "launcher: %s は実行できるプログラムではありません\n", executable);
         return 2;
     }
     if (!end || *end != '\0' || pid <= 0) {
-        std::fprintf(stderr, "launcher: %s is not a process id\n", argv[2]);
+        std::fprintf(stderr, "launcher: %s はプロセス ID ではありません\n", argv[2]);
         return 2;
     }
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + minutes(1);
     while (::kill(pid_t(pid), 0) == 0 || errno == EPERM) {
         if (steady_clock::now() > deadline) {
-            std::fprintf(stderr, "launcher: process %ld did not end\n", pid);
+            std::fprintf(stderr, "launcher: プロセス %ld が終わりませんでした\n", pid);
             return 1;
         }
         std::this_thread::sleep_for(milliseconds(50));
     }
     char *const args[] = {const_cast<char *>(executable), nullptr};
     ::execv(executable, args);
-    std::fprintf(stderr, "launcher: cannot start %s: %s\n", executable, std::strerror(errno));
+    const int why = errno;
+    std::fprintf(stderr, "launcher: %s を起動できません: %s\n", executable,
+                 why == ENOENT ? "見つかりません" : why == EACCES || why == EPERM ? "実行する権限がありません" : std::strerror(why));
     return 1;
 }

@@ -553,7 +553,7 @@ QIcon KTCMImageRegisterViewController::thumbnailIcon(const QString &path)
     if (!m_pendingThumbnails.contains(path)) {
         m_pendingThumbnails.insert(path);
         QPointer<KTCMImageRegisterViewController> self(this);
-        vp::workerPool().start([self, path, modified] {
+        vp::startOnPool(vp::workerPool(), [self, path, modified] {
             const QImage image = KTCMImageRegister::thumbnail(path, ThumbnailSide);
             QMetaObject::invokeMethod(
                 qApp, [self, path, modified, image] {

@@ -171,6 +171,13 @@ public:
     // protected book keeps its protection unless newPassword is given ("" removes it).
     bool save(SaveOperation op, const QString &path, vp::Error *error,
               const std::optional<QString> &newPassword = std::nullopt);
+    // Whether a deliberate save also files a copy of the file it wrote among
+    // the backups (on by default: the window's saves do). A command-line
+    // tool turns it off: what it has just written is not the user's work, and
+    // a book it has just made has nothing to keep. The copy of an existing
+    // file before it is overwritten is made either way.
+    void setBacksUpWrittenFile(bool on) { m_backsUpWrittenFile = on; }
+    bool backsUpWrittenFile() const { return m_backsUpWrittenFile; }
 
     // Counts a change of the undo manager against the book's file (KTCMBookFile).
     void updateChangeCount(KTCMUndoManager::ChangeKind kind);
@@ -289,4 +296,5 @@ private:
     std::unique_ptr<KTCMBookSaver> m_saver;
     std::unique_ptr<KTCMBookViewState> m_view;
     std::unique_ptr<KTCMBookSearchGroup> m_search;
+    bool m_backsUpWrittenFile = true;
 };

@@ -113,13 +113,10 @@ void KTCMBackupQueue::enqueue(const Copy &copy)
                 } else {
                     state->failedTargets.insert(copy.target);
                     if (QCoreApplication *app = QCoreApplication::instance())
-                        QMetaObject::invokeMethod(
-                            app,
-                            [weak = std::weak_ptr<State>(state), target = copy.target] {
-                                if (const std::shared_ptr<State> s = weak.lock(); s && s->onFailure)
-                                    s->onFailure(target);
-                            },
-                            Qt::QueuedConnection);
+                        vp::queueOnThreadOf(app, [weak = std::weak_ptr<State>(state), target = copy.target] {
+                            if (const std::shared_ptr<State> s = weak.lock(); s && s->onFailure)
+                                s->onFailure(target);
+                        });
                 }
             }
             lock.lock();

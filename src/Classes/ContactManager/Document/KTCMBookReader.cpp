@@ -46,11 +46,16 @@ bool KTCMBookReader::readFromFile(const QString &path, const QString &typeName, 
         return false;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
+        // The cause as it is: no such file, a folder, or no right to read it.
+        const bool missing = !info.exists();
+        const QString why = missing         ? QStringLiteral("「%1」が見つかりません。")
+                            : info.isDir()  ? QStringLiteral("「%1」はフォルダです。住所録のファイルを指定してください。")
+                                            : QStringLiteral("「%1」を読む権限がありません。");
         if (error)
-            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain), 257,
-                               QStringLiteral("“%1” could not be opened because you don’t have permission to view it.")
-                                   .arg(info.fileName()),
-                               {{QString::fromLatin1(vp::FilePathErrorKey), path}});
+            *error = vp::Error(QString::fromLatin1(vp::CocoaErrorDomain),
+                               missing ? vp::FileNoSuchFileError
+                                       : info.isDir() ? vp::FileReadUnknownError : vp::FileReadNoPermissionError,
+                               why.arg(info.fileName()), {{QString::fromLatin1(vp::FilePathErrorKey), path}});
         return false;
     }
     // Imported formats (comma and tab text, vCard, the XML address format and

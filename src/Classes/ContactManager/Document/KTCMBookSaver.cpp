@@ -143,7 +143,7 @@ bool KTCMBookSaver::save(KTCMAddressBook::SaveOperation op, const QString &path,
     }
 
     file.didSave(target, op == SaveOperation::SaveAs, autosave);
-    if (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore))
+    if (m_book.backsUpWrittenFile() && (isUserSave(op) || (op == SaveOperation::ClosingAutosave && madeBefore)))
         m_book.backups().backUpAfterSave(target, settings);
     return true;
 }

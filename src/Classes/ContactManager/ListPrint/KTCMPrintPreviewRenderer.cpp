@@ -181,8 +181,10 @@ void KTCMPrintPreviewRenderer::start(int mode, int page)
                 }
             }
         }
-        QMetaObject::invokeMethod(
-            self.data(), [self, result] { if (self) self->finish(result); }, Qt::QueuedConnection);
+        vp::queueOnThreadOf(self.data(), [self, result] {
+            if (self)
+                self->finish(result);
+        });
     });
 }
 

@@ -61,7 +61,7 @@ KTCMBackgroundExport::KTCMBackgroundExport(QObject *parent, KTExportTextParts pa
     }
     // Only the path, the encoding and text cross to the worker; the file
     // lives and dies there.
-    vp::workerPool().start([pipe = m_pipe, path, encoding] {
+    vp::startOnPool(vp::workerPool(), [pipe = m_pipe, path, encoding] {
         KTExportFile file(path, encoding);
         Result outcome;
         for (;;) {

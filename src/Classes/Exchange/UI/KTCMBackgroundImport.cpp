@@ -64,7 +64,7 @@ KTCMBackgroundImport::KTCMBackgroundImport(QObject *parent, vp::ManagedObjectCon
     // Values only cross to the worker: the reader (its read half) and the room left.
     const qint64 room = KTCMContactLimit::room(m_existing);
     const qint64 n0 = m_existing;
-    vp::workerPool().start([pipe = m_pipe, reader = m_reader, room, n0] {
+    vp::startOnPool(vp::workerPool(), [pipe = m_pipe, reader = m_reader, room, n0] {
         KTImportReader::Sink sink;
         sink.room = room;
         sink.existing = n0;
@@ -210,7 +210,7 @@ void KTCMBackgroundImport::freeSpentRecords()
     // (half a second in a big XML file).
     auto spent = std::make_shared<std::vector<KTImportReader::RecordPtr>>(std::move(m_spent));
     m_spent.clear();
-    vp::workerPool().start([spent] { spent->clear(); });
+    vp::startOnPool(vp::workerPool(), [spent] { spent->clear(); });
 }
 
 KTCMEventLoopSteps::Next KTCMBackgroundImport::finish()

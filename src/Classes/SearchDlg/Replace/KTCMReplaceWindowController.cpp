@@ -127,7 +127,7 @@ void KTCMReplaceWindowController::doReplace(const QVariantList &targets)
     auto promise = std::make_shared<QPromise<Found>>();
     m_watcher.setFuture(promise->future());
     promise->start();
-    vp::workerPool().start([promise, fields, findText, charType, firmName] {
+    vp::startOnPool(vp::workerPool(), [promise, fields, findText, charType, firmName] {
         Found found;
         found.results = KTCMReplaceFuncController::findOccurrences(fields, findText, charType, firmName, &found.folded);
         promise->addResult(found);

@@ -6,6 +6,7 @@
 #include "ShellTestSupport.h"
 #include "VisibleTexts.h"
 #include "MenuWalk.h"
+#include "ProgramsOnPath.h"
 
 #include "Classes/Common/KTAboutWindowController.h"
 #include "Classes/Common/KTAppDelegate.h"
@@ -1008,14 +1009,25 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
         {"list header, 姓", popup(headerOf(QStringLiteral("姓"))),
          "最適な表示幅を適用|すべての項目列に最適な表示幅を適用|—|表示オプション..."},
     };
-    for (const Case &k : cases) {
-        // The click that opens a menu is in the window, which is in front.
-        QApplication::setActiveWindow(main->window());
-        QCoreApplication::processEvents();
-        QStringList untold;
-        EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
-        EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
+    {
+        // No mail program on this desktop: sending by mail is disabled.
+        const pathtest::ProgramsOnPath noMailProgram;
+        for (const Case &k : cases) {
+            // The click that opens a menu is in the window, which is in front.
+            QApplication::setActiveWindow(main->window());
+            QCoreApplication::processEvents();
+            QStringList untold;
+            EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
+            EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
+        }
     }
+    // With a mail program the same menu sends the selected contact by mail.
+    const pathtest::ProgramsOnPath mailProgram({QStringLiteral("xdg-email")});
+    QApplication::setActiveWindow(main->window());
+    QCoreApplication::processEvents();
+    QStringList untold;
+    const QString withMail = menuBarMenu("KTCMAddressBookMenu")(&untold).join(QLatin1Char('|'));
+    EXPECT_TRUE(withMail.endsWith(QStringLiteral("|共有…|メールで送る"))) << withMail.toStdString();
 }
 
 // The design window's menus that the program shares with the book window,

@@ -187,7 +187,9 @@ TEST(AddressBook, ExtensionTestIsCaseSensitiveAndUnreadableFilesFail)
 
     vp::Error e;
     EXPECT_FALSE(openBook(env.path(QStringLiteral("missing.vrb29")), nullptr, &e));
-    EXPECT_EQ(e.code(), 257);
+    // A missing book is told as missing, not as a matter of permission.
+    EXPECT_EQ(e.code(), vp::FileNoSuchFileError);
+    EXPECT_EQ(e.localizedDescription(), QStringLiteral("「missing.vrb29」が見つかりません。"));
     QFile junk(env.path(QStringLiteral("junk.vrb29")));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a book at all");

@@ -1,4 +1,5 @@
 #include "PrintTestSupport.h"
+#include "ProgramsOnPath.h"
 
 #include "Classes/DesignEditor/Canvas/KTDEDesignItemController.h"
 #include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
@@ -433,14 +434,20 @@ TEST_F(WindowTest, TheToolbarKeepsItsCustomisationAndRefusesItWhileDisabled)
     EXPECT_EQ(tags("0ECF6ABA-5F97-4A28-8D69-BA8FCF4BF973"), (QList<int>{0, -1, -2, -7, -8, -9}));
     EXPECT_EQ(tags("PrintToolbarItemIdentifier").mid(0, 2), (QList<int>{1, 2}));
 
-    // The sharing item lists what this desktop offers.
+    // The sharing item lists what this desktop offers when it opens: mail
+    // only with a mail program, another program always.
     QAction *share = window->toolbarController()->actionForIdentifier(QStringLiteral("ChooseSharingSerciceToolbarItemIdentifier"));
     ASSERT_TRUE(share && share->menu());
-    QStringList services;
-    for (const QAction *e : share->menu()->actions())
-        services.append(e->data().toString());
-    EXPECT_EQ(services, KTSharing::designSharingServiceNames());
-    EXPECT_TRUE(services.contains(QStringLiteral("open-with")));
+    const auto servicesShown = [share](const QStringList &programs) {
+        const pathtest::ProgramsOnPath path(programs);
+        emit share->menu()->aboutToShow();
+        QStringList services;
+        for (const QAction *e : share->menu()->actions())
+            services.append(e->data().toString());
+        return services;
+    };
+    EXPECT_EQ(servicesShown({}), QStringList{QStringLiteral("open-with")});
+    EXPECT_EQ(servicesShown({QStringLiteral("xdg-email")}), (QStringList{QStringLiteral("mail"), QStringLiteral("open-with")}));
 
     auto second = std::make_unique<KTDEDesignWindowController>(design.get());
     auto *again = second->window()->findChild<KTDEToolbar *>();
