@@ -78,6 +78,16 @@ awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
      { if (!reason) { print "no reason for: " $0; bad = 1 } }
      END { exit bad }' "$overrides" || fail "a lintian override has no reason"
 
+# The copyright file gives each file of another origin its own stanza (its
+# licence paragraph lintian checks): the font package, the postal and the
+# name dictionaries.
+copyright="$root/usr/share/doc/varnopellik/copyright"
+for f in usr/share/VarnoPellik/resources/.font-package-1.0.ktmg usr/share/VarnoPellik/resources/postal-address.dic \
+         usr/share/VarnoPellik/resources/postal-office.dic usr/share/VarnoPellik/resources/seimei.dic; do
+  [ -e "$root/$f" ] || continue
+  grep -qE "^Files:(.* )? ?${f//./\\.}( |\$)" "$copyright" || fail "the copyright file has no stanza for /$f"
+done
+
 # A release build names no folder of the build machine in any file.
 if grep -qx 'VP_RELEASE_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then
   source_dir="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")"
