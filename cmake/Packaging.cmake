@@ -140,6 +140,14 @@ include(CPack)
 # vp_strip_installed_files()
 # Called last, once every install rule exists: an install with --strip (the
 # package's) strips every ELF file it installed as Debian does.
+# The debug information the package's stripped files leave behind, beside
+# the package, where a debugger is pointed to it (docs/deployment.md); kept
+# by a release build, whose package is the one that ships. Empty: none kept.
+set(vp_debug_info_default)
+if(VP_RELEASE_FLAGS)
+  set(vp_debug_info_default ${CMAKE_BINARY_DIR}/packages/debug)
+endif()
+set(VP_DEBUG_INFO_DIR "${vp_debug_info_default}" CACHE PATH "Folder the package's debug information goes to")
 function(vp_strip_installed_files)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/package/StripInstalled.cmake.in
     ${CMAKE_BINARY_DIR}/linux/StripInstalled.cmake @ONLY)
