@@ -160,7 +160,10 @@ run "$root/usr/bin/book-exchange" import "$work/contacts.csv" "$book" --format c
   > "$work/import.txt" 2>&1 || { cat "$work/import.txt"; fail "book-exchange import failed"; }
 
 # One card per addressee to PDF, and the contact list.
-"$make_design" "$work/card.vrd29" --layout address-side > /dev/null
+# make_design lays the design out with the package's own resources: a build
+# without the tests knows no source folder to find them in.
+env VARNO_RESOURCES="$root/usr/share/VarnoPellik/resources" "$make_design" "$work/card.vrd29" --layout address-side \
+  > /dev/null || fail "make_design could not lay out a card with the package's resources"
 run "$root/usr/bin/design-render" "$work/card.vrd29" "$book" "$work/cards.pdf" > "$work/render.txt" 2>&1 \
   || { cat "$work/render.txt"; fail "design-render failed"; }
 [ "$(pdfinfo "$work/cards.pdf" | sed -n 's/^Pages: *//p')" = 2 ] || fail "design-render printed no card per addressee"
