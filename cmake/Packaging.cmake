@@ -81,22 +81,10 @@ endif()
 # The package's own documents: its copyright and its change log.
 set(vp_package_name varnopellik)
 set(vp_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${vp_package_name})
-# The copyright file in Debian's machine-readable form, its licence the
-# agreement the program shows (LICENSE at the top of the tree).
-file(READ ${CMAKE_SOURCE_DIR}/LICENSE vp_license)
-string(STRIP "${vp_license}" vp_license)
-string(REGEX REPLACE "\n\n" "\n.\n" vp_license "${vp_license}")
-string(REPLACE "\n" "\n " vp_license "${vp_license}")
-file(WRITE ${CMAKE_BINARY_DIR}/linux/copyright
-  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
-  "Upstream-Name: VarnoPellik\n"
-  "Source: https://www.tessaro.invalid/varnopellik/\n\n"
-  "Files: *\n"
-  "Copyright: 2026 TESSARO\n"
-  "License: LicenseRef-VarnoPellik-agreement\n\n"
-  "License: LicenseRef-VarnoPellik-agreement\n"
-  " ${vp_license}\n")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/LICENSE)
+# The copyright file in Debian's machine-readable form: the program's
+# agreement and the licences of the parts of other origin it carries.
+include(${CMAKE_SOURCE_DIR}/cmake/package/Copyright.cmake)
+vp_write_copyright(${CMAKE_BINARY_DIR}/linux/copyright)
 install(FILES ${CMAKE_BINARY_DIR}/linux/copyright DESTINATION ${vp_doc_dir})
 # What lintian reports that the package keeps on purpose, each with its reason.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/linux/varnopellik.lintian-overrides
@@ -152,6 +140,14 @@ include(CPack)
 # vp_strip_installed_files()
 # Called last, once every install rule exists: an install with --strip (the
 # package's) strips every ELF file it installed as Debian does.
+# The debug information the package's stripped files leave behind, beside
+# the package, where a debugger is pointed to it (docs/deployment.md); kept
+# by a release build, whose package is the one that ships. Empty: none kept.
+set(vp_debug_info_default)
+if(VP_RELEASE_FLAGS)
+  set(vp_debug_info_default ${CMAKE_BINARY_DIR}/packages/debug)
+endif()
+set(VP_DEBUG_INFO_DIR "${vp_debug_info_default}" CACHE PATH "Folder the package's debug information goes to")
 function(vp_strip_installed_files)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/package/StripInstalled.cmake.in
     ${CMAKE_BINARY_DIR}/linux/StripInstalled.cmake @ONLY)

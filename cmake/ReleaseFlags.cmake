@@ -23,6 +23,20 @@ if(VP_RELEASE_FLAGS AND NOT VP_SANITIZE)
   # last, so that it is the one that applies to the files below it (the
   # compilers use the last mapping that matches).
   add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
+  # ccache with a base folder (CCACHE_BASEDIR) hands the compiler the paths
+  # below it relative to the build folder ("../src/…"), which the mappings
+  # above do not match, so __FILE__ and the debug information would differ
+  # from a build without ccache. Here the compiler sees the paths as they are.
+  foreach(lang C CXX)
+    set(launcher "${CMAKE_${lang}_COMPILER_LAUNCHER}")
+    if(launcher)
+      list(GET launcher 0 program)
+      get_filename_component(program "${program}" NAME)
+      if(program STREQUAL "ccache")
+        set(CMAKE_${lang}_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env --unset=CCACHE_BASEDIR ${launcher})
+      endif()
+    endif()
+  endforeach()
 endif()
 
 # The run path the build tree's programs and libraries find its libraries

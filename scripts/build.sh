@@ -2,6 +2,7 @@
 # Configures and builds into build/ (Release with debug info by default).
 # VP_COMPILER=clang builds with clang/clang++ (as CC=clang CXX=clang++ does);
 # a build folder keeps the compiler it was first configured with.
+# VP_JOBS limits the parallel compile jobs (default: the number of processors).
 set -euo pipefail
 if [ "${VP_COMPILER:-}" = clang ]; then
   export CC=clang CXX=clang++
@@ -19,4 +20,4 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 fi
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VP_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" ${VP_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j "$(nproc)" "$@"
+cmake --build "$build" -j "${VP_JOBS:-$(nproc)}" "$@"

@@ -78,11 +78,49 @@ awk '/^#/ { reason = 1; next } /^[[:space:]]*$/ { reason = 0; next }
      { if (!reason) { print "no reason for: " $0; bad = 1 } }
      END { exit bad }' "$overrides" || fail "a lintian override has no reason"
 
+# The copyright file gives each file of another origin its own stanza (its
+# licence paragraph lintian checks): the font package, the postal and the
+# name dictionaries.
+copyright="$root/usr/share/doc/varnopellik/copyright"
+for f in usr/share/VarnoPellik/resources/.font-package-1.0.ktmg usr/share/VarnoPellik/resources/postal-address.dic \
+         usr/share/VarnoPellik/resources/postal-office.dic usr/share/VarnoPellik/resources/seimei.dic; do
+  [ -e "$root/$f" ] || continue
+  grep -qE "^Files:(.* )? ?${f//./\\.}( |\$)" "$copyright" || fail "the copyright file has no stanza for /$f"
+done
+
 # A release build names no folder of the build machine in any file.
-if grep -qx 'VP_RELEASE_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then
+release=0
+if grep -qx 'VP_RELEASE_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then release=1; fi
+if [ "$release" = 1 ]; then
   source_dir="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")"
   if grep -rlF -e "$source_dir" -e "$build" "$root"; then fail "files of the package name the build's folders"; fi
 fi
+# Every program and library in the package is stripped; in a release build
+# hardened (read-only relocations bound at start); in a build with debug
+# information (the package's) that information is kept beside the package
+# (packages/debug/ unless VP_DEBUG_INFO_DIR says otherwise), named by the build ID.
+debug_dir="$(sed -n 's/^VP_DEBUG_INFO_DIR:PATH=//p' "$build/CMakeCache.txt")"
+with_debug_info=0
+if [ -n "$debug_dir" ] && grep -qE '^CMAKE_CXX_FLAGS:STRING=(.* )?-g( |$)' "$build/CMakeCache.txt"; then
+  with_debug_info=1
+fi
+while IFS= read -r -d '' elf; do
+  [ "$(head -c 4 "$elf" | od -An -tx1 | tr -d ' \n')" = "7f454c46" ] || continue
+  name="${elf#"$root"}"
+  if LC_ALL=C readelf -SW "$elf" | grep -qE '\.debug_info|\.symtab'; then fail "$name is not stripped"; fi
+  if [ "$release" = 1 ]; then
+    LC_ALL=C readelf -lW "$elf" | grep -q GNU_RELRO || fail "$name has no read-only relocations"
+    LC_ALL=C readelf -dW "$elf" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$name is not bound at start"
+  fi
+  if [ "$with_debug_info" = 1 ]; then
+    id="$(LC_ALL=C readelf -nW "$elf" | sed -n 's/.*Build ID: *//p')"
+    [ -n "$id" ] || fail "$name has no build ID"
+    debug="$debug_dir/.build-id/${id:0:2}/${id:2}.debug"
+    [ -s "$debug" ] || fail "no debug information of $name in $debug_dir"
+    LC_ALL=C readelf -SW "$debug" 2>/dev/null | grep -q '\.debug_info' || fail "$debug holds no debug information"
+  fi
+done < <(find "$root/usr/bin" "$root/usr/lib" "$root/usr/libexec" -type f -print0)
+
 appstreamcli validate --no-net --explain "$root/usr/share/metainfo/jp.co.tessaro.VarnoPellik.metainfo.xml" \
   > "$work/appstream.txt" 2>&1 || { cat "$work/appstream.txt"; fail "appstreamcli validate reports errors"; }
 desktop-file-validate "$root/usr/share/applications/jp.co.tessaro.VarnoPellik.desktop" \
@@ -122,7 +160,10 @@ run "$root/usr/bin/book-exchange" import "$work/contacts.csv" "$book" --format c
   > "$work/import.txt" 2>&1 || { cat "$work/import.txt"; fail "book-exchange import failed"; }
 
 # One card per addressee to PDF, and the contact list.
-"$make_design" "$work/card.vrd29" --layout address-side > /dev/null
+# make_design lays the design out with the package's own resources: a build
+# without the tests knows no source folder to find them in.
+env VARNO_RESOURCES="$root/usr/share/VarnoPellik/resources" "$make_design" "$work/card.vrd29" --layout address-side \
+  > /dev/null || fail "make_design could not lay out a card with the package's resources"
 run "$root/usr/bin/design-render" "$work/card.vrd29" "$book" "$work/cards.pdf" > "$work/render.txt" 2>&1 \
   || { cat "$work/render.txt"; fail "design-render failed"; }
 [ "$(pdfinfo "$work/cards.pdf" | sed -n 's/^Pages: *//p')" = 2 ] || fail "design-render printed no card per addressee"
