@@ -12,6 +12,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UI/KeyboardReturn.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -158,9 +159,7 @@ void KTCMSettingWindowController::showWindow()
         tab = QStringLiteral("sender");
     ShowTabWithItentifier(tab);
     setupTabFocus();
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    bringWindowForward();
 }
 
 void KTCMSettingWindowController::showSenderSettingView()
@@ -168,6 +167,14 @@ void KTCMSettingWindowController::showSenderSettingView()
     loadWindow();
     ShowTabWithItentifier(QStringLiteral("sender"));
     setupTabFocus();
+    bringWindowForward();
+}
+
+void KTCMSettingWindowController::bringWindowForward()
+{
+    // Once closed, the window that was in front gets the keyboard back, so
+    // that its shortcuts answer at once.
+    vp::returnKeyboardWhenHidden(m_window);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

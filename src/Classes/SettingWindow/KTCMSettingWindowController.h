@@ -88,6 +88,7 @@ public:
 private:
     void defaultSetting();
     void setupTabFocus();
+    void bringWindowForward();
     void applyListFont();
     void windowWillClose();
 

@@ -45,7 +45,7 @@ QList<QWidget *> windowsFrontToBack()
 
 KTDEDesignWindowBinding::KTDEDesignWindowBinding(KTDEDesignWindowController &window) : m_window(window) {}
 
-KTDEDesignWindowBinding::~KTDEDesignWindowBinding() = default;
+KTDEDesignWindowBinding::~KTDEDesignWindowBinding() { stopObservingContactEdits(); }
 
 KTDEBottomBar *KTDEDesignWindowBinding::buildBottomBar(QWidget *parent)
 {
@@ -108,7 +108,10 @@ void KTDEDesignWindowBinding::bindToContactListSource(KTDEContactListSource *sou
         m_sourceConnections[1] = connect(source, &KTDEContactListSource::selectionChanged, this, changed);
         m_sourceConnections[2] = connect(source, &KTDEContactListSource::groupSelectionChanged, this, changed);
         // A reverted book: the shown contact is taken from its new store.
-        m_sourceConnections[5] = connect(source, &KTDEContactListSource::bookReplaced, this, changed);
+        m_sourceConnections[5] = connect(source, &KTDEContactListSource::bookReplaced, this, [this] {
+            observeContactEdits();
+            prv_contactInfDidUpdate();
+        });
         // A rename shows in the bottom bar only.
         m_sourceConnections[3] = connect(source, &KTDEContactListSource::displayNameChanged, this,
                                          [this] { updateBottomBar(); });
@@ -120,7 +123,44 @@ void KTDEDesignWindowBinding::bindToContactListSource(KTDEContactListSource *sou
             });
         });
     }
+    observeContactEdits();
     prv_contactInfDidUpdate();
+}
+
+void KTDEDesignWindowBinding::stopObservingContactEdits()
+{
+    // The book's store is told only while it is still the one its book
+    // holds; a replaced or closed one went with its observers.
+    if (m_editContext && m_editSource && m_editSource->managedObjectContext() == m_editContext)
+        m_editContext->removeKeyObserver(m_editToken);
+    m_editContext = nullptr;
+    m_editSource = nullptr;
+    m_editToken = -1;
+}
+
+void KTDEDesignWindowBinding::observeContactEdits()
+{
+    stopObservingContactEdits();
+    KTDEContactListSource *source = m_accessor.source();
+    vp::ManagedObjectContext *context = source ? source->managedObjectContext() : nullptr;
+    if (!context)
+        return;
+    // The items keep the layout of the contact they last drew. A contact
+    // added and then named, or a field typed on its card, is laid out again
+    // after the change, once per turn of the event loop however many fields
+    // changed; the store's change notice leaves out contacts not saved yet.
+    QPointer<KTDEDesignWindowBinding> self(this);
+    m_editSource = source;
+    m_editContext = context;
+    m_editToken = context->addKeyObserver([self](vp::ManagedObject *changed, const QString &) {
+        if (!self || self->m_editRefreshPending || !changed || changed != self->m_shownContact)
+            return;
+        self->m_editRefreshPending = true;
+        QTimer::singleShot(0, self, [self] {
+            self->m_editRefreshPending = false;
+            self->prv_contactInfDidUpdate();
+        });
+    });
 }
 
 void KTDEDesignWindowBinding::prv_changeKTCMWindow(const vp::Notification &notification)
@@ -147,6 +187,7 @@ void KTDEDesignWindowBinding::prv_changeKTCMWindow(const vp::Notification &notif
 
 void KTDEDesignWindowBinding::prv_contactInfDidUpdate()
 {
+    m_shownContact = currentContact();
     vp::NotificationCenter::defaultCenter().postNotification(QString::fromLatin1(ContactInfDidUpdateNotification), &m_window);
     if (KTDEDesignView *c = m_window.canvas())
         c->update();

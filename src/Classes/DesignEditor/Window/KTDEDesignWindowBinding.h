@@ -90,6 +90,10 @@ private:
     // The open books, less those whose window said it closes (they stay
     // open until their window has gone).
     QList<KTDEContactListSource *> prv_openSources() const;
+    // Follows the field edits of the bound book: the shown contact's items
+    // lay it out anew once its fields change.
+    void observeContactEdits();
+    void stopObservingContactEdits();
 
     KTDEDesignWindowController &m_window;
     KTDEBottomBar *m_bottomBar = nullptr;
@@ -101,4 +105,11 @@ private:
     std::function<QString()> m_openPanelRunner;
     std::function<void(const vp::Error &)> m_openErrorRunner;
     QList<QPointer<KTDEContactListSource>> m_closingSources;
+    // The contact the items were last told about (compared, never read) and
+    // the book whose edits are followed.
+    const ContactXMLItem *m_shownContact = nullptr;
+    QPointer<KTDEContactListSource> m_editSource;
+    vp::ManagedObjectContext *m_editContext = nullptr; // that book's store
+    int m_editToken = -1;
+    bool m_editRefreshPending = false;
 };

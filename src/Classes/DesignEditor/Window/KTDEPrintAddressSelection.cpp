@@ -8,6 +8,7 @@
 #include "Classes/Util/KTPanel.h"
 #include "KTPrintSelectDialog/KTPSDViewController.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/KeyboardReturn.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -34,6 +35,8 @@ int KTDEPrintAddressSelection::run()
     KTDEContactListAccessor &book = m_window.binding().contactListAccessor();
     dialog->setupDataSource(
         std::make_unique<KTPrintSelectDialogData>(book.hasContactList() ? std::optional(book) : std::nullopt));
+    // Once the sheet is gone the window it was shown over answers keys again.
+    vp::returnKeyboardWhenHidden(sheet);
     const int code = m_selectDialogRunner ? m_selectDialogRunner(*dialog) : sheet->exec();
     closePrintSelectViewAtWindowSheet();
     return code;

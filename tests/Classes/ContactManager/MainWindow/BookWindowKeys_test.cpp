@@ -18,6 +18,7 @@
 #include "Classes/ContactManager/ContactList/KTCMTableView.h"
 #include "Classes/ContactManager/Document/KTCMBookFile.h"
 #include "Classes/ContactManager/Document/KTCMGroupListUtil.h"
+#include "Classes/SettingWindow/KTCMSettingWindowController.h"
 #include "Classes/Util/KTPanel.h"
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
@@ -398,4 +399,46 @@ TEST_F(LongBookWindowKeys, SwitchingBetweenListAndCardKeepsTheSelectedContactInV
     QCoreApplication::processEvents();
     ASSERT_FALSE(c->isCardPanelActive());
     EXPECT_TRUE(rowIsInView(outline(), list->model()->indexForContact(shown.last())));
+}
+
+namespace {
+
+// A memo set on the first contact, as one step of the book's undo.
+QString memoOfFirstIn(const KTCMAddressBook &saved, const QString &id)
+{
+    for (ContactXMLItem *x : saved.contacts())
+        if (x->valueForKey(QStringLiteral("uniqueID")).toString() == id)
+            return x->valueForKey(QStringLiteral("memoLine1")).toString();
+    return QStringLiteral("(none)");
+}
+
+} // namespace
+
+// The settings window opened over the book window and closed from its title
+// bar: Ctrl+S on the book window saves the change made before (read back from
+// the file), Ctrl+Z takes it back and Ctrl+S saves that too.
+TEST_F(BookWindowKeys, AfterTheSettingsWindowClosesTheWindowsKeysSaveAndUndo)
+{
+    ContactXMLItem *first = book->contacts().value(0);
+    ASSERT_TRUE(first);
+    const QString id = first->valueForKey(QStringLiteral("uniqueID")).toString();
+    book->setValueOnContacts({first}, QStringLiteral("memoLine1"), QStringLiteral("設定の前"));
+    book->undoManager()->processEndOfEvent();
+
+    KTCMSettingWindowController settings;
+    settings.showWindow();
+    QWidget *settingWindow = settings.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settingWindow));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : settingWindow, Qt::Key_Tab);
+    settingWindow->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(settingWindow->isVisible());
+
+    pressSave();
+    EXPECT_EQ(memoOfFirstIn(*reopened(), id), QStringLiteral("設定の前"));
+    ASSERT_TRUE(book->undoManager()->canUndo());
+    press(QKeySequence::Undo);
+    EXPECT_TRUE(book->undoManager()->canRedo()) << "Ctrl+Z took nothing back";
+    pressSave();
+    EXPECT_EQ(memoOfFirstIn(*reopened(), id), QString());
 }

@@ -24,11 +24,13 @@
 #include "Classes/DesignEditor/Canvas/KTDEDesignViewCommands.h"
 
 #include <QAbstractButton>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 
 using namespace printtest;
@@ -363,4 +365,38 @@ TEST_F(DesignWindowPrintingTest, TheChosenPrinterIsKeptWithTheDesignAndForNewDes
     ASSERT_TRUE(gone.store().readFromURL(path, QStringLiteral("KTDEDocument"), &error));
     EXPECT_TRUE(gone.printSettings().printInfo().printerName.isEmpty());
     KTDEDocumentPrintSettings::setPrinterLookup({});
+}
+
+// Ctrl+P (ファイル ▸ プリント…) opens the address selection as a sheet; once
+// it is cancelled with a click, the design window has the keyboard again
+// (offscreen the hidden sheet kept it): Ctrl+Z takes back its last step.
+TEST_F(DesignWindowPrintingTest, AfterTheAddressSelectionTheWindowsKeysAnswer)
+{
+    window->toolbarController()->selectTextMenu(6); // a recipient address: a front side
+    QWidget *designWindow = window->window();
+    designWindow->show();
+    QApplication::setActiveWindow(designWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designWindow));
+    const qsizetype items = design->graphics().size();
+    ASSERT_TRUE(design->undoManager()->canUndo());
+    const auto keyboard = [] { return QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow(); };
+    bool cancelled = false;
+    QTimer::singleShot(0, designWindow, [&] {
+        auto *dialog = designWindow->findChild<KTPSDViewController *>();
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        for (QPushButton *b : dialog->findChildren<QPushButton *>())
+            if (b->text() == vp::localizedString(QStringLiteral("Cancel"))) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                cancelled = true;
+            }
+    });
+    ASSERT_TRUE(keyboard());
+    QTest::keySequence(keyboard(), QKeySequence::Print);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cancelled) << "Ctrl+P showed no address selection";
+    EXPECT_EQ(QApplication::activeWindow(), designWindow);
+    ASSERT_TRUE(keyboard());
+    QTest::keySequence(keyboard(), QKeySequence::Undo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(design->graphics().size(), items - 1) << "Ctrl+Z took nothing back";
 }

@@ -5,8 +5,10 @@
 // detail list.
 #include "PrintTestSupport.h"
 
+#include "Classes/DesignEditor/Canvas/KTDEDesignView.h"
 #include "Classes/DesignEditor/Canvas/KTDEScrollView.h"
 #include "Classes/DesignEditor/Items/KTDEObject.h"
+#include "Classes/DesignEditor/Layout/KTDEAutoName.h"
 #include "Classes/DesignEditor/Window/KTDEBottomBar.h"
 #include "Classes/DesignEditor/Window/KTDEContactListSourceWindow.h"
 #include "Classes/DesignEditor/Window/KTDEDesignWindowController.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 using namespace printtest;
 
@@ -274,4 +278,50 @@ TEST_F(BindingTest, OpenOthersContactsGoesThroughTheInstalledOpenPanelAndShowsIt
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(errors, QStringList{QStringLiteral("壊れた住所録")});
     KTDEDesignWindowBinding::setOtherAddressBookOpener({});
+}
+
+// The shown contact's fields typed after it was shown (a contact added and
+// then named, a postal code typed on its card) are laid out at once: the page
+// is drawn as ▶ then ◀ would draw it, and not as it was before the typing.
+// A change to another contact leaves the page as it is.
+TEST_F(BindingTest, TheShownContactsEditsAreDrawnAtOnce)
+{
+    auto name = std::make_shared<KTDEAutoName>();
+    name->setBounds(QRectF(58, 24, 189, 382));
+    design->insertGraphicAtIndex(name, 0);
+    addAddressItem();
+    std::shared_ptr<vp::ManagedObjectContext> context = makeBook(3);
+    WindowedBook book(context, QStringLiteral("家族"));
+    window = std::make_unique<KTDEDesignWindowController>(design.get());
+    book.post("becomeKTCMWindow");
+    ASSERT_EQ(window->binding().contactListAccessor().source(), &book);
+    book.setSelectionIndexes({1});
+    QWidget *designWindow = window->window();
+    designWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(designWindow));
+    QWidget *canvas = window->canvas();
+    const auto page = [canvas] {
+        QCoreApplication::processEvents();
+        return canvas->grab().toImage();
+    };
+    ContactXMLItem *shown = book.arrangedContacts().value(1);
+    ContactXMLItem *other = book.arrangedContacts().value(2);
+    ASSERT_TRUE(shown && other);
+    const QImage before = page();
+
+    // Another contact's edit: the page stays.
+    other->setValueForKey(QStringLiteral("北村"), QStringLiteral("lastName"));
+    context->processPendingChanges();
+    EXPECT_EQ(page(), before);
+
+    shown->setValueForKey(QStringLiteral("檜山"), QStringLiteral("lastName"));
+    shown->setValueForKey(QStringLiteral("1000001"), QStringLiteral("homePostCode"));
+    context->processPendingChanges();
+    const QImage typed = page();
+    EXPECT_NE(typed, before) << "the typed name is not drawn";
+    KTDEBottomBar *bar = window->bottomBar();
+    QTest::mouseClick(bar->moveButton(2), Qt::LeftButton); // ▶
+    QTest::mouseClick(bar->moveButton(1), Qt::LeftButton); // ◀
+    ASSERT_EQ(book.selectionIndexes(), QList<int>{1});
+    EXPECT_EQ(page(), typed);
 }
