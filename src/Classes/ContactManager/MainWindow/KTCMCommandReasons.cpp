@@ -4,6 +4,7 @@
 
 #include "KTCMCommandReasons.h"
 
+#include "Classes/Util/KTSharing.h"
 #include "Platform/UI/Commands.h"
 
 #include <QAction>
@@ -101,6 +102,10 @@ QString KTCMCommandReasons::unavailableReason(const QString &command)
 
 QString KTCMCommandReasons::disabledReason(const QString &command)
 {
+    // A mail needs the desktop's mail program before it needs a selection.
+    if (command == QLatin1String("shareByMail:") &&
+        !KTSharing::designSharingServiceNames().contains(QStringLiteral("mail")))
+        return QStringLiteral("このデスクトップにはメールを送るプログラムがありません。");
     const QString never = unavailableReason(command);
     return never.isEmpty() ? lookUp(kDisabled, command) : never;
 }

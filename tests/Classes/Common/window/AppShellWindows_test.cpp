@@ -1020,6 +1020,15 @@ TEST_F(AppShell, EveryMenuOfTheBookShowsItsCommandsInOrderAndSaysWhyOneCannotRun
             EXPECT_EQ(k.walk(&untold).join(QLatin1Char('|')).toStdString(), std::string(k.entries)) << k.where;
             EXPECT_TRUE(untold.isEmpty()) << k.where << ": no reason on " << untold.join(u", ").toStdString();
         }
+        // A contact is selected: the reason is the missing mail program.
+        auto *bookMenu = main->window()->menuBar()->findChild<QMenu *>(QStringLiteral("KTCMAddressBookMenu"));
+        ASSERT_TRUE(bookMenu);
+        emit bookMenu->aboutToShow();
+        QString mailReason;
+        for (QAction *a : bookMenu->actions())
+            if (a->text().startsWith(QStringLiteral("メールで送る")))
+                mailReason = a->toolTip();
+        EXPECT_TRUE(mailReason.contains(QStringLiteral("メールを送るプログラムがありません"))) << mailReason.toStdString();
     }
     // With a mail program the same menu sends the selected contact by mail.
     const pathtest::ProgramsOnPath mailProgram({QStringLiteral("xdg-email")});
