@@ -6,6 +6,7 @@
 #include "Classes/Util/KTFontUtil.h"
 #include "KTLog/KTLogLevel.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 
@@ -135,7 +136,7 @@ QString KTCryptorUtil::decodeFontPackageToURL(const QString &folder, vp::Error *
             && (failure.code() == vp::FileWriteOutOfSpaceError || failure.code() == vp::FileWriteUnknownError)) {
             vp::setError(error, vp::Error(failure.domain(), failure.code(),
                                           QStringLiteral("フォントパッケージ“%1”を作業用のフォルダ %2 に展開できません: %3")
-                                              .arg(QFileInfo(package).fileName(), folder, failure.localizedDescription()),
+                                              .arg(QFileInfo(package).fileName(), folder, vp::presentableDescription(failure)),
                                           failure.userInfo()));
             return {};
         }

@@ -7,6 +7,7 @@
 #include "KTCMContactLimit.h"
 #include "Classes/ContactManager/Document/KTCMGroupLimit.h"
 #include "KTMacJapanese.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QFile>
@@ -539,7 +540,7 @@ bool KTFileConverter::VarnoToContactInf(const QString &path)
     m_damagedRecords = 0;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("ファイルを開けませんでした（%1）。").arg(f.errorString()));
+        return fail(QStringLiteral("ファイルを開けませんでした。%1").arg(vp::FileIO::openProblem(f)));
     if (f.size() > MaxFileBytes)
         return fail(QStringLiteral("ファイルが大きすぎます。"));
     m_fileName = QFileInfo(path).fileName();

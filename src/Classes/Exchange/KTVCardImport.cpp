@@ -3,6 +3,7 @@
 #include "KTCMContactLimit.h"
 #include "KTVCardConverter.h"
 #include "KTVCardParser.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include <QFileInfo>
 
@@ -64,7 +65,7 @@ void KTVCardImport::FileReader::readInto(const Sink &sink, Read &out)
         return;
     }
     if (counter.failed()) {
-        out.error = counter.error().localizedDescription();
+        out.error = vp::presentableDescription(counter.error());
         return;
     }
     m_used = chosen;
@@ -87,7 +88,7 @@ void KTVCardImport::FileReader::readInto(const Sink &sink, Read &out)
     if (!read && !stopped)
         out.error = message; // the file changed between the passes
     else if (!stopped && reader.failed())
-        out.error = reader.error().localizedDescription();
+        out.error = vp::presentableDescription(reader.error());
 }
 
 void KTVCardImport::FileReader::fill(ContactXMLItem *contact, Record &record)

@@ -7,11 +7,14 @@
 #include "KTCMContactListMigrationManager.h"
 
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace {
 KTMigrationUtilities::AlertPresenter g_alert;
@@ -138,40 +141,65 @@ void MigrationUtilities::presentErrorWithDescription(const QString &description)
         qWarning("%s", qPrintable(description));
 }
 
+namespace {
+
+// Why a folder cannot be made at path: the nearest part of it that exists is
+// a file, or a folder this user may not write into.
+QString folderProblem(const QString &path)
+{
+    QFileInfo at(QFileInfo(path).absoluteFilePath());
+    while (!at.exists() && at.absoluteFilePath() != at.absolutePath())
+        at = QFileInfo(at.absolutePath());
+    if (at.exists() && !at.isDir())
+        return QStringLiteral("途中の“%1”がフォルダではなくファイルです。").arg(at.absoluteFilePath());
+    if (at.exists() && !at.isWritable())
+        return vp::FileIO::writeProblem(EACCES);
+    return {};
+}
+
+} // namespace
+
 bool MigrationUtilities::createPathIfNecessary(const QString &path)
 {
     if (QFileInfo(path).isDir() || QDir().mkpath(path))
         return true;
-    presentErrorWithDescription(QStringLiteral("Can't create directory at path (%1)").arg(path));
+    const QString why = folderProblem(path);
+    presentErrorWithDescription(QStringLiteral("フォルダ“%1”を作成できません。").arg(path)
+                                + (why.isEmpty() ? QString() : QLatin1Char('\n') + why));
     return false;
 }
 
 bool MigrationUtilities::validatePathForNewStore(const QString &path)
 {
     if (path.isEmpty()) {
-        presentErrorWithDescription(QStringLiteral("New store path must not be null"));
+        presentErrorWithDescription(QStringLiteral("変換したファイルの保存先が指定されていません。"));
         return false;
     }
     const QFileInfo fi(path);
     if (fi.isDir()) {
-        presentErrorWithDescription(QStringLiteral("Can't save store to path - that location is a directory (%1)").arg(path));
+        presentErrorWithDescription(
+            QStringLiteral("“%1”は同じ名前のフォルダがあるため、変換したファイルを保存できません。").arg(path));
         return false;
     }
-    if (fi.exists() && !QFile::remove(path)) {
-        presentErrorWithDescription(QStringLiteral("Can't remove pre-existing file at path (%1)").arg(path));
-        return false;
+    if (fi.exists()) {
+        QFile existing(path);
+        if (!existing.remove()) {
+            presentErrorWithDescription(QStringLiteral("すでにあるファイル“%1”を削除できません。\n%2")
+                                            .arg(path, vp::FileIO::writeProblem(existing)));
+            return false;
+        }
     }
     const QFileInfo parent(fi.absolutePath());
     if (!parent.exists())
         return createPathIfNecessary(parent.absoluteFilePath());
     if (!parent.isDir()) {
         presentErrorWithDescription(
-            QStringLiteral("Can't write file to path - parent is not a directory (%1)").arg(parent.absoluteFilePath()));
+            QStringLiteral("“%1”はフォルダではないため、変換したファイルを保存できません。").arg(parent.absoluteFilePath()));
         return false;
     }
     if (!parent.isWritable()) {
-        presentErrorWithDescription(
-            QStringLiteral("Can't write file to path - directory is not writable (%1)").arg(parent.absoluteFilePath()));
+        presentErrorWithDescription(QStringLiteral("フォルダ“%1”に変換したファイルを保存できません。\n%2")
+                                        .arg(parent.absoluteFilePath(), vp::FileIO::writeProblem(EACCES)));
         return false;
     }
     return true;

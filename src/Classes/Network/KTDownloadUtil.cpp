@@ -6,6 +6,7 @@
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/HttpSession.h"
@@ -168,9 +169,11 @@ QPair<QString, QString> KTDownloadUtil::alertTextsForDownloadRelatedError(const 
     if (status.isValid())
         return {QStringLiteral("%1:%2").arg(t("KTIBDownloadErrorMessageTextInvalidStatusCode")).arg(status.toLongLong()),
                 informative};
+    // An error's own English (an unpacking's finding) is for the log: the
+    // alert says its cause from the error texts.
     const QString description = error.userInfo().value(QString::fromLatin1(vp::LocalizedDescriptionKey)).toString();
     return {description.isEmpty() ? QStringLiteral("%1:%2").arg(t("KTIBDownloadErrorMessageTextDefault")).arg(error.code())
-                                  : description,
+                                  : vp::presentableDescription(error),
             informative};
 }
 

@@ -4,6 +4,7 @@
 #include "Classes/Util/KTUtilStrings.h"
 #include "KTCommon/KTAlert.h"
 #include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/ErrorTexts.h"
 
 #include <QMessageBox>
 #include <QPixmap>
@@ -20,7 +21,7 @@ std::unique_ptr<QMessageBox> KTDateUtilAlert::alertWithFormattingErrorDescriptio
     const vp::Error formatting(QString::fromLatin1(vp::CocoaErrorDomain), kFormattingError,
                                KTUtilLocalizedString(QStringLiteral("Formatting error")));
     return KTAlert::createAlertWithIconMessageTextInformationTextButtonTitleStyle(
-        QPixmap(), formatting.localizedDescription(), message,
+        QPixmap(), vp::presentableDescription(formatting), message,
         {KTUtilLocalizedString(QStringLiteral("OK")), KTUtilLocalizedString(QStringLiteral("delete Set Value"))},
         KTAlertStyleWarning);
 }

@@ -30,6 +30,7 @@ constexpr ErrorTextRow Rows[] = {
     {"NSCocoaErrorDomain", 1560, "正しくない値が複数あるため、保存できません。"},
     {"NSCocoaErrorDomain", 1570, "必須の項目が入力されていないため、保存できません。"},
     {"NSCocoaErrorDomain", 1600, "ほかのデータから使われているため、削除できません。"},
+    {"NSCocoaErrorDomain", 2048, "入力された値の形式が正しくありません。"},
     {"NSCocoaErrorDomain", 3072, "操作は取り消されました。"},
     {"NSCocoaErrorDomain", 3840, "設定ファイルが壊れているため、読み込めません。"},
     {"NSCocoaErrorDomain", 3851, "保存できない値が含まれているため、書き出せません。"},

@@ -1,5 +1,6 @@
 #include "Platform/Foundation/FileIO.h"
 
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/PrivateFiles.h"
 
 #include <QDir>
@@ -207,6 +208,22 @@ QString readProblem(const ReadResult &result)
         break;
     }
     return QStringLiteral("cannot be read");
+}
+
+QString openProblem(const QFileDevice &file)
+{
+    const QFileInfo info(file.fileName());
+    if (!info.exists())
+        return QStringLiteral("ファイルが見つかりません。");
+    if (info.isDir())
+        return QStringLiteral("ファイルではなくフォルダです。");
+    if (!info.isReadable() || file.error() == QFileDevice::PermissionsError)
+        return writeProblem(EACCES);
+    if (file.error() == QFileDevice::ResourceError)
+        return QStringLiteral("開いているファイルが多すぎるため、開けません。");
+    // Qt words an open that failed in the system's text, Japanese under ja_JP.
+    const QString text = file.errorString();
+    return isJapaneseText(text) ? text : QStringLiteral("ファイルを開けません。");
 }
 
 QString writeProblem(int errorNumber)

@@ -52,6 +52,11 @@ QString moveAsideDamaged(const QString &path);
 // The text of a failed read for a message ("is too large to read", ...).
 QString readProblem(const ReadResult &result);
 
+// Why a file could not be opened for reading, in the user's words (it is
+// missing, a folder, or not readable by this user); Qt's own English text
+// never reaches the message.
+QString openProblem(const QFileDevice &file);
+
 // A write failure in the user's words: a full disk, a read-only disk or a
 // refused access say so in Japanese; other errors give the system's text.
 QString writeProblem(int errorNumber);

@@ -210,7 +210,7 @@ Result<ImageInfo> infoFrom(QImageReader &reader, const QString &name)
 Result<QByteArray> encode(const QImage &image, const char *format, int quality, int compression)
 {
     if (image.isNull())
-        return Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError, QStringLiteral("There is no picture to write."));
+        return Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError, QStringLiteral("書き出す画像がありません。"));
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
@@ -220,8 +220,10 @@ Result<QByteArray> encode(const QImage &image, const char *format, int quality, 
     if (compression >= 0)
         writer.setCompression(compression);
     if (!writer.write(image))
+        // The writer's own English stays with the error as its cause, for the log.
         return Error(QString::fromLatin1(CocoaErrorDomain), FileWriteUnknownError,
-                     QStringLiteral("The picture could not be written as %1: %2").arg(QString::fromLatin1(format), writer.errorString()));
+                     QStringLiteral("画像を %1 形式に変換できませんでした。").arg(QString::fromLatin1(format).toUpper()),
+                     {{QString::fromLatin1(UnderlyingErrorKey), writer.errorString()}});
     return out;
 }
 

@@ -748,6 +748,13 @@ TEST(DownloadUtil, StatusesErrorsAndProgressTexts)
         EXPECT_EQ(texts.first, a.message) << a.error.code();
         EXPECT_EQ(texts.second, a.informative) << a.error.code();
     }
+    // An unpacking's English finding never reaches the alert; a Japanese text of its own does.
+    vp::Error unpacked;
+    ASSERT_FALSE(KTArchive::unarchiverWithData(QByteArray(64, 'x'), QStringLiteral("pw"), &unpacked));
+    EXPECT_EQ(KTDownloadUtil::alertTextsForDownloadRelatedError(unpacked, true).first,
+              QStringLiteral("ダウンロードしたデータの形式が正しくありません。"));
+    const vp::Error worded(QStringLiteral("x"), 9, QStringLiteral("保存先のディスクに空きがありません。"));
+    EXPECT_EQ(KTDownloadUtil::alertTextsForDownloadRelatedError(worded, true).first, worded.localizedDescription());
 
     EXPECT_EQ(KTDownloadUtil::formattedBytes(1234, 1), QStringLiteral("1.2KB"));
     EXPECT_EQ(KTDownloadUtil::formattedBytes(999, 1), QStringLiteral("999.0B"));

@@ -509,4 +509,10 @@ TEST(OldBinaryFile, TypeCodesFromTheSignature)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("vArnoTDA")));
     EXPECT_TRUE(KTFileConverter::classicTypeCodeOfFile(dir.filePath(QStringLiteral("vArnoTDA"))).isEmpty());
     EXPECT_TRUE(KTFileConverter::classicTypeCodeOfFile(dir.filePath(QStringLiteral("missing"))).isEmpty());
+    // A read that cannot open its file says why, in Japanese.
+    KTFileConverter converter;
+    EXPECT_FALSE(converter.VarnoToContactInf(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_EQ(converter.errorMessage(), QStringLiteral("ファイルを開けませんでした。ファイルが見つかりません。"));
+    EXPECT_FALSE(converter.VarnoToContactInf(dir.filePath(QStringLiteral("vArnoTDA"))));
+    EXPECT_EQ(converter.errorMessage(), QStringLiteral("ファイルを開けませんでした。ファイルではなくフォルダです。"));
 }

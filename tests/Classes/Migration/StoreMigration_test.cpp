@@ -17,6 +17,7 @@
 #include "Classes/Migration/KTMigrationUtilities.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/PropertyList.h"
 #include "Platform/Store/ObjectModel.h"
 
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -114,8 +116,11 @@ TEST(StoreMigration, ConfigurationWithoutTheCurrentEntryDoesNotLoad)
 
 TEST(StoreMigration, StatusTexts)
 {
-    EXPECT_EQ(KTMigrationManager::messageForStatus(16), QStringLiteral("File schema is equal to  current version."));
-    EXPECT_EQ(KTMigrationManager::messageForStatus(99), QStringLiteral("Unexpected error."));
+    // Every status is told in Japanese; an unknown one is the general error.
+    for (int s : {0, 1, 2, 3, 4, 5, 6, 7, 16, 32, 33, 99})
+        EXPECT_TRUE(vp::isJapaneseText(KTMigrationManager::messageForStatus(s))) << s;
+    EXPECT_EQ(KTMigrationManager::messageForStatus(99), vp::localizedString(QStringLiteral("Unexpected error.")));
+    EXPECT_NE(KTMigrationManager::messageForStatus(16), KTMigrationManager::messageForStatus(99));
     for (int s : {16, 32, 33})
         EXPECT_FALSE(KTMigrationManager::isErrorStatus(s));
     for (int s : {1, 3, 4, 5, 6, 0})
@@ -502,8 +507,48 @@ TEST(StoreMigration, PathsForNewStores)
     EXPECT_TRUE(MigrationUtilities::validatePathForNewStore(dir.filePath(QStringLiteral("a/b/new.vrb29"))));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("a/b"))).isDir());
     EXPECT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("must not be null")));
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("保存先が指定されていません")));
+    EXPECT_TRUE(errors.last().contains(dir.path())) << qPrintable(errors.last());
+
+    // A file where a folder of the path should be: the message names it.
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QFile b(blocker);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.close();
+    errors.clear();
+    EXPECT_FALSE(MigrationUtilities::validatePathForNewStore(dir.filePath(QStringLiteral("blocker/x/new.vrb29"))));
+    EXPECT_FALSE(MigrationUtilities::createPathIfNecessary(dir.filePath(QStringLiteral("blocker/y"))));
+    ASSERT_EQ(errors.size(), 2);
+    for (const QString &message : errors) {
+        EXPECT_TRUE(message.contains(QStringLiteral("を作成できません"))) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QStringLiteral("“%1”がフォルダではなくファイルです").arg(blocker)))
+            << qPrintable(message);
+    }
     KTMigrationUtilities::setErrorPresenter({});
+}
+
+// A folder this user may not write into: the message says so, in Japanese.
+TEST(StoreMigration, NewStoreInAFolderThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(locked).isWritable()) {
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        GTEST_SKIP() << "this user writes into any folder";
+    }
+    QStringList errors;
+    KTMigrationUtilities::setErrorPresenter([&](const vp::Error &e) { errors << e.localizedDescription(); });
+    EXPECT_FALSE(MigrationUtilities::validatePathForNewStore(locked + QStringLiteral("/new.vrb29")));
+    EXPECT_FALSE(MigrationUtilities::createPathIfNecessary(locked + QStringLiteral("/sub")));
+    KTMigrationUtilities::setErrorPresenter({});
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(errors.size(), 2);
+    for (const QString &message : errors) {
+        EXPECT_TRUE(message.contains(locked)) << qPrintable(message);
+        EXPECT_TRUE(message.contains(QStringLiteral("アクセス権がありません"))) << qPrintable(message);
+    }
 }
 
 TEST(StoreMigration, PrintedNewYearCardGroupWithoutSmartGroups)

@@ -391,3 +391,29 @@ TEST(FileIO, AFullDiskIsToldAsSuch)
 }
 
 } // namespace
+
+// Each reason an open for reading fails is told in Japanese, never in Qt's
+// English ("file to open is a directory").
+TEST(FileIO, AnOpenThatFailsNamesItsCauseInJapanese)
+{
+    QTemporaryDir dir;
+    const QString unreadable = dir.filePath(QStringLiteral("unreadable.vcf"));
+    ASSERT_TRUE(FileIO::writeAtomically(unreadable, "BEGIN:VCARD"));
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    const bool rootReadsAll = QFileInfo(unreadable).isReadable();
+    const struct {
+        QString path;
+        QString cause;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.vcf")), QStringLiteral("ファイルが見つかりません。")},
+        {dir.path(), QStringLiteral("ファイルではなくフォルダです。")},
+        {unreadable, QStringLiteral("アクセス権がありません。")},
+    };
+    for (const auto &c : cases) {
+        if (c.path == unreadable && rootReadsAll)
+            continue; // this user reads any file
+        QFile file(c.path);
+        ASSERT_FALSE(file.open(QIODevice::ReadOnly)) << qPrintable(c.path);
+        EXPECT_EQ(FileIO::openProblem(file), c.cause) << qPrintable(c.path);
+    }
+}

@@ -324,3 +324,25 @@ TEST(Image, PicturesOverThePixelBudgetAreRefusedFromTheirHeader)
     tight.maxPixels = 64 * 64;
     EXPECT_TRUE(ImageIO::readData(jpeg.value(), tight).ok());
 }
+
+// A picture that cannot be written says why in Japanese; the writer's own
+// English stays with the error as its cause, and no file is left.
+TEST(Image, AWriteThatCannotEncodeSaysWhyInJapanese)
+{
+    QTemporaryDir dir;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const struct {
+        QImage image;
+        QString name, description;
+    } cases[] = {
+        {picture, QStringLiteral("a.qqq"), QStringLiteral("画像を QQQ 形式に変換できませんでした。")},
+        {QImage(), QStringLiteral("b.png"), QStringLiteral("書き出す画像がありません。")},
+    };
+    for (const auto &c : cases) {
+        vp::Error error;
+        EXPECT_FALSE(ImageIO::write(c.image, dir.filePath(c.name), -1, &error)) << qPrintable(c.name);
+        EXPECT_EQ(error.localizedDescription(), c.description);
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(c.name)));
+    }
+}

@@ -25,6 +25,7 @@
 #include "ContactXMLItem.h"
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/UndoManager.h"
 #include "Platform/Store/ManagedObjectContext.h"
 #include "Platform/UI/Pasteboard.h"
@@ -209,7 +210,8 @@ bool KTCMContactListDrops::acceptDrop(const QMimeData *data, int row)
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
-            m_host->presentError(QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), file.errorString()));
+            m_host->presentError(
+                QStringLiteral("%1 を開けません: %2").arg(QFileInfo(path).fileName(), vp::FileIO::openProblem(file)));
             continue;
         }
         files << path;

@@ -5,6 +5,7 @@
 #include "Classes/Util/KTContentsPathManager.h"
 #include "KTCommon/KTThreadManager.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Foundation/FileIO.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/Paths.h"
@@ -165,7 +166,7 @@ struct Run : std::enable_shared_from_this<Run> {
         }
         if (!error.isNull() || !files.contains(wanted)) {
             finish(downloadError(QStringLiteral("KTCMUpdateDicDownloadErrorMessageTextUnzipFailed"),
-                                 error.isNull() ? wanted : error.localizedDescription()));
+                                 error.isNull() ? wanted : vp::presentableDescription(error)));
             return;
         }
         staged << QDir(unpack).filePath(wanted);

@@ -21,6 +21,7 @@
 #include "GroupInfItem.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Foundation/ErrorTexts.h"
 #include "Platform/Store/ManagedObjectContext.h"
 
 #include <QApplication>
@@ -37,15 +38,26 @@ std::function<vp::Encoding()> &openPanelEncoding()
     return provider;
 }
 
+// A reader's reason as the message shows it: a Japanese one as it stands;
+// one without Japanese (a library's English) only goes to the log.
+QString shownReason(const QString &path, const QString &reason)
+{
+    if (reason.isEmpty() || vp::isJapaneseText(reason))
+        return reason;
+    qWarning("Cannot read %s: %s", qPrintable(path), qPrintable(reason));
+    return {};
+}
+
 // The error of a file that cannot be read; message: its whole text when
 // already made.
 vp::Error readError(const QString &path, const QString &reason, const QString &message = QString())
 {
+    const QString shown = shownReason(path, reason);
     return vp::Error(QString::fromLatin1(vp::KTErrorDomain), 3000,
                      !message.isEmpty() ? message
                                         : KTCMAddressBook::formatted(vp::localizedString(QStringLiteral("can't read file")),
                                                                      QFileInfo(path).fileName()) +
-                                              (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason),
+                                              (shown.isEmpty() ? QString() : QLatin1Char('\n') + shown),
                      {{QString::fromLatin1(vp::FilePathErrorKey), path}});
 }
 
@@ -288,11 +300,12 @@ std::unique_ptr<KTImportReader> KTCMContactXMLDocumentReader::mainReader(KTCMAdd
 
 QString KTCMContactXMLDocumentReader::failureMessage(const QString &path, const QString &reason) const
 {
+    const QString shown = shownReason(path, reason);
     return readError(path, vp::localizedString(QStringLiteral("File Counld't Open: File format was invalid.")) +
                                QLatin1Char('\n') +
                                vp::localizedString(
                                    QStringLiteral("May be corrupted or choped, invaild file invaild formatted.")) +
-                               QLatin1Char('\n') + reason)
+                               (shown.isEmpty() ? QString() : QLatin1Char('\n') + shown))
         .localizedDescription();
 }
 

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -274,6 +275,15 @@ TEST(ListView, DragOutAndBackInThroughVCard)
     waitForExchanges();
     EXPECT_EQ(b.book.contacts().size(), 5u);
     EXPECT_FALSE(b.host.errors.isEmpty());
+    // A name that cannot be opened is told with its cause, in Japanese.
+    const QString folder = dir.filePath(u"folder.vcf"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    b.host.errors.clear();
+    QMimeData folderDrop;
+    vp::Pasteboard::setFilePaths(&folderDrop, {folder});
+    EXPECT_FALSE(b.list->acceptDrop(&folderDrop));
+    ASSERT_EQ(b.host.errors.size(), 1);
+    EXPECT_EQ(b.host.errors.first(), u"folder.vcf を開けません: ファイルではなくフォルダです。"_qs);
 }
 
 TEST(ListView, PostalLookUpsInTheList)
