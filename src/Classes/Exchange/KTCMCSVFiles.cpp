@@ -128,7 +128,7 @@ QString KTCMCSVFiles::openFailure(const QFile &file, const QString &name)
         return QStringLiteral("「%1」はフォルダです。").arg(name);
     if (file.error() == QFileDevice::PermissionsError || !info.isReadable())
         return QStringLiteral("「%1」を読む権限がありません。").arg(name);
-    return QStringLiteral("「%1」を開けません: %2").arg(name, file.errorString());
+    return QStringLiteral("「%1」を開けません: %2").arg(name, vp::FileIO::openProblem(file));
 }
 
 QString KTCMCSVFiles::outOfMemory(const QString &name)

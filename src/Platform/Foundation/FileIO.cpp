@@ -198,16 +198,16 @@ QString readProblem(const ReadResult &result)
     case ReadStatus::Ok:
         return {};
     case ReadStatus::CannotOpen:
-        return result.openError == QFileDevice::PermissionsError ? QStringLiteral("cannot be opened (no permission)")
-                                                                 : QStringLiteral("cannot be opened");
+        return result.openError == QFileDevice::PermissionsError ? writeProblem(EACCES)
+                                                                 : QStringLiteral("ファイルを開けません。");
     case ReadStatus::TooLarge:
-        return QStringLiteral("is too large to read (more than %1 bytes)").arg(maximumReadSize());
+        return QStringLiteral("ファイルが大きすぎます（%1 バイトまで読み込めます）。").arg(maximumReadSize());
     case ReadStatus::NotAFile:
-        return QStringLiteral("is not a regular file");
+        return QStringLiteral("通常のファイルではありません。");
     case ReadStatus::ReadFailed:
         break;
     }
-    return QStringLiteral("cannot be read");
+    return QStringLiteral("ファイルを読み込めません。");
 }
 
 QString openProblem(const QFileDevice &file)

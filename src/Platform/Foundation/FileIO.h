@@ -49,7 +49,7 @@ ReadResult readWhole(const QString &path, qint64 maxBytes = -1, Links links = Li
 // anything; the new name, or empty when it could not be moved.
 QString moveAsideDamaged(const QString &path);
 
-// The text of a failed read for a message ("is too large to read", ...).
+// Why a read failed, in the user's words, as the cause in a message ("ファイルが大きすぎます…").
 QString readProblem(const ReadResult &result);
 
 // Why a file could not be opened for reading, in the user's words (it is

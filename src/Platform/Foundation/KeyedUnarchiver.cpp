@@ -303,7 +303,7 @@ Result<QVariant> KeyedUnarchiver::unarchivedObjectFromFile(const QString &path, 
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     if (!whole.ok())
         return Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
-                     QStringLiteral("The file \"%1\" %2.").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
+                     QStringLiteral("ファイル“%1”を読み込めません: %2").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     return unarchivedObject(whole.bytes, options);
 }

@@ -965,7 +965,7 @@ Result<QVariant> PropertyList::readFile(const QString &path, Format *format, Fil
     if (!whole.ok())
         return Error(QString::fromLatin1(CocoaErrorDomain),
                      whole.openError == QFileDevice::PermissionsError ? FileReadNoPermissionError : FileReadUnknownError,
-                     QStringLiteral("The file \"%1\" %2.").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
+                     QStringLiteral("ファイル“%1”を読み込めません: %2").arg(QFileInfo(path).fileName(), FileIO::readProblem(whole)),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     Result<QVariant> r = read(whole.bytes, format);
     if (!r.ok()) {

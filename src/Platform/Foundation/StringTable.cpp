@@ -298,7 +298,7 @@ std::optional<StringTableEntries> StringTable::load(const QString &path, Error *
     const FileIO::ReadResult whole = FileIO::readWhole(path);
     if (!whole.ok()) {
         setError(error, Error(QString::fromLatin1(CocoaErrorDomain), FileReadUnknownError,
-                              QStringLiteral("The file \"%1\" %2.").arg(path, FileIO::readProblem(whole)),
+                              QStringLiteral("ファイル“%1”を読み込めません: %2").arg(path, FileIO::readProblem(whole)),
                               {{QString::fromLatin1(FilePathErrorKey), path}}));
         return std::nullopt;
     }

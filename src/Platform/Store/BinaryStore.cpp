@@ -104,7 +104,7 @@ bool readWholeFile(const QString &path, QByteArray *out, Error *error)
     if (!r.ok())
         return setError(error, storeFileError(r.status == FileIO::ReadStatus::CannotOpen ? fileErrorCode(r.openError)
                                                                                         : FileReadUnknownError,
-                                              QStringLiteral("The file “%1” %2.")
+                                              QStringLiteral("ファイル“%1”を読み込めません: %2")
                                                   .arg(QFileInfo(path).fileName(), FileIO::readProblem(r)),
                                               path));
     *out = std::move(r.bytes);

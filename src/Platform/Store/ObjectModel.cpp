@@ -427,7 +427,7 @@ Result<std::shared_ptr<const ObjectModel>> ObjectModel::fromFile(const QString &
     if (!whole.ok())
         return Error(QString::fromLatin1(CocoaErrorDomain),
                      whole.status == FileIO::ReadStatus::CannotOpen ? fileErrorCode(whole.openError) : FileReadUnknownError,
-                     QStringLiteral("The object model “%1” %2.").arg(path, FileIO::readProblem(whole)),
+                     QStringLiteral("オブジェクトモデル“%1”を読み込めません: %2").arg(path, FileIO::readProblem(whole)),
                      {{QString::fromLatin1(FilePathErrorKey), path}});
     return fromJson(whole.bytes);
 }

@@ -40,7 +40,7 @@ TEST(FileIO, ReadsUpToTheCapAndRefusesMore)
     const FileIO::ReadResult big = FileIO::readWhole(path, 99);
     EXPECT_EQ(big.status, FileIO::ReadStatus::TooLarge);
     EXPECT_TRUE(big.bytes.isEmpty());
-    EXPECT_TRUE(FileIO::readProblem(big).contains("too large"));
+    EXPECT_TRUE(FileIO::readProblem(big).contains(QStringLiteral("大きすぎます")));
     EXPECT_EQ(FileIO::readWhole(dir.filePath("missing")).status, FileIO::ReadStatus::CannotOpen);
 }
 
@@ -231,7 +231,7 @@ TEST(FileIO, OnlyRegularFilesAreReadAndNoOpenWaits)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.bytes, c.status == FileIO::ReadStatus::Ok ? QByteArray("bytes") : QByteArray());
     }
-    EXPECT_EQ(FileIO::readProblem(FileIO::readWhole(fifo)), QStringLiteral("is not a regular file"));
+    EXPECT_EQ(FileIO::readProblem(FileIO::readWhole(fifo)), QStringLiteral("通常のファイルではありません。"));
 }
 
 // A link at the name of a file that is written whole is replaced by the new
