@@ -434,7 +434,7 @@ bool ManagedObjectContext::loadDeferredObjectsInBackground(const QStringList &en
                 rows = {nullptr, outOfMemoryError(path), {}};
             } catch (const std::exception &e) {
                 rows = {nullptr, storeFileError(StoreError::PersistentStoreOperation,
-                                                QStringLiteral("The rows of “%1” could not be read: %2")
+                                                QStringLiteral("“%1”のデータを読み込めません: %2")
                                                     .arg(path, QString::fromLocal8Bit(e.what())),
                                                 path),
                         {}};

@@ -73,7 +73,7 @@ TEST(FileIO, FileReadersHonourTheProcessWideCap)
     FileIO::setMaximumReadSize(1000);
     auto r = PropertyList::readFile(plist);
     ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.error().localizedDescription().contains("too large")) << r.error().localizedDescription().toStdString();
+    EXPECT_TRUE(r.error().localizedDescription().contains(QStringLiteral("大きすぎます"))) << r.error().localizedDescription().toStdString();
     auto archive = KeyedUnarchiver::unarchivedObjectFromFile(plist, KeyedUnarchiver::Options());
     EXPECT_FALSE(archive.ok());
 }

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
@@ -516,8 +517,12 @@ TEST_F(DeferredRows, AnExceptionOnTheWorkerComesBackAsTheStoresError)
     EXPECT_EQ(loop.untilLoaded(*c), 1);
     Error error;
     EXPECT_FALSE(c->loadDeferredObjects(&error));
-    EXPECT_EQ(error.code(), StoreError::PersistentStoreOperation);
-    EXPECT_TRUE(error.localizedDescription().contains(path())) << error.localizedDescription().toStdString();
+    // Memory that ran out is told as such, naming the book.
+    EXPECT_EQ(error.code(), FileReadTooLargeError);
+    EXPECT_TRUE(error.localizedDescription().contains(QFileInfo(path()).fileName()))
+        << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("メモリが足りません")))
+        << error.localizedDescription().toStdString();
     EXPECT_FALSE(c->save());
 }
 
