@@ -1,6 +1,7 @@
 // HTTP client sessions: every transfer runs on one network thread that owns the
 // QNetworkAccessManager; sessions only count and cancel their own transfers.
 #include "Platform/Net/HttpSession.h"
+#include "Platform/Foundation/Background.h"
 #include "Platform/Foundation/FileIO.h"
 
 #include <QCoreApplication>
@@ -479,7 +480,7 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
         refusal = URLErrorBadURL;
     else if (isPlaceholderHost(url.host()))
         refusal = URLErrorCannotFindHost;
-    QMetaObject::invokeMethod(context, [t, refusal]() mutable {
+    queueOnThreadOf(context, [t, refusal]() mutable {
         // This call's hold on the transfer ends here, on the network thread,
         // and not wherever Qt happens to free its copy of the call.
         const std::shared_ptr<Transfer> transfer = std::move(t);
@@ -487,7 +488,7 @@ void queueTransfer(const std::shared_ptr<HttpSession::Impl> &d, bool invalidated
             deliver(transfer, std::nullopt, std::nullopt, urlError(refusal, transfer->url));
         else
             startTransfer(transfer);
-    }, Qt::QueuedConnection);
+    });
 }
 
 } // namespace
@@ -573,13 +574,13 @@ void HttpSession::invalidateAndCancel()
     if (!context)
         return;
     auto impl = d;
-    QMetaObject::invokeMethod(context, [impl] {
+    queueOnThreadOf(context, [impl] {
         const auto replies = impl->replies;
         for (const auto &reply : replies) {
             if (reply)
                 reply->abort();
         }
-    }, Qt::QueuedConnection);
+    });
 }
 
 void HttpSession::finishTasksAndInvalidate()
