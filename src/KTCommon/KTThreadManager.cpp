@@ -1,5 +1,6 @@
 // Main-thread execution.
 #include "KTCommon/KTThreadManager.h"
+#include "Platform/Foundation/Background.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -25,5 +26,6 @@ void KTThreadManager::performOnMainThreadLater(std::function<void()> block)
         block();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(block), Qt::QueuedConnection);
+    // Queued through the hand-off the thread checker sees, as any worker's answer.
+    vp::queueOnThreadOf(app, std::move(block));
 }

@@ -21,6 +21,7 @@
 #include <limits>
 
 #include <climits>
+#include <future>
 
 namespace vp {
 
@@ -162,10 +163,16 @@ private:
         }
         if (!thread)
             return;
-        QMetaObject::invokeMethod(context, [&self] {
+        // The manager is freed on its own thread; the wait is a future, so
+        // the thread checker sees the hand-off both ways.
+        std::promise<void> freed;
+        std::future<void> done = freed.get_future();
+        queueOnThreadOf(context, [&self, &freed] {
             delete self.m_manager;
             self.m_manager = nullptr;
-        }, Qt::BlockingQueuedConnection);
+            freed.set_value();
+        });
+        done.wait();
         thread->quit();
         thread->wait();
         delete context;
